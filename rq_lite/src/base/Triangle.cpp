@@ -86,20 +86,41 @@ bool Triangle::Edge_Inquire_PointOnRight(Vector3D const& a, Vector3D const& b, V
 namespace
 {
 
-// The coordinates a1 and a2 of x along the edges p0-p1 and p0-p2, measured in the plane
-// of the triangle; false, a1 and a2 untouched, when |n|^2 <= eps^4.
-bool PlaneCoords(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2, Vector3D const& x, double& a1,
-                 double& a2)
+// The coordinates a1 and a2 of x along the edges e1 and e2 from p0 (normal n, nn its
+// squared length), measured in the plane of the triangle; false, a1 and a2 untouched,
+// when nn <= eps^4.
+bool FrameCoords(Vector3D const& p0, Vector3D const& e1, Vector3D const& e2, Vector3D const& n, double nn,
+                 Vector3D const& x, double& a1, double& a2)
 {
   double const eps = Tolerance::DivideByZero_;
-  Vector3D const e1 = Sub(p1, p0), e2 = Sub(p2, p0);
-  Vector3D const n = e1.CrossProduct(e2);
-  double const nn = n.SquaredMagnitude();
   if (nn <= eps * eps * eps * eps)
     return false;
   Vector3D const r = Sub(x, p0);
   a2 = n.DotProduct(e1.CrossProduct(r)) / nn;
   a1 = n.DotProduct(r.CrossProduct(e2)) / nn;
+  return true;
+}
+
+// The same for the edges p0-p1 and p0-p2.
+bool PlaneCoords(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2, Vector3D const& x, double& a1,
+                 double& a2)
+{
+  Vector3D const e1 = Sub(p1, p0), e2 = Sub(p2, p0);
+  Vector3D const n = e1.CrossProduct(e2);
+  return FrameCoords(p0, e1, e2, n, n.SquaredMagnitude(), x, a1, a2);
+}
+
+// The coordinates as weights; 1/3 each and false for a degenerate triangle.
+bool AsWeights(bool valid, double a1, double a2, double& w0, double& w1, double& w2)
+{
+  if (!valid)
+  {
+    w0 = w1 = w2 = 0.3333333333333333;
+    return false;
+  }
+  w2 = a2;
+  w1 = a1;
+  w0 = 1.0 - (w1 + w2);
   return true;
 }
 
@@ -109,15 +130,26 @@ bool Triangle::Compute_Point_BarycentricCoords(Vector3D const& p0, Vector3D cons
                                                Vector3D const& x, double& w0, double& w1, double& w2)
 {
   double a1 = 0.0, a2 = 0.0;
-  if (!PlaneCoords(p0, p1, p2, x, a1, a2))
-  {
-    w0 = w1 = w2 = 0.3333333333333333;
-    return false;
-  }
-  w2 = a2;
-  w1 = a1;
-  w0 = 1.0 - (w1 + w2);
-  return true;
+  bool const valid = PlaneCoords(p0, p1, p2, x, a1, a2);
+  return AsWeights(valid, a1, a2, w0, w1, w2);
+}
+
+void Triangle::Compute_BarycentricFrame(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2,
+                                        BarycentricFrame& frame)
+{
+  frame.p0 = p0;
+  frame.e1 = Sub(p1, p0);
+  frame.e2 = Sub(p2, p0);
+  frame.n = frame.e1.CrossProduct(frame.e2);
+  frame.nn = frame.n.SquaredMagnitude();
+}
+
+bool Triangle::Compute_Point_BarycentricCoords(BarycentricFrame const& frame, Vector3D const& x, double& w0,
+                                               double& w1, double& w2)
+{
+  double a1 = 0.0, a2 = 0.0;
+  bool const valid = FrameCoords(frame.p0, frame.e1, frame.e2, frame.n, frame.nn, x, a1, a2);
+  return AsWeights(valid, a1, a2, w0, w1, w2);
 }
 
 namespace

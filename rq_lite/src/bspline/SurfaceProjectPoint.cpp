@@ -271,7 +271,7 @@ bool Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D co
 {
   Vector2D start;
   if (SurfaceProjectPointBoundaries* const scope = SurfaceProjectPointBoundaries::Inquire_Active(surface))
-    SurfaceProjectPoint::Compute_SeedParameter(box, scope->Inquire_SeedSamples(box), point, start);
+    SurfaceProjectPoint::Compute_SeedParameter(box, scope->Inquire_Seed(box), point, start);
   else
     SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
   IsectProjPoint local;
@@ -391,36 +391,62 @@ void SurfaceProjectPoint::Compute_SeedSamples(Surface const* surface, IntervalVe
 void SurfaceProjectPoint::Compute_SeedParameter(IntervalVector2D const& box, Vector3D const samples[4],
                                                 Vector3D const& point, Vector2D& start)
 {
-  double const uLow = At_Fraction(box.U(), 0.25), uHigh = At_Fraction(box.U(), 0.75);
-  double const vLow = At_Fraction(box.V(), 0.25), vHigh = At_Fraction(box.V(), 0.75);
+  SurfaceProjectPointSeed seed;
+  Compute_Seed(samples, seed);
+  Compute_SeedParameter(box, seed, point, start);
+}
+
+void SurfaceProjectPoint::Compute_Seed(Surface const* surface, IntervalVector2D const& box,
+                                       SurfaceProjectPointSeed& seed)
+{
+  Vector3D samples[4];
+  Compute_SeedSamples(surface, box, samples);
+  Compute_Seed(samples, seed);
+}
+
+void SurfaceProjectPoint::Compute_Seed(Vector3D const samples[4], SurfaceProjectPointSeed& seed)
+{
   Vector3D const& A = samples[0];
   Vector3D const& B = samples[1];
   Vector3D const& C = samples[2];
   Vector3D const& D = samples[3];
+  Triangle::Compute_BarycentricFrame(A, C, B, seed.triangles[0]);
+  Triangle::Compute_BarycentricFrame(C, D, A, seed.triangles[1]);
+  Triangle::Compute_BarycentricFrame(D, B, C, seed.triangles[2]);
+  Triangle::Compute_BarycentricFrame(B, A, D, seed.triangles[3]);
+}
 
-  // In the local frame A (0, 0), C (1, 0), B (0, 1), D (1, 1), each corner triangle
-  // places the projection of the point by its barycentric weights.
+void SurfaceProjectPoint::Compute_SeedParameter(IntervalVector2D const& box, SurfaceProjectPointSeed const& seed,
+                                                Vector3D const& point, Vector2D& start)
+{
+  double const uLow = At_Fraction(box.U(), 0.25), uHigh = At_Fraction(box.U(), 0.75);
+  double const vLow = At_Fraction(box.V(), 0.25), vHigh = At_Fraction(box.V(), 0.75);
+  Triangle::BarycentricFrame const* const triangles = seed.triangles;
+
+  // In the local frame A (0, 0), C (1, 0), B (0, 1), D (1, 1) of the samples A, B, C, D,
+  // each corner triangle (ACB, CDA, DBC, BAD) places the projection of the point by its
+  // barycentric weights.
   double s = 0.0, t = 0.0, w0 = 0.0, w1 = 0.0, w2 = 0.0;
   int estimates = 0;
-  if (Triangle::Compute_Point_BarycentricCoords(A, C, B, point, w0, w1, w2))
+  if (Triangle::Compute_Point_BarycentricCoords(triangles[0], point, w0, w1, w2))
   {
     s += w1;
     t += w2;
     ++estimates;
   }
-  if (Triangle::Compute_Point_BarycentricCoords(C, D, A, point, w0, w1, w2))
+  if (Triangle::Compute_Point_BarycentricCoords(triangles[1], point, w0, w1, w2))
   {
     s += 1.0 - w2;
     t += w1;
     ++estimates;
   }
-  if (Triangle::Compute_Point_BarycentricCoords(D, B, C, point, w0, w1, w2))
+  if (Triangle::Compute_Point_BarycentricCoords(triangles[2], point, w0, w1, w2))
   {
     s += 1.0 - w1;
     t += 1.0 - w2;
     ++estimates;
   }
-  if (Triangle::Compute_Point_BarycentricCoords(B, A, D, point, w0, w1, w2))
+  if (Triangle::Compute_Point_BarycentricCoords(triangles[3], point, w0, w1, w2))
   {
     s += w2;
     t += 1.0 - w1;
@@ -711,21 +737,21 @@ Curve* const* SurfaceProjectPointBoundaries::Inquire_Curves(IntervalVector2D con
   return failed_ ? nullptr : curves_;
 }
 
-Vector3D const* SurfaceProjectPointBoundaries::Inquire_SeedSamples(IntervalVector2D const& box)
+SurfaceProjectPointSeed const& SurfaceProjectPointBoundaries::Inquire_Seed(IntervalVector2D const& box)
 {
   for (int k = 0; k < numSeeds_; ++k)
   {
     IntervalVector2D const& kept = seeds_[k].box;
     if (kept.U() == box.U() && kept.V() == box.V())
-      return seeds_[k].samples;
+      return seeds_[k].seed;
   }
   Seed& seed = seeds_[nextSeed_];
   nextSeed_ = (nextSeed_ + 1) % MaxSeeds;
   if (numSeeds_ < MaxSeeds)
     ++numSeeds_;
   seed.box = box;
-  SurfaceProjectPoint::Compute_SeedSamples(surface_, box, seed.samples);
-  return seed.samples;
+  SurfaceProjectPoint::Compute_Seed(surface_, box, seed.seed);
+  return seed.seed;
 }
 
 // --- Search object -------------------------------------------------------------------

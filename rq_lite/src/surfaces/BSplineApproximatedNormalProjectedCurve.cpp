@@ -4,8 +4,11 @@
 #include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #include "rq/base/CharString.h"
+#include "rq/base/ThreadMessageCount.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
@@ -16,6 +19,7 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Event.h"
 #include "rq/surfaces/GeometryProjectionBSPTreeWrapper.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 
@@ -37,11 +41,43 @@ int SamplesAlong(Array<double> const& parameters, int order, double x0, double x
   return spans * (order - 1) + 1;
 }
 
+std::atomic<std::uint64_t> nextSerial{1};
+
+thread_local bool keepValues = true;
+
+// The calling thread's last few values computed without error or message: the object,
+// parameter, curve point and mode they were computed for, and the event generation then.
+struct KeptValue
+{
+  std::uint64_t serial = 0;
+  std::uint64_t generation = 0;
+  double t = 0.0;
+  Vector3D P;
+  bool parameterSpace = false;
+  double value[3] = {0.0, 0.0, 0.0};
+};
+constexpr int MaxKeptValues = 8;
+thread_local KeptValue keptValues[MaxKeptValues];
+thread_local int nextKeptValue = 0;
+
+bool Same_Bits(void const* a, void const* b, std::size_t bytes)
+{
+  return std::memcmp(a, b, bytes) == 0;
+}
+
 } // namespace
+
+bool BSplineApproximatedNormalProjectedCurve::Set_KeptValues(bool enabled)
+{
+  bool const previous = keepValues;
+  keepValues = enabled;
+  return previous;
+}
 
 BSplineApproximatedNormalProjectedCurve::BSplineApproximatedNormalProjectedCurve(
     Curve const* curve, CurveOnSurfCoarseMapping const& mapping, Error* error)
   : BSplineApproximatedFunction(1),
+    serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)),
     curve_(curve),
     projectionTree_(std::make_unique<ProjectionBSPTree>(false, false)),
     mapping_(mapping)
@@ -76,8 +112,37 @@ Error BSplineApproximatedNormalProjectedCurve::Evaluate(double const* param, dou
   Error error = curve_->Evaluate(t, P);
   if (error != Error::No_errors)
     return error;
+  if (!keepValues)
+    return Compute_Value(t, P, value);
+  std::uint64_t const generation = Event::Inquire_Generation();
+  int const count = parameterSpaceOutput_ ? 2 : 3;
+  for (KeptValue const& kept : keptValues)
+    if (kept.serial == serial_ && kept.generation == generation && kept.parameterSpace == parameterSpaceOutput_ &&
+        Same_Bits(&kept.t, &t, sizeof t) && Same_Bits(&kept.P, &P, sizeof P))
+    {
+      std::copy(kept.value, kept.value + count, value);
+      return Error::No_errors;
+    }
+  std::uint64_t const messages = ThreadMessageCount::Inquire();
+  error = Compute_Value(t, P, value);
+  if (error != Error::No_errors || ThreadMessageCount::Inquire() != messages ||
+      Event::Inquire_Generation() != generation)
+    return error;
+  KeptValue& kept = keptValues[nextKeptValue];
+  nextKeptValue = (nextKeptValue + 1) % MaxKeptValues;
+  kept.serial = serial_;
+  kept.generation = generation;
+  kept.t = t;
+  kept.P = P;
+  kept.parameterSpace = parameterSpaceOutput_;
+  std::copy(value, value + count, kept.value);
+  return error;
+}
+
+Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D const& P, double* value) const
+{
   IsectProjPoint p;
-  error = projectionTree_->Compute_CoordMinimumDistance(P, nullptr, nullptr, &p);
+  Error error = projectionTree_->Compute_CoordMinimumDistance(P, nullptr, nullptr, &p);
   if (error != Error::No_errors)
     return error;
   p.end2.s[0] = t;

@@ -4,9 +4,11 @@
 #include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "SurfaceAlignedPartialAtPole.h"
 #include "rq/base/CharString.h"
@@ -43,6 +45,85 @@ Vector2D Difference(Vector2D const& a, Vector2D const& b)
   return Vector2D::Combine(a, 1.0, b, -1.0);
 }
 
+// The projections of the last few B-spline surfaces that the thread's mappings made, each
+// list with the surface's address and a copy of everything its search reads: the
+// surface's B-spline data (the limits and the pieces with their boxes come from it) and
+// the tolerances. The search returns the same record for the same point while these are
+// the same bit for bit, so a later mapping onto that surface, even one whose surface was
+// made again at the same address, or changed and changed back, takes them as they are; a
+// surface whose data has changed gets a new list. The entries are whatever the caller
+// keeps (a point with its record); the addresses are only compared.
+template <typename Entry>
+class KeptProjections
+{
+public:
+  static constexpr int MaxSurfaces = 4;
+
+  // The list kept for the surface as it now is; when there is none, the oldest list is
+  // emptied and kept for it.
+  std::vector<Entry>& List(BSplineSurface const* surface)
+  {
+    BSpline const& data = surface->bsplineData;
+    for (Set& set : sets_)
+      if (set.surface == surface && Matches(set, data))
+        return set.entries;
+    Set& set = sets_[next_];
+    next_ = (next_ + 1) % MaxSurfaces;
+    set.surface = surface;
+    set.numbers = Numbers_Of(data);
+    set.tolerances = Tolerances();
+    set.knots[0].assign(data.knots[0].Data(), data.knots[0].Data() + data.numKnots[0]);
+    set.knots[1].assign(data.knots[1].Data(), data.knots[1].Data() + data.numKnots[1]);
+    set.controlPoints.assign(data.controlPoints.Data(), data.controlPoints.Data() + Num_Values(data));
+    set.entries.clear();
+    return set.entries;
+  }
+
+private:
+  struct Set
+  {
+    BSplineSurface const* surface = nullptr;
+    std::array<int, 10> numbers{};
+    std::array<double, 6> tolerances{};
+    std::vector<double> knots[2];
+    std::vector<double> controlPoints;
+    std::vector<Entry> entries;
+  };
+
+  static std::array<int, 10> Numbers_Of(BSpline const& data)
+  {
+    return {data.numControlPoints[0], data.numControlPoints[1], data.numKnots[0], data.numKnots[1],
+            data.degree[0], data.degree[1], data.cpStride[0], data.cpStride[1],
+            data.numIndepVars * 256 + data.numCoordinates, (data.rational ? 1 : 0) + (data.bezierForm ? 2 : 0)};
+  }
+  static std::array<double, 6> Tolerances()
+  {
+    return {Tolerance::ModelSize_, Tolerance::LargeSamePoint_, Tolerance::SamePoint_, Tolerance::DivideByZero_,
+            Tolerance::DefaultCurveFit_, Tolerance::DefaultSurfaceFit_};
+  }
+  static std::size_t Num_Values(BSpline const& data)
+  {
+    return static_cast<std::size_t>(data.numControlPoints[0]) * static_cast<std::size_t>(data.numControlPoints[1]) *
+           data.numCoordinates;
+  }
+  // The bits of two arrays of doubles, so that -0 and 0 differ and a NaN matches itself.
+  static bool Same_Bits(double const* a, double const* b, std::size_t count)
+  {
+    return count == 0 || std::memcmp(a, b, count * sizeof(double)) == 0;
+  }
+  static bool Matches(Set const& set, BSpline const& data)
+  {
+    std::array<double, 6> const tolerances = Tolerances();
+    return set.numbers == Numbers_Of(data) && Same_Bits(set.tolerances.data(), tolerances.data(), 6) &&
+           Same_Bits(set.knots[0].data(), data.knots[0].Data(), set.knots[0].size()) &&
+           Same_Bits(set.knots[1].data(), data.knots[1].Data(), set.knots[1].size()) &&
+           Same_Bits(set.controlPoints.data(), data.controlPoints.Data(), set.controlPoints.size());
+  }
+
+  Set sets_[MaxSurfaces];
+  int next_ = 0;
+};
+
 } // namespace
 
 CurveOnSurfCoarseMapping::CurveOnSurfCoarseMapping(Curve const* curve, Surface const* surface, Error* error)
@@ -72,10 +153,10 @@ Error CurveOnSurfCoarseMapping::Project_Sample(double t, IsectProjPoint& sample,
   Error error = curve_->Evaluate(t, point);
   if (error != Error::No_errors)
     return error;
-  // The search of a B-spline surface (SurfaceProjectPoint's) reads only the point and the
-  // surface, which stays as it is: a point met before gets the same record again. Only a
-  // search that logged nothing is taken for another, so that every message is still
-  // logged as often.
+  // The search of a B-spline surface (SurfaceProjectPoint's) reads only the point, the
+  // surface's data and the tolerances, all as they were when `projected` was kept: a point
+  // met before gets the same record again. Only a search that logged nothing is taken for
+  // another, so that every message is still logged as often.
   bool const pure = BSplineSurface::Downcast(surface_) != nullptr;
   for (Projected const& kept : projected)
     if (std::memcmp(&kept.point, &point, sizeof point) == 0)
@@ -91,7 +172,11 @@ Error CurveOnSurfCoarseMapping::Project_Sample(double t, IsectProjPoint& sample,
   if (error != Error::No_errors)
     return error;
   if (pure && ThreadMessageCount::Inquire() == messages)
+  {
+    if (projected.size() >= MaxKeptProjections)
+      projected.erase(projected.begin());
     projected.push_back(Projected{point, sample});
+  }
   sample.end2.entity = curve_;
   sample.end2.s[0] = t;
   return Error::No_errors;
@@ -105,10 +190,15 @@ void CurveOnSurfCoarseMapping::Update_FarthestSample(IsectProjPoint const& sampl
 
 Error CurveOnSurfCoarseMapping::Generate_Mapping()
 {
-  // Every sample is projected onto the one surface, which stays as it is meanwhile.
+  // Every sample is projected onto the one surface, which stays as it is meanwhile. The
+  // projections onto a B-spline surface are those the thread keeps for its data as it now
+  // is, shared with the thread's earlier and later mappings onto it (curves that meet at
+  // their ends project the same points).
   SurfaceProjectPointBoundaries const boundaries(surface_);
-  std::vector<Projected> projected;
-  projected.reserve(8);
+  thread_local KeptProjections<Projected> kept;
+  std::vector<Projected> local;
+  BSplineSurface const* const bspline = BSplineSurface::Downcast(surface_);
+  std::vector<Projected>& projected = bspline ? kept.List(bspline) : local;
   samples_.Clear();
   sampleParameters_.Clear();
   farthestSample_ = IsectProjPoint();

@@ -23,7 +23,7 @@ ProjectionBezierPatch::ProjectionBezierPatch(unsigned char classID, RQ::BSplineI
   RQ::Interval limits[2];
   patch_->BSplineInterval_Inquire_Limits(limits);
   parameterBox_ = RQ::IntervalVector2D(limits[0], limits[1]);
-  RQ::SurfaceProjectPoint::Compute_SeedSamples(Inquire_PatchSurface(), parameterBox_, seedSamples_);
+  RQ::SurfaceProjectPoint::Compute_Seed(Inquire_PatchSurface(), parameterBox_, seed_);
 }
 
 ProjectionBezierPatch::ProjectionBezierPatch(ProjectionBSPTree* tree, RQ::BSplineInterval const* patch,
@@ -52,9 +52,9 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
   RQ::IntervalVector2D const box(limits[0], limits[1]);
   RQ::Surface const* const surface = Inquire_PatchSurface();
   RQ::Vector2D start;
-  // The samples kept from construction, unless the patch's box has moved since.
+  // The seed kept from construction, unless the patch's box has moved since.
   if (box.U() == parameterBox_.U() && box.V() == parameterBox_.V())
-    RQ::SurfaceProjectPoint::Compute_SeedParameter(box, seedSamples_, point, start);
+    RQ::SurfaceProjectPoint::Compute_SeedParameter(box, seed_, point, start);
   else
     RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
 

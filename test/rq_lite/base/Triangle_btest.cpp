@@ -1,11 +1,13 @@
 // Tests of the triangle toolbox: normal and plane, containment bounds, closest point, the
 // segment test and the two-triangle tests for mesh neighbours, crossings and coplanar
-// overlaps, and the shape measures.
+// overlaps, the shape measures, and the barycentric coordinates from a triangle's frame.
 #include "rq/base/Triangle.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "ModelSizeGuard.h"
 #include "VectorTestTools.h"
@@ -299,6 +301,103 @@ TEST_F(TriangleTest, SinesAndBendAngles)
               std::sqrt(0.5), 1e-15);
   // Folded over, the second triangle's corners turn clockwise about the shared normal.
   EXPECT_LT(Triangle::Compute_Pair_MinDampenedIncludedAngleSin(p0, p1, p2, Vector3D(0.2, 0.2, 0), up, up), 0.0);
+}
+
+// The barycentric coordinates as computed point by point from the three vertices: the
+// reference for those from a frame made once.
+bool PlainBarycentricCoords(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2, Vector3D const& x, double& w0,
+                            double& w1, double& w2)
+{
+  double const eps = RQ::Tolerance::DivideByZero_;
+  Vector3D const e1(p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]);
+  Vector3D const e2(p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]);
+  Vector3D const n = e1.CrossProduct(e2);
+  double const nn = n.SquaredMagnitude();
+  if (nn <= eps * eps * eps * eps)
+  {
+    w0 = w1 = w2 = 0.3333333333333333;
+    return false;
+  }
+  Vector3D const r(x[0] - p0[0], x[1] - p0[1], x[2] - p0[2]);
+  double const a2 = n.DotProduct(e1.CrossProduct(r)) / nn;
+  double const a1 = n.DotProduct(r.CrossProduct(e2)) / nn;
+  w2 = a2;
+  w1 = a1;
+  w0 = 1.0 - (w1 + w2);
+  return true;
+}
+
+bool SameBits(double a, double b)
+{
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+Vector3D Plus(Vector3D const& a, Vector3D const& b, double f = 1.0)
+{
+  return Vector3D(a[0] + f * b[0], a[1] + f * b[1], a[2] + f * b[2]);
+}
+
+// Seeded triangles of every kind (general, slivers, collinear, coincident, of a size about
+// the degeneracy bound, with signed zeros) and points on and off their planes, at two
+// model sizes: the coordinates from the frame are those computed from the vertices, bit
+// for bit, and so are the three-vertex function's.
+TEST_F(TriangleTest, CoordinatesFromAFrameAreThoseFromTheVertices)
+{
+  std::mt19937 random(8128u);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  auto const point = [&](double scale) {
+    return Vector3D(scale * unit(random), scale * unit(random), scale * unit(random));
+  };
+  int degenerate = 0, general = 0;
+  for (double const size : {1000.0, 1.0})
+  {
+    RQ::Tolerance::SetModelSize(size);
+    for (int k = 0; k < 600; ++k)
+    {
+      SCOPED_TRACE(testing::Message() << "size " << size << ", case " << k);
+      double const scale = k % 6 == 4 ? 1e-8 * (1.0 + unit(random)) : 10.0;
+      Vector3D const a = point(10.0);
+      Vector3D b = Plus(a, point(scale)), c = Plus(a, point(scale));
+      switch (k % 6)
+      {
+      case 1: // collinear
+        c = Plus(a, Plus(b, a, -1.0), 2.0 * unit(random));
+        break;
+      case 2: // two vertices the same
+        c = b;
+        break;
+      case 3: // a sliver
+        c = Plus(b, point(1e-7));
+        break;
+      case 5: // in a coordinate plane, with signed zeros
+        b = Vector3D(b[0], b[1], -0.0);
+        c = Vector3D(c[0], c[1], 0.0);
+        break;
+      default:
+        break;
+      }
+      Triangle::BarycentricFrame frame;
+      Triangle::Compute_BarycentricFrame(a, b, c, frame);
+      for (int q = 0; q < 4; ++q)
+      {
+        Vector3D const x = q == 0 ? a : Plus(a, point(q == 1 ? 1e-6 : 20.0));
+        double want[3] = {0.0, 0.0, 0.0}, got[3] = {-1.0, -1.0, -1.0}, vertices[3] = {-2.0, -2.0, -2.0};
+        bool const valid = PlainBarycentricCoords(a, b, c, x, want[0], want[1], want[2]);
+        EXPECT_EQ(Triangle::Compute_Point_BarycentricCoords(frame, x, got[0], got[1], got[2]), valid);
+        EXPECT_EQ(Triangle::Compute_Point_BarycentricCoords(a, b, c, x, vertices[0], vertices[1], vertices[2]),
+                  valid);
+        for (int i = 0; i < 3; ++i)
+        {
+          EXPECT_TRUE(SameBits(got[i], want[i])) << i << ": " << got[i] << " against " << want[i];
+          EXPECT_TRUE(SameBits(vertices[i], want[i])) << i << ": " << vertices[i] << " against " << want[i];
+        }
+        (valid ? general : degenerate) += 1;
+      }
+    }
+  }
+  // Both outcomes were met.
+  EXPECT_GT(degenerate, 400);
+  EXPECT_GT(general, 2000);
 }
 
 } // namespace

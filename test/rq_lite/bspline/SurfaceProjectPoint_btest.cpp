@@ -29,6 +29,7 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/Triangle.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -429,6 +430,101 @@ TEST_F(SurfaceProjectPointTest, SeedStaysOnePercentInsideTheBoxForFarProjections
     EXPECT_EQ(start.U(), c.u) << c.q[0] << ", " << c.q[1];
     EXPECT_EQ(start.V(), c.v) << c.q[0] << ", " << c.q[1];
   }
+}
+
+// The seed parameter as computed per point from the four samples: the reference for the
+// seed whose triangles' frames are made once.
+Vector2D PlainSeedParameter(IntervalVector2D const& box, Vector3D const samples[4], Vector3D const& point)
+{
+  auto const at = [](Interval const& range, double f) { return (1.0 - f) * range.Min() + f * range.Max(); };
+  auto const inside = [](Interval const& range, double x) {
+    double const low = 0.99 * range.Min() + 0.01 * range.Max();
+    if (x < low)
+      return low;
+    double const high = (1.0 - 0.99) * range.Min() + 0.99 * range.Max();
+    return x < high ? x : high;
+  };
+  double const uLow = at(box.U(), 0.25), uHigh = at(box.U(), 0.75);
+  double const vLow = at(box.V(), 0.25), vHigh = at(box.V(), 0.75);
+  Vector3D const &A = samples[0], &B = samples[1], &C = samples[2], &D = samples[3];
+  double s = 0.0, t = 0.0, w0 = 0.0, w1 = 0.0, w2 = 0.0;
+  int estimates = 0;
+  if (Triangle::Compute_Point_BarycentricCoords(A, C, B, point, w0, w1, w2))
+  {
+    s += w1;
+    t += w2;
+    ++estimates;
+  }
+  if (Triangle::Compute_Point_BarycentricCoords(C, D, A, point, w0, w1, w2))
+  {
+    s += 1.0 - w2;
+    t += w1;
+    ++estimates;
+  }
+  if (Triangle::Compute_Point_BarycentricCoords(D, B, C, point, w0, w1, w2))
+  {
+    s += 1.0 - w1;
+    t += 1.0 - w2;
+    ++estimates;
+  }
+  if (Triangle::Compute_Point_BarycentricCoords(B, A, D, point, w0, w1, w2))
+  {
+    s += w2;
+    t += 1.0 - w1;
+    ++estimates;
+  }
+  if (estimates > 0)
+  {
+    s /= estimates;
+    t /= estimates;
+  }
+  else
+    s = t = 0.5;
+  return Vector2D(inside(box.U(), (1.0 - s) * uLow + s * uHigh), inside(box.V(), (1.0 - t) * vLow + t * vHigh));
+}
+
+// Seeded boxes on a torus, on sheared and collapsed affine patches, and points near and
+// far: the start from a seed made once (of the surface or of its samples), from the
+// samples and from the surface are all the one computed per point, bit for bit.
+TEST_F(SurfaceProjectPointTest, SeedMadeOnceGivesThePerPointStart)
+{
+  IntervalVector2D const limits(10, 200, -60, 150);
+  auto const torus = TorusPatch(5, 2, limits);
+  auto const sheared = AffinePatch(Vector3D(1, -2, 0.5), Vector3D(2, 0.5, 0.25), Vector3D(-0.5, 1.5, 1), limits);
+  auto const line = AffinePatch(Vector3D(1, 1, 1), Vector3D(1, 2, 0), Vector3D(2, 4, 0), limits);
+  std::mt19937 random(4093u);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (Surface const* surface : {static_cast<Surface const*>(torus.get()), static_cast<Surface const*>(sheared.get()),
+                                 static_cast<Surface const*>(line.get())})
+    for (int k = 0; k < 40; ++k)
+    {
+      SCOPED_TRACE(k);
+      double const u0 = 10.0 + 150.0 * unit(random), v0 = -60.0 + 170.0 * unit(random);
+      IntervalVector2D const box(u0, u0 + 40.0 * unit(random), v0, v0 + 40.0 * unit(random));
+      Vector3D samples[4];
+      SurfaceProjectPoint::Compute_SeedSamples(surface, box, samples);
+      SurfaceProjectPointSeed ofSurface, ofSamples;
+      SurfaceProjectPoint::Compute_Seed(surface, box, ofSurface);
+      SurfaceProjectPoint::Compute_Seed(samples, ofSamples);
+      for (int q = 0; q < 8; ++q)
+      {
+        double const reach = q % 2 == 0 ? 1.0 : 400.0;
+        Vector3D const point(samples[q % 4][0] + reach * (unit(random) - 0.5),
+                             samples[q % 4][1] + reach * (unit(random) - 0.5),
+                             samples[q % 4][2] + reach * (unit(random) - 0.5));
+        Vector2D const want = PlainSeedParameter(box, samples, point);
+        Vector2D fromSurfaceSeed, fromSamplesSeed, fromSamples, fromSurface;
+        SurfaceProjectPoint::Compute_SeedParameter(box, ofSurface, point, fromSurfaceSeed);
+        SurfaceProjectPoint::Compute_SeedParameter(box, ofSamples, point, fromSamplesSeed);
+        SurfaceProjectPoint::Compute_SeedParameter(box, samples, point, fromSamples);
+        SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, fromSurface);
+        for (Vector2D const& got : {fromSurfaceSeed, fromSamplesSeed, fromSamples, fromSurface})
+        {
+          EXPECT_EQ(got.U(), want.U());
+          EXPECT_EQ(got.V(), want.V());
+        }
+      }
+    }
 }
 
 TEST_F(SurfaceProjectPointTest, SingularStartFailsWithTheWarning)

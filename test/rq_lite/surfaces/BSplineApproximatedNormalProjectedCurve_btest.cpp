@@ -1,13 +1,15 @@
 // The normal-projected curve as a fitting function: the boundary check (the message and
 // 2051 only for feet on or beyond the surface's limits and away from the normal line
 // there), the sample counts from the discontinuities of the curve and of the surface, the
-// discontinuities it reports, and its two output modes (the aliased (u, v) that does not
-// jump across a cylinder's seam, and the 3-D foot).
+// discontinuities it reports, its two output modes (the aliased (u, v) that does not
+// jump across a cylinder's seam, and the 3-D foot), and the values kept for repeated
+// parameters.
 #include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "rq/curves/Line.h"
 #include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 #include "rq/surfaces/Cylinder.h"
+#include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -279,6 +282,82 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, ParameterModeFollowsTheMappingAc
     previous = value[0];
   }
   EXPECT_NEAR(previous - first, 360.0, 1e-6);
+}
+
+// The value and error of an evaluation with the thread's kept values off.
+Error PlainEvaluate(RQ::BSplineApproximatedNormalProjectedCurve const& function, double t, double* value)
+{
+  bool const previous = RQ::BSplineApproximatedNormalProjectedCurve::Set_KeptValues(false);
+  Error const error = function.Evaluate(&t, value);
+  RQ::BSplineApproximatedNormalProjectedCurve::Set_KeptValues(previous);
+  return error;
+}
+
+// Two functions evaluated in turn at parameters drawn from a few (so that most repeat),
+// in both modes, on a cylinder across its seam and on a flat square with a B-spline curve
+// that runs beyond its side and whose control point moves now and then: every value and
+// error is, bit for bit, the one computed again, and a message is logged as often.
+TEST_F(BSplineApproximatedNormalProjectedCurve, RepeatedParametersGiveTheValuesComputedAgain)
+{
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  double const start = 300.0 * M_PI / 180.0;
+  RQ::Circle* made = nullptr;
+  ASSERT_EQ(RQ::Circle::Create(Vector3D(0.0, 0.0, 1.5), Vector3D(0.0, 0.0, 1.0),
+                               Vector3D(std::cos(start), std::sin(start), 0.0), 2.0, &made),
+            Error::No_errors);
+  Owned<RQ::Circle> circle(made);
+  Owned<RQ::BSplineSurface> square = MakeFlatCubicSquare();
+  Owned<RQ::BSplineCurve> arc(RQTest::NewCurve(2, {0.0, 0.0, 0.0, 1.0, 1.0, 1.0},
+                                               {0.2, 0.1, 0.3, 0.6, 0.9, 0.2, 1.4, 0.5, 0.1}, 3, false, false));
+  Fit round(circle.get(), cylinder.get());
+  Fit flat(arc.get(), square.get());
+  ASSERT_EQ(round.constructed, Error::No_errors);
+  ASSERT_EQ(flat.constructed, Error::No_errors);
+  Fit* const fits[2] = {&round, &flat};
+  std::mt19937 random(65537u);
+  std::uniform_int_distribution<int> pick(0, 5);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  double fractions[6];
+  for (double& f : fractions)
+    f = unit(random);
+  fractions[5] = 1.0; // beyond the square's side: a message each time
+  int outside = 0;
+  for (int k = 0; k < 400; ++k)
+  {
+    SCOPED_TRACE(k);
+    Fit& fit = *fits[k % 2];
+    if (k % 37 == 36)
+      fit.function->Assign_ParameterSpaceOutput(!fit.function->Inquire_ParameterSpaceOutput());
+    if (k % 53 == 52)
+    {
+      double values[3] = {0.0, 0.0, 0.0};
+      arc->bsplineData.Inquire_ControlPoint(1, 0, values);
+      values[0] += k % 2 == 0 ? 0.01 : -0.01;
+      ASSERT_EQ(arc->bsplineData.Assign_ControlPoint(1, 0, values), Error::No_errors);
+    }
+    Interval limits = Interval::Invalid();
+    fit.function->Inquire_Limits(&limits);
+    double const t = limits.Interpolate(fractions[pick(random)]);
+    double got[3] = {-7.0, -7.0, -7.0}, want[3] = {-7.0, -7.0, -7.0};
+    std::size_t logged = 0, again = 0;
+    Error gotError = Error::General_unknown, wantError = Error::General_unknown;
+    {
+      RQTest::RecordingErrorHandler handler;
+      gotError = fit.function->Evaluate(&t, got);
+      logged = handler.Texts("error").size();
+    }
+    {
+      RQTest::RecordingErrorHandler handler;
+      wantError = PlainEvaluate(*fit.function, t, want);
+      again = handler.Texts("error").size();
+    }
+    EXPECT_EQ(gotError, wantError);
+    EXPECT_EQ(logged, again);
+    outside += wantError == Error::Parameter_outofrange ? 1 : 0;
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(got[c], want[c]) << c;
+  }
+  EXPECT_GT(outside, 10);
 }
 
 } // namespace

@@ -551,6 +551,86 @@ TEST_F(CoarseMapping, TheEndsOfAClosedCurveShareOneProjection)
   EXPECT_GE(closed, 24);
 }
 
+// Every sample of a mapping is, to the last bit, the plain projection of its curve point.
+void ExpectPlainSamples(CurveOnSurfCoarseMapping const& mapping, RQ::Curve const* curve, RQ::Surface const* surface)
+{
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  for (int i = 0; i < samples.Size(); ++i)
+  {
+    SCOPED_TRACE(i);
+    IsectProjPoint const want = ProjectedSample(curve, surface, mapping.Inquire_SampleParameters()[i]);
+    IsectProjPoint const& got = samples[i];
+    EXPECT_EQ(got.distance, want.distance);
+    for (int c = 0; c < 3; ++c)
+    {
+      EXPECT_EQ(got.end1.P[c], want.end1.P[c]);
+      EXPECT_EQ(got.end2.P[c], want.end2.P[c]);
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+      EXPECT_EQ(got.end1.s[c], want.end1.s[c]);
+      EXPECT_EQ(got.end2.s[c], want.end2.s[c]);
+    }
+    EXPECT_EQ(got.end1.entity, want.end1.entity);
+    EXPECT_EQ(got.end2.entity, want.end2.entity);
+  }
+}
+
+// Chains of curves that meet at their ends (as the edges of a loop do) mapped twice one
+// after another onto surfaces that take turns; then the same chains again after each
+// change of the surfaces (a control point moved, moved back, a knot added). A curve's
+// first point is the one its predecessor projected, the second pass projects the points
+// of the first, a round after a change those of the round before, and every sample
+// stays, bit for bit, the plain projection onto the surface as it is then.
+TEST_F(CoarseMapping, CurvesMeetingAtTheirEndsShareProjectionsOfTheSameSurfaceData)
+{
+  std::vector<Owned<RQ::BSplineSurface>> surfaces;
+  for (int k = 0; k < 3; ++k)
+    surfaces.push_back(k % 2 == 0 ? MakeWavySurface() : MakeBSplinePlane());
+  std::mt19937 random(31415u);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  // Per surface, the points of a chain of five quadratics: end, middle, end, ...
+  std::vector<std::vector<Vector3D>> chains(surfaces.size());
+  for (std::vector<Vector3D>& chain : chains)
+  {
+    chain.emplace_back(-4.0 + 8.0 * unit(random), -2.5 + 5.0 * unit(random), 0.5 + unit(random));
+    for (int c = 0; c < 5; ++c)
+    {
+      Vector3D const start = chain.back();
+      Vector3D const end(-6.0 + 12.0 * unit(random), -4.0 + 8.0 * unit(random), 0.5 + unit(random));
+      chain.emplace_back(0.5 * (start.X() + end.X()) + unit(random) - 0.5,
+                         0.5 * (start.Y() + end.Y()) + unit(random) - 0.5, start.Z());
+      chain.push_back(end);
+    }
+  }
+  auto const change = [](RQ::BSplineSurface* surface, int round) {
+    if (round == 3)
+      return surface->Add_Knot(0.375, 0);
+    double values[4] = {0.0, 0.0, 0.0, 0.0};
+    surface->bsplineData.Inquire_ControlPoint(1, 1, values);
+    values[2] += round == 1 ? 0.25 : -0.25;
+    return surface->bsplineData.Assign_ControlPoint(1, 1, values);
+  };
+  for (int round = 0; round < 4; ++round)
+    for (std::size_t k = 0; k < surfaces.size(); ++k)
+    {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", surface " << k);
+      if (round > 0)
+        ASSERT_EQ(change(surfaces[k].get(), round), Error::No_errors);
+      for (std::size_t c = 0; c + 2 < 2 * chains[k].size(); c += 2)
+      {
+        SCOPED_TRACE(c);
+        std::size_t const first = c % (chains[k].size() - 1);
+        Owned<RQ::BSplineCurve> const curve =
+            MakeQuadratic(chains[k][first], chains[k][first + 1], chains[k][first + 2]);
+        Mapped m(curve.get(), surfaces[k].get());
+        ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+        ASSERT_EQ(m.mapping.Inquire_Samples().Size(), 4);
+        ExpectPlainSamples(m.mapping, curve.get(), surfaces[k].get());
+      }
+    }
+}
+
 // A projection that logs is not taken for another: the ends of a closed curve near the
 // apex of a cone (whose apex side, a curve of one point, warns when searched) log their
 // messages once each, as many as the plain projections of the four curve points log.

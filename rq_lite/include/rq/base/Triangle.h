@@ -63,6 +63,19 @@ public:
   // |n|^2 <= eps^4 gives 1/3 each and false.
   static bool Compute_Point_BarycentricCoords(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2,
                                               Vector3D const& x, double& w0, double& w1, double& w2);
+  // What the coordinates of many points in one triangle share: the first vertex, the edges
+  // from it to the others, their normal and its squared length.
+  struct BarycentricFrame
+  {
+    Vector3D p0, e1, e2, n;
+    double nn = 0.0;
+  };
+  static void Compute_BarycentricFrame(Vector3D const& p0, Vector3D const& p1, Vector3D const& p2,
+                                       BarycentricFrame& frame);
+  // Compute_Point_BarycentricCoords of the triangle the frame was made from: the same
+  // values, bit for bit (eps read at this call).
+  static bool Compute_Point_BarycentricCoords(BarycentricFrame const& frame, Vector3D const& x, double& w0,
+                                              double& w1, double& w2);
   // Containment within c: -c <= w2 <= 1 + 2c, w1 >= -c, w0 >= -c, tested in that order; an
   // output is written only once the earlier tests have passed (a degenerate triangle
   // writes none). The point need not lie in the plane.

@@ -59,6 +59,7 @@
 #include "rq/base/Error.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/Triangle.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 
@@ -70,6 +71,14 @@ class Curve;
 class IsectProjPoint;
 class PriorityQueue;
 class Surface;
+
+// The seed of a box (SurfaceProjectPoint::Compute_Seed): the frames of the four corner
+// triangles of its sample points that place a point among them, in the order the seed
+// parameter reads them.
+struct SurfaceProjectPointSeed
+{
+  Triangle::BarycentricFrame triangles[4];
+};
 
 // One box of the search, a plain record copied by value; a new record is all zero.
 // Sides are numbered 0 bottom (v = v.min), 1 right (u = u.max), 2 top (v = v.max), 3 left
@@ -125,10 +134,10 @@ public:
   // surface's limits), made on the first call; null when one cannot be made (and on every
   // later call then). Owned by this object.
   Curve* const* Inquire_Curves(IntervalVector2D const& limits);
-  // The four seed samples of the box (SurfaceProjectPoint::Compute_SeedSamples), evaluated
-  // on the first request for a box of exactly these values and kept for the last few
-  // boxes; the searches of the scope seed their boxes from them.
-  Vector3D const* Inquire_SeedSamples(IntervalVector2D const& box);
+  // The seed of the box (SurfaceProjectPoint::Compute_Seed), made on the first request
+  // for a box of exactly these values and kept for the last few boxes; the searches of the
+  // scope seed their boxes from them.
+  SurfaceProjectPointSeed const& Inquire_Seed(IntervalVector2D const& box);
 
   // The calling thread's reuse of kept curve sets (on by default); the previous setting.
   // Objects made while it is off neither use nor keep sets. For checks that the reuse
@@ -141,7 +150,7 @@ private:
   struct Seed
   {
     IntervalVector2D box;
-    Vector3D samples[4];
+    SurfaceProjectPointSeed seed;
   };
   static constexpr int MaxSeeds = 8;
 
@@ -181,6 +190,13 @@ public:
   static void Compute_SeedSamples(Surface const* surface, IntervalVector2D const& box, Vector3D samples[4]);
   static void Compute_SeedParameter(IntervalVector2D const& box, Vector3D const samples[4], Vector3D const& point,
                                     Vector2D& start);
+  // The same halves with the corner triangles' frames made once with the samples: the
+  // seed of the samples of the surface over the box, or of given samples; the start
+  // parameters for a point, the same as from the samples.
+  static void Compute_Seed(Surface const* surface, IntervalVector2D const& box, SurfaceProjectPointSeed& seed);
+  static void Compute_Seed(Vector3D const samples[4], SurfaceProjectPointSeed& seed);
+  static void Compute_SeedParameter(IntervalVector2D const& box, SurfaceProjectPointSeed const& seed,
+                                    Vector3D const& point, Vector2D& start);
   // The clamped iteration from `start` to a stationary point of the distance over the box
   // (step tolerance `tolerance`; `samePoint` is not read). True when it converged, with
   // the result's end1 (point, (u, v), the surface as entity), end2 the point, and the

@@ -28,6 +28,7 @@
 #ifndef RQ_SURFACES_BSPLINEAPPROXIMATEDNORMALPROJECTEDCURVE_H
 #define RQ_SURFACES_BSPLINEAPPROXIMATEDNORMALPROJECTEDCURVE_H
 
+#include <cstdint>
 #include <memory>
 
 #include "rq/base/Array.h"
@@ -57,8 +58,15 @@ public:
 
   // value[0], value[1] = the aliased (u, v) of the foot of the curve point at param[0]
   // (parameter-space mode), else value[0..2] = the foot's point. A tree error is returned
-  // with nothing written; 2051 for a point beyond the boundary (see above).
+  // with nothing written; 2051 for a point beyond the boundary (see above). The calling
+  // thread keeps its last few values: an evaluation of this object at the same parameter
+  // whose curve point is the same bit for bit, in the same mode and with no event of a
+  // change of geometry since, gives the kept value (only one computed without error that
+  // logged nothing is kept, so that every message is still logged as often).
   Error Evaluate(double const* param, double* value) const override;
+  // The calling thread's use of kept values (on by default); the previous setting. For
+  // checks that the reuse changes no value.
+  static bool Set_KeptValues(bool enabled);
   // The curve's limits.
   void Inquire_Limits(Interval* limits) const override;
   // counts[0] as described above, counts[1] = 1; an evaluation error at the interval's
@@ -80,6 +88,11 @@ public:
   int Inquire_VOrder() const { return vOrder_; }
 
 private:
+  // The value at t of the curve point P, computed.
+  Error Compute_Value(double t, Vector3D const& P, double* value) const;
+
+  // Tells this object's kept values from those of any other, whichever its address.
+  std::uint64_t serial_;
   Curve const* curve_;
   std::unique_ptr<ProjectionBSPTree> projectionTree_;
   CurveOnSurfCoarseMapping mapping_;

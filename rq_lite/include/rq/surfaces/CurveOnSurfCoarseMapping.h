@@ -30,6 +30,7 @@
 #ifndef RQ_SURFACES_CURVEONSURFCOARSEMAPPING_H
 #define RQ_SURFACES_CURVEONSURFCOARSEMAPPING_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -139,10 +140,13 @@ private:
     Vector3D point;
     IsectProjPoint projection;
   };
+  // The most projections kept per surface; the oldest goes first.
+  static constexpr std::size_t MaxKeptProjections = 32;
   // Evaluates the curve at t and projects the point onto the surface into `sample` (end2
   // set to the curve and t); the first error. A point the same bit for bit as one of
-  // `projected` (a closed curve's two ends) takes that projection, which is what the
-  // search gives again; the projections that logged no message are added to it.
+  // `projected` (a closed curve's two ends, or a point of an earlier mapping onto the same
+  // surface data) takes that projection, which is what the search gives again; the
+  // projections of a B-spline surface that logged no message are added to it.
   Error Project_Sample(double t, IsectProjPoint& sample, std::vector<Projected>& projected) const;
   // Copies the sample into farthestSample_ when its distance is strictly larger.
   void Update_FarthestSample(IsectProjPoint const& sample);

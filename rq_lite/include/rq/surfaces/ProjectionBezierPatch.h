@@ -35,6 +35,7 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/surfaces/ProjectionObject.h"
 
 namespace RQ
@@ -76,9 +77,9 @@ protected:
   RQ::IntervalVector3D box_;
 
 private:
-  // The patch's parameter box at construction and the seed's sample points over it.
+  // The patch's parameter box at construction and the seed over it.
   RQ::IntervalVector2D parameterBox_;
-  RQ::Vector3D seedSamples_[4];
+  RQ::SurfaceProjectPointSeed seed_;
 };
 
 #endif
