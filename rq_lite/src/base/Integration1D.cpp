@@ -53,19 +53,34 @@ Integration1D::Integration1D() : head_(0) {}
 
 Integration1D::~Integration1D() = default;
 
+void Integration1D::Evaluate_Points(double const* x, double* f, int n)
+{
+  for (int i = 0; i < n; i++)
+    f[i] = Evaluate(x[i]);
+}
+
 void Integration1D::Estimate(double a, double b, double tolerance, unsigned level, Record& record)
 {
   double const centre = 0.5 * (a + b);
   double const half = 0.5 * (b - a);
-  double const fc = Evaluate(centre);
+  // The points: the centre, then the pairs about it from the ends inwards.
+  double x[15], f[15];
+  x[0] = centre;
+  for (int j = 0; j < 7; j++)
+  {
+    double const dx = half * kronrodNodes[j];
+    x[1 + 2 * j] = centre - dx;
+    x[2 + 2 * j] = centre + dx;
+  }
+  Evaluate_Points(x, f, 15);
+  double const fc = f[0];
   double kronrod = kronrodWeights[7] * fc;
   double gauss = gaussWeights[3] * fc;
   double magnitude = kronrodWeights[7] * std::fabs(fc);
   for (int j = 0; j < 7; j++)
   {
-    double const dx = half * kronrodNodes[j];
-    double const f1 = Evaluate(centre - dx);
-    double const f2 = Evaluate(centre + dx);
+    double const f1 = f[1 + 2 * j];
+    double const f2 = f[2 + 2 * j];
     kronrod += kronrodWeights[j] * (f1 + f2);
     magnitude += kronrodWeights[j] * (std::fabs(f1) + std::fabs(f2));
     if (j % 2 == 1)

@@ -26,6 +26,10 @@ constexpr long maxPasses = 1000000;
 constexpr std::size_t firstRecords = 64;
 constexpr std::size_t firstSlots = 4096;
 
+// The record blocks an integrator leaves to the next one on its thread: the first ones,
+// up to 64 << keptBlocks records.
+constexpr std::size_t keptBlocks = 6;
+
 // The home slot of the cells (u, v) in a table of mask + 1 slots.
 std::size_t Cache_Home(std::int64_t u, std::int64_t v, std::size_t mask)
 {
@@ -48,6 +52,48 @@ double SignedArea(Integration2DPoint const* a, Integration2DPoint const* b, Inte
 
 Integration2DBoundary::~Integration2DBoundary() = default;
 
+// What one integrator leaves to the next on its thread, so that integrating one face after
+// another neither allocates nor zero-fills fresh memory per face: the cache table when it
+// has the first size, every slot empty, and the first record blocks, zero-filled.
+struct Integration2D::KeptStorage
+{
+  bool held = false;
+  std::vector<CacheSlot> cache;
+  std::vector<std::unique_ptr<double[]>> blocks;
+  std::vector<std::size_t> sizes;
+};
+
+Integration2D::KeptStorage& Integration2D::Kept_Storage()
+{
+  thread_local KeptStorage kept;
+  return kept;
+}
+
+void Integration2D::Leave_Storage()
+{
+  KeptStorage& kept = Kept_Storage();
+  kept.held = false;
+  if (cache_.size() == firstSlots)
+  {
+    std::fill(cache_.begin(), cache_.end(), CacheSlot{0, 0, nullptr});
+    kept.cache.swap(cache_);
+  }
+  // Of the blocks kept, those before the last used are full of records; the last is used
+  // up to next.
+  std::size_t const keep = std::min(records_.blocks.size(), keptBlocks);
+  for (std::size_t b = 0; b < std::min(records_.used, keep); b++)
+  {
+    double* const start = records_.blocks[b].get();
+    std::size_t const words =
+      b + 1 < records_.used ? records_.sizes[b] : static_cast<std::size_t>(records_.next - start);
+    std::fill(start, start + words, 0.0);
+  }
+  records_.blocks.resize(keep);
+  records_.sizes.resize(keep);
+  kept.blocks.swap(records_.blocks);
+  kept.sizes.swap(records_.sizes);
+}
+
 Integration2D::Statistics Integration2D::globalStats_;
 
 Integration2D::Integration2D(IntervalVector2D const& box, int pointRecordSize)
@@ -58,9 +104,22 @@ Integration2D::Integration2D(IntervalVector2D const& box, int pointRecordSize)
 {
   keyData_.dimension = 2;
   PointHashData::Range_Compute_OriginAndGranularity(2, box.Data(), 2, keyData_.origin, keyData_.cellSize);
+  KeptStorage& kept = Kept_Storage();
+  if (!kept.held)
+  {
+    kept.held = true;
+    holdsKept_ = true;
+    cache_.swap(kept.cache);
+    records_.blocks.swap(kept.blocks);
+    records_.sizes.swap(kept.sizes);
+  }
 }
 
-Integration2D::~Integration2D() = default;
+Integration2D::~Integration2D()
+{
+  if (holdsKept_)
+    Leave_Storage();
+}
 
 double Integration2D::Triangle_Integrate_6PointRule(Integration2DPoint const* p0, Integration2DPoint const* p1,
                                                     Integration2DPoint const* p2, Integration2DPoint const* p3,
@@ -75,12 +134,19 @@ double Integration2D::Triangle_Integrate_6PointRule(Integration2DPoint const* p0
 
 Integration2DPoint* Integration2D::New_Record()
 {
-  if (records_.left == 0)
+  while (records_.left == 0)
   {
-    std::size_t const count = firstRecords << std::min<std::size_t>(records_.blocks.size(), 16);
-    records_.blocks.emplace_back(new double[count * recordWords_]()); // zero-filled
-    records_.next = records_.blocks.back().get();
-    records_.left = count;
+    if (records_.used == records_.blocks.size())
+    {
+      std::size_t const count = firstRecords << std::min<std::size_t>(records_.blocks.size(), 16);
+      records_.blocks.emplace_back(new double[count * recordWords_]()); // zero-filled
+      records_.sizes.push_back(count * recordWords_);
+    }
+    // A kept block holds as many records of this size as fit (it was made for records of
+    // another integrator's size).
+    records_.next = records_.blocks[records_.used].get();
+    records_.left = records_.sizes[records_.used] / recordWords_;
+    records_.used++;
   }
   void* const slot = records_.next;
   records_.next += recordWords_;

@@ -35,11 +35,63 @@ private:
   BSplineInterval const* piece_;
 };
 
+// The point and first derivative of a plain piece of Bezier form, degree P (1 to 3) and
+// two stored coordinates (a p-curve's), with the piece's knot width h and its inverse k
+// taken once: the closed forms of Bezier::Compute_CoefficientsUpTo and the row sums of
+// LinearSystem::VectorVector_Multiply in their order, so the values are those of
+// BSplineSegment::Evaluate bit for bit.
+template<int P>
+void Evaluate_PlanePiece(double const* cp, int stride, double a, double h, double k, double t, Vector3D& point,
+                         Vector3D& first)
+{
+  double const s = (t - a) / h, r = 1.0 - s;
+  double v[P + 1], d[P + 1];
+  if constexpr (P == 1)
+  {
+    v[0] = r, v[1] = s;
+    d[0] = -k, d[1] = k;
+  }
+  else if constexpr (P == 2)
+  {
+    v[0] = r * r, v[1] = 2.0 * r * s, v[2] = s * s;
+    d[0] = -2.0 * k * r, d[1] = 2.0 * k * (r - s), d[2] = 2.0 * k * s;
+  }
+  else
+  {
+    v[0] = r * r * r, v[1] = 3.0 * r * r * s, v[2] = 3.0 * r * s * s, v[3] = s * s * s;
+    d[0] = -3.0 * k * r * r, d[1] = 3.0 * k * r * (r - 2.0 * s), d[2] = 3.0 * k * s * (2.0 * r - s),
+    d[3] = 3.0 * k * s * s;
+  }
+  double raw[2][2];
+  for (int c = 0; c < 2; ++c)
+  {
+    double const* const q = cp + c;
+    if constexpr (P == 1)
+    {
+      raw[0][c] = v[0] * q[0] + v[1] * q[stride];
+      raw[1][c] = d[0] * q[0] + d[1] * q[stride];
+    }
+    else if constexpr (P == 2)
+    {
+      raw[0][c] = v[0] * q[0] + v[1] * q[stride] + v[2] * q[2 * stride];
+      raw[1][c] = d[0] * q[0] + d[1] * q[stride] + d[2] * q[2 * stride];
+    }
+    else
+    {
+      raw[0][c] = v[0] * q[0] + v[1] * q[stride] + v[2] * q[2 * stride] + v[3] * q[3 * stride];
+      raw[1][c] = d[0] * q[0] + d[1] * q[stride] + d[2] * q[2 * stride] + d[3] * q[3 * stride];
+    }
+  }
+  point = Vector3D(raw[0][0], raw[0][1], 0.0);
+  first = Vector3D(raw[1][0], raw[1][1], 0.0);
+}
+
 // The integrand of the enclosed area: the rate ((C - O) x C') . N / 2 at which the
 // segment from O to C(t) sweeps area in the plane with normal N, written as the cross
 // product of the points half a derivative before and after C. Strictly inside the piece
 // being integrated (of a curve with valid limits) the piece is evaluated at once, as
-// Evaluate_Derivative would find and evaluate it; elsewhere the curve is asked.
+// Evaluate_Derivative would find and evaluate it, a plain p-curve piece of Bezier form and
+// degree 1 to 3 through Evaluate_PlanePiece; elsewhere the curve is asked.
 class BSplineCurveArea2DIntegrator : public Integration1D
 {
 public:
@@ -47,17 +99,63 @@ public:
                                Vector3D const* normal)
     : curve_(curve), piece_(piece), origin_(origin), normal_(normal)
   {
-    if (piece_)
-      piece_->BSplineInterval_Inquire_Limits(&inside_);
+    if (!piece_)
+      return;
+    piece_->BSplineInterval_Inquire_Limits(&inside_);
+    BSpline const* const spline = piece_->owner;
+    if (!spline->rational && spline->bezierForm && spline->numCoordinates == 2 && spline->degree[0] >= 1 &&
+        spline->degree[0] <= 3)
+    {
+      degree_ = spline->degree[0];
+      stride_ = spline->cpStride[0];
+      start_ = piece_->knotStart[0][0];
+      width_ = piece_->knotStart[0][1] - piece_->knotStart[0][0];
+      inverse_ = 1.0 / width_;
+    }
   }
 
   double Evaluate(double t) override
   {
     Vector3D point, first;
     if (piece_ && t > inside_.Min() && t < inside_.Max())
-      BSplineSegment::Evaluate(piece_, t, &point, &first, nullptr);
+      Evaluate_Piece(t, point, first);
     else
       curve_->Evaluate_Derivative(t, point, first);
+    return Rate(point, first);
+  }
+
+  void Evaluate_Points(double const* x, double* f, int n) override
+  {
+    switch (degree_)
+    {
+    case 1:
+      return Evaluate_PlanePoints<1>(x, f, n);
+    case 2:
+      return Evaluate_PlanePoints<2>(x, f, n);
+    case 3:
+      return Evaluate_PlanePoints<3>(x, f, n);
+    default:
+      Integration1D::Evaluate_Points(x, f, n);
+    }
+  }
+
+private:
+  Curve const* curve_;
+  BSplineInterval const* piece_; // null: always ask the curve
+  Interval inside_;
+  Vector3D const* origin_;
+  Vector3D const* normal_;
+  // A plain p-curve piece of Bezier form: its degree (0 for any other piece), control
+  // point stride, first knot, knot width and the width's inverse.
+  int degree_ = 0;
+  int stride_ = 0;
+  double start_ = 0.0;
+  double width_ = 0.0;
+  double inverse_ = 0.0;
+
+  // The rate of the swept area at the point with the first derivative.
+  double Rate(Vector3D const& point, Vector3D const& first) const
+  {
     Vector3D half = first;
     half *= 0.5;
     Vector3D a = point, b = point;
@@ -68,12 +166,38 @@ public:
     return 0.5 * a.CrossProduct(b).DotProduct(*normal_);
   }
 
-private:
-  Curve const* curve_;
-  BSplineInterval const* piece_; // null: always ask the curve
-  Interval inside_;
-  Vector3D const* origin_;
-  Vector3D const* normal_;
+  // Evaluate at each point, for a plain p-curve piece of degree P.
+  template<int P>
+  void Evaluate_PlanePoints(double const* x, double* f, int n) const
+  {
+    double const* const cp = piece_->controlPoints;
+    for (int i = 0; i < n; i++)
+    {
+      double const t = x[i];
+      Vector3D point, first;
+      if (t > inside_.Min() && t < inside_.Max())
+        Evaluate_PlanePiece<P>(cp, stride_, start_, width_, inverse_, t, point, first);
+      else
+        curve_->Evaluate_Derivative(t, point, first);
+      f[i] = Rate(point, first);
+    }
+  }
+
+  void Evaluate_Piece(double t, Vector3D& point, Vector3D& first) const
+  {
+    double const* const cp = piece_->controlPoints;
+    switch (degree_)
+    {
+    case 1:
+      return Evaluate_PlanePiece<1>(cp, stride_, start_, width_, inverse_, t, point, first);
+    case 2:
+      return Evaluate_PlanePiece<2>(cp, stride_, start_, width_, inverse_, t, point, first);
+    case 3:
+      return Evaluate_PlanePiece<3>(cp, stride_, start_, width_, inverse_, t, point, first);
+    default:
+      BSplineSegment::Evaluate(piece_, t, &point, &first, nullptr);
+    }
+  }
 };
 
 // The piece of the curve that holds t, or null (logged by the B-spline) when the curve

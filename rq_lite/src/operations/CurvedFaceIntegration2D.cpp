@@ -421,10 +421,13 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   Error last = Error::No_errors;
   for (EntityList<CurvedCoedge> const& coedges : rings)
   {
-    Vector2D s;
-    error = coedges[0]->Compute_StartSurfaceParameter(s, nullptr);
+    // The start of each coedge is the end of the one before: each is found once, the first
+    // coedge's kept for the last.
+    Vector2D first;
+    error = coedges[0]->Compute_StartSurfaceParameter(first, nullptr);
     if (error != Error::No_errors)
       return error;
+    Vector2D s = first;
     for (int i = 0; i < coedges.Size(); i++)
     {
       CurvedCoedge const* const coedge = coedges[i];
@@ -438,10 +441,13 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
         return error;
       bool const forward = (reverse == 0) == (sense == 0);
       double const range[2] = {forward ? limits.Min() : limits.Max(), forward ? limits.Max() : limits.Min()};
-      Vector2D e;
-      error = coedges[(i + 1) % coedges.Size()]->Compute_StartSurfaceParameter(e, nullptr);
-      if (error != Error::No_errors)
-        return error;
+      Vector2D e = first;
+      if (i + 1 < coedges.Size())
+      {
+        error = coedges[i + 1]->Compute_StartSurfaceParameter(e, nullptr);
+        if (error != Error::No_errors)
+          return error;
+      }
       boundary.curve = curve;
       boundary.sense = sense;
       boundary.startParameter = range[0];

@@ -88,6 +88,7 @@ std::vector<std::uint64_t> Loop_AreaInputs(CurvedLoop const* loop)
   CurvedFace const* const face = loop->Inquire_Face();
   if (!face)
     return words;
+  words.reserve(96); // room for a loop of eight coedges
   Append_Serial(words, loop);
   Append_Serial(words, face);
   unsigned char sense = 0;

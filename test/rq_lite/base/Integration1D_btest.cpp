@@ -2,7 +2,8 @@
 // quarters, the level limits of the two modes, the rounding floor of a zero integral, the
 // level and iteration limits met by a jump, the counters that persist across calls, the
 // report texts, seeded random integrands against their closed forms, and the same sums,
-// codes, counters and messages as the plain run that evaluates every record at once.
+// codes, counters and messages as the plain run that evaluates every record at once, and
+// the points of a rule asked for at once.
 #include "rq/base/Integration1D.h"
 
 #include <gtest/gtest.h>
@@ -487,3 +488,83 @@ TEST_F(Integration1DTest, DeferredRulesGiveThePlainRunExactly)
 }
 
 } // namespace
+
+namespace
+{
+
+// An integrand that answers the rules' points at once, keeping them and the batch sizes.
+class BatchIntegrand : public Integration1D
+{
+public:
+  explicit BatchIntegrand(std::function<double(double)> f) : f_(std::move(f)) {}
+  double Evaluate(double x) override
+  {
+    single.push_back(x);
+    return f_(x);
+  }
+  void Evaluate_Points(double const* x, double* f, int n) override
+  {
+    batches.push_back(n);
+    for (int i = 0; i < n; i++)
+    {
+      batched.push_back(x[i]);
+      f[i] = f_(x[i]);
+    }
+  }
+  std::vector<double> single, batched;
+  std::vector<int> batches;
+
+private:
+  std::function<double(double)> f_;
+};
+
+// The points Evaluate is asked for, one by one.
+class PointLog : public Integration1D
+{
+public:
+  explicit PointLog(std::function<double(double)> f) : f_(std::move(f)) {}
+  double Evaluate(double x) override
+  {
+    points.push_back(x);
+    return f_(x);
+  }
+  std::vector<double> points;
+
+private:
+  std::function<double(double)> f_;
+};
+
+} // namespace
+
+TEST_F(Integration1DTest, RulesAskForTheirPointsAtOnceInTheOrderOfSingleEvaluations)
+{
+  // Seeded smooth and kinked integrands: an integrand answering the points of a rule at
+  // once gets the points that one answering them one by one gets, in the same order, in
+  // batches of the 15 points of a rule, and gives the same sums and codes bit for bit.
+  std::mt19937 random(2611);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 40; trial++)
+  {
+    double const c = 4.0 * unit(random) - 2.0, w = 1.0 + 30.0 * unit(random);
+    double const lo = 2.0 * unit(random) - 1.0, hi = lo + 3.0 * unit(random);
+    std::function<double(double)> const f = trial % 2 ? std::function<double(double)>([c, w](double x) {
+      return c + std::sin(w * x);
+    })
+                                                      : std::function<double(double)>([c, lo](double x) {
+                                                          return std::fabs(x - lo - 0.3) * c;
+                                                        });
+    for (bool relative : {true, false})
+    {
+      SCOPED_TRACE(testing::Message() << "trial " << trial << (relative ? " rel" : " abs"));
+      BatchIntegrand batch(f);
+      PointLog plain(f);
+      double a = 1.0, b = 2.0;
+      Error const code = batch.Integrate(Interval(lo, hi), 1e-9, relative, &a);
+      EXPECT_EQ(plain.Integrate(Interval(lo, hi), 1e-9, relative, &b), code);
+      EXPECT_EQ(a, b);
+      EXPECT_TRUE(batch.single.empty());
+      EXPECT_EQ(batch.batched, plain.points);
+      EXPECT_EQ(batch.batches, std::vector<int>(plain.points.size() / 15, 15));
+    }
+  }
+}

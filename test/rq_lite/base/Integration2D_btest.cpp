@@ -1,7 +1,8 @@
 // Tests of the two-dimensional integrator: the unit square from its four edges, reversed
 // loops, a disc bounded by a curved piece, the level limits, a degenerate piece, a failing
 // evaluation, the point cache (one record per grid cell, against a plain map of the cells),
-// the accepted-triangle callback and the report texts.
+// the accepted-triangle callback, the report texts and the storage an integrator leaves
+// to the next one on its thread.
 #include "rq/base/Integration2D.h"
 
 #include <gtest/gtest.h>
@@ -429,4 +430,112 @@ TEST_F(Integration2DTest, PointsAskedForDuringAnEvaluationAreKept)
     ASSERT_EQ(inner->value, static_cast<double>(i + 1)) << i;
   }
   EXPECT_EQ(field.evaluations, 3002);
+}
+
+namespace
+{
+
+// A field of wide records that checks each record is zero-filled when it is evaluated,
+// then fills the whole record.
+class ZeroCheckField : public Integration2D
+{
+public:
+  explicit ZeroCheckField(IntervalVector2D const& box) : Integration2D(box, sizeof(WideRecord)) {}
+  Error Evaluate(Vector2D const& uv, Integration2DPoint* point) override
+  {
+    WideRecord* const record = reinterpret_cast<WideRecord*>(point);
+    bool zero = point->value == 0.0 && !std::signbit(point->value);
+    for (double e : record->extra)
+      zero = zero && e == 0.0 && !std::signbit(e);
+    allZero = allZero && zero && point->parameters.U() == uv.U() && point->parameters.V() == uv.V();
+    evaluated.push_back(uv);
+    point->value = std::sin(3.0 * uv.U()) * uv.V() + 1.0;
+    for (double& e : record->extra)
+      e = -1.0 / 3.0;
+    return Error::No_errors;
+  }
+  Error AdditionalIntegration(Integration2DPoint*, Integration2DPoint*, Integration2DPoint*, Integration2DPoint*,
+                              Integration2DPoint*, Integration2DPoint*, bool, double) override
+  {
+    return Error::No_errors;
+  }
+  std::vector<Vector2D> evaluated;
+  bool allZero = true;
+};
+
+// What a run of a zero-checking field gives: its integrals, point count and evaluations.
+struct ZeroCheckRun
+{
+  std::vector<double> results;
+  std::vector<Error> codes;
+  int points = 0;
+  std::vector<Vector2D> evaluated;
+  bool allZero = false;
+};
+
+ZeroCheckRun Run_ZeroCheckField(IntervalVector2D const& box)
+{
+  ZeroCheckRun run;
+  ZeroCheckField field(box);
+  Circle const circles[] = {Circle(Vector2D(0.5, 0.5), 0.4), Circle(Vector2D(0.3, 0.6), 0.25)};
+  double const range[2] = {0.0, 2.0 * M_PI};
+  for (Circle const& circle : circles)
+    for (double tolerance : {1e-3, 1e-5})
+    {
+      double result = 0.0;
+      run.codes.push_back(field.Integrate(circle, range, tolerance, true, &result));
+      run.results.push_back(result);
+    }
+  run.points = field.Inquire_PointCount();
+  run.evaluated = field.evaluated;
+  run.allZero = field.allZero;
+  return run;
+}
+
+} // namespace
+
+TEST_F(Integration2DTest, StorageLeftByEarlierIntegratorsActsAsFreshStorage)
+{
+  // An integrator takes the record blocks and cache its thread's last integrator left. Runs
+  // after integrators of other record sizes, of few points and of so many that their cache
+  // grew, give what a run on fresh storage (while another integrator holds the left one)
+  // gives: the same integrals and codes bit for bit, the same points evaluated in the same
+  // order, and every record zero-filled when evaluated.
+  ZeroCheckRun fresh;
+  {
+    Field holder(box, [](Vector2D const&) { return 1.0; });
+    fresh = Run_ZeroCheckField(box);
+  }
+  ASSERT_TRUE(fresh.allZero);
+  ASSERT_GT(fresh.points, 500);
+  std::mt19937 random(2610);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int round = 0; round < 4; ++round)
+  {
+    SCOPED_TRACE(round);
+    if (round % 2 == 0)
+    {
+      Field few(box, [](Vector2D const& p) { return p.U() + 2.0 * p.V(); });
+      SquareLoop(few, false, 1e-2, true);
+    }
+    else
+    {
+      WideField many(box);
+      Integration2DPoint* point = nullptr;
+      for (int i = 0; i < 6000; ++i)
+        many.Parameter_Inquire_Point(Vector2D(unit(random), unit(random)), &point);
+      ASSERT_GT(many.Inquire_PointCount(), 4096);
+    }
+    ZeroCheckRun const again = Run_ZeroCheckField(box);
+    EXPECT_TRUE(again.allZero);
+    EXPECT_EQ(again.codes, fresh.codes);
+    ASSERT_EQ(again.results.size(), fresh.results.size());
+    for (size_t k = 0; k < fresh.results.size(); ++k)
+      EXPECT_EQ(again.results[k], fresh.results[k]) << k;
+    EXPECT_EQ(again.points, fresh.points);
+    ASSERT_EQ(again.evaluated.size(), fresh.evaluated.size());
+    for (size_t k = 0; k < fresh.evaluated.size(); ++k)
+      ASSERT_TRUE(again.evaluated[k].U() == fresh.evaluated[k].U() && again.evaluated[k].V() == fresh.evaluated[k].V())
+        << k;
+  }
 }

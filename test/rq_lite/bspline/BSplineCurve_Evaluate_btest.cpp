@@ -438,6 +438,83 @@ TEST(BSplineCurveEvaluate, EnclosedAreaIsThePlainIntegralOnRandomCurves)
   }
 }
 
+TEST(BSplineCurveEvaluate, EnclosedAreaOfParameterSpaceCurvesIsThePlainIntegral)
+{
+  // Curves of two stored coordinates (the p-curves of surface curves), whose plain pieces
+  // of Bezier form and degree 1 to 3 have an evaluation of their own: random ones of degree
+  // 1 to 4, plain and rational (a weight as the second value), in both forms, with pieces
+  // of all widths down to 1e-9 and control values of all scales, signed zeros among them
+  // (the rational ones hold one coordinate and its weight);
+  // the same area and code, bit for bit, as the integral of Evaluate_Derivative's points.
+  std::mt19937 random(2609);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 400; ++trial)
+  {
+    int const degree = 1 + trial % 4;
+    bool const rational = trial % 7 == 3;
+    bool const bezier = trial % 5 != 2;
+    int const pieces = 1 + static_cast<int>(unit(random) * 6);
+    std::vector<double> breaks{-2.0 + 4.0 * unit(random)};
+    for (int k = 0; k < pieces; ++k)
+      breaks.push_back(breaks.back() + (trial % 9 == 4 && k == 0 ? 1e-9 : std::pow(10.0, -3.0 + 4.0 * unit(random))));
+    std::vector<double> knots;
+    int points = 0;
+    if (bezier)
+    {
+      knots = breaks;
+      points = pieces * degree + 1;
+    }
+    else
+    {
+      knots.assign(static_cast<size_t>(degree + 1), breaks.front());
+      for (int k = 1; k < pieces; ++k)
+        knots.insert(knots.end(), static_cast<size_t>(1 + static_cast<int>(unit(random) * degree)),
+                     breaks[static_cast<size_t>(k)]);
+      knots.insert(knots.end(), static_cast<size_t>(degree + 1), breaks.back());
+      points = static_cast<int>(knots.size()) - degree - 1;
+    }
+    double const scale = std::pow(10.0, -4.0 + 8.0 * unit(random));
+    std::vector<double> values;
+    for (int i = 0; i < points; ++i)
+    {
+      // Two coordinates, or one and its weight.
+      double const w = rational ? 0.5 + unit(random) : 1.0;
+      for (int c = 0; c < (rational ? 1 : 2); ++c)
+      {
+        double x = w * scale * (2.0 * unit(random) - 1.0);
+        if (unit(random) < 0.1)
+          x = unit(random) < 0.5 ? 0.0 : -0.0;
+        values.push_back(x);
+      }
+      if (rational)
+        values.push_back(w);
+    }
+    BSplineCurve* const curve = NewCurve(degree, knots, values, 2, rational, bezier, true);
+    ASSERT_NE(curve, nullptr);
+    double const low = breaks.front(), high = breaks.back();
+    double const b1 = breaks[static_cast<size_t>(unit(random) * pieces)];
+    Interval const ranges[] = {
+      Interval(low, high),
+      Interval(low + (high - low) * unit(random) * 0.5, high - (high - low) * unit(random) * 0.5),
+      Interval(b1, high),
+      Interval(low - 0.3 * unit(random), high + 0.3 * unit(random)),
+      Interval(high, low),
+    };
+    Vector3D const origin(scale * unit(random), unit(random) < 0.2 ? -0.0 : scale * unit(random), 0.0);
+    Vector3D const normal(0.0, 0.0, trial % 2 ? 1.0 : -1.0);
+    for (Interval const& range : ranges)
+    {
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " range " << range.Min() << " " << range.Max());
+      double expected = 0.0, got = 0.0;
+      Error const expectedCode = PlainEnclosedArea(curve, range, origin, normal, 1e-3, &expected);
+      ASSERT_EQ(curve->Compute_EnclosedArea(&range, origin, normal, 1e-3, &got), expectedCode);
+      ASSERT_EQ(std::signbit(got), std::signbit(expected));
+      ASSERT_EQ(got, expected);
+    }
+    curve->Delete();
+  }
+}
+
 TEST(BSplineCurveEvaluate, NearestPointAgreesInBothFormsAndCarriesTheCurvesOwnParameter)
 {
   // Points whose nearest points on the cubic lie inside a piece, at an end, and near the

@@ -76,6 +76,10 @@ public:
 
   // The integrand at x.
   virtual double Evaluate(double x) = 0;
+  // The integrand at the n points x, first to last, into f: by default Evaluate at each in
+  // turn. A rule asks for its points at once through it; an override gives the values
+  // Evaluate would, bit for bit (it saves the calls one by one).
+  virtual void Evaluate_Points(double const* x, double* f, int n);
 
   // Integrates over range; *result is 0 on entry and receives the integral on return,
   // also when a code is returned. Returns No_errors, Stack_overflow or Not_converging

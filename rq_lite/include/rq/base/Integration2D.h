@@ -30,7 +30,9 @@
 // the output left 0. The statistics are reset by every call.
 //
 // Ownership: the box is referred to, not copied, and must outlive the integrator; the
-// integrator owns its point records, cache and stack. One thread per integrator.
+// integrator owns its point records, cache and stack while it lives; the first of them
+// (the first record blocks and a cache of the first size) pass to the thread's next
+// integrator, zero-filled and empty again. One thread per integrator.
 #ifndef RQ_BASE_INTEGRATION2D_H
 #define RQ_BASE_INTEGRATION2D_H
 
@@ -151,8 +153,10 @@ private:
   struct RecordBlocks
   {
     std::vector<std::unique_ptr<double[]>> blocks;
+    std::vector<std::size_t> sizes; // the doubles of each block
+    std::size_t used = 0;           // the blocks records are carved from so far
     double* next = nullptr;
-    std::size_t left = 0; // records left in the last block
+    std::size_t left = 0; // records left in the last block used
   };
   std::size_t recordWords_; // the size of a record in doubles
   RecordBlocks records_;
@@ -165,6 +169,12 @@ private:
   };
   std::vector<CacheSlot> cache_;
   int cacheCount_ = 0;
+  // The storage the thread's previous integrator left (see Kept_Storage): taken when no
+  // other integrator of the thread holds it, and left, emptied, for the next one.
+  struct KeptStorage;
+  bool holdsKept_ = false;
+  static KeptStorage& Kept_Storage();
+  void Leave_Storage();
   // Scratch of the current pass: the four sub-triangle estimates, the two new curve
   // parameters and the nine new points.
   double subEstimates_[4] = {0.0, 0.0, 0.0, 0.0};
