@@ -11,8 +11,9 @@
 namespace RQ
 {
 
-// Constant-initialised, so it is valid before any load-time initialiser runs.
-ArrayData ArrayData::shared_null = {{1}, 0, 0, ArrayData::Sharable};
+// Constant-initialised, so it is valid before any load-time initialiser runs; the count
+// stays 2 (never 1: every array on it is a sharer).
+ArrayData ArrayData::shared_null = {{2}, 0, 0, ArrayData::Sharable};
 
 namespace
 {

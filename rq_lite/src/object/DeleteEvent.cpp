@@ -15,7 +15,7 @@ Error DeleteEvent::Broadcast() const
 {
   Entity* const entity = Inquire_Entity();
   // An entity without attributes is not made to wait for other threads' broadcasts.
-  if (!entity->Inquire_FirstAttribute(nullptr))
+  if (!Entity_Carries_Attributes(entity))
     return Error::No_errors;
   MutexLocker lock(&Broadcast_Mutex());
   Attribute* attribute = entity->Inquire_FirstAttribute(nullptr);

@@ -57,7 +57,7 @@ Error Event::Deliver_ToAttributes(Handler handle) const
 {
   Entity* const entity = Inquire_Entity();
   // An entity without attributes is not made to wait for other threads' broadcasts.
-  if (!entity->Inquire_FirstAttribute(nullptr))
+  if (!Entity_Carries_Attributes(entity))
     return Error::No_errors;
   MutexLocker lock(&Broadcast_Mutex());
   EntityList<Attribute> attributes;
@@ -95,6 +95,14 @@ void Event::Remove_ReferencingEntitySet(EntityList<Attribute>* attributes,
 
 bool Event::Entity_Inquire_HasAttributes(Entity const* entity)
 {
+  return entity->attribute_ != nullptr;
+}
+
+bool Event::Entity_Carries_Attributes(Entity const* entity)
+{
+  // The chain's first element stands for an attribute whatever its kind, so this is
+  // whether the entity has a first attribute, without asking what that attribute is.
+  MutexLocker lock(&entity->mutex_);
   return entity->attribute_ != nullptr;
 }
 

@@ -77,16 +77,29 @@ TEST(Array, CharAndPointerArraysGrowByTheRule)
 
 TEST(Array, EmptyArraysShareOneBlockThatIsNeverFreed)
 {
-  int const before = ArrayData::shared_null.ref.load();
+  // The shared block is not counted: its count stays 2, so each array on it reads as
+  // shared, also when it is the only one.
+  ASSERT_EQ(ArrayData::shared_null.ref.load(), 2);
   {
     std::vector<Array<int>> many(1000);
     Array<int> cleared(5);
     cleared.Clear();
     EXPECT_TRUE(cleared.IsSharedWith(many[0]));
     EXPECT_EQ(cleared.Capacity(), 0);
-    EXPECT_EQ(ArrayData::shared_null.ref.load(), before + 1001);
+    EXPECT_FALSE(cleared.IsDetached());
+    Array<int> copied = cleared;
+    copied = many[999];
+    EXPECT_TRUE(copied.IsSharedWith(many[0]));
+    EXPECT_EQ(ArrayData::shared_null.ref.load(), 2);
+    // The first change gives an array a block of its own, the others stay empty.
+    copied.Data();
+    EXPECT_FALSE(copied.IsSharedWith(many[0]));
+    EXPECT_TRUE(copied.IsDetached());
+    many[0].Append(4);
+    EXPECT_TRUE(many[0].IsDetached());
+    EXPECT_TRUE(many[1].IsEmpty() && many[1].IsSharedWith(cleared));
   }
-  EXPECT_EQ(ArrayData::shared_null.ref.load(), before);
+  EXPECT_EQ(ArrayData::shared_null.ref.load(), 2);
   EXPECT_EQ(ArrayData::shared_null.size, 0);
   EXPECT_EQ(ArrayData::shared_null.alloc, 0);
 }
@@ -150,6 +163,32 @@ TEST(Array, AppendOfAnOwnElementWhenFull)
   texts.Append(other.ConstData()[1]);
   EXPECT_TRUE(texts[2] == "first");
   EXPECT_EQ(other.Size(), 2);
+}
+
+TEST(Array, AppendOfAnOwnElementWithRoom)
+{
+  ASSERT_EQ(Counted::live, 0);
+  {
+    Array<Counted> a;
+    a.Reserve(4);
+    a.Append(Counted(5));
+    a.Append(Counted(6));
+    ASSERT_LT(a.Size(), a.Capacity());
+    a.Append(a.ConstData()[1]);
+    ASSERT_EQ(a.Size(), 3);
+    EXPECT_EQ(a[2].value, 6);
+    EXPECT_EQ(Counted::live, 3);
+
+    // Room, but shared: the copy keeps its elements and the appended one is the value read
+    // before the block was copied.
+    Array<Counted> shared = a;
+    a.Append(shared.ConstData()[0]);
+    ASSERT_EQ(a.Size(), 4);
+    EXPECT_EQ(a[3].value, 5);
+    EXPECT_EQ(shared.Size(), 3);
+    EXPECT_EQ(Counted::live, 7);
+  }
+  EXPECT_EQ(Counted::live, 0);
 }
 
 TEST(Array, ResizeKeepsOrShrinksTheCapacity)

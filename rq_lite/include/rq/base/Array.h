@@ -3,7 +3,8 @@
 // Copying an array copies one pointer and raises the block's reference count; the first
 // change made through a shared copy gives that copy a block of its own (every mutating
 // operation detaches first), so returning arrays by value is cheap. Empty arrays share
-// ArrayData::shared_null and allocate nothing.
+// ArrayData::shared_null, allocate nothing and, being uncounted there, cost no atomic
+// operation to make, copy or drop.
 //
 // Element types are primitive or static (TypeTraits.h). Primitive blocks are moved as raw
 // memory, grow to power-of-two block sizes in place, and new slots are zero-filled.
@@ -40,7 +41,7 @@ public:
   typedef T* iterator;
   typedef T const* const_iterator;
 
-  Array() : d_(&ArrayData::shared_null) { d_->ref.fetch_add(1, std::memory_order_relaxed); }
+  Array() : d_(&ArrayData::shared_null) {}
   // n elements, default-constructed (zero-filled for primitive types).
   explicit Array(int n);
   Array(Array const& other);
@@ -127,6 +128,12 @@ private:
     if (d_->ref.load(std::memory_order_acquire) != 1 || needed > d_->alloc)
       realloc(d_->size, GrowFor(needed));
   }
+  // One more sharer of the block; the shared empty block is not counted.
+  static void Take(ArrayData* block)
+  {
+    if (block != &ArrayData::shared_null)
+      block->ref.fetch_add(1, std::memory_order_relaxed);
+  }
   static void Release(ArrayData* block);
   static void DestroyRange(T* first, T* last)
   {
@@ -141,10 +148,7 @@ Array<T>::Array(int n) : d_(&ArrayData::shared_null)
 {
   assert(n >= 0 && "Array: negative size");
   if (n <= 0)
-  {
-    d_->ref.fetch_add(1, std::memory_order_relaxed);
     return;
-  }
   d_ = ArrayData::malloc(headerCost, n, sizeof(T), nullptr);
   d_->alloc = n;
   d_->size = n;
@@ -159,7 +163,7 @@ Array<T>::Array(int n) : d_(&ArrayData::shared_null)
 template<class T>
 Array<T>::Array(Array const& other) : d_(other.d_)
 {
-  d_->ref.fetch_add(1, std::memory_order_relaxed);
+  Take(d_);
   if (!(d_->flags & ArrayData::Sharable))
     detach_helper();
 }
@@ -168,7 +172,7 @@ template<class T>
 Array<T>& Array<T>::operator=(Array const& other)
 {
   ArrayData* const incoming = other.d_;
-  incoming->ref.fetch_add(1, std::memory_order_relaxed);
+  Take(incoming);
   Release(d_);
   d_ = incoming;
   if (!(d_->flags & ArrayData::Sharable))
@@ -179,7 +183,7 @@ Array<T>& Array<T>::operator=(Array const& other)
 template<class T>
 void Array<T>::Release(ArrayData* block)
 {
-  if (block->ref.fetch_sub(1, std::memory_order_acq_rel) != 1)
+  if (block == &ArrayData::shared_null || block->ref.fetch_sub(1, std::memory_order_acq_rel) != 1)
     return;
   if (!primitive)
   {
@@ -251,6 +255,13 @@ void Array<T>::realloc(int asize, int aalloc)
 template<class T>
 void Array<T>::Append(T const& value)
 {
+  if (!primitive && d_->size < d_->alloc && d_->ref.load(std::memory_order_acquire) == 1)
+  {
+    // The block stays where it is, so the value (even one of its elements) is read in place.
+    new (Elements() + d_->size) T(value);
+    ++d_->size;
+    return;
+  }
   T const copy(value);
   MakeRoom(1);
   T* slot = Elements() + d_->size;

@@ -7,11 +7,14 @@
 // less the size of that element (15 bytes for char, 16 for 8-byte elements), so a block
 // for n elements takes h + n * elementSize bytes.
 //
-// shared_null is the one static block of every empty array: count 1 from library load,
-// capacity 0, size 0, sharable. Its count never falls to zero, so it is never freed.
+// shared_null is the one static block of every empty array: capacity 0, size 0,
+// sharable, and a count of 2 that never changes: arrays take and drop it without
+// counting (no atomic operation on one word shared by every empty array of the process),
+// and a count above 1 makes an array on it read as shared, so the first change gives
+// that array a block of its own. It is never freed.
 //
-// Threads: reference counts change by atomic operations only; everything else belongs to
-// the one array that owns the block unshared. Allocation failure throws std::bad_alloc.
+// Threads: reference counts change by atomic operations only; shared_null is never
+// written; everything else belongs to the one array that owns the block unshared. Allocation failure throws std::bad_alloc.
 #ifndef RQ_BASE_ARRAYDATA_H
 #define RQ_BASE_ARRAYDATA_H
 

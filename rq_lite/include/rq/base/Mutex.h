@@ -23,8 +23,10 @@ public:
   Mutex(Mutex const&) = delete;
   Mutex& operator=(Mutex const&) = delete;
 
-  void Lock();
-  void Unlock();
+  // Inline: every entity and attribute query takes a lock, and the call into the system
+  // is the whole of the work.
+  void Lock() { pthread_mutex_lock(&mutex_); }
+  void Unlock() { pthread_mutex_unlock(&mutex_); }
   // True when the lock was taken without waiting (also by its owner, again).
   bool TryLock();
 

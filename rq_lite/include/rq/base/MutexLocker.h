@@ -6,22 +6,36 @@
 #ifndef RQ_BASE_MUTEXLOCKER_H
 #define RQ_BASE_MUTEXLOCKER_H
 
+#include <cassert>
 #include <cstdint>
+
+#include "rq/base/Mutex.h"
 
 namespace RQ
 {
 
-class Mutex;
-
 class MutexLocker
 {
 public:
-  explicit MutexLocker(Mutex* mutex);
+  explicit MutexLocker(Mutex* mutex) : word_(reinterpret_cast<std::uintptr_t>(mutex))
+  {
+    if (!mutex)
+      return;
+    assert(!(word_ & lockedBit) && "MutexLocker: misaligned mutex address");
+    mutex->Lock();
+    word_ |= lockedBit;
+  }
   ~MutexLocker() { Unlock(); }
   MutexLocker(MutexLocker const&) = delete;
   MutexLocker& operator=(MutexLocker const&) = delete;
 
-  void Unlock();
+  void Unlock()
+  {
+    if (!(word_ & lockedBit))
+      return;
+    word_ &= ~lockedBit;
+    reinterpret_cast<Mutex*>(word_)->Unlock();
+  }
   void Relock();
   Mutex* ReferencedMutex() const { return reinterpret_cast<Mutex*>(word_ & ~lockedBit); }
 

@@ -113,6 +113,9 @@ protected:
                                           EntitySet<Entity> const* set, bool inSet);
   // True when the entity's chain is not empty, read without locking.
   static bool Entity_Inquire_HasAttributes(Entity const* entity);
+  // The same, read under the entity's lock: whether Inquire_FirstAttribute(nullptr) would
+  // name an attribute.
+  static bool Entity_Carries_Attributes(Entity const* entity);
 
 private:
   Entity* entity_;
