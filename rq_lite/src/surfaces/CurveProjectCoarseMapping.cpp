@@ -7,6 +7,7 @@
 
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/PeriodicGeometry.h"
 #include "rq/object/ErrorLogger.h"
@@ -41,7 +42,7 @@ char const* Closure_Text(Curve const* curve)
 
 CurveProjectCoarseMapping::CurveProjectCoarseMapping(Curve const* curve1, Curve const* curve2,
                                                      Interval const* interval2, Error* error)
-  : curve1_(curve1), curve2_(curve2), projectionTree_(false, false), reverseProjectionTree_(false, false)
+  : curve1_(curve1), curve2_(curve2), projectionTree_(false, false)
 {
   *error = Error::No_errors;
   Error status = curve1_->Inquire_Limits(limits1_);
@@ -159,7 +160,7 @@ Error CurveProjectCoarseMapping::EvaluateAndProject_Discontinuities(Curve const*
     if (reverse)
     {
       IsectProjPoint carried;
-      error = reverseProjectionTree_.Compute_CoordMinimumDistance(point, nullptr, nullptr, &carried);
+      error = Inquire_ReverseProjectionTree().Compute_CoordMinimumDistance(point, nullptr, nullptr, &carried);
       if (error != Error::No_errors)
         return error;
       point = carried.end1.P;
@@ -226,18 +227,20 @@ void CurveProjectCoarseMapping::Compute_CoverageInterval(Array<IsectProjPoint> c
 
 bool CurveProjectCoarseMapping::Perform_ReverseProjections(int numAnchors) const
 {
-  if (Curve_Inquire_C1Discontinuities(curve1_))
-    return true;
   Array<double> parameters;
-  curve1_->Inquire_Discontinuities(parameters, nullptr);
+  Array<int> orders;
+  curve1_->Inquire_Discontinuities(parameters, &orders);
+  if (Has_C1Discontinuity(parameters, orders))
+    return true;
+  // A B-spline curve lists the same parameters whether or not it is asked for their
+  // orders; any other curve is asked again without them.
+  if (!BSplineCurve::Downcast(curve1_))
+    curve1_->Inquire_Discontinuities(parameters, nullptr);
   return parameters.Size() > numAnchors;
 }
 
-bool CurveProjectCoarseMapping::Curve_Inquire_C1Discontinuities(Curve const* curve)
+bool CurveProjectCoarseMapping::Has_C1Discontinuity(Array<double> const& parameters, Array<int> const& orders)
 {
-  Array<double> parameters;
-  Array<int> orders;
-  curve->Inquire_Discontinuities(parameters, &orders);
   int const last = std::min(parameters.Size(), orders.Size()) - 1;
   for (int i = 1; i < last; i++)
     if (orders[i] == 0)
@@ -245,11 +248,26 @@ bool CurveProjectCoarseMapping::Curve_Inquire_C1Discontinuities(Curve const* cur
   return false;
 }
 
+bool CurveProjectCoarseMapping::Curve_Inquire_C1Discontinuities(Curve const* curve)
+{
+  Array<double> parameters;
+  Array<int> orders;
+  curve->Inquire_Discontinuities(parameters, &orders);
+  return Has_C1Discontinuity(parameters, orders);
+}
+
+ProjectionBSPTree& CurveProjectCoarseMapping::Inquire_ReverseProjectionTree()
+{
+  if (!reverseProjectionTree_)
+    reverseProjectionTree_ = std::make_unique<ProjectionBSPTree>(false, false);
+  return *reverseProjectionTree_;
+}
+
 Error CurveProjectCoarseMapping::Build_ReverseProjectionBSPTree()
 {
   if (reverseTreeBuilt_)
     return Error::No_errors;
-  Error const error = GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&reverseProjectionTree_, curve2_);
+  Error const error = GeometryProjectionBSPTreeWrapper::Add_EntityAndBuild(&Inquire_ReverseProjectionTree(), curve2_);
   reverseTreeBuilt_ = error == Error::No_errors;
   return error;
 }

@@ -33,6 +33,20 @@ RQ::Error Filter_Point(Filter<Source, Form> filter, Source const* source, Form c
   return filtered;
 }
 
+// What the cachers' filters do to one point found on an exact form (not converted, error
+// not above 0), done in place without the one-point list: the ends that name the form
+// name the source, positions and distance stay; nothing changes when the form is the
+// source itself. The filters' code is then always 0.
+template <class Source, class Form>
+void Filter_ExactFormPoint(Source const* source, Form const* form, RQ::IsectProjPoint* point)
+{
+  if (static_cast<Source const*>(form) == source)
+    return;
+  for (RQ::IsectProjPointEnd* end : {&point->end1, &point->end2})
+    if (end->entity == form)
+      end->entity = source;
+}
+
 // The object's closest point under [lo, hi] (the ProjectionObject contract). `search`
 // (limits, outside, result) is the piece's own search on the form; `filter` (result) moves
 // a found point onto the source and returns the filter's code.

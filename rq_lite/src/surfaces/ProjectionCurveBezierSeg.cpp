@@ -42,7 +42,12 @@ RQ::Error ProjectionCurveBezierSeg::Compute_CoordMinimumDistance(ProjectionObjec
     [&](RQ::Interval const* limits, bool* innerOutside, RQ::IsectProjPoint* found) {
       return ProjectionBezierSeg::Compute_CoordMinimumDistance(stats, point, limits, innerOutside, found);
     },
-    [&](RQ::IsectProjPoint* found) {
+    [&](RQ::IsectProjPoint* found) -> RQ::Error {
+      if (!converted_ && !(error_ > 0.0))
+      {
+        ProjectionCachedFormSearch::Filter_ExactFormPoint<RQ::Curve, RQ::BSplineCurve>(curve_, form, found);
+        return RQ::Error::No_errors;
+      }
       return ProjectionCachedFormSearch::Filter_Point(&RQ::BSplineCurveCacher::Filter_IsectProjPoints, curve_, form,
                                                       converted_, error_, found);
     });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -476,6 +477,82 @@ TEST(CurveProjectCoarseMapping, FirstCurveWithMoreDiscontinuitiesThanAnchorsAdds
   {
     EXPECT_NEAR(samples[i].distance, 0.25, 1e-9) << i;
   }
+}
+
+// The reverse-projection rule asked the plain way: the first curve's orders, then its
+// parameters once more without them.
+bool ReverseProjectionsByTwoQueries(RQ::Curve const* curve1, int numAnchors)
+{
+  if (CurveProjectCoarseMapping::Curve_Inquire_C1Discontinuities(curve1))
+    return true;
+  RQ::Array<double> parameters;
+  curve1->Inquire_Discontinuities(parameters, nullptr);
+  return parameters.Size() > numAnchors;
+}
+
+TEST(CurveProjectCoarseMapping, ReverseProjectionRuleOnBSplineCurvesMatchesTwoQueries)
+{
+  // Seeded B-spline curves of degrees 1 to 3 with interior knots of every multiplicity,
+  // some straight (no tangent breaks, whatever the multiplicities), some bent at random,
+  // some in Bezier form.
+  std::mt19937 random(20261230);
+  std::uniform_real_distribution<double> coordinate(-5.0, 5.0);
+  OwnedCurve second(NewSegment(10.0, 0.5, 1));
+  int answers[2] = {0, 0};
+  for (int trial = 0; trial < 60; trial++)
+  {
+    int const degree = 1 + trial % 3;
+    bool const straight = trial % 4 == 1;
+    bool const bezier = trial % 5 == 4;
+    std::vector<double> knots(degree + 1, 0.0);
+    int const interior = bezier ? static_cast<int>(random() % 3) : static_cast<int>(random() % 4);
+    for (int k = 1; k <= interior; k++)
+    {
+      int const multiplicity = bezier ? 1 : 1 + static_cast<int>(random() % degree);
+      knots.insert(knots.end(), multiplicity, static_cast<double>(k) / (interior + 1));
+    }
+    knots.insert(knots.end(), degree + 1, 1.0);
+    std::vector<double> points;
+    OwnedCurve first;
+    if (bezier)
+    {
+      std::vector<double> breaks{0.0};
+      for (int k = 1; k <= interior + 1; k++)
+        breaks.push_back(static_cast<double>(k) / (interior + 1));
+      for (int i = 0; i < (interior + 1) * degree + 1; i++)
+        points.insert(points.end(),
+                      {straight ? 10.0 * i : coordinate(random), straight ? 0.0 : coordinate(random), 0.0});
+      first.reset(RQTest::NewCurve(degree, breaks, points, 3, false, true));
+    }
+    else
+    {
+      int const count = static_cast<int>(knots.size()) - degree - 1;
+      for (int i = 0; i < count; i++)
+      {
+        // Greville abscissae: the straight line x = 10 t exactly.
+        double greville = 0.0;
+        for (int j = 1; j <= degree; j++)
+          greville += knots[i + j];
+        greville /= degree;
+        points.insert(points.end(), {straight ? 10.0 * greville : coordinate(random),
+                                     straight ? 0.0 : coordinate(random), 0.0});
+      }
+      first.reset(RQTest::NewCurve(degree, knots, points, 3, false, false));
+    }
+    ASSERT_NE(first.get(), nullptr) << trial;
+    Error error = Error::Invalid_entity;
+    CurveProjectCoarseMapping mapping(first.get(), second.get(), nullptr, &error);
+    ASSERT_EQ(error, Error::No_errors) << trial;
+    for (int anchors = 0; anchors <= 8; anchors++)
+    {
+      bool const expected = ReverseProjectionsByTwoQueries(first.get(), anchors);
+      EXPECT_EQ(mapping.Perform_ReverseProjections(anchors), expected) << trial << " " << anchors;
+      answers[expected ? 1 : 0]++;
+    }
+  }
+  // Both answers occur, from a tangent break and from the parameter count alone.
+  EXPECT_GT(answers[0], 50);
+  EXPECT_GT(answers[1], 50);
 }
 
 TEST(CurveProjectCoarseMapping, ExactExtremaRaiseTheCoarseMaximum)

@@ -1,14 +1,17 @@
 // Tests of the Bezier segment objects: the box test, candidates and end flags, rays, the
 // unlimited search of approximated forms, and isoparameter segments reporting surface
-// parameters.
+// parameters, and the in-place filter of a point found on an exact form.
 #include "rq/surfaces/ProjectionBezierSeg.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineCurveCacher.h"
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/ProjectionCurveBezierSeg.h"
@@ -17,6 +20,8 @@
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/curves/TestSurfaces.h"
 #include "rq_lite/surfaces/ProjectionObjectQueries.h"
+
+#include "../../../rq_lite/src/surfaces/ProjectionCachedFormSearch.h"
 
 namespace
 {
@@ -165,3 +170,71 @@ TEST(ProjectionBezierSeg, IsoparameterSegmentsReportSurfaceParameters)
 }
 
 } // namespace
+
+namespace
+{
+
+bool SameBits(double a, double b)
+{
+  return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+void Expect_SameEnd(RQ::IsectProjPointEnd const& a, RQ::IsectProjPointEnd const& b, int trial)
+{
+  for (int i = 0; i < 3; i++)
+    EXPECT_TRUE(SameBits(a.P[i], b.P[i])) << trial;
+  EXPECT_TRUE(SameBits(a.s[0], b.s[0])) << trial;
+  EXPECT_TRUE(SameBits(a.s[1], b.s[1])) << trial;
+  EXPECT_EQ(a.entity, b.entity) << trial;
+  EXPECT_EQ(a.subEntity, b.subEntity) << trial;
+  EXPECT_EQ(a.groups.Size(), b.groups.Size()) << trial;
+}
+
+} // namespace
+
+TEST(ProjectionCachedFormSearch, ExactFormPointFilterMatchesTheCachersListFilter)
+{
+  // Seeded records whose ends name the form, the source, another entity or nothing, moved
+  // onto the source in place and through the curve cacher's list filter: exact forms of
+  // errors 0, -0 and below 0, and a form that is the source itself, bit for bit alike.
+  auto source = Line();
+  auto form = RQTest::Owned<RQ::BSplineCurve>(RQTest::NewCurve(1, {0, 1}, {0, 0, 0, 2, 0.5, 0}, 3, false, true));
+  auto other = Line();
+  RQ::Entity const* const names[4] = {form.get(), source.get(), other.get(), nullptr};
+  struct Case
+  {
+    double error;
+    bool formIsSource;
+  };
+  Case const cases[] = {{0.0, false}, {-0.0, false}, {-1e-3, false}, {0.0, true}};
+  std::mt19937 random(9123);
+  std::uniform_real_distribution<double> value(-1.0, 3.0);
+  int trial = 0;
+  int renamed = 0;
+  for (Case const& c : cases)
+    for (int k = 0; k < 32; k++, trial++)
+    {
+      RQ::BSplineCurve const* const used = c.formIsSource ? source.get() : form.get();
+      IsectProjPoint point;
+      for (RQ::IsectProjPointEnd* end : {&point.end1, &point.end2})
+      {
+        end->P = Vector3D(value(random), value(random), value(random));
+        end->s[0] = value(random);
+        end->entity = names[random() % 4];
+      }
+      point.distance = k % 6 == 5 ? -1.0 : point.end1.P.Distance(point.end2.P) + value(random);
+      RQ::Array<IsectProjPoint> listed;
+      listed.Append(point);
+      EXPECT_EQ(RQ::BSplineCurveCacher::Filter_IsectProjPoints(source.get(), used, false, c.error, &listed),
+                Error::No_errors)
+          << trial;
+      bool const named = point.end1.entity == used || point.end2.entity == used;
+      ProjectionCachedFormSearch::Filter_ExactFormPoint<RQ::Curve, RQ::BSplineCurve>(source.get(), used, &point);
+      if (named && !c.formIsSource)
+        renamed++;
+      Expect_SameEnd(point.end1, listed[0].end1, trial);
+      Expect_SameEnd(point.end2, listed[0].end2, trial);
+      EXPECT_TRUE(SameBits(point.distance, listed[0].distance)) << trial;
+    }
+  EXPECT_GT(renamed, 20);
+}

@@ -25,7 +25,7 @@
 //
 // Ownership and lifetime: an ordinary object on the caller's stack for one computation. It
 // owns its two projection trees (over the first curve, built at construction; over the
-// second, built at most once and only when reverse projections are needed), its samples
+// second, made and built at most once and only when reverse projections are needed), its samples
 // and its maximum. The curves stay their owners' and must outlive it.
 //
 // Errors: every Error is 0 on success; tree, evaluation and projection errors are returned
@@ -33,6 +33,8 @@
 // data is guarded by their own locks).
 #ifndef RQ_SURFACES_CURVEPROJECTCOARSEMAPPING_H
 #define RQ_SURFACES_CURVEPROJECTCOARSEMAPPING_H
+
+#include <memory>
 
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
@@ -121,6 +123,10 @@ private:
   // the operation.
   Error Project_Sample(Vector3D const& point, double s, double threshold, bool* exceeded,
                        Array<IsectProjPoint>& output, bool* stop);
+  // Curve_Inquire_C1Discontinuities on the parameters and orders a curve gave.
+  static bool Has_C1Discontinuity(Array<double> const& parameters, Array<int> const& orders);
+  // The tree over the second curve, made empty on first use.
+  ProjectionBSPTree& Inquire_ReverseProjectionTree();
 
   Curve const* curve1_;
   Curve const* curve2_;
@@ -130,7 +136,7 @@ private:
   mutable bool periodic1_ = false;
   mutable bool periodKnown_ = false;
   ProjectionBSPTree projectionTree_;
-  ProjectionBSPTree reverseProjectionTree_;
+  std::unique_ptr<ProjectionBSPTree> reverseProjectionTree_;
   bool reverseTreeBuilt_ = false;
   Array<IsectProjPoint> samples_;
   bool descending_ = false;
