@@ -298,14 +298,13 @@ namespace
 {
 
 // One end of the coedge on the surface against its vertex: `off` is set (message logged)
-// when the vertex's tolerance does not cover the gap; the tolerance and the error of its
-// query go out. Evaluation errors are answered.
+// when the vertex's tolerance does not cover the gap; the tolerance, the error of its
+// query and the end's (u, v) go out. Evaluation errors are answered.
 Error Check_End(CurvedCoedge const* coedge, Surface const* surface, bool atStart, bool* off, double* tolerance,
-                Error* toleranceError)
+                Error* toleranceError, Vector2D& uv)
 {
   *off = false;
   *tolerance = 0.0;
-  Vector2D uv;
   Error error = SurfaceParameter_AtEnd(coedge, surface, atStart, uv);
   if (error != Error::No_errors)
     return error;
@@ -361,12 +360,13 @@ Error CurvedCoedge::Check_Integrity(int, Array<EntityError>* errors) const
   bool off = false;
   double tolerance = 0.0;
   Error toleranceError;
-  error = Check_End(this, surface, false, &off, &tolerance, &toleranceError);
+  Vector2D end, start;
+  error = Check_End(this, surface, false, &off, &tolerance, &toleranceError, end);
   if (error != Error::No_errors)
     return error;
   Error result = off ? Error(Error::Invalid_coedgegeometry) : toleranceError;
   double startTolerance = 0.0;
-  error = Check_End(this, surface, true, &off, &startTolerance, &toleranceError);
+  error = Check_End(this, surface, true, &off, &startTolerance, &toleranceError, start);
   if (error != Error::No_errors)
     return error;
   if (off)
@@ -381,10 +381,7 @@ Error CurvedCoedge::Check_Integrity(int, Array<EntityError>* errors) const
   error = SurfaceParameter_AtEnd(previous, surface, false, previousEnd);
   if (error != Error::No_errors)
     return error;
-  Vector2D start;
-  error = SurfaceParameter_AtEnd(this, surface, true, start);
-  if (error != Error::No_errors)
-    return error;
+  // The start's (u, v) is the one its end check evaluated: the evaluation is pure.
   double distance = 0.0;
   error = surface->Compute_DistanceBetweenParameters(previousEnd, start, &distance);
   if (error != Error::No_errors)
