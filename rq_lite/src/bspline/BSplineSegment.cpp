@@ -10,6 +10,8 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineInterval.h"
 
+#include "BSplineBasis_Tools.h"
+
 using RQ::BSpline;
 using RQ::BSplineInterval;
 using RQ::Vector3D;
@@ -51,15 +53,21 @@ void Raw_OrdersOfSize(BSplineInterval const* piece, int lo, int hi, double t, do
   BSpline const* const spline = piece->owner;
   int const p = P >= 0 ? P : spline->degree[0], n = N >= 0 ? N : spline->numCoordinates;
   double basis[3][MaxDegree + 1];
+  // A fixed degree works the B-spline basis inline, by the kernels BSpline's basis
+  // operations dispatch to for that degree.
   if (lo == hi)
   {
     if (spline->bezierForm)
       RQ::Bezier::Compute_Coefficients(piece->knotStart[0], p, lo, t, basis[lo]);
+    else if (P >= 0)
+      RQ::BSplineBasis_Tools::Coefficients<P>(piece->knotStart[0], p, lo, t, basis[lo]);
     else
       BSpline::Compute_BSplineCoefficients(piece->knotStart[0], p, lo, t, basis[lo]);
   }
   else if (spline->bezierForm)
     RQ::Bezier::Compute_CoefficientsUpTo(piece->knotStart[0], p, hi, t, basis[0], MaxDegree + 1);
+  else if (P >= 0)
+    RQ::BSplineBasis_Tools::CoefficientsUpTo<P>(piece->knotStart[0], p, hi, t, basis[0], MaxDegree + 1);
   else
     BSpline::Compute_BSplineCoefficientsUpTo(piece->knotStart[0], p, hi, t, basis[0], MaxDegree + 1);
   int const stride = spline->cpStride[0];
