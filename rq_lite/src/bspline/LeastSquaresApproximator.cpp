@@ -1,9 +1,11 @@
 // The least-squares accumulator: normal equations summed row by row over each row's run,
-// one LU factorisation for all components, residuals from the kept rows (their values in
+// one LU factorisation for all components (taken from the thread's last ones when the
+// matrix is the same bit for bit), residuals from the kept rows (their values in
 // one growing array, not one allocation per row).
 #include "rq/bspline/LeastSquaresApproximator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -35,6 +37,72 @@ struct SpareRoom
 };
 thread_local SpareRoom spareRoom;
 std::size_t const maxSpareValues = std::size_t(1) << 21;
+
+// The LU factorisations of this thread's last normal matrices, each with the matrix it was
+// made from. The matrix depends on the knots and the rows' basis values and weights alone,
+// not on the targets, so the fits of translated copies of one shape (a plate's holes) sum
+// the same matrix bit for bit pass by pass; Factor_LUD is a function of its input's bits,
+// so a kept factorisation of the same bits is its answer. A fit's passes and the two fits
+// of a coedge make about twenty matrices before they come round again: 32 are kept, round
+// robin. Systems above maxKeptUnknowns are factorised every time.
+struct KeptFactorisation
+{
+  int n = 0; // 0: empty
+  bool factored = false; // Factor_LUD's answer (false leaves the matrix and pivots as they were)
+  std::vector<double> matrix;
+  std::vector<double> lu;
+  std::vector<int> pivots;
+};
+int const keptFactorisationCount = 32;
+int const maxKeptUnknowns = 48;
+struct KeptFactorisations
+{
+  KeptFactorisation entries[keptFactorisationCount];
+  int next = 0;
+};
+thread_local KeptFactorisations keptFactorisations;
+
+// Factor_LUD of the n x n matrix a into a and pivot (its sign left out), from the thread's
+// kept factorisations when one was made from the same bits.
+bool Factor_Kept(double* a, int* pivot, int n)
+{
+  double sign;
+  if (n > maxKeptUnknowns)
+    return LinearSystem::Factor_LUD(a, pivot, n, &sign);
+  KeptFactorisations& kept = keptFactorisations;
+  std::size_t const size = static_cast<std::size_t>(n) * n;
+  for (KeptFactorisation const& entry : kept.entries)
+    if (entry.n == n && std::memcmp(entry.matrix.data(), a, size * sizeof(double)) == 0)
+    {
+      if (entry.factored)
+      {
+        std::copy(entry.lu.begin(), entry.lu.end(), a);
+        std::copy(entry.pivots.begin(), entry.pivots.end(), pivot);
+      }
+      return entry.factored;
+    }
+  KeptFactorisation& entry = kept.entries[kept.next];
+  kept.next = (kept.next + 1) % keptFactorisationCount;
+  entry.n = 0;
+  try
+  {
+    entry.matrix.assign(a, a + size);
+    entry.lu.resize(size);
+    entry.pivots.resize(static_cast<std::size_t>(n));
+  }
+  catch (std::bad_alloc const&)
+  {
+    return LinearSystem::Factor_LUD(a, pivot, n, &sign);
+  }
+  entry.factored = LinearSystem::Factor_LUD(a, pivot, n, &sign);
+  if (entry.factored)
+  {
+    std::copy(a, a + size, entry.lu.begin());
+    std::copy(pivot, pivot + n, entry.pivots.begin());
+  }
+  entry.n = n;
+  return entry.factored;
+}
 
 } // namespace
 
@@ -162,8 +230,7 @@ Error LeastSquaresApproximator::Solve(double** solution)
     result = Error::Insufficient_samples;
   else
   {
-    double sign;
-    if (numUnknowns > 0 && !LinearSystem::Factor_LUD(normalMatrix.get(), pivots.get(), numUnknowns, &sign))
+    if (numUnknowns > 0 && !Factor_Kept(normalMatrix.get(), pivots.get(), numUnknowns))
       result = Error::Illconditioned_samples;
     else
       for (int c = 0; c < numComponents && numUnknowns > 0; ++c)

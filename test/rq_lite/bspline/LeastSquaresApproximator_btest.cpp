@@ -11,8 +11,10 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "rq/base/LinearSystem.h"
 #include "rq/bspline/LeastSquaresApproximator.h"
 
 namespace
@@ -272,4 +274,145 @@ TEST(LeastSquaresApproximator, AFitOnAThreadThatFittedBeforeIsTheFitOnAFreshThre
     for (int r = 0; r < 50; ++r)
       dropped.AddSample(basis, 0, 3, target, 1.0);
   }
+}
+
+namespace
+{
+
+// The rows of a seeded random fit: runs of up to four unknowns, two components.
+struct RandomRows
+{
+  int unknowns;
+  std::vector<Row> rows;
+};
+
+RandomRows Make_RandomRows(unsigned seed, int unknowns, int count)
+{
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  RandomRows made{unknowns, {}};
+  for (int r = 0; r < count; ++r)
+  {
+    Row row;
+    row.first = r % unknowns;
+    int const run = std::min(unknowns - row.first, 1 + static_cast<int>(unit(generator) * 4));
+    for (int k = 0; k < run; ++k)
+      row.basis.push_back(0.1 + unit(generator));
+    row.target[0] = 4.0 * unit(generator) - 2.0;
+    row.target[1] = 4.0 * unit(generator) - 2.0;
+    row.weight = 0.5 + unit(generator);
+    made.rows.push_back(row);
+  }
+  return made;
+}
+
+// The same rows with new targets: the normal matrix stays the same bit for bit.
+RandomRows With_NewTargets(RandomRows rows, unsigned seed)
+{
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<double> unit(-3.0, 3.0);
+  for (Row& row : rows.rows)
+    for (double& t : row.target)
+      t = unit(generator);
+  return rows;
+}
+
+// The fit through the accumulator: the status and, when solved, the solution.
+std::pair<Error::Value, std::vector<double>> Fit_Rows(RandomRows const& fit)
+{
+  LeastSquaresApproximator accumulator(false, fit.unknowns, 2);
+  for (Row const& row : fit.rows)
+    accumulator.AddSample(row.basis.data(), row.first, row.first + static_cast<int>(row.basis.size()) - 1,
+                          row.target, row.weight);
+  double* raw = nullptr;
+  Error const result = accumulator.Solve(&raw);
+  std::unique_ptr<double[]> solution(raw);
+  std::vector<double> out;
+  if (raw)
+    out.assign(raw, raw + 2 * fit.unknowns);
+  return {result.ToValue(), out};
+}
+
+// The plain computation: the normal equations summed row by row over the dense matrix,
+// factorised and solved for each component.
+std::pair<Error::Value, std::vector<double>> Fit_Rows_Plain(RandomRows const& fit)
+{
+  int const n = fit.unknowns;
+  std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0), rhs(2 * static_cast<std::size_t>(n), 0.0);
+  for (Row const& row : fit.rows)
+  {
+    int const run = static_cast<int>(row.basis.size());
+    double const w2 = row.weight * row.weight;
+    for (int m = 0; m < run; ++m)
+    {
+      double const bm = w2 * row.basis[m];
+      for (int k = 0; k < run; ++k)
+        a[(row.first + m) * n + row.first + k] += bm * row.basis[k];
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+      double const wt = w2 * row.target[c];
+      for (int k = 0; k < run; ++k)
+        rhs[c * n + row.first + k] += wt * row.basis[k];
+    }
+  }
+  if (static_cast<int>(fit.rows.size()) < n)
+    return {Error::Insufficient_samples, {}};
+  std::vector<int> pivots(static_cast<std::size_t>(n));
+  double sign;
+  if (!RQ::LinearSystem::Factor_LUD(a.data(), pivots.data(), n, &sign))
+    return {Error::Illconditioned_samples, {}};
+  for (int c = 0; c < 2; ++c)
+    RQ::LinearSystem::Solve_LUD(a.data(), pivots.data(), n, rhs.data() + c * n);
+  return {Error::No_errors, rhs};
+}
+
+} // namespace
+
+TEST(LeastSquaresApproximator, AKeptFactorisationSolvesAsTheMatrixFactorisedAgain)
+{
+  // Fits whose normal matrices repeat (new targets on the same rows), differ in one bit of
+  // one basis value or one weight, cannot be factorised (an unknown without a row), are
+  // too large to be kept, and come round again after more than the kept number of other
+  // matrices: every solution equals the plain factorisation's, bit for bit.
+  std::vector<RandomRows> fits;
+  for (unsigned seed = 1; seed <= 6; ++seed)
+  {
+    RandomRows const base = Make_RandomRows(seed, 3 + static_cast<int>(seed) * 2, 12 * (3 + static_cast<int>(seed)));
+    fits.push_back(base);
+    fits.push_back(With_NewTargets(base, 100 + seed));
+    RandomRows bit = With_NewTargets(base, 200 + seed);
+    bit.rows[seed].basis[0] = std::nextafter(bit.rows[seed].basis[0], 2.0);
+    fits.push_back(bit);
+    RandomRows weight = base;
+    weight.rows.back().weight = std::nextafter(weight.rows.back().weight, 0.0);
+    fits.push_back(weight);
+    fits.push_back(With_NewTargets(base, 300 + seed));
+  }
+  RandomRows gap = Make_RandomRows(7, 6, 40);
+  gap.rows.erase(std::remove_if(gap.rows.begin(), gap.rows.end(), [](Row const& r) { return r.first <= 2; }),
+                 gap.rows.end());
+  for (Row& row : gap.rows)
+    row.basis.resize(1); // unknowns 0 .. 2 in no row
+  fits.push_back(gap);
+  fits.push_back(With_NewTargets(gap, 400));
+  RandomRows const large = Make_RandomRows(8, 60, 400);
+  fits.push_back(large);
+  fits.push_back(With_NewTargets(large, 500));
+  // More distinct matrices than are kept, then the first ones again.
+  for (unsigned seed = 20; seed < 60; ++seed)
+    fits.push_back(Make_RandomRows(seed, 5 + static_cast<int>(seed % 4), 40));
+  for (int k = 0; k < 10; ++k)
+    fits.push_back(With_NewTargets(fits[static_cast<std::size_t>(k)], 600 + k));
+  fits.push_back(With_NewTargets(fits[fits.size() - 11], 700));
+  int failed = 0;
+  for (std::size_t k = 0; k < fits.size(); ++k)
+  {
+    auto const expected = Fit_Rows_Plain(fits[k]);
+    auto const got = Fit_Rows(fits[k]);
+    EXPECT_EQ(got.first, expected.first) << "fit " << k;
+    EXPECT_TRUE(got.second == expected.second) << "fit " << k;
+    failed += expected.first == Error::Illconditioned_samples ? 1 : 0;
+  }
+  EXPECT_EQ(failed, 2); // both fits of the gap
 }

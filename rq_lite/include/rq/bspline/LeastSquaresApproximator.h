@@ -10,14 +10,16 @@
 //
 // Storage: the normal matrix is dense n x n (symmetric, so its row and column orders
 // agree); the right-hand sides are component-major, unknown i of component c at c * n + i.
-// A row is kept and summed only over its run, never as a dense row.
+// A row is kept and summed only over its run, never as a dense row. Each thread keeps the
+// factorisations of its last 32 normal matrices of up to 48 unknowns (with the matrices,
+// about 1.2 MB at most) and answers a matrix that is one of them bit for bit from it.
 //
 // Errors: Solve returns 1026 (fewer rows than unknowns) or 1027 (an unknown that no row's
 // run covers); AddSample returns false only when a kept sample cannot be stored. Nothing
 // is logged here; the caller logs. A constructor whose arrays cannot be allocated leaves
 // the object unusable: Solve then returns 2.
 //
-// Threads: an object is used by one thread.
+// Threads: an object is used by one thread; the kept factorisations are the thread's own.
 #ifndef RQ_BSPLINE_LEASTSQUARESAPPROXIMATOR_H
 #define RQ_BSPLINE_LEASTSQUARESAPPROXIMATOR_H
 
