@@ -14,12 +14,20 @@ namespace RQ
 
 int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, double x, int previous)
 {
-  // On non-decreasing knots KnotInterval gives, for an x above the first inner knot and
-  // not above the last, the one inner span j with v[j] < x <= v[j + 1]; a previous span
-  // that passes those same tests is therefore its answer.
+  // On non-decreasing knots KnotInterval gives the first span for an x not above the
+  // first inner knot (or not a number), the last for one above the last inner knot, and
+  // otherwise the one inner span j with v[j] < x <= v[j + 1]; a previous span that passes
+  // the same tests is therefore its answer.
   double const* v = t + p;
   int const m = n - 2 * p;
   int const j = previous - p;
+  if (m >= 2)
+  {
+    if (j == 0 && !(x > v[1]))
+      return previous;
+    if (j == m - 2 && x > v[1] && x > v[m - 2])
+      return previous;
+  }
   if (j >= 1 && j <= m - 3 && x > v[1] && !(x > v[m - 2]) && v[j] < x && x <= v[j + 1])
     return previous;
   return KnotVector::KnotInterval(t, n, p, x);
