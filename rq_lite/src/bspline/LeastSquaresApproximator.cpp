@@ -34,6 +34,11 @@ struct SpareRoom
   std::unique_ptr<double[]> values;
   std::size_t capacity = 0;
   std::vector<LeastSquaresApproximator::LeastSquaresSample> samples;
+  // A solved fit's normal matrix and pivots (room for matrixCapacity values and as many
+  // pivots), zeroed again by the next fit that takes them.
+  std::unique_ptr<double[]> matrix;
+  std::unique_ptr<int[]> pivots;
+  std::size_t matrixCapacity = 0;
 };
 thread_local SpareRoom spareRoom;
 std::size_t const maxSpareValues = std::size_t(1) << 21;
@@ -107,20 +112,49 @@ bool Factor_Kept(double* a, int* pivot, int n)
 } // namespace
 
 LeastSquaresApproximator::LeastSquaresApproximator(bool keep, int unknowns, short components)
-  : storedSize(0), storedCapacity(0), residualCursor(0), keepSamples(keep), numSamples(0), numUnknowns(unknowns > 0 ? unknowns : 0),
+  : storedSize(0), storedCapacity(0), residualCursor(0), matrixCapacity(0), keepSamples(keep), numSamples(0), numUnknowns(unknowns > 0 ? unknowns : 0),
     numComponents(components > 0 ? components : 0)
 {
   long long const n = numUnknowns;
-  normalMatrix = ZeroedArray<double>(n * n);
+  std::size_t const size = static_cast<std::size_t>(n * n > 0 ? n * n : 1);
+  if (spareRoom.matrixCapacity >= size)
+  {
+    normalMatrix = std::move(spareRoom.matrix);
+    pivots = std::move(spareRoom.pivots);
+    matrixCapacity = spareRoom.matrixCapacity;
+    spareRoom.matrixCapacity = 0;
+    std::fill(normalMatrix.get(), normalMatrix.get() + size, 0.0);
+    std::fill(pivots.get(), pivots.get() + (n > 0 ? n : 1), 0);
+  }
+  else
+  {
+    normalMatrix = ZeroedArray<double>(n * n);
+    // Room for as many pivots as matrix values, so that the pair can serve a larger fit.
+    pivots = ZeroedArray<int>(static_cast<long long>(size));
+    matrixCapacity = normalMatrix && pivots ? size : 0;
+  }
   rightHandSides = ZeroedArray<double>(n * numComponents);
-  pivots = ZeroedArray<int>(n);
   if (keepSamples)
     solutionCopy = ZeroedArray<double>(n * numComponents);
 }
 
 LeastSquaresApproximator::~LeastSquaresApproximator()
 {
+  Release_Matrix();
   FreeSamples();
+}
+
+void LeastSquaresApproximator::Release_Matrix()
+{
+  if (matrixCapacity > spareRoom.matrixCapacity && matrixCapacity <= maxSpareValues)
+  {
+    spareRoom.matrix = std::move(normalMatrix);
+    spareRoom.pivots = std::move(pivots);
+    spareRoom.matrixCapacity = matrixCapacity;
+  }
+  normalMatrix.reset();
+  pivots.reset();
+  matrixCapacity = 0;
 }
 
 bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, int lastIndex, double const* target,
@@ -237,8 +271,7 @@ Error LeastSquaresApproximator::Solve(double** solution)
         LinearSystem::Solve_LUD(normalMatrix.get(), pivots.get(), numUnknowns,
                                 rightHandSides.get() + static_cast<long long>(c) * numUnknowns);
   }
-  normalMatrix.reset();
-  pivots.reset();
+  Release_Matrix();
   if (result != Error::No_errors)
     return result;
   long long const size = static_cast<long long>(numUnknowns) * numComponents;

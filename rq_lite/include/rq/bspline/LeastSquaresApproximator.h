@@ -77,6 +77,8 @@ public:
 private:
   // Room for at least `needed` kept values, the stored ones kept; false when it cannot be had.
   bool Grow_StoredValues(std::size_t needed);
+  // Drops the normal matrix and the pivots, handing them to the thread's next fit.
+  void Release_Matrix();
 
 public:
 
@@ -91,6 +93,7 @@ private:
   std::size_t storedSize;
   std::size_t storedCapacity;
   int residualCursor;
+  std::size_t matrixCapacity; // the normal matrix's room (and the pivots'); 0 once released
   std::unique_ptr<double[]> solutionCopy;
   bool keepSamples;
   int numSamples;
