@@ -34,6 +34,28 @@ void Hand_Out(std::unique_ptr<EntityMapper> map, EntityMapper** mapper)
     *mapper = map.release();
 }
 
+// The mapper of a single copy never leaves Copy, so each thread keeps one between copies
+// (reset to the state of a new one) instead of building and tearing down its registries,
+// pools and tables for every copy. A copy made while another is under way (from a copy
+// reaction) finds no spare and builds its own.
+thread_local std::unique_ptr<EntityMapper> spareMapper;
+
+// The thread's spare mapper, or a new one like it (multi-valued, symmetric).
+std::unique_ptr<EntityMapper> Take_Spare()
+{
+  if (spareMapper)
+    return std::move(spareMapper);
+  return std::make_unique<EntityMapper>(true, true);
+}
+
+// Empties the mapper as deleting it would and keeps it as the spare when there is none.
+void Give_Back(std::unique_ptr<EntityMapper> map)
+{
+  map->Reset();
+  if (!spareMapper)
+    spareMapper = std::move(map);
+}
+
 } // namespace
 
 void EntityCopier::Delete_Copies(EntityList<Entity> const& copies)
@@ -44,9 +66,11 @@ void EntityCopier::Delete_Copies(EntityList<Entity> const& copies)
 
 Error EntityCopier::Copy_EntityList(EntityList<Entity> const* toCopy,
                                     EntityList<Entity> const* toShare, EntityMapper** mapper,
-                                    bool events, bool multiValued)
+                                    bool events, bool multiValued,
+                                    std::unique_ptr<EntityMapper> spare)
 {
-  std::unique_ptr<EntityMapper> map = std::make_unique<EntityMapper>(multiValued, true);
+  std::unique_ptr<EntityMapper> map =
+    spare ? std::move(spare) : std::make_unique<EntityMapper>(multiValued, true);
   EntityList<Entity> copies;
   // A call that ends early hands out nothing: its copies and its mapper go.
   auto const fail = [&](Error error) {
@@ -92,6 +116,13 @@ Error EntityCopier::Copy_EntityList(EntityList<Entity> const* toCopy,
 Error EntityCopier::Copy_Multiple(EntityList<Entity> const* entities, EntityList<Entity>* copies,
                                   bool share, bool events, EntityMapper** mapper)
 {
+  return Copy_Multiple_Into(entities, copies, share, events, mapper, nullptr);
+}
+
+Error EntityCopier::Copy_Multiple_Into(EntityList<Entity> const* entities,
+                                       EntityList<Entity>* copies, bool share, bool events,
+                                       EntityMapper** mapper, std::unique_ptr<EntityMapper> spare)
+{
   if (copies)
     copies->Clear();
   if (mapper)
@@ -122,7 +153,8 @@ Error EntityCopier::Copy_Multiple(EntityList<Entity> const* entities, EntityList
   toCopy += privateSupport;
 
   EntityMapper* made = nullptr;
-  Error const copied = Copy_EntityList(&toCopy, &shared, &made, events, mapper != nullptr);
+  Error const copied =
+    Copy_EntityList(&toCopy, &shared, &made, events, mapper != nullptr, std::move(spare));
   std::unique_ptr<EntityMapper> map(made);
   if (!map)
     return copied;
@@ -153,10 +185,14 @@ Entity* EntityCopier::Copy(Entity const* entity, bool share, bool events)
   EntityList<Entity> const entities(entity);
   EntityList<Entity> copies;
   EntityMapper* mapper = nullptr;
-  Error const result = Copy_Multiple(&entities, &copies, share, events, &mapper);
+  Error const result =
+    Copy_Multiple_Into(&entities, &copies, share, events, &mapper, Take_Spare());
   std::unique_ptr<EntityMapper> map(mapper);
   if (result == Error::No_errors && copies.Size() == 1)
+  {
+    Give_Back(std::move(map));
     return copies[0];
+  }
   // Nothing is handed out: every copy made goes.
   if (map)
   {

@@ -122,6 +122,23 @@ void UIDMapper::Clear()
   reverseRegistry_ = Make_Registry();
 }
 
+void UIDMapper::Reset()
+{
+  // A registry's Delete clears it before it goes; clearing alone keeps it for the next use.
+  reverseRegistry_->Clear();
+  forwardRegistry_->Clear();
+  forwardMaps_.clear();
+  reverseMaps_.clear();
+  // Fresh tables: the next use grows them as a new mapper's would.
+  Table().swap(forwardMaps_);
+  Table().swap(reverseMaps_);
+  ignoreCopyEvents_ = true;
+  ignoreReplaceEvents_ = false;
+  unresolvedEntityMaps_ = false;
+  invalidEntityMaps_ = false;
+  quiet_ = false;
+}
+
 int UIDMapper::Unite(UIDMapper const& other)
 {
   // A snapshot: adding to this mapper never changes the other's table, unless both are

@@ -12,6 +12,7 @@
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntityCopier.h"
 #include "rq/object/EntityMapper.h"
+#include "rq/object/EntityMapperAttribute.h"
 
 using namespace RQ;
 using RQTest::Graph;
@@ -34,6 +35,14 @@ EntityList<Entity> ListOf(std::initializer_list<Entity*> entities)
 GraphTestEntity* AsGraph(Entity* e)
 {
   return GraphTestEntity::Downcast(e);
+}
+
+// The mapper whose attribute the entity carries, null when it carries none.
+UIDMapper* MapperOf(Entity const* e)
+{
+  EntityMapperAttribute* const attribute = EntityMapperAttribute::Downcast(
+    e->InquireByClassID_FirstAttribute(EntityMapperAttribute::Static_ClassID()));
+  return attribute ? attribute->Inquire_Mapper() : nullptr;
 }
 
 TEST(EntityCopier, SharingCopiesMinorSupportAndKeepsShareableMajorSupport)
@@ -202,6 +211,122 @@ TEST(EntityCopier, CopyEventsGoFromEachCopiedEntityToItsCopy)
   EXPECT_EQ(seen, (std::vector<std::string>{"n", "a"}));
   pa->Delete();
   pn->Delete();
+}
+
+// What a copy reaction sees of the copy's mapper, for copies made one after another.
+struct SeenMapper
+{
+  UIDMapper* mapper = nullptr;
+  Entity* copy = nullptr;
+  unsigned long mapped = 0;
+  bool previousKnown = true;
+  bool unresolved = true;
+  bool invalid = true;
+  bool ignoringReplace = true;
+};
+
+TEST(EntityCopier, EachCopyStartsFromAnEmptyMapperAndLeavesNoMapperAttribute)
+{
+  Graph g;
+  // Each pass dirties the mapper from inside the copy reaction: a leftover pair, flag or
+  // attribute would show in the next copy (an unresolved flag would fail it).
+  struct Case
+  {
+    bool events;
+    bool unresolved;
+    bool invalid;
+    bool ignoreReplace;
+  } const cases[] = {
+    {true, true, false, false}, {true, false, true, false}, {true, false, false, true},
+    {false, false, false, false}, {true, true, true, true},  {true, false, false, false},
+  };
+  GraphTestEntity* previous = nullptr;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(&c - cases);
+    GraphTestEntity* const a = g.Major();
+    GraphTestEntity* const n = g.Minor();
+    a->Add_Parent(n);
+    ProbeAttribute* const probe = ProbeAttribute::Create(a);
+    SeenMapper seen;
+    probe->onCopy = [&](CopyEvent const* e) {
+      UIDMapper* const mapper = MapperOf(e->Inquire_Entity());
+      seen.mapper = mapper;
+      seen.copy = e->Inquire_NewEntity();
+      if (!mapper)
+        return;
+      seen.mapped = mapper->Map_UID(UID(a));
+      seen.previousKnown = previous && (mapper->Contains_UID(UID(previous)) ||
+                                        mapper->ReverseContains_UID(UID(previous)));
+      seen.unresolved = mapper->Inquire_UnresolvedEntityMaps();
+      seen.invalid = mapper->Inquire_InvalidEntityMaps();
+      seen.ignoringReplace = mapper->Inquire_IgnoreReplaceEvents();
+      if (c.unresolved)
+        mapper->Set_UnresolvedEntityMaps();
+      if (c.invalid)
+        mapper->Set_InvalidEntityMaps();
+      mapper->Assign_IgnoreReplaceEvents(c.ignoreReplace);
+      mapper->Assign_Quiet(true);
+    };
+    Entity* const copy = EntityCopier::Copy(a, false, c.events);
+    ASSERT_NE(copy, nullptr);
+    g.Adopt(copy);
+    Entity* const nCopy = AsGraph(copy)->Inquire_Parent(0);
+    EXPECT_NE(nCopy, n);
+    if (c.events)
+    {
+      ASSERT_NE(seen.mapper, nullptr);
+      EXPECT_EQ(seen.copy, copy);
+      EXPECT_EQ(seen.mapped, UID(copy));
+      EXPECT_FALSE(seen.previousKnown);
+      EXPECT_FALSE(seen.unresolved);
+      EXPECT_FALSE(seen.invalid);
+      EXPECT_FALSE(seen.ignoringReplace);
+    }
+    else
+      EXPECT_EQ(seen.mapper, nullptr);
+    // Neither side keeps a tie to the mapper.
+    for (Entity const* e : std::vector<Entity const*>{a, n, copy, nCopy})
+      EXPECT_EQ(MapperOf(e), nullptr);
+    probe->Delete();
+    previous = a;
+  }
+}
+
+TEST(EntityCopier, CopyMadeInACopyReactionHasAMapperOfItsOwn)
+{
+  Graph g;
+  GraphTestEntity* const a = g.Major();
+  GraphTestEntity* const b = g.Major();
+  ProbeAttribute* const probe = ProbeAttribute::Create(a);
+  Entity* inner = nullptr;
+  UIDMapper* outerMapper = nullptr;
+  bool outerKept = false;
+  probe->onCopy = [&](CopyEvent const* e) {
+    outerMapper = MapperOf(a);
+    inner = b->Copy(false);
+    // The outer mapper still holds its own pair alone.
+    outerKept = outerMapper && outerMapper->Map_UID(UID(a)) == UID(e->Inquire_NewEntity()) &&
+                !outerMapper->Contains_UID(UID(b)) && MapperOf(b) == nullptr;
+  };
+  Entity* const outer = a->Copy(false);
+  ASSERT_NE(outer, nullptr);
+  g.Adopt(outer);
+  ASSERT_NE(inner, nullptr);
+  g.Adopt(inner);
+  EXPECT_TRUE(outerKept);
+  EXPECT_EQ(MapperOf(a), nullptr);
+  EXPECT_EQ(MapperOf(outer), nullptr);
+  // A later copy still works with the mapper kept from either.
+  probe->onCopy = nullptr;
+  for (GraphTestEntity* e : {a, b})
+  {
+    Entity* const again = e->Copy(false);
+    ASSERT_NE(again, nullptr);
+    g.Adopt(again);
+    EXPECT_EQ(MapperOf(e), nullptr);
+  }
+  probe->Delete();
 }
 
 TEST(EntityCopier, ReferencesBetweenCopiedEntitiesNameTheCopies)

@@ -292,6 +292,61 @@ TEST(EntityMapper, CopyHoldsThePairsWithItsOwnAttributesAndStaysSymmetric)
   EXPECT_TRUE(log.Messages().empty());
 }
 
+TEST(EntityMapper, ResetGivesTheStateOfANewMapperWithTheSameOptions)
+{
+  struct Case
+  {
+    bool multiValued;
+    bool symmetric;
+  } const cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(&c - cases);
+    RecordingErrorHandler log;
+    Graph g;
+    GraphTestEntity* a = g.Major();
+    GraphTestEntity* b = g.Major();
+    GraphTestEntity* d = g.Major();
+    EntityMapper mapper(c.multiValued, c.symmetric);
+    EntityMapper const fresh(c.multiValued, c.symmetric);
+    ASSERT_TRUE(mapper.Add_Mapping(a, b, true));
+    ASSERT_TRUE(mapper.Add_Mapping(d, nullptr, false));
+    mapper.Assign_IgnoreCopyEvents(false);
+    mapper.Assign_IgnoreReplaceEvents(true);
+    mapper.Set_UnresolvedEntityMaps();
+    mapper.Set_InvalidEntityMaps();
+    mapper.Assign_Quiet(true);
+
+    mapper.Reset();
+    Array<unsigned long> olds, news;
+    mapper.Inquire_UIDs(&olds);
+    mapper.ReverseInquire_UIDs(&news);
+    EXPECT_TRUE(olds.IsEmpty());
+    EXPECT_TRUE(news.IsEmpty());
+    for (GraphTestEntity* e : {a, b, d})
+      EXPECT_EQ(e->Inquire_FirstAttribute(nullptr), nullptr);
+    EXPECT_EQ(mapper.Inquire_MultiValued(), c.multiValued);
+    EXPECT_EQ(mapper.Inquire_Symmetric(), c.symmetric);
+    EXPECT_EQ(mapper.Inquire_AllowUnmappedEntities(), fresh.Inquire_AllowUnmappedEntities());
+    EXPECT_EQ(mapper.Inquire_IgnoreCopyEvents(), fresh.Inquire_IgnoreCopyEvents());
+    EXPECT_EQ(mapper.Inquire_IgnoreReplaceEvents(), fresh.Inquire_IgnoreReplaceEvents());
+    EXPECT_EQ(mapper.Inquire_UnresolvedEntityMaps(), fresh.Inquire_UnresolvedEntityMaps());
+    EXPECT_EQ(mapper.Inquire_InvalidEntityMaps(), fresh.Inquire_InvalidEntityMaps());
+
+    // It maps and tags as a new one would; the earlier pairs are gone for good.
+    ASSERT_TRUE(mapper.Add_Mapping(b, a, false));
+    EXPECT_EQ(mapper.Map_UID(UID(b)), UID(a));
+    EXPECT_EQ(mapper.ReverseMap_UID(UID(a)), UID(b));
+    EXPECT_FALSE(mapper.Contains_UID(UID(a)));
+    EXPECT_FALSE(mapper.Contains_UID(UID(d)));
+    EXPECT_NE(mapper.Entity_Inquire_Attribute(b, true), nullptr);
+    EXPECT_NE(mapper.Entity_Inquire_Attribute(a, false), nullptr);
+    EXPECT_FALSE(mapper.Entity_Inquire_Modified(a, false));
+    EXPECT_EQ(mapper.Check_Integrity(), Error::No_errors);
+    EXPECT_TRUE(log.Messages().empty());
+  }
+}
+
 TEST(EntityMapper, DeletedEntityLeavesTheMapper)
 {
   Graph g;

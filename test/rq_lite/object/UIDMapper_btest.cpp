@@ -406,6 +406,28 @@ TEST(UIDMapper, MapParentReferenceFromANumber)
   EXPECT_TRUE(parentGone); // the child's reference was the parent's last binding
 }
 
+TEST(UIDMapper, ResetMapperIsNoLongerQuietAndForgetsItsPairs)
+{
+  RecordingErrorHandler log;
+  UIDMapper mapper(false, false, true, false);
+  mapper.Add_Mapping(7, 8, false);
+  mapper.Assign_Quiet(true);
+  mapper.Set_UnresolvedEntityMaps();
+  mapper.Reset();
+  EXPECT_FALSE(mapper.Inquire_UnresolvedEntityMaps());
+  EXPECT_FALSE(mapper.Contains_UID(7));
+  EXPECT_FALSE(mapper.ReverseContains_UID(8));
+  // 7 maps to nothing now, and saying so is no longer kept quiet.
+  TestReferrer* const orphan = new TestReferrer();
+  orphan->parent.Assign_EntityUID(7);
+  EXPECT_FALSE(mapper.Map_ParentReference(&orphan->parent));
+  EXPECT_EQ(orphan->parent.Get(), nullptr);
+  EXPECT_TRUE(mapper.Inquire_UnresolvedEntityMaps());
+  EXPECT_EQ(log.Texts("error"),
+            std::vector<std::string>{"UIDMapper::Map_Entity:  Mapping UID 7 to NULL!\n"});
+  orphan->Delete();
+}
+
 TEST(UIDMapper, MapParentReferenceBetweenEntities)
 {
   RecordingErrorHandler log;

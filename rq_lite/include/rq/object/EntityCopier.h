@@ -34,6 +34,8 @@
 #ifndef RQ_OBJECT_ENTITYCOPIER_H
 #define RQ_OBJECT_ENTITYCOPIER_H
 
+#include <memory>
+
 #include "rq/base/Error.h"
 #include "rq/object/EntityList.h"
 
@@ -56,12 +58,20 @@ public:
                                                     RQ::EntityMapper** mapper);
 
 private:
+  // Copy_Multiple recording into `spare` (a new mapper with the options Copy_Multiple
+  // would choose, or null to make one).
+  static RQ::Error Copy_Multiple_Into(RQ::EntityList<RQ::Entity> const* entities,
+                                      RQ::EntityList<RQ::Entity>* copies, bool share,
+                                      bool events, RQ::EntityMapper** mapper,
+                                      std::unique_ptr<RQ::EntityMapper> spare);
   // Copies every entity of `toCopy`, maps each shared entity to nothing, rewires the
-  // copies and (with events) broadcasts the copy events. The mapper (multi-valued when
-  // `multiValued`) goes to *mapper when given, else it is deleted.
+  // copies and (with events) broadcasts the copy events. The mapper (`spare` when given,
+  // else a new one, multi-valued when `multiValued`) goes to *mapper when given, else it
+  // is deleted.
   static RQ::Error Copy_EntityList(RQ::EntityList<RQ::Entity> const* toCopy,
                                    RQ::EntityList<RQ::Entity> const* toShare,
-                                   RQ::EntityMapper** mapper, bool events, bool multiValued);
+                                   RQ::EntityMapper** mapper, bool events, bool multiValued,
+                                   std::unique_ptr<RQ::EntityMapper> spare);
   // Copies the entities (with events) and moves the references that entities of the scope
   // hold on each copied entity to its copy.
   static RQ::Error Copy_And_Replace(RQ::EntityList<RQ::Entity> const& entities,

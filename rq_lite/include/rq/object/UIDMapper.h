@@ -89,6 +89,12 @@ public:
 
   // Back to no pairs and no attributes, with new registries; options and flags stay.
   void Clear();
+  // Back to the state of a new mapper with the same options: the attributes go as the
+  // destructor deletes them (the reverse registry's first), then the maps; the tables
+  // start afresh and the flags take their initial values. The registries and the pools
+  // stay (emptied), so a mapper used for one short operation after another need not be
+  // rebuilt each time.
+  void Reset();
   // Adds every pair of the other mapper's forward table through this mapper's own
   // (virtual) Add_Mapping with the bool false; the number of pairs accepted. UIDs with
   // empty lists are not carried over.
