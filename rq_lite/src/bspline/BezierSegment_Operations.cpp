@@ -3,6 +3,7 @@
 // parameters of extreme distance to a point and of tangency through a line.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -397,7 +398,10 @@ DerivativeCache& Derivatives()
 
 bool Same_Bits(double a, double b)
 {
-  return std::memcmp(&a, &b, sizeof a) == 0;
+  std::uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
 // Whether the key holds, bit for bit, the values Derivative_Of would list for the piece
@@ -413,9 +417,13 @@ bool Same_Key(std::vector<double> const& key, BSplineInterval const* piece)
       !Same_Bits(k[3], piece->knotStart[0][0]) || !Same_Bits(k[4], piece->knotStart[0][1]))
     return false;
   k += 5;
-  for (int i = 0; i <= p; ++i, k += n)
-    if (std::memcmp(k, piece->controlPoints + i * cpStride, sizeof(double) * n) != 0)
-      return false;
+  for (int i = 0; i <= p; ++i)
+  {
+    double const* point = piece->controlPoints + i * cpStride;
+    for (int c = 0; c < n; ++c, ++k)
+      if (!Same_Bits(*k, point[c]))
+        return false;
+  }
   return true;
 }
 
