@@ -29,11 +29,6 @@ bool IntervalVector3D::Intersect_Ray(Vector3D const& o, Vector3D const& d, doubl
   return IntervalBoxTools::Intersect_Ray<3>(i_, o.Data(), d.Data(), tol, range);
 }
 
-double IntervalVector3D::Compute_CoordMinimumDistance(Vector3D const& p) const
-{
-  return IntervalBoxTools::Compute_CoordMinimumDistance<3>(i_, p.Data());
-}
-
 double IntervalVector3D::Compute_CoordMaximumDistance(Vector3D const& p) const
 {
   return IntervalBoxTools::Compute_CoordMaximumDistance<3>(i_, p.Data());

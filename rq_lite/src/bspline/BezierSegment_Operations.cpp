@@ -3,6 +3,7 @@
 // parameters of extreme distance to a point and of tangency through a line.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -100,13 +101,29 @@ SearchScratch& Scratch()
   return scratch;
 }
 
+// Scratch of the size given whose every value is written before it is read: kept values are
+// not zeroed first (TakeBezierScratch's contract otherwise).
+bool TakeUnfilledScratch(std::vector<double>& scratch, std::size_t size) noexcept
+{
+  try
+  {
+    scratch.resize(size);
+    return true;
+  }
+  catch (std::exception const&)
+  {
+    scratch.clear();
+    return false;
+  }
+}
+
 bool Make_Offset(BSplineInterval const* piece, Vector3D const& P, DistanceTerms& terms)
 {
   BSpline const* s = piece->owner;
   terms.p = Degree(piece);
   terms.c = SpatialCoordinates(piece);
   terms.d = s->rational ? 2 * terms.p - 1 : terms.p - 1;
-  if (!RQ::TakeBezierScratch(terms.R, static_cast<std::size_t>(terms.c) * (terms.p + 1)))
+  if (!TakeUnfilledScratch(terms.R, static_cast<std::size_t>(terms.c) * (terms.p + 1)))
     return false;
   int const stride = Stride(piece);
   double const* cp = piece->controlPoints;
@@ -127,7 +144,7 @@ bool Make_SumOfProducts(int c, double const* a, int na, double const* const* b, 
 {
   int const n = na + nb;
   std::vector<double>& term = Scratch().term;
-  if (!RQ::TakeBezierScratch(F, static_cast<std::size_t>(n) + 1) || !RQ::TakeBezierScratch(term, static_cast<std::size_t>(n) + 1))
+  if (!RQ::TakeBezierScratch(F, static_cast<std::size_t>(n) + 1) || !TakeUnfilledScratch(term, static_cast<std::size_t>(n) + 1))
     return false;
   int degree = 0;
   for (int i = 0; i < c; ++i)
@@ -146,7 +163,7 @@ bool SaveRoots(BSplineInterval const* piece, Vector3D const& P, std::vector<doub
                RQ::Array<RQ::IsectProjPoint>* results)
 {
   std::vector<double>& roots = Scratch().roots;
-  if (!RQ::TakeBezierScratch(roots, static_cast<std::size_t>(degree > 0 ? degree : 1)))
+  if (!TakeUnfilledScratch(roots, static_cast<std::size_t>(degree > 0 ? degree : 1)))
     return false;
   Interval limits[2];
   piece->BSplineInterval_Inquire_Limits(limits);
@@ -379,13 +396,40 @@ DerivativeCache& Derivatives()
   return cache;
 }
 
-bool Same_Bits(std::vector<double> const& a, std::vector<double> const& b)
+bool Same_Bits(double a, double b)
 {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  std::uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
 }
 
-// The piece's explicit derivative into D (size values, zeroed), from the cache when an
-// entry matches, else made and kept when the cache can take it.
+// Whether the key holds, bit for bit, the values Derivative_Of would list for the piece
+// (read in place, in the same order).
+bool Same_Key(std::vector<double> const& key, BSplineInterval const* piece)
+{
+  BSpline const* s = piece->owner;
+  int const p = Degree(piece), n = s->numCoordinates, cpStride = Stride(piece);
+  if (key.size() != static_cast<std::size_t>(5 + (p + 1) * n))
+    return false;
+  double const* k = key.data();
+  if (!Same_Bits(k[0], p) || !Same_Bits(k[1], n) || !Same_Bits(k[2], s->rational ? 1.0 : 0.0) ||
+      !Same_Bits(k[3], piece->knotStart[0][0]) || !Same_Bits(k[4], piece->knotStart[0][1]))
+    return false;
+  k += 5;
+  for (int i = 0; i <= p; ++i)
+  {
+    double const* point = piece->controlPoints + i * cpStride;
+    for (int c = 0; c < n; ++c, ++k)
+      if (!Same_Bits(*k, point[c]))
+        return false;
+  }
+  return true;
+}
+
+// The piece's explicit derivative into D (size values), from the cache when an entry
+// matches (compared with the piece in place), else made and kept, with the piece's values
+// listed as its key, when the cache can take it.
 void Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>& D,
                    std::vector<double>& derivativeScratch)
 {
@@ -395,6 +439,17 @@ void Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>
   {
     ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
     return;
+  }
+  for (int i = 0; i < cache.used; ++i)
+  {
+    DerivativeEntry const& entry = cache.entries[i];
+    if (entry.D.size() == D.size() && Same_Key(entry.key, piece))
+    {
+      std::copy(entry.D.begin(), entry.D.end(), D.begin());
+      ++cache.reuses;
+      cache.current = i;
+      return;
+    }
   }
   BSpline const* s = piece->owner;
   int const p = Degree(piece), n = s->numCoordinates, cpStride = Stride(piece);
@@ -416,17 +471,6 @@ void Derivative_Of(BSplineInterval const* piece, int stride, std::vector<double>
   {
     ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
     return;
-  }
-  for (int i = 0; i < cache.used; ++i)
-  {
-    DerivativeEntry const& entry = cache.entries[i];
-    if (entry.D.size() == D.size() && Same_Bits(entry.key, key))
-    {
-      std::copy(entry.D.begin(), entry.D.end(), D.begin());
-      ++cache.reuses;
-      cache.current = i;
-      return;
-    }
   }
   ExplicitDerivative_Into(piece, true, D.data(), stride, 0, derivativeScratch);
   DerivativeEntry& slot = cache.entries[cache.next];
@@ -462,8 +506,10 @@ bool Solve_OnDerivative(BSplineInterval const* piece, Vector3D const& P, RQ::Arr
   if (!Make_Offset(piece, P, terms))
     return false;
   int const stride = terms.c > 0 ? terms.c : 1;
-  if (!RQ::TakeBezierScratch(scratch.D, static_cast<std::size_t>(stride) * (terms.d + 1)) ||
-      !RQ::TakeBezierScratch(scratch.derivative, DerivativeScratchSize(piece)))
+  // The derivative (or its kept copy) writes every value of D; its scratch is written
+  // before it is read.
+  if (!TakeUnfilledScratch(scratch.D, static_cast<std::size_t>(stride) * (terms.d + 1)) ||
+      !TakeUnfilledScratch(scratch.derivative, DerivativeScratchSize(piece)))
     return false;
   Derivative_Of(piece, stride, scratch.D, scratch.derivative);
   if (!make(terms, scratch.D.data(), stride, scratch.F))

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "VectorTestTools.h"
 #include "rq/base/IntervalVector3D.h"
@@ -208,4 +211,57 @@ TEST(IntervalVector3D, Text)
 {
   EXPECT_STREQ(Box(0, 1, -1, 2, 2, 3).ToCharString().ConstData(),
                "\tX = [0.000000, 1.000000]\n\tY = [-1.000000, 2.000000]\n\tZ = [2.000000, 3.000000]");
+}
+
+// The distance from a point to the box, computed inline, is the one of the plain per-axis
+// loop with branches (kept here as the reference), bit for bit: a seeded table of points
+// inside, outside, on the bounds and on their extensions, and NaN coordinates (0 gap), on
+// boxes of every width including flat ones.
+TEST(IntervalVector3D, MinimumDistanceMatchesThePlainLoop)
+{
+  auto reference = [](RQ::IntervalVector3D const& box, Vector3D const& p) {
+    double sum = 0.0;
+    for (int k = 0; k < 3; k++)
+    {
+      double gap = 0.0;
+      if (p[k] > box[k].Max())
+        gap = p[k] - box[k].Max();
+      else if (p[k] < box[k].Min())
+        gap = box[k].Min() - p[k];
+      sum += gap * gap;
+    }
+    return std::sqrt(sum);
+  };
+  std::mt19937 random(5303);
+  std::uniform_real_distribution<double> value(-3.0, 3.0), width(0.0, 2.0);
+  double const nan = std::numeric_limits<double>::quiet_NaN();
+  for (int trial = 0; trial < 4000; ++trial)
+  {
+    SCOPED_TRACE(trial);
+    Interval axes[3];
+    for (Interval& axis : axes)
+    {
+      double const low = value(random);
+      axis = Interval(low, low + (trial % 7 == 0 ? 0.0 : width(random)));
+    }
+    RQ::IntervalVector3D const box(axes[0], axes[1], axes[2]);
+    Vector3D p(value(random), value(random), value(random));
+    int const axis = trial % 3;
+    switch (trial % 5)
+    {
+    case 1:
+      p[axis] = axes[axis].Min();
+      break;
+    case 2:
+      p[axis] = axes[axis].Max();
+      break;
+    case 3:
+      p[axis] = nan;
+      break;
+    default:
+      break;
+    }
+    double const fast = box.Compute_CoordMinimumDistance(p), plain = reference(box, p);
+    EXPECT_EQ(std::memcmp(&fast, &plain, sizeof fast), 0) << fast << " " << plain;
+  }
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "BSplineCurveTestTools.h"
@@ -359,4 +360,61 @@ TEST(BezierSegment, ReusedDerivativesChangeNoResult)
     }
   }
   EXPECT_GT(BezierSegment::Inquire_DerivativeReuses() - before, 150);
+}
+
+// The searches' scratch is kept by the thread and not cleared between searches: a search
+// right after one of a piece of higher degree (whose values stay in the scratch) gives the
+// same points, bit for bit, as the same search on a new thread, whose scratch starts out
+// empty. Degrees 1 to 5, plain and rational, extremes and tangencies, with the kept
+// derivatives off so that each search makes its own.
+TEST(BezierSegment, SearchesAfterLargerOnesMatchSearchesOnFreshScratch)
+{
+  std::mt19937 random(9151);
+  std::uniform_real_distribution<double> symmetric(-2.0, 2.0), weight(0.4, 2.5);
+  auto make = [&](int degree, bool rational) {
+    std::vector<double> points;
+    for (int i = 0; i <= degree; ++i)
+    {
+      double const w = rational ? weight(random) : 1.0;
+      for (int c = 0; c < 3; ++c)
+        points.push_back(w * symmetric(random));
+      if (rational)
+        points.push_back(w);
+    }
+    double const start = symmetric(random);
+    return Piece(points, rational, Interval(start, start + 0.5 + std::fabs(symmetric(random))));
+  };
+  Owned<RQ::BSplineCurve> const large = make(7, true);
+  RQTest::RecordingErrorHandler log; // the root finder may warn of a missed root
+  for (int trial = 0; trial < 60; ++trial)
+  {
+    SCOPED_TRACE(trial);
+    Owned<RQ::BSplineCurve> const curve = make(1 + trial % 5, trial % 2 == 1);
+    BSplineInterval const* piece = First(curve.get());
+    Vector3D const P(symmetric(random), symmetric(random), symmetric(random));
+    Vector3D const V(symmetric(random), symmetric(random), 1.0);
+    bool const tangencies = trial % 3 == 2;
+    bool found = false, freshFound = false;
+    Vector3D ends[2], freshEnds[2];
+    bool const wanted[2] = {true, true};
+    RQ::Array<RQ::IsectProjPoint> points, fresh;
+    {
+      DerivativeReuse const off(false);
+      // Fills the scratch with the values of a piece of degree 7.
+      RQ::Array<RQ::IsectProjPoint> ignored;
+      BezierSegment::Compute_CoordLocalTangencies(First(large.get()), P, V, &ignored);
+      BezierSegment::Compute_CoordLocalExtremeDistances(First(large.get()), P, &ignored);
+      points = Search(piece, P, V, tangencies, false, &found, wanted, ends);
+    }
+    std::thread([&] { fresh = Search(piece, P, V, tangencies, false, &freshFound, wanted, freshEnds); }).join();
+    EXPECT_EQ(found, freshFound);
+    ASSERT_EQ(points.Size(), fresh.Size());
+    for (int i = 0; i < fresh.Size(); ++i)
+    {
+      EXPECT_EQ(points[i].end1.s[0], fresh[i].end1.s[0]) << i;
+      EXPECT_EQ(points[i].distance, fresh[i].distance) << i;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(points[i].end1.P[c], fresh[i].end1.P[c]) << i;
+    }
+  }
 }

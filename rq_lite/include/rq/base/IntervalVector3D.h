@@ -169,8 +169,21 @@ public:
   // |d| <= Tolerance::Convergence only tests that o lies within the axis widened by tol
   // (the slabs are not widened). On false the range holds what had been computed.
   bool Intersect_Ray(Vector3D const& o, Vector3D const& d, double tol, Interval& range) const;
-  // Distance from p to the box (0 inside), and to the farthest corner.
-  double Compute_CoordMinimumDistance(Vector3D const& p) const;
+  // Distance from p to the box (0 inside), and to the farthest corner. The first is inline
+  // (the projection trees ask it of every cell they visit): per axis the gap beyond the
+  // nearer bound (0 inside, and for a NaN coordinate), squared and summed from 0 in axis
+  // order.
+  double Compute_CoordMinimumDistance(Vector3D const& p) const
+  {
+    double sum = 0.0;
+    for (int k = 0; k < 3; k++)
+    {
+      double const above = p[k] - i_[k].Max(), below = i_[k].Min() - p[k];
+      double const gap = p[k] > i_[k].Max() ? above : (p[k] < i_[k].Min() ? below : 0.0);
+      sum += gap * gap;
+    }
+    return std::sqrt(sum);
+  }
   double Compute_CoordMaximumDistance(Vector3D const& p) const;
   // 0 when the boxes overlap; otherwise the smallest distance from this box to a corner of
   // b (a corner-based value: larger than the true gap where no corner of b is nearest).
