@@ -1,6 +1,7 @@
 // Kelvane objects: the handle registry, contexts, reference counting, memory,
 // attributes, object information and transformations.
 #include "kvInternal.h"
+#include "kvHandleSet.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -22,9 +23,9 @@ namespace
 {
 
 std::mutex registryMutex;
-std::unordered_set<kvObject*>& registry()
+HandleSet<kvObject>& registry()
 {
-  static std::unordered_set<kvObject*> handles;
+  static HandleSet<kvObject> handles;
   return handles;
 }
 
@@ -112,7 +113,7 @@ Object* lookup(kvo handle, int& status)
   }
   {
     std::lock_guard<std::mutex> lock(registryMutex);
-    if (registry().count(handle) == 0)
+    if (!registry().contains(handle))
     {
       status = KV_NOTOBJ;
       return nullptr;

@@ -4,9 +4,12 @@
 // bare when the attributes cannot be counted.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +160,21 @@ TEST_F(AttributeSetTest, UncountableAttributesLeaveTheEntityBare)
   VuskTest::Output const out = VuskTest::Record([&] { VUSK::AttributeSet(id, carrier_, false); });
   EXPECT_EQ(" Warning: KV_attributeNum = -2 (attributeSet)!\n", out.printed);
   EXPECT_TRUE(Dictionaries(carrier_).empty());
+}
+
+// The id text is the decimal the format gives, over a seeded table of ids of every size.
+TEST(KelvaneIDText, IsTheDecimalOfTheId)
+{
+  std::mt19937_64 random(20261231);
+  std::vector<std::uint64_t> ids = {0, 1, 9, 10, 4294967295ull, 4294967296ull, ~0ull};
+  for (int n = 0; n < 3000; n++)
+    ids.push_back(random() >> (random() % 64));
+  for (std::uint64_t const id : ids)
+  {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%" PRIu64, id);
+    ASSERT_STREQ(expected, VUSK::KelvaneID_Text(id).ConstData()) << id;
+  }
 }
 
 } // namespace

@@ -750,4 +750,34 @@ TEST(SurfaceInfoTexts, AreTheTextsOfTheirFormats)
   }
 }
 
+// The type and count lines are the texts their formats give, character for character,
+// over a seeded table of counts, degrees, type codes and flags: small and large, negative
+// and the extremes.
+TEST(CurveAndSurfaceInfoTexts, AreTheTextsOfTheirFormats)
+{
+  std::mt19937 random(20261231);
+  std::vector<int> values = {0, 1, -1, 9, 10, 99, 100, 12345, -12345, std::numeric_limits<int>::max(),
+                             std::numeric_limits<int>::min()};
+  for (int n = 0; n < 2000; n++)
+  {
+    values.push_back(static_cast<int>(random()));
+    values.push_back(static_cast<int>(random() % 200) - 20);
+  }
+  std::size_t const m = values.size();
+  for (std::size_t n = 0; n < m; n++)
+  {
+    int const a = values[n], b = values[(n + 1) % m], c = values[(n + 3) % m], d = values[(n + 7) % m];
+    int const e = values[(n + 11) % m];
+    ASSERT_STREQ(RQ::CharString::Sprintf("        curve mtype = %d\n", a).ConstData(),
+                 VUSK::Curve_TypeText(a).ConstData());
+    ASSERT_STREQ(RQ::CharString::Sprintf("        curve Num CPs = %d  Deg = %d  Rational = %d\n", a, b, c).ConstData(),
+                 VUSK::Curve_CountText(a, b, c).ConstData());
+    ASSERT_STREQ(RQ::CharString::Sprintf("      surface mtype = %d\n", a).ConstData(),
+                 VUSK::Surface_TypeText(a).ConstData());
+    ASSERT_STREQ(RQ::CharString::Sprintf("      surface Num CPs = %d %d  Deg = %d %d  Rational = %d\n", a, b, c, d, e)
+                   .ConstData(),
+                 VUSK::Surface_CountText(a, b, c, d, e).ConstData());
+  }
+}
+
 } // namespace

@@ -3,7 +3,14 @@
 // between its vertices) and its ids in the mapper.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "VuskModelChecks.h"
 #include "kelvane/kelvane.h"
@@ -148,6 +155,49 @@ TEST_F(VuskWalk, EveryLoopRunsCounterClockwiseAboutItsFacesNormal)
     EXPECT_GT(area.DotProduct(normal) * (sense == 0 ? 1 : -1), 0.0)
       << "face at " << point[0] << " " << point[1] << " " << point[2] << " sense " << int(sense);
   }
+}
+
+// A verbose walk's edge line is what its format prints, character for character: a seeded
+// table of indices, type codes and limits of every exponent (random bit patterns), short
+// decimals, halfway values, zeros of both signs and non-finite limits.
+TEST(VuskWalkLines, EdgeIndexLineIsThePrintOfItsFormat)
+{
+  std::mt19937_64 random(20261231);
+  std::vector<double> limits = {0.,
+                                -0.,
+                                1.,
+                                -6.283185307179586,
+                                0.5,
+                                12345678.5,
+                                0.000123456785,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN()};
+  for (int n = 0; n < 1500; n++)
+  {
+    std::uint64_t const bits = random();
+    double value = 0.;
+    std::memcpy(&value, &bits, sizeof value);
+    limits.push_back(value);
+    limits.push_back(std::uniform_real_distribution<double>(-10., 10.)(random));
+    limits.push_back((static_cast<double>(random() % 100000000) + 0.5) * 1e-8);
+  }
+  std::vector<int> const codes = {0, 1, 7, 42, 1000, 123456, -1, -123, std::numeric_limits<int>::min()};
+  std::string expected;
+  testing::internal::CaptureStdout();
+  for (std::size_t n = 0; n < limits.size(); n++)
+  {
+    int const index = codes[n % codes.size()], code = codes[(n / codes.size()) % codes.size()];
+    double const t0 = limits[n], t1 = limits[(n + 5) % limits.size()];
+    char line[256];
+    std::snprintf(line, sizeof line, "        Edge index = %d  mtype = %d   lims = %0.8g %0.8g\n", index, code, t0, t1);
+    expected += line;
+    VUSK::Print_EdgeIndexLine(index, code, t0, t1);
+  }
+  std::fflush(stdout);
+  EXPECT_EQ(expected, testing::internal::GetCapturedStdout());
 }
 
 } // namespace

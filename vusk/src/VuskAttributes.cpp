@@ -2,7 +2,7 @@
 // of kernel attributes and the carrying over of a kernel object's id and attributes.
 #include "vusk/VuskAttributes.h"
 
-#include <cinttypes>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -57,8 +57,8 @@ RQ::DictionaryAttribute* Attach_Dictionary(RQ::Entity* entity, char const* subCl
 
 RQ::CharString KelvaneID_Text(std::uint64_t kelvaneID)
 {
-  char text[64];
-  std::snprintf(text, sizeof text, "%" PRIu64, kelvaneID);
+  char text[32];
+  *std::to_chars(text, text + sizeof text - 1, kelvaneID).ptr = '\0';
   return RQ::CharString(text);
 }
 

@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "rq/base/CharString.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -16,6 +14,7 @@
 #include "rq/object/ErrorLogger.h"
 #include "vusk/NOPErrorHandler.h"
 #include "vusk/VuskKernel.h"
+#include "vusk/VuskTextLine.h"
 
 namespace VUSK
 {
@@ -80,73 +79,53 @@ RQ::Error Discard(T** out, RQ::Error error)
   return error;
 }
 
-// Appends what "%3d" prints of the value.
-char* Append_Int3(char* out, int value)
-{
-  char digits[16];
-  char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  for (std::ptrdiff_t pad = 3 - (end - digits); pad > 0; --pad)
-    *out++ = ' ';
-  std::memcpy(out, digits, static_cast<std::size_t>(end - digits));
-  return out + (end - digits);
-}
-
-// Appends what "%0.8g" prints of a finite value: to_chars' general form with a precision
-// is printf's %g of that precision (the 0 flag pads nothing without a width).
-char* Append_Real8g(char* out, double value)
-{
-  return std::to_chars(out, out + 32, value, std::chars_format::general, 8).ptr;
-}
-
-void Append_Text(char*& out, char const* text)
-{
-  std::size_t const n = std::strlen(text);
-  std::memcpy(out, text, n);
-  out += n;
-}
-
 } // namespace
 
 RQ::CharString Surface_KnotText(int dir, int k, double value)
 {
-  if (!std::isfinite(value))
+  TextLine line;
+  line.Text("        BsplSurf_knot(").Int3(dir).Text(" ").Int3(k).Text(") ").Real8g(value).Text("\n");
+  if (!line.Exact())
     return RQ::CharString::Sprintf("        BsplSurf_knot(%3d %3d) %0.8g\n", dir, k, value);
-  char line[128];
-  char* out = line;
-  Append_Text(out, "        BsplSurf_knot(");
-  out = Append_Int3(out, dir);
-  *out++ = ' ';
-  out = Append_Int3(out, k);
-  Append_Text(out, ") ");
-  out = Append_Real8g(out, value);
-  Append_Text(out, "\n");
-  *out = '\0';
-  return RQ::CharString(line);
+  return RQ::CharString(line.Get());
 }
 
 RQ::CharString Surface_PointText(int j, int i, double const homogeneous[4])
 {
   double const* const p = homogeneous;
-  if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || !std::isfinite(p[3]))
+  TextLine line;
+  line.Text("        BsplSurf_pt(").Int3(j).Text(" ").Int3(i).Text(") (");
+  line.Real8g(p[0]).Text(" ").Real8g(p[1]).Text(" ").Real8g(p[2]).Text(") w(").Real8g(p[3]).Text(")\n");
+  if (!line.Exact())
     return RQ::CharString::Sprintf("        BsplSurf_pt(%3d %3d) (%0.8g %0.8g %0.8g) w(%0.8g)\n", j, i, p[0], p[1],
                                    p[2], p[3]);
-  char line[256];
-  char* out = line;
-  Append_Text(out, "        BsplSurf_pt(");
-  out = Append_Int3(out, j);
-  *out++ = ' ';
-  out = Append_Int3(out, i);
-  Append_Text(out, ") (");
-  out = Append_Real8g(out, p[0]);
-  *out++ = ' ';
-  out = Append_Real8g(out, p[1]);
-  *out++ = ' ';
-  out = Append_Real8g(out, p[2]);
-  Append_Text(out, ") w(");
-  out = Append_Real8g(out, p[3]);
-  Append_Text(out, ")\n");
-  *out = '\0';
-  return RQ::CharString(line);
+  return RQ::CharString(line.Get());
+}
+
+RQ::CharString Curve_TypeText(int typeCode)
+{
+  TextLine line;
+  return RQ::CharString(line.Text("        curve mtype = ").Int(typeCode).Text("\n").Get());
+}
+
+RQ::CharString Curve_CountText(int n, int degree, int rational)
+{
+  TextLine line;
+  line.Text("        curve Num CPs = ").Int(n).Text("  Deg = ").Int(degree).Text("  Rational = ").Int(rational);
+  return RQ::CharString(line.Text("\n").Get());
+}
+
+RQ::CharString Surface_TypeText(int typeCode)
+{
+  TextLine line;
+  return RQ::CharString(line.Text("      surface mtype = ").Int(typeCode).Text("\n").Get());
+}
+
+RQ::CharString Surface_CountText(int nu, int nv, int degreeU, int degreeV, int rational)
+{
+  TextLine line;
+  line.Text("      surface Num CPs = ").Int(nu).Text(" ").Int(nv).Text("  Deg = ").Int(degreeU).Text(" ").Int(degreeV);
+  return RQ::CharString(line.Text("  Rational = ").Int(rational).Text("\n").Get());
 }
 
 double Span_Compute_Offset(char direction, double e0, double e1, double b0, double b1, double period,
@@ -193,7 +172,7 @@ RQ::Error getBSplineCurve(kvo edge, kvo curve, RQ::BSplineCurve** out)
   // Info texts are formatted only when a handler will see them.
   bool const logInfo = !NOPErrorHandler::Current_DropsInfo();
   if (logInfo)
-    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve mtype = %d\n", geometry.typeCode));
+    RQ::ErrorLogger::LogInfo(Curve_TypeText(geometry.typeCode));
   double offset = 0.;
   if (geometry.typeCode != Kernel_BSpline)
   {
@@ -234,8 +213,7 @@ RQ::Error getBSplineCurve(kvo edge, kvo curve, RQ::BSplineCurve** out)
     std::printf(" Warning: Curve is periodic!\n");
   bool const rational = (flags & KV_RATIONAL) != 0;
   if (logInfo)
-    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("        curve Num CPs = %d  Deg = %d  Rational = %d\n", n,
-                                                     degree, rational ? 1 : 0));
+    RQ::ErrorLogger::LogInfo(Curve_CountText(n, degree, rational ? 1 : 0));
   RQ::Error error = RQ::BSplineCurve::Create(out, n, degree, false, rational, false, 0);
   if (error != RQ::Error::No_errors)
     return error;
@@ -269,7 +247,7 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
   // see them.
   bool const logInfo = !NOPErrorHandler::Current_DropsInfo();
   if (logInfo)
-    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface mtype = %d\n", geometry.typeCode));
+    RQ::ErrorLogger::LogInfo(Surface_TypeText(geometry.typeCode));
   double offsetU = 0., offsetV = 0.;
   if (geometry.typeCode != Kernel_BSpline)
   {
@@ -320,8 +298,7 @@ RQ::Error getBSplineSurface(kvo face, kvo surface, RQ::BSplineSurface** out)
     std::printf(" Warning: Surface is V periodic!\n");
   bool const rational = (flags & KV_RATIONAL) != 0;
   if (logInfo)
-    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("      surface Num CPs = %d %d  Deg = %d %d  Rational = %d\n",
-                                                     nu, nv, degreeU, degreeV, rational ? 1 : 0));
+    RQ::ErrorLogger::LogInfo(Surface_CountText(nu, nv, degreeU, degreeV, rational ? 1 : 0));
   RQ::Error error = RQ::BSplineSurface::Create(out, nu, nv, degreeU, degreeV, false, rational, 0);
   if (error != RQ::Error::No_errors)
     return error;

@@ -15,6 +15,7 @@
 #include "rq/object/ForeignEntityMapper.h"
 #include "rq/topology/Edge.h"
 #include "vusk/VuskAttributes.h"
+#include "vusk/VuskTextLine.h"
 #include "vusk/VuskWalk.h"
 
 using RQ::Error;
@@ -89,7 +90,8 @@ void KeptEdgeCurves::Keep_Edge(RQ::CurvedEdge* edge, RQ::ForeignEntityMapper con
     return;
   exports_.Append(exported);
   RQ::DictionaryAttribute* const common = Attach_Dictionary(exported, "ZR::Common");
-  common->Insert("name", RQ::CharString::Sprintf("edgecurve-%d", number));
+  TextLine name;
+  common->Insert("name", RQ::CharString(name.Text("edgecurve-").Int(number).Get()));
   common->Insert("visible", "0");
   RQ::Array<unsigned long> keys;
   feMapper->NativeEnt_Inquire_ForeignEnts(edge, &keys);

@@ -20,6 +20,7 @@
 #include "vusk/VuskAttributes.h"
 #include "vusk/VuskBSpline.h"
 #include "vusk/VuskKernel.h"
+#include "vusk/VuskTextLine.h"
 #include "vusk/VuskWalk.h"
 
 using RQ::Error;
@@ -162,7 +163,7 @@ Error Loop_Edge(ParseID const& loop, int k, RQ::ForeignEntityMapper* feMapper,
     return Report_KernelFailure("KV_getTopology", status, "ParseLoop");
   double const t0 = topology.limits[0], t1 = topology.limits[1];
   if (loop.verbose)
-    std::printf("        Edge index = %d  mtype = %d   lims = %0.8g %0.8g\n", index, topology.typeCode, t0, t1);
+    Print_EdgeIndexLine(index, topology.typeCode, t0, t1);
   if (topology.typeCode == Kernel_DegenerateEdge)
     return Error::No_errors;
   ParseID const record = Walk_Child(loop, kernelEdge, topology.geom, topology.nChildren, topology.children,
@@ -189,6 +190,11 @@ Error Edge_Node(ParseID const& edge, kvo node, bool end, RQ::ForeignEntityMapper
                                index);
   if (edge.verbose)
     std::printf(end ? "          End Node index = %d\n" : "          Beg Node index = %d\n", index);
+  // A node met before is answered from the mapper without a record of its own (as the
+  // vertex's walk would answer it).
+  *vertex = Mapped<RQ::CurvedVertex>(feMapper, Walk_Key(WalkClass::Node, edge.bodyID, index));
+  if (*vertex)
+    return Error::No_errors;
   // The node's record carries the edge's curve and nodes: the vertex reads only its point.
   ParseID const record = Walk_Child(edge, node, edge.geom, edge.nChildren, edge.children.data(),
                                     edge.senses.empty() ? nullptr : edge.senses.data(), WalkClass::Node, index);
@@ -197,7 +203,18 @@ Error Edge_Node(ParseID const& edge, kvo node, bool end, RQ::ForeignEntityMapper
 
 } // namespace
 
-Error ParseBody(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model)
+void Print_EdgeIndexLine(int index, int typeCode, double t0, double t1)
+{
+  TextLine line;
+  line.Text("        Edge index = ").Int(index).Text("  mtype = ").Int(typeCode).Text("   lims = ");
+  line.Real8g(t0).Text(" ").Real8g(t1).Text("\n");
+  if (line.Exact())
+    std::fputs(line.Get(), stdout);
+  else
+    std::printf("        Edge index = %d  mtype = %d   lims = %0.8g %0.8g\n", index, typeCode, t0, t1);
+}
+
+Error ParseBody(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model)
 {
   *model = Mapped<RQ::CurvedModel>(feMapper, parseID.mapperKey);
   if (*model)
@@ -223,7 +240,7 @@ Error ParseBody(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedMo
   return Error::No_errors;
 }
 
-Error ParseShell(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model)
+Error ParseShell(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model)
 {
   for (int i = 0; i < parseID.nChildren; i++)
   {
@@ -250,7 +267,7 @@ Error ParseShell(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedM
   return Error::No_errors;
 }
 
-Error ParseFace(ParseID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+Error ParseFace(ParseID const& parseID, int faceSense, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                 RQ::CurvedFace** face)
 {
   *face = Mapped<RQ::CurvedFace>(feMapper, parseID.mapperKey);
@@ -304,7 +321,7 @@ Error ParseFace(ParseID parseID, int faceSense, RQ::ForeignEntityMapper* feMappe
   return Error::No_errors;
 }
 
-Error ParseLoop(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face, bool outer,
+Error ParseLoop(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face, bool outer,
                 int /*faceSense: the loop is taken in kernel order, see Loop_Edge*/, RQ::CurvedLoop** loop)
 {
   *loop = Mapped<RQ::CurvedLoop>(feMapper, parseID.mapperKey);
@@ -333,7 +350,7 @@ Error ParseLoop(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFa
   return Error::No_errors;
 }
 
-Error ParseEdge(ParseID parseID, double t0, double t1, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+Error ParseEdge(ParseID const& parseID, double t0, double t1, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                 RQ::CurvedEdge** edge)
 {
   *edge = Mapped<RQ::CurvedEdge>(feMapper, parseID.mapperKey);
@@ -392,7 +409,7 @@ Error ParseEdge(ParseID parseID, double t0, double t1, RQ::ForeignEntityMapper* 
   return Error::No_errors;
 }
 
-Error ParseVertex(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+Error ParseVertex(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                   RQ::CurvedVertex** vertex)
 {
   *vertex = Mapped<RQ::CurvedVertex>(feMapper, parseID.mapperKey);

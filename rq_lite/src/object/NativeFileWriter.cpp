@@ -260,15 +260,24 @@ Error NativeFileWriter::WriteEntityUID(Entity const* entity)
 
 Error NativeFileWriter::WriteDictionary(Dictionary const& dictionary)
 {
-  Array<CharString> const keys = dictionary.Keys();
-  Error error = WriteInt32(keys.Size());
-  for (int i = 0; i < keys.Size() && error == Error::No_errors; i++)
+  // The entries in the order of Keys(), each key with its own value, read in one scan
+  // instead of a list of copied keys and a lookup of each; writing stops at the first
+  // failure.
+  struct Scan
   {
-    error = WriteCharString(keys[i]);
-    if (error == Error::No_errors)
-      error = WriteCharString(dictionary.Value(keys[i]));
-  }
-  return error;
+    NativeFileWriter* writer;
+    Error error;
+  } scan = {this, WriteInt32(dictionary.Size())};
+  dictionary.Scan(
+    [](CharString const& key, CharString const& value, void* data) {
+      Scan& s = *static_cast<Scan*>(data);
+      if (s.error == Error::No_errors)
+        s.error = s.writer->WriteCharString(key);
+      if (s.error == Error::No_errors)
+        s.error = s.writer->WriteCharString(value);
+    },
+    &scan);
+  return scan.error;
 }
 
 Error NativeFileWriter::WriteFrame(Frame const& frame)

@@ -76,6 +76,42 @@ std::vector<std::string> Folder_Entries(std::filesystem::path const& folder)
   return names;
 }
 
+// A recording stream whose text writes fail from the given one on (counted from 1; 0:
+// none fails): a failed write is recorded as "failed".
+class FailingTextStream : public RecordingDataStream
+{
+public:
+  explicit FailingTextStream(int failFrom) : failFrom_(failFrom) {}
+  RQ::Error WriteCString(char const* text) override
+  {
+    if (failFrom_ > 0 && ++written_ >= failFrom_)
+    {
+      lines.push_back("failed");
+      return Error::Cannot_write_file;
+    }
+    return RecordingDataStream::WriteCString(text);
+  }
+
+private:
+  int failFrom_;
+  int written_ = 0;
+};
+
+// A dictionary's record as it was written from its key list: the count, then each key of
+// Keys() with Value(key), up to the first failure.
+Error Reference_WriteDictionary(NativeFileWriter& writer, Dictionary const& dictionary)
+{
+  Array<CharString> const keys = dictionary.Keys();
+  Error error = writer.WriteInt32(keys.Size());
+  for (int i = 0; i < keys.Size() && error == Error::No_errors; i++)
+  {
+    error = writer.WriteCharString(keys[i]);
+    if (error == Error::No_errors)
+      error = writer.WriteCharString(dictionary.Value(keys[i]));
+  }
+  return error;
+}
+
 } // namespace
 
 TEST(NativeFileWriter, NumbersSupportThenEntitiesWithTheirAttributesBehindThem)
@@ -395,5 +431,39 @@ TEST(NativeFileWriter, AFullDeviceFailsWithTheReasonAndStaysADevice)
     // The scene fits the stream's buffer: the write fails when the file is closed.
     EXPECT_EQ(errors.back(), "NativeFileWriter::Write:  Cannot close /dev/full (No space left on device)!\n");
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
+}
+
+// A dictionary is written as from its key list: a seeded table of dictionaries (empty, one
+// entry, many sharing buckets, replaced and removed keys, empty values), each written
+// whole and with its text writes failing from each one on, gives the same lines and the
+// same error as the writing of Keys() and Value() of each key.
+TEST(NativeFileWriter, DictionaryIsWrittenAsFromItsKeyList)
+{
+  std::mt19937 random(20261231);
+  for (int n = 0; n < 300; n++)
+  {
+    SCOPED_TRACE(n);
+    Dictionary dictionary;
+    int const entries = n < 3 ? n : static_cast<int>(random() % 60);
+    for (int e = 0; e < entries; e++)
+    {
+      std::string const key = "k" + std::to_string(random() % 90);
+      std::string const value = random() % 5 == 0 ? "" : "v" + std::to_string(random());
+      dictionary.Insert(key.c_str(), value.c_str());
+      if (random() % 7 == 0)
+        dictionary.Remove(("k" + std::to_string(random() % 90)).c_str());
+    }
+    int const texts = 2 * dictionary.Size();
+    for (int failFrom = 0; failFrom <= texts + 1; failFrom++)
+    {
+      SCOPED_TRACE(failFrom);
+      FailingTextStream written(failFrom), expected(failFrom);
+      NativeFileWriter writer(&written, nullptr, 0), reference(&expected, nullptr, 0);
+      Error const error = writer.WriteDictionary(dictionary);
+      ASSERT_EQ(Reference_WriteDictionary(reference, dictionary), error);
+      ASSERT_EQ(expected.lines, written.lines);
+      ASSERT_EQ(failFrom >= 1 && failFrom <= texts, error != Error::No_errors);
+    }
   }
 }

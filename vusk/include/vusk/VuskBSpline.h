@@ -57,6 +57,17 @@ double Span_Compute_Offset(char direction, double e0, double e1, double b0, doub
 RQ::CharString Surface_KnotText(int dir, int k, double value);
 RQ::CharString Surface_PointText(int j, int i, double const homogeneous[4]);
 
+// The progress lines of a curve's or surface's kernel type and counts, as
+// Sprintf("        curve mtype = %d\n", typeCode),
+// Sprintf("        curve Num CPs = %d  Deg = %d  Rational = %d\n", n, degree, rational),
+// Sprintf("      surface mtype = %d\n", typeCode) and
+// Sprintf("      surface Num CPs = %d %d  Deg = %d %d  Rational = %d\n", nu, nv, degreeU, degreeV, rational)
+// give them, character for character.
+RQ::CharString Curve_TypeText(int typeCode);
+RQ::CharString Curve_CountText(int n, int degree, int rational);
+RQ::CharString Surface_TypeText(int typeCode);
+RQ::CharString Surface_CountText(int nu, int nv, int degreeU, int degreeV, int rational);
+
 } // namespace VUSK
 
 #endif

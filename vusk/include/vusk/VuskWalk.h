@@ -66,6 +66,11 @@ std::uint64_t KelvaneID_FromKey(std::uint64_t key);
 ParseID Walk_Child(ParseID const& parent, kvo entity, kvo geom, int nChildren, kvo const* children,
                    int const* senses, WalkClass walkClass, int index);
 
+// Prints a verbose walk's line of one edge use to standard output, as
+// printf("        Edge index = %d  mtype = %d   lims = %0.8g %0.8g\n", ...) prints it,
+// character for character, without a format pass for finite limits.
+void Print_EdgeIndexLine(int index, int typeCode, double t0, double t1);
+
 // The walk of the whole model (see the header comment), then the repair; *feMapper
 // receives a new mapper that the caller deletes, also on failure. A repair that records a
 // failure against a kernel entity (a model or face it could not mend, whose faces are then
@@ -74,15 +79,15 @@ ParseID Walk_Child(ParseID const& parent, kvo entity, kvo geom, int nChildren, k
 // tells a failure of the repair from one of the walk.
 RQ::Error ParseModel(kvo model, RQ::Database* database, bool verbose,
                      RQ::ForeignEntityMapper** feMapper, bool* repairFailed = nullptr);
-RQ::Error ParseBody(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model);
-RQ::Error ParseShell(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model);
-RQ::Error ParseFace(ParseID parseID, int faceSense, RQ::ForeignEntityMapper* feMapper,
+RQ::Error ParseBody(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel** model);
+RQ::Error ParseShell(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model);
+RQ::Error ParseFace(ParseID const& parseID, int faceSense, RQ::ForeignEntityMapper* feMapper,
                     RQ::CurvedModel* model, RQ::CurvedFace** face);
-RQ::Error ParseLoop(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face,
+RQ::Error ParseLoop(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedFace* face,
                     bool outer, int faceSense, RQ::CurvedLoop** loop);
-RQ::Error ParseEdge(ParseID parseID, double t0, double t1, RQ::ForeignEntityMapper* feMapper,
+RQ::Error ParseEdge(ParseID const& parseID, double t0, double t1, RQ::ForeignEntityMapper* feMapper,
                     RQ::CurvedModel* model, RQ::CurvedEdge** edge);
-RQ::Error ParseVertex(ParseID parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
+RQ::Error ParseVertex(ParseID const& parseID, RQ::ForeignEntityMapper* feMapper, RQ::CurvedModel* model,
                       RQ::CurvedVertex** vertex);
 
 } // namespace VUSK
