@@ -262,26 +262,81 @@ Error BSplineConditioner::Inquire_MaxControlPolygonBendAngle(BSpline const& spli
   int const p = spline.degree[d];
   double const tol = BSpline_Compute_CPDeflectionTol(spline);
   int const rows = NumRows(spline, d);
+  // Each leg is the second leg of one triple and the first of the next: its points, its
+  // vector and its length are taken once.
   for (int r = 0; r < rows && n >= 3; ++r)
-    for (int j = 0; j + 2 < n; ++j)
+  {
+    Vector3D P1;
+    Vector3D P2 = ControlPoint(spline, d, 0, r).CreateVector3D();
+    Vector3D D2;
+    double m2 = 0.0;
+    for (int j = -1; j + 2 < n; ++j)
     {
-      Vector3D const P0 = ControlPoint(spline, d, j, r).CreateVector3D();
-      Vector3D const P1 = ControlPoint(spline, d, j + 1, r).CreateVector3D();
-      Vector3D const P2 = ControlPoint(spline, d, j + 2, r).CreateVector3D();
-      Vector3D D1(p * (P1.X() - P0.X()), p * (P1.Y() - P0.Y()), p * (P1.Z() - P0.Z()));
-      Vector3D D2(p * (P2.X() - P1.X()), p * (P2.Y() - P1.Y()), p * (P2.Z() - P1.Z()));
-      if (D1.Magnitude() <= tol || D2.Magnitude() <= tol)
+      Vector3D const D1 = D2;
+      double const m1 = m2;
+      P1 = P2;
+      P2 = ControlPoint(spline, d, j + 2, r).CreateVector3D();
+      D2 = Vector3D(p * (P2.X() - P1.X()), p * (P2.Y() - P1.Y()), p * (P2.Z() - P1.Z()));
+      m2 = D2.Magnitude();
+      if (j < 0 || m1 <= tol || m2 <= tol)
         continue;
-      double const bend = D1.IncludedAngle(D2);
+      double const bend = D1.IncludedAngle(D2, m1, m2);
       if (bend > best || bestIndex == -1)
       {
         best = bend;
         bestIndex = j + 1;
       }
     }
+  }
   Put(angle, best);
   Put(index, bestIndex);
   return Error::No_errors;
+}
+
+bool BSplineConditioner::Inquire_ControlPolygonBendAbove175(BSpline const& spline, short d, double* angle,
+                                                            int* index)
+{
+  // Below this cosine lies every angle of 175 degrees and more, however the angle rounds;
+  // above it the angle is below 174.9 degrees.
+  double const clearlyBelow175 = -0.996;
+  int const n = spline.numControlPoints[d];
+  int const p = spline.degree[d];
+  double const tol = BSpline_Compute_CPDeflectionTol(spline);
+  int const rows = NumRows(spline, d);
+  bool possible = false;
+  for (int r = 0; r < rows && n >= 3 && !possible; ++r)
+  {
+    Vector3D P1;
+    Vector3D P2 = ControlPoint(spline, d, 0, r).CreateVector3D();
+    Vector3D D2;
+    double m2 = 0.0;
+    for (int j = -1; j + 2 < n; ++j)
+    {
+      Vector3D const D1 = D2;
+      double const m1 = m2;
+      P1 = P2;
+      P2 = ControlPoint(spline, d, j + 2, r).CreateVector3D();
+      D2 = Vector3D(p * (P2.X() - P1.X()), p * (P2.Y() - P1.Y()), p * (P2.Z() - P1.Z()));
+      m2 = D2.Magnitude();
+      if (j < 0 || m1 <= tol || m2 <= tol || m1 <= Tolerance::DivideByZero_ || m2 <= Tolerance::DivideByZero_)
+        continue;
+      if (!(D1.DotProduct(D2) / (m1 * m2) > clearlyBelow175))
+      {
+        possible = true;
+        break;
+      }
+    }
+  }
+  if (!possible)
+    return false;
+  double best = 0.0;
+  int bestIndex = -1;
+  Inquire_MaxControlPolygonBendAngle(spline, d, &best, &bestIndex);
+  if (best < 175.0)
+    return false;
+  Put(angle, best);
+  Put(index, bestIndex);
+  return true;
 }
 
 Error BSplineConditioner::Smooth_G1Discontinuities(BSpline& spline, short d, double tolerance, int* count,

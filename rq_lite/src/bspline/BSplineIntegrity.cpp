@@ -70,8 +70,7 @@ Error BSpline::Check_Integrity(int, bool checkC1) const
   {
     double angle = 0.0;
     int index = -1;
-    BSplineConditioner::Inquire_MaxControlPolygonBendAngle(*this, d, &angle, &index);
-    if (angle < 175.0)
+    if (!BSplineConditioner::Inquire_ControlPolygonBendAbove175(*this, d, &angle, &index))
       continue;
     int k = ControlPointIndex_Compute_KnotIndex(d, index);
     if (k >= numKnots[d] - 1)

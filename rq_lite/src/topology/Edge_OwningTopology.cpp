@@ -1,6 +1,7 @@
 // Edge: its owning topology (computed, assigned and compared), the faces and sheets
 // around it, and the integrity check.
 #include "rq/base/CharString.h"
+#include "rq/base/ThreadMessageCount.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Coedge.h"
@@ -10,6 +11,7 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
 #include "rq/topology/TemporaryString.h"
+#include "rq/topology/TopologyCheckRecord.h"
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
@@ -129,76 +131,86 @@ Error Edge::Low_ConditionallyAssign_OwningTopology(Topology* owner)
 
 Error Edge::Internal_Check_Integrity(String const* string, bool wire) const
 {
-  Error result;
-  auto fail = [&](char const* text) {
-    ErrorLogger::LogError(CharString(text));
-    result = Error::Invalid_topology;
-  };
-  if (!ev_start_p_)
-    fail("ev_start_p_ NULL!\n");
-  if (!ev_end_p_)
-    fail("ev_end_p_ NULL!\n");
-  Wire* const ownWire = Inquire_Wire_() ? static_cast<Wire*>(ec_p_) : nullptr;
-  Coedge* const first = Inquire_FirstCoedge();
-  if (ownWire ? ownWire->w_vertex != this : (!first || first->ce_p_ != this))
-    fail("ec_p_ invalid!\n");
-  for (Vertex* vertex : {ev_start_p_, ev_end_p_})
-    if (vertex)
-    {
-      Error const status = vertex->Internal_Check_Integrity(false);
-      if (status != Error::No_errors)
-        result = status;
-    }
-  if (wire != Inquire_Wire_())
-    fail("e_wire invalid!\n");
-  bool const badWire = ownWire && !(ownWire->w_vertex && ownWire->w_vertex->Is_InClassID(Edge::Static_ClassID()));
-  if (badWire)
-    ErrorLogger::LogError(CharString("w_vertex invalid!\n"));
-  if (string != estr_p_)
-    ErrorLogger::LogError(CharString("estr_p_ invalid!\n"));
-  if (badWire || string != estr_p_)
-    return Error::Invalid_topology;
-  if (result != Error::No_errors)
-    return result;
-  if (first)
-  {
-    Model* const model = first->Inquire_Model();
-    for (Coedge* c = first->ec_next_p_; c != first; c = c->ec_next_p_)
-      if (c->Inquire_Model() != model)
+  // Both coedges of a seam edge lie in one loop: within a loop's check, an edge that
+  // passed silently (its vertices with it) is not checked again.
+  int const variant = wire ? 1 : 0;
+  if (TopologyCheckRecord::Passed(this, string, variant))
+    return Error::No_errors;
+  std::uint64_t const before = ThreadMessageCount::Inquire();
+  Error const checked = [&]() -> Error {
+    Error result;
+    auto fail = [&](char const* text) {
+      ErrorLogger::LogError(CharString(text));
+      result = Error::Invalid_topology;
+    };
+    if (!ev_start_p_)
+      fail("ev_start_p_ NULL!\n");
+    if (!ev_end_p_)
+      fail("ev_end_p_ NULL!\n");
+    Wire* const ownWire = Inquire_Wire_() ? static_cast<Wire*>(ec_p_) : nullptr;
+    Coedge* const first = Inquire_FirstCoedge();
+    if (ownWire ? ownWire->w_vertex != this : (!first || first->ce_p_ != this))
+      fail("ec_p_ invalid!\n");
+    for (Vertex* vertex : {ev_start_p_, ev_end_p_})
+      if (vertex)
       {
-        ErrorLogger::LogError(CharString("Edge owned by multiple Models!!\n"));
-        return Error::Invalid_topology;
+        Error const status = vertex->Internal_Check_Integrity(false);
+        if (status != Error::No_errors)
+          result = status;
       }
-  }
-  ClassID const actual =
-    TopologyParentInquirer::OwningTopology_Inquire_OwningTopologyClassID(Inquire_OwningTopology());
-  ClassID computed = actual;
-  TopologyParentInquirer::OLD_Edge_Compute_OwningTopologyClassID(this, &computed, true);
-  if (computed == actual)
-    return Error::No_errors;
-  if (!Is_CurvedTopology() && computed == Model::Static_ClassID())
-    return Error::No_errors;
-  if (actual != String::Static_ClassID())
-  {
-    ErrorLogger::LogError(CharString::Sprintf("%s owner not correct (computed = %s/actual = %s)!!\n",
-                                              Inquire_Description(), computed.Inquire_Description(),
-                                              actual.Inquire_Description()));
-    return Error::Invalid_owningtopology;
-  }
-  ErrorLogger::LogInfo(CharString::Sprintf("%s owner different from computed value (computed = %s/actual = %s)!!\n",
-                                           Inquire_Description(), computed.Inquire_Description(),
-                                           actual.Inquire_Description()));
-  if (computed == Sheet::Static_ClassID() && first)
-  {
-    Interval angles;
-    if (first->Compute_BendingAngles(angles) != Error::No_errors)
+    if (wire != Inquire_Wire_())
+      fail("e_wire invalid!\n");
+    bool const badWire = ownWire && !(ownWire->w_vertex && ownWire->w_vertex->Is_InClassID(Edge::Static_ClassID()));
+    if (badWire)
+      ErrorLogger::LogError(CharString("w_vertex invalid!\n"));
+    if (string != estr_p_)
+      ErrorLogger::LogError(CharString("estr_p_ invalid!\n"));
+    if (badWire || string != estr_p_)
       return Error::Invalid_topology;
-    bool const closed = first->ec_next_p_->Inquire_Face() == first->Inquire_Face();
-    ErrorLogger::LogInfo(CharString::Sprintf("     - Bending angle between adjacent Faces %s= %s\n",
-                                             closed ? "(single closed Face) " : "",
-                                             angles.ToCharString().ConstData()));
-  }
-  return Error::No_errors;
+    if (result != Error::No_errors)
+      return result;
+    if (first)
+    {
+      Model* const model = first->Inquire_Model();
+      for (Coedge* c = first->ec_next_p_; c != first; c = c->ec_next_p_)
+        if (c->Inquire_Model() != model)
+        {
+          ErrorLogger::LogError(CharString("Edge owned by multiple Models!!\n"));
+          return Error::Invalid_topology;
+        }
+    }
+    ClassID const actual =
+      TopologyParentInquirer::OwningTopology_Inquire_OwningTopologyClassID(Inquire_OwningTopology());
+    ClassID computed = actual;
+    TopologyParentInquirer::OLD_Edge_Compute_OwningTopologyClassID(this, &computed, true);
+    if (computed == actual)
+      return Error::No_errors;
+    if (!Is_CurvedTopology() && computed == Model::Static_ClassID())
+      return Error::No_errors;
+    if (actual != String::Static_ClassID())
+    {
+      ErrorLogger::LogError(CharString::Sprintf("%s owner not correct (computed = %s/actual = %s)!!\n",
+                                                Inquire_Description(), computed.Inquire_Description(),
+                                                actual.Inquire_Description()));
+      return Error::Invalid_owningtopology;
+    }
+    ErrorLogger::LogInfo(CharString::Sprintf("%s owner different from computed value (computed = %s/actual = %s)!!\n",
+                                             Inquire_Description(), computed.Inquire_Description(),
+                                             actual.Inquire_Description()));
+    if (computed == Sheet::Static_ClassID() && first)
+    {
+      Interval angles;
+      if (first->Compute_BendingAngles(angles) != Error::No_errors)
+        return Error::Invalid_topology;
+      bool const closed = first->ec_next_p_->Inquire_Face() == first->Inquire_Face();
+      ErrorLogger::LogInfo(CharString::Sprintf("     - Bending angle between adjacent Faces %s= %s\n",
+                                               closed ? "(single closed Face) " : "",
+                                               angles.ToCharString().ConstData()));
+    }
+    return Error::No_errors;
+  }();
+  TopologyCheckRecord::Record(this, string, variant, before, checked == Error::No_errors);
+  return checked;
 }
 
 } // namespace RQ

@@ -19,6 +19,7 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Shell.h"
 #include "rq/topology/TemporaryString.h"
+#include "rq/topology/TopologyCheckRecord.h"
 #include "rq/topology/TopologyFactory.h"
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq/topology/Vertex.h"
@@ -337,6 +338,8 @@ Error Loop::Scan_SupportEntities(EntitySupportScanner* scanner) const
 
 Error Loop::Internal_Check_Integrity(Face const* face) const
 {
+  // The coedges' checks share their vertices (and a seam edge): each is checked once.
+  TopologyCheckRecord::Scope const record;
   if (Inquire_Singular())
   {
     EntityList<Vertex> vertices;

@@ -1,6 +1,7 @@
 // Vertex: its owning topology (computed, stored and compared), the independent-boundary
 // state and the integrity check.
 #include "rq/base/CharString.h"
+#include "rq/base/ThreadMessageCount.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
@@ -12,6 +13,7 @@
 #include "rq/topology/Model.h"
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
+#include "rq/topology/TopologyCheckRecord.h"
 #include "rq/topology/TopologyParentInquirer.h"
 #include "rq/topology/Vertex.h"
 #include "rq/topology/Wire.h"
@@ -282,16 +284,26 @@ Error Vertex::Unassign_IndependentBoundary()
 
 Error Vertex::Internal_Check_Integrity(bool expect_wire) const
 {
-  Error const links = Check_Links_(expect_wire);
-  if (links != Error::No_errors)
-    return links;
-  if (!Inquire_Wire_())
-  {
-    Error const models = Check_OneModel(this);
-    if (models != Error::No_errors)
-      return models;
-  }
-  return Check_Owner_();
+  // The coedges of a loop meet at their vertices: within a loop's check, a vertex that
+  // passed silently is not checked again.
+  int const variant = expect_wire ? 1 : 0;
+  if (TopologyCheckRecord::Passed(this, nullptr, variant))
+    return Error::No_errors;
+  std::uint64_t const before = ThreadMessageCount::Inquire();
+  Error const result = [&]() -> Error {
+    Error const links = Check_Links_(expect_wire);
+    if (links != Error::No_errors)
+      return links;
+    if (!Inquire_Wire_())
+    {
+      Error const models = Check_OneModel(this);
+      if (models != Error::No_errors)
+        return models;
+    }
+    return Check_Owner_();
+  }();
+  TopologyCheckRecord::Record(this, nullptr, variant, before, result == Error::No_errors);
+  return result;
 }
 
 Error Vertex::Check_Links_(bool expect_wire) const
@@ -375,6 +387,20 @@ Error Vertex::Check_Owner_() const
   return r;
 }
 
+namespace
+{
+
+// The bending angle between two string-edge entries at a vertex (exactly two), and
+// whether both are the same closed edge.
+Error Compute_BendingBetween(EntityList<Edge> const& edges, Array<unsigned char> const& senses, double* angle,
+                             bool* closed)
+{
+  *closed = edges[0] == edges[1];
+  return edges[0]->Compute_VertexBendingAngle(senses[0], edges[1], senses[1], angle);
+}
+
+} // namespace
+
 Error Vertex::Compute_StringBending_(StringBending* bending) const
 {
   EntityList<Edge> edges;
@@ -382,21 +408,22 @@ Error Vertex::Compute_StringBending_(StringBending* bending) const
   Inquire_OrientedStringEdges(&edges, &senses, nullptr);
   if (edges.Size() != 2)
     return Error::Invalid_topology;
-  bending->closed = edges[0] == edges[1];
-  return edges[0]->Compute_VertexBendingAngle(senses[0], edges[1], senses[1], &bending->angle);
+  return Compute_BendingBetween(edges, senses, &bending->angle, &bending->closed);
 }
 
 Error Vertex::Check_StringBending_() const
 {
   bool const mesh = !Is_CurvedTopology();
-  int count = 0;
-  Inquire_OrientedStringEdges(nullptr, nullptr, &count);
-  if (count != 2)
+  // The entries are listed once: their count decides, then they give the angle.
+  EntityList<Edge> edges;
+  Array<unsigned char> senses;
+  Inquire_OrientedStringEdges(&edges, &senses, nullptr);
+  if (edges.Size() != 2)
     return Error::Invalid_topology;
   if (mesh && Inquire_NonLinearDimension_() != 0)
     return Error::No_errors;
   StringBending bending;
-  Error const status = Compute_StringBending_(&bending);
+  Error const status = Compute_BendingBetween(edges, senses, &bending.angle, &bending.closed);
   if (status != Error::No_errors)
     return status;
   double const limit = mesh ? 33.0 : 5.0;

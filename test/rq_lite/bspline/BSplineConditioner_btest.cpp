@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "BSplineCurveEditTestTools.h"
 #include "BSplineTestTools.h"
 #include "rq/base/Array.h"
+#include "rq/base/Tolerance.h"
 #include "rq/base/Vector3D.h"
 #include "rq/base/Vector4D.h"
 #include "rq/bspline/BSpline.h"
@@ -720,3 +722,144 @@ TEST(BSplineConditioner, TheIntegrityCheckWarnsOfSevereBendsAndReportsC1Breaks)
 }
 
 } // namespace
+
+namespace
+{
+
+// The control point bend as the conditioner took it before it reused each leg: every
+// triple read and measured afresh.
+void Reference_MaxBend(BSpline const& spline, short d, double tol, double* angle, int* index)
+{
+  double best = 0.0;
+  int bestIndex = -1;
+  int const n = spline.numControlPoints[d];
+  int const p = spline.degree[d];
+  int const rows = spline.numIndepVars == 1 ? 1 : spline.numControlPoints[1 - d];
+  auto point = [&](int j, int r) {
+    Vector4D q;
+    if (d == 0)
+      spline.Inquire_ControlPoint4D(j, r, q);
+    else
+      spline.Inquire_ControlPoint4D(r, j, q);
+    return q.CreateVector3D();
+  };
+  for (int r = 0; r < rows && n >= 3; ++r)
+    for (int j = 0; j + 2 < n; ++j)
+    {
+      Vector3D const P0 = point(j, r);
+      Vector3D const P1 = point(j + 1, r);
+      Vector3D const P2 = point(j + 2, r);
+      Vector3D D1(p * (P1.X() - P0.X()), p * (P1.Y() - P0.Y()), p * (P1.Z() - P0.Z()));
+      Vector3D D2(p * (P2.X() - P1.X()), p * (P2.Y() - P1.Y()), p * (P2.Z() - P1.Z()));
+      if (D1.Magnitude() <= tol || D2.Magnitude() <= tol)
+        continue;
+      double const bend = D1.IncludedAngle(D2);
+      if (bend > best || bestIndex == -1)
+      {
+        best = bend;
+        bestIndex = j + 1;
+      }
+    }
+  *angle = best;
+  *index = bestIndex;
+}
+
+} // namespace
+
+// A seeded table of curves and surfaces (plain and rational, 2 and 3 coordinates) whose
+// control polygons walk with repeated points, short legs, turns of every size and near
+// reversals about 175 degrees: the bend and its index equal the reference's bit for bit,
+// and the severe-bend inquiry answers exactly when the reference's bend reaches 175.
+TEST(BSplineConditioner, TheBendInquiriesMatchEveryTripleMeasuredAfresh)
+{
+  std::mt19937 random(20261230);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  double const tol = RQ::Tolerance::SamePoint_;
+  int severe = 0, mild = 0;
+  for (int trial = 0; trial < 600; ++trial)
+  {
+    bool const surface = trial % 3 == 2;
+    bool const rational = trial % 2 == 1;
+    int const dims = 2 + trial % 4 / 2;
+    int const coords = dims + (rational ? 1 : 0);
+    int const degree = 1 + trial % 3;
+    int const n = degree + 1 + static_cast<int>(unit(random) * 7);
+    int const rows = surface ? 2 + trial % 3 : 1;
+    std::vector<double> values;
+    for (int r = 0; r < rows; ++r)
+    {
+      double pos[3] = {unit(random), unit(random), r * 0.5};
+      double dir[3] = {1.0, 0.0, 0.0};
+      for (int j = 0; j < n; ++j)
+      {
+        double const pick = unit(random);
+        double length = 0.1 + unit(random);
+        if (pick < 0.1)
+          length = 0.0; // a repeated point
+        else if (pick < 0.15)
+          length = tol * (0.5 + unit(random)); // a leg about the tolerance
+        double turn = (unit(random) - 0.5) * 60.0;
+        if (pick > 0.7)
+          turn = 172.0 + unit(random) * 8.0; // about the severe bound
+        double const a = turn * 3.14159265358979323846 / 180.0;
+        double const x = dir[0] * std::cos(a) - dir[1] * std::sin(a);
+        double const y = dir[0] * std::sin(a) + dir[1] * std::cos(a);
+        dir[0] = x;
+        dir[1] = y;
+        if (dims == 3)
+          dir[2] = (unit(random) - 0.5) * 0.2;
+        for (int k = 0; k < 3; ++k)
+          pos[k] += length * dir[k];
+        double const w = rational ? 0.5 + 1.5 * unit(random) : 1.0;
+        for (int k = 0; k < dims; ++k)
+          values.push_back(pos[k] * w);
+        if (rational)
+          values.push_back(w);
+      }
+    }
+    std::vector<double> knotsN(static_cast<std::size_t>(n + degree + 1), 0.0);
+    for (int k = 0; k < n + degree + 1; ++k)
+      knotsN[static_cast<std::size_t>(k)] = k <= degree ? 0.0 : k >= n ? 1.0 : (k - degree) / double(n - degree);
+    BSpline spline(surface ? BSpline::TwoIndepVars : BSpline::OneIndepVar, nullptr);
+    if (surface)
+    {
+      std::vector<double> knotsR(static_cast<std::size_t>(2 * rows), 0.0);
+      for (int k = rows; k < 2 * rows; ++k)
+        knotsR[static_cast<std::size_t>(k)] = 1.0;
+      RQTest::MakeSurface(spline, rows - 1, degree, knotsR, knotsN, values, coords, rational);
+    }
+    else
+      RQTest::MakeCurve(spline, degree, knotsN, values, coords, rational, false);
+    for (short d = 0; d < (surface ? 2 : 1); ++d)
+    {
+      SCOPED_TRACE("trial " + std::to_string(trial) + ", direction " + std::to_string(d));
+      double expected = 0.0;
+      int expectedIndex = 0;
+      Reference_MaxBend(spline, d, tol, &expected, &expectedIndex);
+      double angle = -1.0;
+      int index = -2;
+      EXPECT_EQ(BSplineConditioner::Inquire_MaxControlPolygonBendAngle(spline, d, &angle, &index), Error::No_errors);
+      EXPECT_EQ(angle, expected);
+      EXPECT_EQ(index, expectedIndex);
+      double severeAngle = -1.0;
+      int severeIndex = -2;
+      bool const above = BSplineConditioner::Inquire_ControlPolygonBendAbove175(spline, d, &severeAngle, &severeIndex);
+      EXPECT_EQ(above, expected >= 175.0);
+      if (above)
+      {
+        EXPECT_EQ(severeAngle, expected);
+        EXPECT_EQ(severeIndex, expectedIndex);
+        ++severe;
+      }
+      else
+      {
+        EXPECT_EQ(severeAngle, -1.0);
+        EXPECT_EQ(severeIndex, -2);
+        mild += expected > 170.0 ? 1 : 0;
+      }
+    }
+  }
+  // The table meets both sides of the bound.
+  EXPECT_GT(severe, 50);
+  EXPECT_GT(mild, 20);
+}

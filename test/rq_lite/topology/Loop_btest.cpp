@@ -4,9 +4,12 @@
 // integrity check.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "rq/topology/TopologyCheckRecord.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/topology/SolidTestScene.h"
 #include "rq_lite/topology/TopologyTestScene.h"
@@ -510,6 +513,121 @@ TEST(Loop, IntegrityChecksTheFaceOnlyForLoopsWithCoedgesOrNone)
     EXPECT_EQ(log.Texts("warning"), c.warnings);
     EXPECT_EQ(log.Texts("error"), c.errors);
   }
+}
+
+namespace
+{
+
+// Every message of the log, with its severity, in order.
+std::vector<std::pair<std::string, std::string>> Flatten(RQTest::RecordingErrorHandler const& log)
+{
+  std::vector<std::pair<std::string, std::string>> all;
+  for (RQTest::RecordingErrorHandler::Message const& m : log.Messages())
+    all.emplace_back(m.severity, m.text);
+  return all;
+}
+
+} // namespace
+
+// A loop's check checks each vertex and edge once: the coedges that meet at a vertex share
+// its check while it passes silently. Each case checks the first loop of a fan whose rim
+// is one string (so its rim vertices ask their string edges for the bending angle) with
+// the thread's record on and off: both give the same result and the same messages in the
+// same order, and the record answers only the repeats of silent checks.
+TEST(Loop, IntegrityChecksEachSharedVertexOnceWithTheSameResultAndMessages)
+{
+  struct Case
+  {
+    char const* name;
+    bool curved;
+    double bending;      // the angle each rim edge answers
+    Error bendingStatus; // and the status
+    bool otherFace;
+    Error result;
+    int answered;     // checks answered from the record
+    int bendingCalls; // angles asked with the record on (4 with it off)
+  };
+  Error const ok = Error::No_errors;
+  Case const cases[] = {
+    {"straight", true, 0.0, ok, false, ok, 3, 2},
+    {"straight, other face", true, 0.0, ok, true, Error::Invalid_topology, 3, 2},
+    {"bent", true, 6.0, ok, false, ok, 0, 4},
+    {"mesh bent below its limit", false, 6.0, ok, false, ok, 3, 2},
+    {"angle fails", true, 0.0, Error::Invalid_entity, false, Error::Invalid_entity, 1, 4},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<std::pair<std::string, std::string>>> runs;
+    std::vector<int> calls;
+    for (bool enabled : {false, true})
+    {
+      SCOPED_TRACE(enabled ? "record on" : "record off");
+      TestScene scene;
+      RQTest::TestSheet* const sheet = scene.Sheet();
+      RQ::Sheet* const sheets[3] = {sheet, sheet, sheet};
+      RQTest::Fan const fan(scene, sheets, scene.String());
+      TestFace* const other = scene.Face(scene.Sheet());
+      fan.hub->curved = c.curved;
+      for (int i = 0; i < 3; i++)
+      {
+        ASSERT_EQ(fan.rim[i]->Test_OwnerClass(), RQ::String::Static_ClassID());
+        fan.rim[i]->curved = c.curved;
+        fan.rimEdges[i]->bendingAngle = c.bending;
+        fan.rimEdges[i]->bendingStatus = c.bendingStatus;
+      }
+      RQ::TopologyCheckRecord::Assign_Enabled(enabled);
+      std::uint64_t const before = RQ::TopologyCheckRecord::Inquire_Answered();
+      RQTest::RecordingErrorHandler log;
+      Error const result = fan.loops[0]->Test_Check(c.otherFace ? other : fan.faces[0]);
+      std::uint64_t const answered = RQ::TopologyCheckRecord::Inquire_Answered() - before;
+      RQ::TopologyCheckRecord::Assign_Enabled(true);
+      EXPECT_EQ(result, c.result);
+      EXPECT_EQ(static_cast<int>(answered), enabled ? c.answered : 0);
+      runs.push_back(Flatten(log));
+      calls.push_back(fan.rimEdges[0]->bendingCalls + fan.rimEdges[1]->bendingCalls +
+                      fan.rimEdges[2]->bendingCalls);
+    }
+    EXPECT_EQ(runs[1], runs[0]);
+    // Both rim vertices of the loop are checked by the two coedges that meet there.
+    EXPECT_EQ(calls[0], 4);
+    EXPECT_EQ(calls[1], c.bendingCalls);
+  }
+}
+
+// The record lasts one loop check: a change between two checks is seen by the second,
+// and outside a loop's check a vertex checked twice is checked twice.
+TEST(Loop, IntegrityRecordEndsWithTheLoopCheck)
+{
+  TestScene scene;
+  RQTest::TestSheet* const sheet = scene.Sheet();
+  RQ::Sheet* const sheets[3] = {sheet, sheet, sheet};
+  RQTest::Fan const fan(scene, sheets, scene.String());
+  for (TestVertex* v : fan.rim)
+    v->curved = true;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_EQ(fan.loops[0]->Test_Check(fan.faces[0]), Error::No_errors);
+  EXPECT_TRUE(log.Messages().empty());
+  for (TestEdge* e : fan.rimEdges)
+    e->bendingStatus = Error::Invalid_entity;
+  EXPECT_EQ(fan.loops[0]->Test_Check(fan.faces[0]), Error::Invalid_entity);
+  for (TestEdge* e : fan.rimEdges)
+  {
+    e->bendingStatus = Error::No_errors;
+    e->bendingAngle = 6.0;
+  }
+  EXPECT_EQ(fan.loops[0]->Test_Check(fan.faces[0]), Error::No_errors);
+  EXPECT_EQ(log.Texts("info").size(), 4u);
+  log.Forget();
+  for (TestEdge* e : fan.rimEdges)
+  {
+    e->bendingAngle = 0.0;
+    e->bendingCalls = 0;
+  }
+  EXPECT_EQ(fan.rim[0]->Test_Check(false), Error::No_errors);
+  EXPECT_EQ(fan.rim[0]->Test_Check(false), Error::No_errors);
+  EXPECT_EQ(fan.rimEdges[0]->bendingCalls + fan.rimEdges[1]->bendingCalls + fan.rimEdges[2]->bendingCalls, 2);
+  EXPECT_TRUE(log.Messages().empty());
 }
 
 namespace

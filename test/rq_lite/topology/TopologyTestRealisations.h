@@ -130,10 +130,12 @@ public:
   RQ::Edge* Test_StringNext() const { return estr_next_p_; }
   RQ::Topology*& Test_FirstSlot() { return ec_p_; }
   RQ::Edge* Test_StringPrev() const { return estr_prev_p_; }
-  // Answers `bendingAngle` and `bendingStatus`, keeping the arguments it was given.
+  // Answers `bendingAngle` and `bendingStatus`, keeping the arguments it was given and
+  // counting the calls.
   RQ::Error Compute_VertexBendingAngle(unsigned char sense, RQ::Edge const* other, unsigned char other_sense,
                                        double* angle) const override
   {
+    ++bendingCalls;
     bendingArguments = {sense, other, other_sense};
     *angle = bendingAngle;
     return bendingStatus;
@@ -167,6 +169,7 @@ public:
   double bendingAngle = 0.0;
   RQ::Error bendingStatus = RQ::Error::No_errors;
   mutable BendingArguments bendingArguments;
+  mutable int bendingCalls = 0;
 
 protected:
   bool Inquire_Interior_Candidate() const override { return interiorCandidate; }

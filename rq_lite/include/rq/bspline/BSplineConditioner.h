@@ -89,6 +89,10 @@ public:
   // and equal angles keep the first. Always 0.
   static RQ::Error Inquire_MaxControlPolygonBendAngle(RQ::BSpline const& spline, short d, double* angle,
                                                       int* index);
+  // Whether that largest bend is 175 degrees or more; then angle and index receive it as
+  // Inquire_MaxControlPolygonBendAngle gives it (else they stay as they are). Bends
+  // clearly below the bound are told from their cosines.
+  static bool Inquire_ControlPolygonBendAbove175(RQ::BSpline const& spline, short d, double* angle, int* index);
   // Removes small G1 breaks by moving joint points: a non-C1 joint whose derivative ratio
   // is within [1/1.1, 1.1] and whose angle is at most `tolerance` is smoothed (count + 1;
   // maxAngle and maxMove the largest angle and move). A degenerate joint, or one beyond
