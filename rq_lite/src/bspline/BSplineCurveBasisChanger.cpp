@@ -1,6 +1,11 @@
-// BSplineCurveBasisChanger: B-spline basis to Bezier basis through one temporary Bezier
-// curve, and back by expanding the breakpoints in place.
+// BSplineCurveBasisChanger: B-spline basis to Bezier basis (worked out beside the curve
+// and written over its data, or for odd layouts through one temporary Bezier curve), and
+// back by expanding the breakpoints in place.
 #include "rq/bspline/BSplineCurveBasisChanger.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "rq/base/LinearSystem.h"
 #include "rq/bspline/BSpline.h"
@@ -23,16 +28,16 @@ void BSplineCurveBasisChanger::BezSegCP(BSplineInterval const* piece, int k, dou
     RQ::LinearSystem::VectorVector_Multiply(out + c, weights, piece->controlPoints + c, p + 1, 1, nc);
 }
 
-Error BSplineCurveBasisChanger::Use_BezierBasis(BSplineCurve* curve)
+namespace
+{
+
+// The general conversion, through a temporary Bezier curve made by the factory (whose
+// refusals and messages a degree below 1 or a coordinate count outside 1 to 4 meet) and
+// moved into the curve with one B-spline assignment.
+Error Use_BezierBasis_ThroughCurve(BSplineCurve* curve, int n)
 {
   BSpline& spline = curve->bsplineData;
-  if (spline.bezierForm)
-    return Error::No_errors;
-  int const n = spline.numKnots[0] > 0 ? spline.Inquire_NumIntervals(0) : 0;
-  if (n == 0)
-    return Error::Invalid_knots;
   int const p = spline.degree[0];
-
   BSplineCurve* bezier = nullptr;
   Error const made = BSplineCurve::Create_Bezier(&bezier, n + 1, p, spline.numCoordinates,
                                                  spline.rational, curve->parameterSpace);
@@ -54,13 +59,72 @@ Error BSplineCurveBasisChanger::Use_BezierBasis(BSplineCurve* curve)
     BSplineInterval* bezierPiece = target.Inquire_Interval(j);
     for (int k = 0; k <= p; ++k)
     {
-      BezSegCP(piece, k, values);
+      BSplineCurveBasisChanger::BezSegCP(piece, k, values);
       bezierPiece->Assign_ControlPoint(k, 0, values);
     }
   }
 
   spline = target;
   bezier->Delete();
+  return Error::No_errors;
+}
+
+// The calling thread's room for a Bezier form under construction.
+struct BezierScratch
+{
+  std::vector<double> knots;
+  std::vector<double> points;
+};
+
+BezierScratch& Thread_BezierScratch()
+{
+  thread_local BezierScratch scratch;
+  return scratch;
+}
+
+} // namespace
+
+Error BSplineCurveBasisChanger::Use_BezierBasis(BSplineCurve* curve)
+{
+  BSpline& spline = curve->bsplineData;
+  if (spline.bezierForm)
+    return Error::No_errors;
+  int const n = spline.numKnots[0] > 0 ? spline.Inquire_NumIntervals(0) : 0;
+  if (n == 0)
+    return Error::Invalid_knots;
+  int const p = spline.degree[0];
+  int const nc = spline.numCoordinates;
+  if (p < 1 || nc < 1 || nc > 4)
+    return Use_BezierBasis_ThroughCurve(curve, n);
+
+  // The Bezier form is worked out beside the curve, from its pieces, and then written
+  // over its data: the same breakpoints and control points the temporary curve of the
+  // general way receives, and the same state after its assignment (every derived value
+  // of the old form dropped; the pieces found again when asked).
+  BezierScratch& scratch = Thread_BezierScratch();
+  int const numPoints = n * p + 1;
+  scratch.knots.resize(static_cast<std::size_t>(n) + 1);
+  scratch.points.resize(static_cast<std::size_t>(numPoints) * static_cast<std::size_t>(nc));
+  double* const knots = scratch.knots.data();
+  double* const points = scratch.points.data();
+  knots[0] = spline.Inquire_Interval(0)->knotStart[0][p - 1];
+  for (int j = 0; j < n; ++j)
+  {
+    BSplineInterval const* piece = spline.Inquire_Interval(j);
+    knots[j + 1] = piece->knotStart[0][p];
+    // The end point of every piece but the last is the next piece's start, which the
+    // general way writes over it: only the last piece's end is worked out.
+    int const last = j + 1 < n ? p - 1 : p;
+    for (int k = 0; k <= last; ++k)
+      BezSegCP(piece, k, points + static_cast<std::size_t>(j * p + k) * nc);
+  }
+
+  if (!spline.Resize(numPoints, 1, n + 1, 0, p, 0, static_cast<std::uint8_t>(nc), spline.rational, true))
+    return Error::Insufficient_memory;
+  std::memcpy(spline.controlPoints.Data(), points, sizeof(double) * scratch.points.size());
+  std::memcpy(spline.knots[0].Data(), knots, sizeof(double) * scratch.knots.size());
+  spline.Reset_ParameterData();
+  spline.Reset_ExtentBox_IgnoreIntervals();
   return Error::No_errors;
 }
 

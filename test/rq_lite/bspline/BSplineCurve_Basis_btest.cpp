@@ -1,17 +1,21 @@
 // B-spline curve basis change and the Bezier-form edits: the round trip B-spline ->
 // Bezier -> B-spline with its knot vector, rational curves converted homogeneously, no
-// event for a basis change, the refusals, degree elevation and breakpoint insertion on
-// Bezier-form curves.
+// event for a basis change, the Bezier form of random curves against the conversion
+// through a temporary curve, bit for bit, the refusals, degree elevation and breakpoint
+// insertion on Bezier-form curves.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../object/RecordingErrorHandler.h"
 #include "BSplineCurveEditTestTools.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveBasisChanger.h"
+#include "rq/bspline/BSplineInterval.h"
 #include "rq/bspline/BezierCurve.h"
 
 using namespace RQ;
@@ -19,6 +23,7 @@ using RQTest::CurvePtr;
 using RQTest::EventRecorder;
 using RQTest::ExpectSamples;
 using RQTest::KnotsOf;
+using RQTest::LimitsOf;
 using RQTest::MakeBSplineCurve;
 using RQTest::PointAt;
 using RQTest::RecordingErrorHandler;
@@ -90,6 +95,169 @@ TEST(BSplineCurveBasis, RoundTripKeepsTheShapeAndSendsNoEvent)
     EXPECT_NEAR(PointAt(circle.get(), k / 10.0).Magnitude(), 1.0, 1e-14);
   for (int i = 0; i < circle->bsplineData.numControlPoints[0]; ++i)
     EXPECT_GT(circle->bsplineData.controlPoints[4 * i + 3], 0.0);
+}
+
+namespace
+{
+
+// The conversion as it is made through a temporary Bezier curve and one B-spline
+// assignment: the reference the conversion of a curve's own data is held to.
+Error ReferenceBezierBasis(BSplineCurve* curve)
+{
+  BSpline& spline = curve->bsplineData;
+  int const n = spline.Inquire_NumIntervals(0);
+  int const p = spline.degree[0];
+  BSplineCurve* bezier = nullptr;
+  Error const made =
+    BSplineCurve::Create_Bezier(&bezier, n + 1, p, spline.numCoordinates, spline.rational, curve->parameterSpace);
+  if (made != Error::No_errors)
+    return made;
+  BSpline& target = bezier->bsplineData;
+  target.knots[0][0] = spline.Inquire_Interval(0)->knotStart[0][p - 1];
+  for (int j = 0; j < n; ++j)
+    target.knots[0][j + 1] = spline.Inquire_Interval(j)->knotStart[0][p];
+  double values[4] = {0.0, 0.0, 0.0, 0.0};
+  for (int j = 0; j < n; ++j)
+    for (int k = 0; k <= p; ++k)
+    {
+      BSplineCurveBasisChanger::BezSegCP(spline.Inquire_Interval(j), k, values);
+      target.Inquire_Interval(j)->Assign_ControlPoint(k, 0, values);
+    }
+  spline = target;
+  bezier->Delete();
+  return Error::No_errors;
+}
+
+// A random curve of degree p with nc stored values per point: clamped or not, interior
+// knots of multiplicity 1 to p + 1 (a break of the curve), rational with positive weights.
+struct RandomCurve
+{
+  int degree, numCoordinates;
+  bool rational, parameterSpace;
+  std::vector<double> knots, points;
+};
+
+RandomCurve MakeRandomCurve(std::mt19937& random)
+{
+  std::uniform_int_distribution<int> degrees(1, 5), coordinates(1, 4), spans(1, 6), coin(0, 1);
+  std::uniform_real_distribution<double> values(-10.0, 10.0), steps(0.01, 3.0), weights(0.2, 3.0);
+  RandomCurve c;
+  c.degree = degrees(random);
+  c.numCoordinates = coordinates(random);
+  c.rational = c.numCoordinates >= 2 && coin(random) == 1;
+  c.parameterSpace = c.numCoordinates == 2 && coin(random) == 1;
+  bool const clamped = coin(random) == 1;
+  int const p = c.degree;
+  double t = values(random);
+  for (int k = 0; k < (clamped ? p + 1 : 1); ++k)
+    c.knots.push_back(t);
+  if (!clamped)
+    for (int k = 0; k < p; ++k)
+      c.knots.push_back(t += steps(random));
+  int const interior = spans(random) - 1;
+  std::uniform_int_distribution<int> multiplicities(1, p + 1);
+  for (int i = 0; i < interior; ++i)
+  {
+    t += steps(random);
+    for (int m = multiplicities(random); m > 0; --m)
+      c.knots.push_back(t);
+  }
+  t += steps(random);
+  for (int k = 0; k < (clamped ? p + 1 : 1); ++k)
+    c.knots.push_back(t);
+  if (!clamped)
+    for (int k = 0; k < p; ++k)
+      c.knots.push_back(t += steps(random));
+  int const numPoints = static_cast<int>(c.knots.size()) - p - 1;
+  for (int i = 0; i < numPoints; ++i)
+    for (int v = 0; v < c.numCoordinates; ++v)
+      c.points.push_back(c.rational && v == c.numCoordinates - 1 ? weights(random) : values(random));
+  return c;
+}
+
+// The two B-splines hold the same layout and values, bit for bit, and answer the same
+// box, limits, pieces and points.
+void ExpectSameForm(BSplineCurve const* actual, BSplineCurve const* expected, double lo, double hi)
+{
+  BSpline const& a = actual->bsplineData;
+  BSpline const& b = expected->bsplineData;
+  ASSERT_EQ(a.bezierForm, b.bezierForm);
+  ASSERT_EQ(a.rational, b.rational);
+  ASSERT_EQ(a.numCoordinates, b.numCoordinates);
+  ASSERT_EQ(a.degree[0], b.degree[0]);
+  ASSERT_EQ(a.numKnots[0], b.numKnots[0]);
+  ASSERT_EQ(a.numControlPoints[0], b.numControlPoints[0]);
+  ASSERT_EQ(a.numControlPoints[1], b.numControlPoints[1]);
+  ASSERT_EQ(a.cpStride[0], b.cpStride[0]);
+  ASSERT_EQ(a.cpStride[1], b.cpStride[1]);
+  ASSERT_EQ(a.controlPoints.Size(), b.controlPoints.Size());
+  for (int k = 0; k < a.numKnots[0]; ++k)
+    ASSERT_EQ(a.knots[0].Data()[k], b.knots[0].Data()[k]) << "knot " << k;
+  for (unsigned long k = 0; k < a.controlPoints.Size(); ++k)
+    ASSERT_EQ(a.controlPoints.Data()[k], b.controlPoints.Data()[k]) << "value " << k;
+  ASSERT_EQ(a.Inquire_NumIntervals(0), b.Inquire_NumIntervals(0));
+  for (int j = 0; j < a.Inquire_NumIntervals(0); ++j)
+  {
+    BSplineInterval const* pa = a.Inquire_Interval(j);
+    BSplineInterval const* pb = b.Inquire_Interval(j);
+    EXPECT_EQ(pa->owner, &a);
+    EXPECT_EQ(pa->controlPoints - a.controlPoints.Data(), pb->controlPoints - b.controlPoints.Data());
+    EXPECT_EQ(pa->knotStart[0] - a.knots[0].Data(), pb->knotStart[0] - b.knots[0].Data());
+  }
+  EXPECT_EQ(LimitsOf(actual).Min(), LimitsOf(expected).Min());
+  EXPECT_EQ(LimitsOf(actual).Max(), LimitsOf(expected).Max());
+  if (a.numCoordinates < 2)
+    return;
+  IntervalVector3D boxA, boxB;
+  actual->Inquire_ExtentBox(boxA);
+  expected->Inquire_ExtentBox(boxB);
+  for (int d = 0; d < 3; ++d)
+  {
+    EXPECT_EQ(boxA[d].Min(), boxB[d].Min()) << "box " << d;
+    EXPECT_EQ(boxA[d].Max(), boxB[d].Max()) << "box " << d;
+  }
+  for (int k = 0; k <= 12; ++k)
+  {
+    double const t = lo + (hi - lo) * k / 12.0;
+    Vector3D const pa = PointAt(actual, t), pb = PointAt(expected, t);
+    for (int d = 0; d < 3; ++d)
+      EXPECT_EQ(pa[d], pb[d]) << "t = " << t;
+  }
+}
+
+} // namespace
+
+TEST(BSplineCurveBasis, BezierFormMatchesTheConversionThroughATemporaryCurve)
+{
+  // Curves converted on this thread one after another (the scratch grows and shrinks),
+  // half of them with their box, limits and pieces asked before: the form and everything
+  // derived from it as the temporary curve's assignment leaves them, and the B-spline
+  // basis back from both.
+  std::mt19937 random(20261230);
+  for (int trial = 0; trial < 600; ++trial)
+  {
+    RandomCurve const c = MakeRandomCurve(random);
+    SCOPED_TRACE(::testing::Message() << "trial " << trial << ", degree " << c.degree << ", coordinates "
+                                      << c.numCoordinates << (c.rational ? ", rational" : ""));
+    CurvePtr actual(NewCurve(c.degree, c.knots, c.points, c.numCoordinates, c.rational, false, c.parameterSpace));
+    CurvePtr expected(NewCurve(c.degree, c.knots, c.points, c.numCoordinates, c.rational, false, c.parameterSpace));
+    ASSERT_TRUE(actual && expected);
+    Interval const limits = LimitsOf(actual.get());
+    if (trial % 2 == 0 && c.numCoordinates >= 2)
+    {
+      IntervalVector3D box;
+      actual->Inquire_ExtentBox(box);
+      PointAt(actual.get(), limits.Midpoint());
+      expected->Inquire_ExtentBox(box);
+      PointAt(expected.get(), limits.Midpoint());
+    }
+    ASSERT_EQ(actual->Use_BezierBasis(), Error::No_errors);
+    ASSERT_EQ(ReferenceBezierBasis(expected.get()), Error::No_errors);
+    ExpectSameForm(actual.get(), expected.get(), limits.Min(), limits.Max());
+    ASSERT_EQ(actual->Use_BSplineBasis(), Error::No_errors);
+    ASSERT_EQ(expected->Use_BSplineBasis(), Error::No_errors);
+    ExpectSameForm(actual.get(), expected.get(), limits.Min(), limits.Max());
+  }
 }
 
 TEST(BSplineCurveBasis, BezierControlPointsOfAPiece)

@@ -2,15 +2,18 @@
 // full knot vector) and the Bezier basis (breakpoints only, every piece's control points
 // stored one after the other, consecutive pieces sharing their end point).
 //
-// Use_BezierBasis builds the Bezier form in one temporary curve and moves it into the
-// curve with one B-spline assignment; Use_BSplineBasis rewrites the breakpoints in place
-// into the clamped knot vector whose interior breakpoints have multiplicity degree.
+// Use_BezierBasis works the Bezier form out in the calling thread's scratch and writes it
+// over the curve's data (every derived value of the old form dropped); a curve of degree
+// below 1 or with a coordinate count outside 1 to 4 goes through one temporary Bezier
+// curve and one B-spline assignment, as the factory refuses or makes it. Use_BSplineBasis
+// rewrites the breakpoints in place into the clamped knot vector whose interior
+// breakpoints have multiplicity degree.
 // Neither changes the curve's shape or parameterisation, and neither broadcasts an event.
 // A curve already in the asked basis is left alone (0). Converting to Bezier and back
 // does not give back the old knot vector: interior knots come back at full multiplicity.
 //
 // Errors: 2053 for a curve without pieces, the factory's error for the temporary curve,
-// 2 when the knot array cannot be resized; 2088 for a Bezier-form curve of degree 0,
+// 2 when the curve's arrays cannot be resized; 2088 for a Bezier-form curve of degree 0,
 // which has no B-spline form.
 //
 // Threads: the conversions change the whole curve, which no other thread may use
