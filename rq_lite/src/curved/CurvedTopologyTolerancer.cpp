@@ -371,7 +371,9 @@ void Append_Limits(std::vector<std::uint64_t>& words, Interval const& limits)
 // its changes advance the event generation.
 std::vector<std::uint64_t> Edge_MinimumInputs(CurvedEdge const* edge)
 {
+  // Six words for the edge and seven per coedge: room for the usual two coedges at once.
   std::vector<std::uint64_t> words;
+  words.reserve(6 + 2 * 7);
   Append_Word(words, edge);
   unsigned char sense = 0;
   Append_Word(words, edge->Inquire_Curve(&sense));
