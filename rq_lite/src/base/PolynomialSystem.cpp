@@ -22,8 +22,11 @@ namespace RQ
 {
 
 // The kept results of a system's searches of low degree, each with the values the search
-// read. Entries are found by a hash of those values in sets of a few (their hashes side by
-// side), the oldest of a set replaced first.
+// read: the problem, the search's settings and the tolerances of the model size
+// (Tolerance::SamePoint_ for the function tolerance, Tolerance::DivideByZero_ for the radius
+// tolerance, the reach of the merge shortcut and the singular Jacobian test). Entries are
+// found by a hash of those values in sets of a few (their hashes side by side), the oldest
+// of a set replaced first.
 struct RootCache
 {
   static constexpr int MaxDegree = 8;
@@ -38,6 +41,7 @@ struct RootCache
     int count = 0;
     int rootsWritten = 0;          // the slots of the roots the search wrote (count or more)
     int multiplicitiesWritten = 0; // and of the multiplicities
+    std::uint64_t tolerances[2] = {0, 0}; // the bits of the model-size tolerances read
     double range[2] = {0.0, 0.0};
     double coefficients[MaxDegree + 1] = {};
     double roots[MaxDegree] = {};
@@ -65,11 +69,22 @@ std::uint64_t Bits_Of(double value)
   return bits;
 }
 
+// The bits of the model-size tolerances a search reads, as the key of a kept result holds
+// them.
+struct SearchTolerances
+{
+  std::uint64_t bits[2];
+  SearchTolerances() : bits{Bits_Of(Tolerance::SamePoint_), Bits_Of(Tolerance::DivideByZero_)} {}
+};
+
 // The hash of what a search reads; never 0 (the hash of no entry).
-std::uint64_t Search_Hash(double const* c, int degree, Interval const& interval, bool warn, bool shortcut)
+std::uint64_t Search_Hash(double const* c, int degree, Interval const& interval, bool warn, bool shortcut,
+                          SearchTolerances const& tolerances)
 {
   std::uint64_t h = 0xcbf29ce484222325ull;
   Mix(h, static_cast<std::uint64_t>(degree) << 2 | (warn ? 2u : 0u) | (shortcut ? 1u : 0u));
+  Mix(h, tolerances.bits[0]);
+  Mix(h, tolerances.bits[1]);
   Mix(h, Bits_Of(interval.Min()));
   Mix(h, Bits_Of(interval.Max()));
   for (int i = 0; i <= degree; i++)
@@ -77,9 +92,19 @@ std::uint64_t Search_Hash(double const* c, int degree, Interval const& interval,
   return h ? h : 1;
 }
 
+// Whether the n values of a and b are the same bit for bit.
+bool Same_Bits(double const* a, double const* b, int n)
+{
+  for (int i = 0; i < n; i++)
+    if (Bits_Of(a[i]) != Bits_Of(b[i]))
+      return false;
+  return true;
+}
+
 // The entry of the same values, bit for bit, under the hash, or null.
 RootCache::Entry const* Find_Search(RootCache const& cache, std::uint64_t hash, double const* c, int degree,
-                                    Interval const& interval, bool warn, bool shortcut)
+                                    Interval const& interval, bool warn, bool shortcut,
+                                    SearchTolerances const& tolerances)
 {
   int const set = static_cast<int>(hash % RootCache::Sets);
   for (int w = 0; w < RootCache::Ways; w++)
@@ -87,17 +112,18 @@ RootCache::Entry const* Find_Search(RootCache const& cache, std::uint64_t hash, 
     if (cache.hashes[set][w] != hash)
       continue;
     RootCache::Entry const& entry = cache.entries[set][w];
-    double const range[2] = {interval.Min(), interval.Max()};
     if (entry.degree == degree && entry.warn == warn && entry.shortcut == shortcut &&
-        std::memcmp(entry.range, range, sizeof range) == 0 &&
-        std::memcmp(entry.coefficients, c, sizeof(double) * (degree + 1)) == 0)
+        entry.tolerances[0] == tolerances.bits[0] && entry.tolerances[1] == tolerances.bits[1] &&
+        Bits_Of(entry.range[0]) == Bits_Of(interval.Min()) && Bits_Of(entry.range[1]) == Bits_Of(interval.Max()) &&
+        Same_Bits(entry.coefficients, c, degree + 1))
       return &entry;
   }
   return nullptr;
 }
 
 void Keep_Search(RootCache& cache, std::uint64_t hash, double const* c, int degree, Interval const& interval, bool warn,
-                 bool shortcut, double const* roots, int const* multiplicities, int count, int const* written)
+                 bool shortcut, SearchTolerances const& tolerances, double const* roots, int const* multiplicities,
+                 int count, int const* written)
 {
   int const set = static_cast<int>(hash % RootCache::Sets);
   int const way = cache.next[set];
@@ -108,6 +134,8 @@ void Keep_Search(RootCache& cache, std::uint64_t hash, double const* c, int degr
   entry.warn = warn;
   entry.shortcut = shortcut;
   entry.count = count;
+  entry.tolerances[0] = tolerances.bits[0];
+  entry.tolerances[1] = tolerances.bits[1];
   entry.range[0] = interval.Min();
   entry.range[1] = interval.Max();
   for (int i = 0; i <= degree; i++)
@@ -357,8 +385,10 @@ bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interva
   if (!cache)
     return Search(system, coefficients, degree, interval, roots, count, multiplicities, warn, nullptr);
   bool const shortcut = system->mergeShortcut_;
-  std::uint64_t const hash = Search_Hash(coefficients, degree, interval, warn, shortcut);
-  if (RootCache::Entry const* entry = Find_Search(*cache, hash, coefficients, degree, interval, warn, shortcut))
+  SearchTolerances const tolerances;
+  std::uint64_t const hash = Search_Hash(coefficients, degree, interval, warn, shortcut, tolerances);
+  if (RootCache::Entry const* entry =
+        Find_Search(*cache, hash, coefficients, degree, interval, warn, shortcut, tolerances))
   {
     system->resultReuses_++;
     // The slots the search wrote, beyond the count too (the check of multiple roots leaves
@@ -383,7 +413,7 @@ bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interva
   int written[2] = {0, 0};
   bool const found = Search(system, coefficients, degree, interval, roots, count, kept, warn, written);
   if (ThreadMessageCount::Inquire() == messages)
-    Keep_Search(*cache, hash, read, degree, range, warn, shortcut, roots, kept, *count, written);
+    Keep_Search(*cache, hash, read, degree, range, warn, shortcut, tolerances, roots, kept, *count, written);
   return found;
 }
 

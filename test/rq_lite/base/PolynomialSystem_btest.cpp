@@ -2,7 +2,8 @@
 // interval and over other intervals, end roots, near-duplicate results, polynomials
 // without roots in the interval, degrees below 1, the zero cubic with its missed-root
 // warning, the rule by which results join the roots, the boxes' values against the
-// Bernstein basis summed term by term, and the kept results of repeated searches.
+// Bernstein basis summed term by term, and the kept results of repeated searches (under
+// one model size and after a change of it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -611,4 +612,60 @@ TEST_F(PolynomialSystemTest, KeptResultsChangeNoSearch)
   EXPECT_GT(warned, 100);
   EXPECT_GT(multiple, 50);
   EXPECT_GT(PolynomialSystem::Inquire_ResultReuses() - before, 3000);
+}
+
+namespace
+{
+
+bool Same_Answer(Answer const& a, Answer const& b)
+{
+  if (a.found != b.found || a.count != b.count || a.warnings != b.warnings || a.multiplicities != b.multiplicities)
+    return false;
+  for (std::size_t i = 0; i < a.roots.size(); i++)
+    if (Bits(a.roots[i]) != Bits(b.roots[i]))
+      return false;
+  return true;
+}
+
+} // namespace
+
+// Kept results follow the model size: the function and radius tolerances of a search come
+// from it, so a problem searched under one size and again under another gives, the second
+// time, what a fresh search under the second size gives (and so back under the first).
+// The table holds double, near-double and tangent roots, whose results the sizes change.
+TEST_F(PolynomialSystemTest, KeptResultsFollowTheModelSize)
+{
+  std::vector<Problem> problems;
+  for (double lift : {0.0, 1e-10, 3e-9, 1e-8, 1e-7, 5e-7, 2e-6, 1e-5})
+    for (double gap : {0.0, 1e-9, 1e-7, 1e-5})
+    {
+      std::vector<double> p = FromRoots({0.3, 0.3 + gap, 0.8});
+      p[0] += lift;
+      problems.push_back({BezierOver(p, Interval(0.0, 1.0)), Interval(0.0, 1.0)});
+      std::vector<double> q = FromRoots({0.45, 0.45 + gap});
+      q[0] += lift;
+      problems.push_back({BezierOver(q, Interval(0.0, 1.0)), Interval(0.0, 1.0)});
+    }
+  struct Sizes
+  {
+    double first, second;
+  };
+  int differing = 0;
+  for (Sizes const sizes : {Sizes{1000.0, 1.0}, Sizes{1.0, 1000.0}, Sizes{1000.0, 1e5}, Sizes{0.01, 1000.0}})
+    for (std::size_t k = 0; k < problems.size(); k++)
+    {
+      SCOPED_TRACE(testing::Message() << "sizes " << sizes.first << ", " << sizes.second << ", problem " << k);
+      RQ::Tolerance::SetModelSize(sizes.first);
+      Answer const first = Answer_Of(problems[k], false, true);
+      Answer const firstKept = Answer_Of(problems[k], true, true);
+      EXPECT_TRUE(Same_Answer(firstKept, first));
+      RQ::Tolerance::SetModelSize(sizes.second);
+      Answer const second = Answer_Of(problems[k], false, true);
+      Answer const secondKept = Answer_Of(problems[k], true, true);
+      EXPECT_TRUE(Same_Answer(secondKept, second));
+      differing += Same_Answer(first, second) ? 0 : 1;
+      RQ::Tolerance::SetModelSize(1000.0);
+    }
+  // The sizes change many of the results.
+  EXPECT_GT(differing, 20);
 }

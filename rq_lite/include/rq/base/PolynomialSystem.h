@@ -30,7 +30,8 @@
 //
 // Repeated searches: the system keeps the results of its last searches (about a thousand, of
 // degree up to 8) that logged nothing, with what they read (the degree, the interval, the
-// coefficients, whether the search warns, and the shortcut's setting); a search of the
+// coefficients, whether the search warns, the shortcut's setting, and the tolerances of
+// the model size, SamePoint_ and DivideByZero_); a search of the
 // same values, bit for bit, writes the same roots and multiplicities (the slots a merge
 // leaves beyond the count included), count and result without searching again (the same
 // distance function of translated copies of a curve, mostly). The search is a function of
