@@ -357,9 +357,16 @@ Error IsoparameterCurve::Relimit(Interval const& limits)
         limits.ToCharString().ConstData()));
     return Error::Interval_too_small;
   }
+  // The same limits keep a record that building again would give as it is (the
+  // recognition of isoparameter lines relimits its candidates to what they cover, which is
+  // mostly their whole length).
+  bool const keep = Reusable_CachedCurveData(limits);
   limits_ = limits;
-  Flush_CachedCurve();
-  Flush_CachedPSpaceBSplineCurve();
+  if (!keep)
+  {
+    Flush_CachedCurve();
+    Flush_CachedPSpaceBSplineCurve();
+  }
   return ChangeEvent(this, false).Broadcast();
 }
 

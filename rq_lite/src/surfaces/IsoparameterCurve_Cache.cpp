@@ -6,7 +6,10 @@
 #include "SurfaceListsCurve.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
+#include "rq/base/ThreadMessageCount.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
@@ -21,6 +24,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/EntityTransformer.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/Event.h"
 
 namespace RQ
 {
@@ -50,6 +54,7 @@ IsoparameterCurve::CachedCurveData& IsoparameterCurve::CachedCurveData::operator
   cachedCurve_ = other.cachedCurve_.Get();
   actualTolerance_ = other.actualTolerance_;
   error_ = other.error_;
+  quiet_ = false;
   return *this;
 }
 
@@ -64,6 +69,7 @@ IsoparameterCurve::CachedCurveData::~CachedCurveData()
 
 IsoparameterCurve::CachedCurveData IsoparameterCurve::Compute_CachedCurveData(IsoparameterCurve const* curve)
 {
+  std::uint64_t const messages = ThreadMessageCount::Inquire();
   CachedCurveData record(curve);
   BSplineCurve* image = nullptr;
   record.error_ = curve->Compute_CachedPSpaceBSplineCurve(&image);
@@ -73,7 +79,42 @@ IsoparameterCurve::CachedCurveData IsoparameterCurve::Compute_CachedCurveData(Is
   if (made != Error::No_errors)
     record.error_ = made;
   record.cachedCurve_ = cached;
+  if (record.error_ == Error::No_errors && ThreadMessageCount::Inquire() == messages)
+  {
+    record.quiet_ = true;
+    record.source_ = CachedCurveData::Source{curve->surface_.Get(), curve->direction_, curve->isoparameter_,
+                                             curve->limits_, curve->tolerance_, Event::Inquire_Generation()};
+  }
   return record;
+}
+
+namespace
+{
+
+bool SameBits(double a, double b)
+{
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
+bool SameBits(Interval const& a, Interval const& b)
+{
+  return SameBits(a.Min(), b.Min()) && SameBits(a.Max(), b.Max());
+}
+
+} // namespace
+
+bool IsoparameterCurve::Reusable_CachedCurveData(Interval const& limits) const
+{
+  CachedCurveData const* const record = cachedCurveData_.Inquire_Value();
+  if (!record || !record->quiet_)
+    return false;
+  CachedCurveData::Source const& source = record->source_;
+  return source.surface == surface_.Get() && source.direction == direction_ &&
+         SameBits(source.isoparameter, isoparameter_) && SameBits(source.limits, limits_) && SameBits(limits, limits_) &&
+         SameBits(source.tolerance, tolerance_) && source.generation == Event::Inquire_Generation();
 }
 
 namespace

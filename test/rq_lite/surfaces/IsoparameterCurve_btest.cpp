@@ -18,6 +18,7 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/TrimmedCurve.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/Event.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/surfaces/Plane.h"
@@ -26,6 +27,7 @@
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
 
+using RQ::Curve;
 using RQ::Error;
 using RQ::Interval;
 using RQ::IntervalVector2D;
@@ -239,18 +241,76 @@ TEST(IsoparameterCurve, OperationsNamingAnotherSurfaceGive2082)
   EXPECT_EQ(curve->Inquire_Isoparameter(), 0.5);
 }
 
-TEST(IsoparameterCurve, RelimitToTheCurrentLimitsDiscardsTheCacheAndBroadcasts)
+namespace
 {
-  HeldSurface surface(IntervalVector2D(0, 10, 0, 10));
-  auto curve = MakeIsoCurve(surface.surface, 0, 5, Interval(2, 8));
-  ChangeCounter counter(curve.get());
-  Vector3D point;
-  curve->Evaluate(3, point);
-  EXPECT_EQ(surface->curvesMade, 1);
-  EXPECT_EQ(curve->Relimit(Interval(2, 8)), Error::No_errors);
-  EXPECT_EQ(counter.changes, 1);
-  curve->Evaluate(3, point);
-  EXPECT_EQ(surface->curvesMade, 2);
+
+// A relimit to the limits the curve has: whether the record built before it is kept.
+struct SameLimitsCase
+{
+  char const* name;
+  Interval limits;            // the curve's limits
+  Interval relimit;           // the relimit's
+  RQTest::IsoparameterTestSurface::Making making;
+  char const* warning;        // logged by the surface's curve making, or none
+  bool eventBetween;          // an event that may announce a change comes after the build
+  bool kept;
+};
+
+} // namespace
+
+TEST(IsoparameterCurve, RelimitToTheSameLimitsKeepsOnlyAQuietUnchangedRecord)
+{
+  using Making = RQTest::IsoparameterTestSurface::Making;
+  SameLimitsCase const cases[] = {
+      {"the same limits", {2, 8}, {2, 8}, Making::Line, nullptr, false, true},
+      {"a cut-down curve", {2, 8}, {2, 8}, Making::WholeLine, nullptr, false, true},
+      {"a signed zero of its own", {0.0, 8}, {-0.0, 8}, Making::Line, nullptr, false, false},
+      {"other limits", {2, 8}, {2, 7}, Making::Line, nullptr, false, false},
+      {"a build that warned", {2, 8}, {2, 8}, Making::Line, "Isoparameter Test Surface:  warned\n", false, false},
+      {"a failed build", {2, 8}, {2, 8}, Making::Failing, nullptr, false, false},
+      {"an event since the build", {2, 8}, {2, 8}, Making::Line, nullptr, true, false},
+  };
+  for (SameLimitsCase const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HeldSurface surface(IntervalVector2D(0, 10, 0, 10));
+    surface->making = c.making;
+    surface->warning = c.warning;
+    auto curve = MakeIsoCurve(surface.surface, 0, 5, c.limits);
+    ChangeCounter counter(curve.get());
+    RQTest::RecordingErrorHandler handler;
+    Curve const* before = nullptr;
+    Error const built = curve->Inquire_CachedCurve(&before, nullptr);
+    if (c.eventBetween)
+      RQ::Event::Advance_Generation();
+    EXPECT_EQ(curve->Relimit(c.relimit), Error::No_errors);
+    EXPECT_EQ(counter.changes, 1);
+    Curve const* after = nullptr;
+    EXPECT_EQ(curve->Inquire_CachedCurve(&after, nullptr), built);
+    EXPECT_EQ(surface->curvesMade, c.kept ? 1 : 2);
+    if (c.kept)
+      EXPECT_EQ(after, before);
+    std::size_t const warnings = handler.Texts("warning").size();
+    EXPECT_EQ(warnings, c.warning ? 2u : 0u);
+    // Kept or made again, the curve answers as a new curve over the relimit's limits.
+    auto fresh = MakeIsoCurve(surface.surface, 0, 5, c.relimit);
+    for (double t : {c.relimit.Min(), 3.25, c.relimit.Max()})
+    {
+      Vector3D p, q, dp, dq, ddp, ddq;
+      EXPECT_EQ(curve->Evaluate_2ndDerivative(t, p, dp, ddp), fresh->Evaluate_2ndDerivative(t, q, dq, ddq));
+      for (int k = 0; k < 3; ++k)
+      {
+        EXPECT_EQ(p[k], q[k]);
+        EXPECT_EQ(dp[k], dq[k]);
+        EXPECT_EQ(ddp[k], ddq[k]);
+      }
+      Vector2D uv, wv;
+      EXPECT_EQ(curve->Evaluate_SurfaceParameter(surface.surface, t, uv),
+                fresh->Evaluate_SurfaceParameter(surface.surface, t, wv));
+      EXPECT_EQ(uv[0], wv[0]);
+      EXPECT_EQ(uv[1], wv[1]);
+    }
+  }
 }
 
 namespace

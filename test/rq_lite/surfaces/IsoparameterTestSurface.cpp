@@ -3,6 +3,7 @@
 
 #include "rq/base/IntervalVector3D.h"
 #include "rq/curves/Line.h"
+#include "rq/object/ErrorLogger.h"
 
 namespace RQTest
 {
@@ -129,6 +130,8 @@ RQ::Error IsoparameterTestSurface::Internal_Create_CurveFromIsoparameter(double 
   *achieved = 0.0;
   ++curvesMade;
   toleranceAsked = tolerance;
+  if (warning)
+    RQ::ErrorLogger::LogWarning(warning);
   if (making == Making::Failing)
     return failure;
   bool const heldU = dir == RQ::Surface::iU;

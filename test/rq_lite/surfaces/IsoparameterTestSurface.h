@@ -10,7 +10,7 @@
 //     over the asked range or over the whole running interval, or the exact Line bound
 //     by the surface itself (`boundCurve`).
 // Every curve making is counted in `curvesMade`, with the tolerance it was asked for;
-// the deviation handed back is `deviation`.
+// the deviation handed back is `deviation`; a `warning` set is logged by each making.
 #ifndef TEST_RQ_LITE_SURFACES_ISOPARAMETERTESTSURFACE_H
 #define TEST_RQ_LITE_SURFACES_ISOPARAMETERTESTSURFACE_H
 
@@ -122,6 +122,7 @@ public:
   RQ::Error failure = RQ::Error::Too_complex;
   double deviation = 0.0;
   mutable int curvesMade = 0;
+  char const* warning = nullptr;
   mutable double toleranceAsked = -1.0;
   mutable RQ::BindingEntityReference<RQ::Curve> boundCurve;
 

@@ -45,6 +45,8 @@
 #ifndef RQ_SURFACES_ISOPARAMETERCURVE_H
 #define RQ_SURFACES_ISOPARAMETERCURVE_H
 
+#include <cstdint>
+
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/object/BindingEntityReference.h"
@@ -87,6 +89,23 @@ public:
     BindingEntityReference<Curve> cachedCurve_;
     double actualTolerance_ = 0.0;
     Error error_ = Error::No_errors;
+
+    // What a build that succeeded without logging anything was made from: the support, the
+    // direction, isoparameter, limits and tolerance, and the event generation once it was
+    // made. Only Compute_CachedCurveData sets it; a copied or assigned record (a transformed
+    // or copied cache) has none. While the curve's fields and the generation are the same,
+    // building again would give the same curves and no message.
+    struct Source
+    {
+      Surface const* surface = nullptr;
+      unsigned char direction = 0;
+      double isoparameter = 0.0;
+      Interval limits = Interval::Invalid();
+      double tolerance = 0.0;
+      std::uint64_t generation = 0;
+    };
+    bool quiet_ = false;
+    Source source_;
   };
 
   // A new curve (owned by the caller) on the surface, holding `direction` (0 or 1) at
@@ -117,8 +136,9 @@ public:
   // %s!!..." and 2051). Accepted limits are stored as given, never shifted; not longer than
   // Tolerance::Convergence logs "IsoparameterCurve::Relimit:  New interval too small!!..."
   // and gives 2075. Then the cache is discarded and a ChangeEvent broadcast (its result),
-  // also for equal limits. The surface's code when its limits fail. A refusal changes
-  // nothing.
+  // also for equal limits; limits equal bit for bit to the current ones keep a record that
+  // Reusable_CachedCurveData accepts (it is what the next use would build again). The
+  // surface's code when its limits fail. A refusal changes nothing.
   Error Relimit(Interval const& limits);
   // Sets `second` to null, logs "INTERNAL ERROR:  IsoparameterCurve::Split:  Not
   // implemented!\n" and returns 6 (Not_implemented).
@@ -261,6 +281,11 @@ protected:
 
   // The record builders.
   static CachedCurveData Compute_CachedCurveData(IsoparameterCurve const* curve);
+  // True when the held record was built, without error or message, from this curve's
+  // support, direction, isoparameter, limits and tolerance as they are now (bit for bit),
+  // no event that may announce a change of geometry came since, and `limits` are the
+  // curve's limits bit for bit: the record stays what a build over `limits` would give.
+  bool Reusable_CachedCurveData(Interval const& limits) const;
   // The image B-spline (owned by the caller); the codes of the line and B-spline makers.
   Error Compute_CachedPSpaceBSplineCurve(BSplineCurve** bspline) const;
   // The surface's 3-D curve of the isoparameter at `tolerance`, relimited to the limits
