@@ -301,6 +301,8 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
 
 bool NonLinearSystem::NewtonStep(NonLinearSystemInterval const* box)
 {
+  if (ScalarFunction_)
+    return ScalarNewtonStep(box);
   int const n = NumVariables_, m = NumFunctions_;
   double f[3] = {0.0, 0.0, 0.0};
   box->EvaluateF(Midpoint_, f);
@@ -321,8 +323,44 @@ bool NonLinearSystem::NewtonStep(NonLinearSystemInterval const* box)
   return converged;
 }
 
+// The step of one variable: the same sum from 0.0 and the same products as the loops.
+bool NonLinearSystem::ScalarNewtonStep(NonLinearSystemInterval const* box)
+{
+  double const f = ScalarFunction_(box, Midpoint_[0]);
+  double sum = 0.0;
+  sum += InverseJacobian_[0][0] * f;
+  double const step = -InverseScale_ * sum;
+  Step_[0] = step;
+  Midpoint_[0] += step;
+  return std::fabs(step) < NewtonTol_[0];
+}
+
+bool NonLinearSystem::ScalarNewtonIteration(NonLinearSystemInterval const* box)
+{
+  double previous = Tolerance::Infinity;
+  for (int step = 0; step < MaxNewtonSteps; step++)
+  {
+    if (ScalarNewtonStep(box))
+    {
+      SaveSolution(Midpoint_);
+      return true;
+    }
+    if (std::fabs(Step_[0]) >= std::fabs(previous))
+    {
+      Midpoint_[0] -= Step_[0];
+      SaveSolution(Midpoint_);
+      return false;
+    }
+    previous = Step_[0];
+  }
+  SaveSolution(Midpoint_);
+  return false;
+}
+
 bool NonLinearSystem::SimpleNewtonIteration(NonLinearSystemInterval const* box)
 {
+  if (ScalarFunction_)
+    return ScalarNewtonIteration(box);
   int const n = NumVariables_;
   double previous[3] = {Tolerance::Infinity, Tolerance::Infinity, Tolerance::Infinity};
   for (int step = 0; step < MaxNewtonSteps; step++)

@@ -565,6 +565,8 @@ void PolynomialSystem::InitIntervalList(NonLinearSystemInterval* rootBox)
   auto* root = static_cast<PolynomialSystemInterval*>(rootBox);
   Interval const& range = *range_;
   root->Load(coefficients_, degree_, range);
+  // Every box of the search has the root's degree.
+  ScalarFunction_ = PolynomialSystemInterval::Scalar_Function(degree_);
 
   double const eps = Tolerance::DivideByZero_;
   double const width = range.Width();

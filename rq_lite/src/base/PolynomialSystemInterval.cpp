@@ -94,6 +94,39 @@ double PolynomialSystemInterval::Evaluate(double const* c, int degree, Interval 
   return value;
 }
 
+template<int N>
+double PolynomialSystemInterval::Value_At(NonLinearSystemInterval const* box, double x)
+{
+  auto const* self = static_cast<PolynomialSystemInterval const*>(box);
+  Interval const& range = self->range_;
+  return Value_OfDegree<N>(self->coefficients_.ConstData(), range.Min(), range.Max() - range.Min(), x);
+}
+
+NonLinearSystem::ScalarFunction PolynomialSystemInterval::Scalar_Function(int degree)
+{
+  switch (degree)
+  {
+  case 1:
+    return &Value_At<1>;
+  case 2:
+    return &Value_At<2>;
+  case 3:
+    return &Value_At<3>;
+  case 4:
+    return &Value_At<4>;
+  case 5:
+    return &Value_At<5>;
+  case 6:
+    return &Value_At<6>;
+  case 7:
+    return &Value_At<7>;
+  case 8:
+    return &Value_At<8>;
+  default:
+    return nullptr;
+  }
+}
+
 // The coefficients are those of range_, which is the variable range whenever the solver
 // evaluates (RelimitInterval keeps them together).
 void PolynomialSystemInterval::EvaluateF(double const* x, double* f) const

@@ -7,6 +7,7 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/Interval.h"
+#include "rq/base/NonLinearSystem.h"
 #include "rq/base/NonLinearSystemInterval.h"
 
 namespace RQ
@@ -31,6 +32,10 @@ public:
   // registers and leave basis as it was.
   static double Evaluate(double const* c, int degree, Interval const& range, double t, double* basis);
 
+  // The function at x over a box of this class and degree, which EvaluateF gives,
+  // without the virtual call and the choice of degree: for degrees 1 to 8 (else null).
+  static NonLinearSystem::ScalarFunction Scalar_Function(int degree);
+
   void EvaluateF(double const* x, double* f) const override;
   void UpdateIntervalF() override;
   void UpdateIntervalJacobian() override;
@@ -39,6 +44,9 @@ public:
   void RelimitInterval() override;
 
 private:
+  template<int N>
+  static double Value_At(NonLinearSystemInterval const* box, double x);
+
   Array<double> coefficients_;
   int degree_ = 0;
   Interval range_ = Interval(0.0, 0.0); // the range the coefficients are defined over

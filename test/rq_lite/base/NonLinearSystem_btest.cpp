@@ -2,12 +2,15 @@
 // systems and the solutions of two- and three-variable ones, the discarding of boxes that
 // exclude zero, its limits (full pool, singular Jacobians, the minimisation bound, the pass
 // limit, a root box already below the radius tolerance) with their messages, and a
-// minimising search that must not drop the box holding the global minimum.
+// minimising search that must not drop the box holding the global minimum, and the direct
+// function of one variable against the box's virtual one.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@ struct Script
   double jacobianTol = 1e-12;
   double newtonTol = 1e-12;
   int pool = 50;
+  bool direct = false; // one variable: the Newton steps call the box's function directly
   bool minimize = false;
   double bestKey = 0.0;
 };
@@ -73,6 +77,14 @@ public:
   void SplitInterval(NonLinearSystemInterval*, double, short) override { counts_->splits++; }
   void RelimitInterval() override { counts_->relimits++; }
 
+  // The box's function at x, as EvaluateF gives it (one variable).
+  static double Value(NonLinearSystemInterval const* box, double x)
+  {
+    double f[3] = {0.0, 0.0, 0.0};
+    box->EvaluateF(&x, f);
+    return f[0];
+  }
+
   void SetRoot(std::vector<Interval> const& root)
   {
     for (int i = 0; i < static_cast<int>(root.size()); i++)
@@ -109,6 +121,7 @@ protected:
       NewtonTol_[i] = script_.newtonTol;
     }
     BestKey_ = script_.bestKey;
+    ScalarFunction_ = script_.direct ? &ScriptBox::Value : nullptr;
   }
   void SaveSolution(double const* x) override
   {
@@ -518,4 +531,71 @@ TEST(NonLinearSystemTest, MinimisingKeepsBoxesThatMayHoldTheGlobalMinimum)
     EXPECT_NEAR(system.bestT, sampledT, 1e-4);
     EXPECT_TRUE(handler.Messages().empty());
   }
+}
+
+// The direct function of one variable changes no search: seeded random cubics
+// x^3 - p x - q (one to three roots in the box, some double or nearly so, some boxes
+// without a root) and tolerances of several sizes, solved with the Newton steps calling the
+// box's function directly and through EvaluateF, give the same solutions bit for bit, the
+// same calls of every kind and the same messages.
+TEST(NonLinearSystemTest, DirectFunctionOfOneVariableChangesNoSearch)
+{
+  std::mt19937 random(51515);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), symmetric(-1.0, 1.0);
+  int withRoots = 0;
+  for (int trial = 0; trial < 3000; trial++)
+  {
+    double const p = 3.0 * unit(random);
+    // Every fourth cubic touches the axis at a local extreme, or nearly.
+    double const extreme = 2.0 * std::pow(p / 3.0, 1.5);
+    double const q = trial % 4 == 0 ? extreme * (1.0 + 1e-9 * symmetric(random)) : 2.0 * symmetric(random);
+    double const low = -2.0 + 0.5 * symmetric(random), high = 2.0 + 0.5 * symmetric(random);
+    Script s;
+    s.root = {Interval(low, high)};
+    s.values = [p, q](double const* x, double* f) { f[0] = x[0] * x[0] * x[0] - p * x[0] - q; };
+    s.bounds = [p, q](Interval const* box, Interval* f) {
+      double const lo = box[0].Min(), hi = box[0].Max();
+      f[0] = Interval(lo * lo * lo - p * hi - q, hi * hi * hi - p * lo - q);
+    };
+    s.jacobian = [p](Interval const* box, Interval (*j)[3]) {
+      Interval const square = Square(box[0]);
+      j[0][0] = Interval(3.0 * square.Min() - p, 3.0 * square.Max() - p);
+    };
+    double const scale = std::pow(10.0, -3.0 * unit(random));
+    s.functionTol = 1e-9 * scale;
+    s.radiusTol = 1e-8 * scale;
+    s.jacobianTol = 1e-9 * scale;
+    s.newtonTol = trial % 3 == 0 ? 1e-9 : 1e-13;
+    s.pool = trial % 5 == 0 ? 4 : 25;
+    std::vector<std::vector<double>> solutions[2];
+    Counts counts[2];
+    std::vector<std::string> messages[2];
+    bool found[2] = {false, false};
+    for (int direct = 0; direct < 2; direct++)
+    {
+      s.direct = direct == 1;
+      RQTest::RecordingHandler handler;
+      ScriptSystem system(s);
+      found[direct] = system.Solve();
+      solutions[direct] = system.solutions;
+      counts[direct] = system.counts;
+      messages[direct] = handler.Texts("warning");
+    }
+    SCOPED_TRACE(testing::Message() << "trial " << trial);
+    ASSERT_EQ(found[1], found[0]);
+    ASSERT_EQ(solutions[1].size(), solutions[0].size());
+    for (std::size_t k = 0; k < solutions[0].size(); k++)
+    {
+      double const a = solutions[0][k][0], b = solutions[1][k][0];
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "solution " << k << ": " << b << " against " << a;
+    }
+    EXPECT_EQ(counts[1].values, counts[0].values);
+    EXPECT_EQ(counts[1].bounds, counts[0].bounds);
+    EXPECT_EQ(counts[1].jacobians, counts[0].jacobians);
+    EXPECT_EQ(counts[1].splits, counts[0].splits);
+    EXPECT_EQ(counts[1].relimits, counts[0].relimits);
+    EXPECT_EQ(messages[1], messages[0]);
+    withRoots += solutions[0].empty() ? 0 : 1;
+  }
+  EXPECT_GT(withRoots, 1000);
 }

@@ -422,7 +422,7 @@ double Reference_Value(std::vector<double> const& c, Interval const& range, doub
 // them): 24,000 seeded random functions over wide, narrow and offset ranges, at points
 // inside, at the ends of and beyond the range, with coefficients of mixed scales, some
 // zeros of either sign (one function in eight all zeros). A box loaded with the function
-// gives the same value.
+// gives the same value, and so does the box's direct function of degrees 1 to 8.
 TEST_F(PolynomialSystemTest, BoxValuesMatchTheBasisSummedTermByTerm)
 {
   std::mt19937 random(80808);
@@ -477,6 +477,13 @@ TEST_F(PolynomialSystemTest, BoxValuesMatchTheBasisSummedTermByTerm)
     double f = 1.0;
     box.EvaluateF(&t, &f);
     ASSERT_EQ(Bits(f), Bits(expected)) << "trial " << trial << ", degree " << degree << " (box)";
+    // The Newton steps' direct form of the box's function, for degrees 1 to 8.
+    RQ::NonLinearSystem::ScalarFunction const direct = RQ::PolynomialSystemInterval::Scalar_Function(degree);
+    ASSERT_EQ(direct != nullptr, degree >= 1 && degree <= 8) << "degree " << degree;
+    if (direct)
+    {
+      ASSERT_EQ(Bits(direct(&box, t)), Bits(expected)) << "trial " << trial << ", degree " << degree << " (direct)";
+    }
   }
 }
 

@@ -62,6 +62,10 @@ public:
   // Runs the search from the root box; returns Found_.
   bool Solve();
 
+  // The function of a system of one variable and one function at x over a box, for the
+  // Newton steps to call directly: it must give what the box's EvaluateF gives there.
+  using ScalarFunction = double (*)(NonLinearSystemInterval const* box, double x);
+
 protected:
   virtual void InitIntervalList(NonLinearSystemInterval* root) = 0;
   virtual void SaveSolution(double const* x) = 0;
@@ -87,6 +91,9 @@ protected:
 
   NonLinearSystemInterval* Head() const { return Intervals_[Head_].get(); }
 
+  // Set by InitIntervalList for the solve it starts (null: the steps call EvaluateF).
+  ScalarFunction ScalarFunction_ = nullptr;
+
   double FunctionTol_ = 0.0;
   double RadiusTol_[3] = {0.0, 0.0, 0.0};
   double JacobianTol_[3] = {0.0, 0.0, 0.0};
@@ -107,6 +114,9 @@ private:
   void RefreshJacobian(NonLinearSystemInterval* box);
   bool InvertMidpointJacobian(NonLinearSystemInterval const* box);
   short SplitVariable(NonLinearSystemInterval const* box) const;
+  // NewtonStep and SimpleNewtonIteration of one variable through ScalarFunction_.
+  bool ScalarNewtonStep(NonLinearSystemInterval const* box);
+  bool ScalarNewtonIteration(NonLinearSystemInterval const* box);
 
   int SingularCount_ = 0;
   double Midpoint_[3] = {0.0, 0.0, 0.0};
