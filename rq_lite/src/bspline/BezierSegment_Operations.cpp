@@ -20,6 +20,8 @@
 #include "rq/curves/Geometry.h"
 #include "rq/curves/IsectProjPoint.h"
 
+#include "BezierSegment_SumOfProducts.h"
+
 using RQ::Bezier;
 using RQ::BSpline;
 using RQ::BSplineInterval;
@@ -136,14 +138,83 @@ bool Make_Offset(BSplineInterval const* piece, Vector3D const& P, DistanceTerms&
   return true;
 }
 
-// F = sum over the coordinates of a[i] b[i] (degrees na and nb, a contiguous per
-// coordinate, b at stride sb from b[i]), scaled by the piece's width, into F (room for
-// na + nb + 1 values). False when scratch storage cannot be had.
-bool Make_SumOfProducts(int c, double const* a, int na, double const* const* b, int nb, int sb, double width,
-                        std::vector<double>& F)
+// The product of degree NA + NB of a (stride 1) and b (stride sb) into o, by the closed form
+// of Bezier::Multiply for these degrees, term for term.
+template<int NA, int NB>
+void Closed_Product(double const* a, double const* b, int sb, double* o)
 {
+  auto term = [a, b, sb](int i, int j) { return a[i] * b[j * sb]; };
+  if constexpr (NB == 0)
+  {
+    for (int k = 0; k <= NA; k++)
+      o[k] = term(k, 0);
+  }
+  else if constexpr (NA == 2 && NB == 1)
+  {
+    o[0] = term(0, 0);
+    o[1] = term(0, 1) / 3.0 + 2.0 * term(1, 0) / 3.0;
+    o[2] = 2.0 * term(1, 1) / 3.0 + term(2, 0) / 3.0;
+    o[3] = term(2, 1);
+  }
+  else if constexpr (NA == 2 && NB == 3)
+  {
+    o[0] = term(0, 0);
+    o[1] = 0.6 * term(0, 1) + 0.4 * term(1, 0);
+    o[2] = 0.3 * term(0, 2) + 0.6 * term(1, 1) + 0.1 * term(2, 0);
+    o[3] = 0.1 * term(0, 3) + 0.6 * term(1, 2) + 0.3 * term(2, 1);
+    o[4] = 0.4 * term(1, 3) + 0.6 * term(2, 2);
+    o[5] = term(2, 3);
+  }
+  else
+  {
+    static_assert(NA == 3 && NB == 2, "a closed form of Bezier::Multiply");
+    o[0] = term(0, 0);
+    o[1] = 0.4 * term(0, 1) + 0.6 * term(1, 0);
+    o[2] = 0.1 * term(0, 2) + 0.6 * term(1, 1) + 0.3 * term(2, 0);
+    o[3] = 0.3 * term(1, 2) + 0.6 * term(2, 1) + 0.1 * term(3, 0);
+    o[4] = 0.6 * term(2, 2) + 0.4 * term(3, 1);
+    o[5] = term(3, 2);
+  }
+}
+
+// Make_SumOfProducts for degrees with a closed product: the products' sums from 0.0 in
+// coordinate order and their scaling, in locals.
+template<int NA, int NB>
+bool SumOfClosedProducts(int c, double const* a, double const* const* b, int sb, double width, std::vector<double>& F)
+{
+  constexpr int n = NA + NB;
+  if (!TakeUnfilledScratch(F, static_cast<std::size_t>(n) + 1))
+    return false;
+  double sum[n + 1];
+  for (int k = 0; k <= n; ++k)
+    sum[k] = 0.0;
+  for (int i = 0; i < c; ++i)
+  {
+    double product[n + 1];
+    Closed_Product<NA, NB>(a + i * (NA + 1), b[i], sb, product);
+    for (int k = 0; k <= n; ++k)
+      sum[k] += product[k];
+  }
+  double* out = F.data();
+  for (int k = 0; k <= n; ++k)
+    out[k] = sum[k] * width;
+  return true;
+}
+
+} // namespace
+
+bool BezierSegmentSearch::SumOfProducts(int c, double const* a, int na, double const* const* b, int nb, int sb,
+                                        double width, std::vector<double>& F, std::vector<double>& term)
+{
+  if (na == 3 && nb == 2)
+    return SumOfClosedProducts<3, 2>(c, a, b, sb, width, F);
+  if (na == 2 && nb == 1)
+    return SumOfClosedProducts<2, 1>(c, a, b, sb, width, F);
+  if (na == 2 && nb == 3)
+    return SumOfClosedProducts<2, 3>(c, a, b, sb, width, F);
+  if (na == 1 && nb == 0)
+    return SumOfClosedProducts<1, 0>(c, a, b, sb, width, F);
   int const n = na + nb;
-  std::vector<double>& term = Scratch().term;
   if (!RQ::TakeBezierScratch(F, static_cast<std::size_t>(n) + 1) || !TakeUnfilledScratch(term, static_cast<std::size_t>(n) + 1))
     return false;
   int degree = 0;
@@ -155,6 +226,18 @@ bool Make_SumOfProducts(int c, double const* a, int na, double const* const* b, 
   }
   Bezier::Scale(F.data(), n, 1, width);
   return true;
+}
+
+namespace
+{
+
+// F = sum over the coordinates of a[i] b[i] (degrees na and nb, a contiguous per
+// coordinate, b at stride sb from b[i]), scaled by the piece's width, into F (room for
+// na + nb + 1 values). False when scratch storage cannot be had.
+bool Make_SumOfProducts(int c, double const* a, int na, double const* const* b, int nb, int sb, double width,
+                        std::vector<double>& F)
+{
+  return BezierSegmentSearch::SumOfProducts(c, a, na, b, nb, sb, width, F, Scratch().term);
 }
 
 // Roots of F over the piece's range, each saved by SaveProjection; the root finder's

@@ -1,14 +1,19 @@
 // Tests of the Bezier segment operations: split, relimit and copy keep the curve, axes,
 // plane projection, explicit derivatives and their boxes, and the searches for extreme
-// distances and tangencies (quarter circle, parabola), including a zero-weight point.
+// distances and tangencies (quarter circle, parabola), including a zero-weight point, and
+// the sum of products those searches make their equation from.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "../../../rq_lite/src/bspline/BezierSegment_SumOfProducts.h"
 #include "BSplineCurveTestTools.h"
+#include "rq/base/Bezier.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Vector3D.h"
@@ -416,5 +421,71 @@ TEST(BezierSegment, SearchesAfterLargerOnesMatchSearchesOnFreshScratch)
       for (int c = 0; c < 3; ++c)
         EXPECT_EQ(points[i].end1.P[c], fresh[i].end1.P[c]) << i;
     }
+  }
+}
+
+namespace
+{
+
+// The sum of products as the searches made it: F zeroed, each coordinate's product added in
+// turn, then scaled.
+std::vector<double> Reference_SumOfProducts(int c, double const* a, int na, double const* const* b, int nb, int sb,
+                                            double width)
+{
+  int const n = na + nb;
+  std::vector<double> F(n + 1, 0.0), term(n + 1);
+  int degree = 0;
+  for (int i = 0; i < c; ++i)
+  {
+    RQ::Bezier::Multiply(a + i * (na + 1), na, 1, b[i], nb, sb, term.data(), &degree, 1);
+    for (int k = 0; k <= n; ++k)
+      F[k] += term[k];
+  }
+  RQ::Bezier::Scale(F.data(), n, 1, width);
+  return F;
+}
+
+std::uint64_t BitsOf(double value)
+{
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+} // namespace
+
+// The searches' sum of products, with its closed forms of degrees (1, 0), (2, 1), (2, 3)
+// and (3, 2) and the general path: a seeded table of degrees 0 to 4 by 0 to 4, 0 to 3
+// coordinates, contiguous and interleaved second factors (stride 1 and 3), values of mixed
+// scales with zeros of either sign and widths of either sign, checked bit for bit against
+// the products added into zeroed storage and scaled, on scratch left by larger sums.
+TEST(BezierSegment, SumOfProductsMatchesTheProductsAddedAndScaled)
+{
+  std::mt19937 random(70707);
+  std::uniform_real_distribution<double> unit(0.0, 1.0), symmetric(-1.0, 1.0);
+  std::vector<double> F(40, 7.0), term(40, 7.0);
+  auto value = [&](double scale) {
+    double const kind = unit(random);
+    return kind < 0.05 ? 0.0 : kind < 0.1 ? -0.0 : scale * symmetric(random);
+  };
+  for (int trial = 0; trial < 20000; trial++)
+  {
+    int const na = trial % 5, nb = trial / 5 % 5, c = trial / 25 % 4, sb = trial / 100 % 2 == 0 ? 1 : 3;
+    double const scale = std::pow(10.0, -6.0 + 8.0 * unit(random));
+    std::vector<double> a(3 * (na + 1)), bValues(3 * (nb + 1) * 3);
+    for (double& v : a)
+      v = value(scale);
+    for (double& v : bValues)
+      v = value(1.0);
+    double const* b[3];
+    for (int i = 0; i < 3; i++)
+      b[i] = sb == 1 ? bValues.data() + i * (nb + 1) : bValues.data() + i;
+    double const width = trial % 7 == 0 ? -0.5 * unit(random) : 1e-3 + 3.0 * unit(random);
+    std::vector<double> const expected = Reference_SumOfProducts(c, a.data(), na, b, nb, sb, width);
+    ASSERT_TRUE(BezierSegmentSearch::SumOfProducts(c, a.data(), na, b, nb, sb, width, F, term));
+    ASSERT_EQ(F.size(), expected.size()) << "trial " << trial;
+    for (std::size_t k = 0; k < expected.size(); k++)
+      ASSERT_EQ(BitsOf(F[k]), BitsOf(expected[k]))
+        << "trial " << trial << " degrees " << na << ", " << nb << ", " << c << " coordinates, [" << k << "]";
   }
 }
