@@ -59,6 +59,7 @@ struct Integration2D::KeptStorage
 {
   bool held = false;
   std::vector<CacheSlot> cache;
+  std::vector<std::uint32_t> filled;
   std::vector<std::unique_ptr<double[]>> blocks;
   std::vector<std::size_t> sizes;
 };
@@ -75,9 +76,12 @@ void Integration2D::Leave_Storage()
   kept.held = false;
   if (cache_.size() == firstSlots)
   {
-    std::fill(cache_.begin(), cache_.end(), CacheSlot{0, 0, nullptr});
+    for (std::uint32_t const i : filled_)
+      cache_[i] = CacheSlot{0, 0, nullptr};
     kept.cache.swap(cache_);
   }
+  filled_.clear();
+  kept.filled.swap(filled_);
   // Of the blocks kept, those before the last used are full of records; the last is used
   // up to next.
   std::size_t const keep = std::min(records_.blocks.size(), keptBlocks);
@@ -110,6 +114,7 @@ Integration2D::Integration2D(IntervalVector2D const& box, int pointRecordSize)
     kept.held = true;
     holdsKept_ = true;
     cache_.swap(kept.cache);
+    filled_.swap(kept.filled);
     records_.blocks.swap(kept.blocks);
     records_.sizes.swap(kept.sizes);
   }
@@ -154,37 +159,38 @@ Integration2DPoint* Integration2D::New_Record()
   return new (slot) Integration2DPoint;
 }
 
-Integration2D::CacheSlot& Integration2D::Cache_Slot(std::int64_t u, std::int64_t v)
+inline std::size_t Integration2D::Cache_Slot(std::int64_t u, std::int64_t v) const
 {
   std::size_t const mask = cache_.size() - 1;
   std::size_t i = Cache_Home(u, v, mask);
   while (cache_[i].record && (cache_[i].u != u || cache_[i].v != v))
     i = (i + 1) & mask;
-  return cache_[i];
+  return i;
 }
 
-void Integration2D::Cache_Reserve()
+void Integration2D::Cache_Grow()
 {
-  if (2 * (static_cast<std::size_t>(cacheCount_) + 1) <= cache_.size())
-    return;
   std::vector<CacheSlot> old(std::max(firstSlots, 2 * cache_.size()), CacheSlot{0, 0, nullptr});
   old.swap(cache_);
   for (CacheSlot const& each : old)
     if (each.record)
-      Cache_Slot(each.u, each.v) = each;
+      cache_[Cache_Slot(each.u, each.v)] = each;
+  // The slots of the table of the first size are filled from nothing (it was empty).
+  filled_.clear();
 }
 
 Error Integration2D::Parameter_Inquire_Point(Vector2D const& uv, Integration2DPoint** point)
 {
-  PointHashKey const key(uv.Data(), keyData_);
-  std::int64_t const u = key.Cell(0), v = key.Cell(1);
+  // The cells of PointHashKey(uv, keyData_), in the same order.
+  std::int64_t const u = PointHashKey::Cell_Of(uv[0], keyData_.origin[0], keyData_.cellSize[0]);
+  std::int64_t const v = PointHashKey::Cell_Of(uv[1], keyData_.origin[1], keyData_.cellSize[1]);
   Cache_Reserve();
   std::size_t const size = cache_.size();
   int const count = cacheCount_;
-  CacheSlot* slot = &Cache_Slot(u, v);
-  if (slot->record)
+  std::size_t index = Cache_Slot(u, v);
+  if (Integration2DPoint* const found = cache_[index].record)
   {
-    *point = slot->record;
+    *point = found;
     return Error::No_errors;
   }
   Integration2DPoint* const record = New_Record();
@@ -193,11 +199,16 @@ Error Integration2D::Parameter_Inquire_Point(Vector2D const& uv, Integration2DPo
   if (cache_.size() != size || cacheCount_ != count) // Evaluate asked for points itself
   {
     Cache_Reserve();
-    slot = &Cache_Slot(u, v);
+    index = Cache_Slot(u, v);
   }
-  if (!slot->record)
+  CacheSlot& slot = cache_[index];
+  if (!slot.record)
+  {
     cacheCount_++;
-  *slot = CacheSlot{u, v, record};
+    if (cache_.size() == firstSlots)
+      filled_.push_back(static_cast<std::uint32_t>(index));
+  }
+  slot = CacheSlot{u, v, record};
   *point = record;
   return code;
 }

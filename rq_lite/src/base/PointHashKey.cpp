@@ -12,15 +12,8 @@
 namespace RQ
 {
 
-namespace
+std::int64_t PointHashKey::Cell_OutOfRange(double value, double t)
 {
-
-std::int64_t Granular(double value, double origin, double cellSize)
-{
-  double const t = (value - origin) / cellSize + 0.5;
-  double const bound = 9223372036854775808.0; // 2^63
-  if (t >= -bound && t < bound)
-    return static_cast<std::int64_t>(t);
   if (std::isnan(t))
     return 0;
   ErrorLoggerBase::LogError(
@@ -29,8 +22,6 @@ std::int64_t Granular(double value, double origin, double cellSize)
   return t > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
-} // namespace
-
 PointHashKey::PointHashKey(double const* coordinates, PointHashData const& data) : dimension_(data.dimension)
 {
   if (dimension_ < 0)
@@ -38,7 +29,7 @@ PointHashKey::PointHashKey(double const* coordinates, PointHashData const& data)
   if (dimension_ > 3)
     dimension_ = 3;
   for (int k = 0; k < dimension_; ++k)
-    cells_[k] = Granular(coordinates[k], data.origin[k], data.cellSize[k]);
+    cells_[k] = Cell_Of(coordinates[k], data.origin[k], data.cellSize[k]);
 }
 
 bool PointHashKey::operator==(PointHashKey const& other) const

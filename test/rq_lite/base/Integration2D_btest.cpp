@@ -372,21 +372,27 @@ TEST_F(Integration2DTest, PointCacheKeepsOneRecordPerCell)
 namespace
 {
 
-// A field whose first evaluation asks for other points itself: many of them (the cache
-// grows meanwhile) and one in its own cell.
+// A field whose first evaluation asks for other points itself: many of them (3000 on a
+// line, the cache grows meanwhile; or the points given) and one in its own cell.
 class NestingField : public Integration2D
 {
 public:
-  explicit NestingField(IntervalVector2D const& box) : Integration2D(box, sizeof(Integration2DPoint)) {}
+  explicit NestingField(IntervalVector2D const& box, std::vector<Vector2D> inner = {})
+      : Integration2D(box, sizeof(Integration2DPoint)), inner_(std::move(inner))
+  {
+  }
   Error Evaluate(Vector2D const& uv, Integration2DPoint* point) override
   {
     point->value = static_cast<double>(++evaluations);
     if (evaluations == 1)
     {
-      for (int i = 1; i <= 3000; ++i)
+      if (inner_.empty())
+        for (int i = 1; i <= 3000; ++i)
+          inner_.emplace_back(uv.U(), i / 3001.0);
+      for (Vector2D const& each : inner_)
       {
         Integration2DPoint* inner = nullptr;
-        Parameter_Inquire_Point(Vector2D(uv.U(), i / 3001.0), &inner);
+        Parameter_Inquire_Point(each, &inner);
         nested.push_back(inner);
       }
       Parameter_Inquire_Point(uv, &sameCell);
@@ -401,6 +407,9 @@ public:
   int evaluations = 0;
   std::vector<Integration2DPoint*> nested;
   Integration2DPoint* sameCell = nullptr;
+
+private:
+  std::vector<Vector2D> inner_;
 };
 
 } // namespace
@@ -497,8 +506,8 @@ ZeroCheckRun Run_ZeroCheckField(IntervalVector2D const& box)
 TEST_F(Integration2DTest, StorageLeftByEarlierIntegratorsActsAsFreshStorage)
 {
   // An integrator takes the record blocks and cache its thread's last integrator left. Runs
-  // after integrators of other record sizes, of few points and of so many that their cache
-  // grew, give what a run on fresh storage (while another integrator holds the left one)
+  // after integrators of other record sizes, of few points, of points asked for during an
+  // evaluation and of so many that their cache grew, give what a run on fresh storage (while another integrator holds the left one)
   // gives: the same integrals and codes bit for bit, the same points evaluated in the same
   // order, and every record zero-filled when evaluated.
   ZeroCheckRun fresh;
@@ -510,13 +519,21 @@ TEST_F(Integration2DTest, StorageLeftByEarlierIntegratorsActsAsFreshStorage)
   ASSERT_GT(fresh.points, 500);
   std::mt19937 random(2610);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int round = 0; round < 4; ++round)
+  for (int round = 0; round < 6; ++round)
   {
     SCOPED_TRACE(round);
-    if (round % 2 == 0)
+    if (round % 3 == 0)
     {
       Field few(box, [](Vector2D const& p) { return p.U() + 2.0 * p.V(); });
       SquareLoop(few, false, 1e-2, true);
+    }
+    else if (round % 3 == 1)
+    {
+      // Points the runs evaluate, asked for during the evaluation of another.
+      NestingField nesting(box, std::vector<Vector2D>(fresh.evaluated.begin() + 1, fresh.evaluated.begin() + 41));
+      Integration2DPoint* point = nullptr;
+      nesting.Parameter_Inquire_Point(Vector2D(0.625, 0.0), &point);
+      ASSERT_EQ(nesting.Inquire_PointCount(), 41);
     }
     else
     {

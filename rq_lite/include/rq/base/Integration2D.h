@@ -169,6 +169,9 @@ private:
   };
   std::vector<CacheSlot> cache_;
   int cacheCount_ = 0;
+  // The slots filled while the table has its first size, so that leaving it empty again
+  // clears those alone.
+  std::vector<std::uint32_t> filled_;
   // The storage the thread's previous integrator left (see Kept_Storage): taken when no
   // other integrator of the thread holds it, and left, emptied, for the next one.
   struct KeptStorage;
@@ -184,9 +187,15 @@ private:
 
   Error BoundaryPoint(double t, Integration2DPoint** point);
   Integration2DPoint* New_Record();
-  CacheSlot& Cache_Slot(std::int64_t u, std::int64_t v);
+  // The index of the slot of the cells (u, v): theirs, or the empty one where they go.
+  std::size_t Cache_Slot(std::int64_t u, std::int64_t v) const;
   // Grows the cache when one more entry would fill it beyond half.
-  void Cache_Reserve();
+  void Cache_Reserve()
+  {
+    if (2 * (static_cast<std::size_t>(cacheCount_) + 1) > cache_.size())
+      Cache_Grow();
+  }
+  void Cache_Grow();
   Error MidPoint(Integration2DPoint const* a, Integration2DPoint const* b, Integration2DPoint** point);
 };
 

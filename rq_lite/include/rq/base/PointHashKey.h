@@ -23,6 +23,17 @@ public:
   // The cells of the point's data.dimension coordinates.
   PointHashKey(double const* coordinates, PointHashData const& data);
 
+  // The cell of one coordinate on a grid of the origin and the cell size, as the
+  // constructor finds it (the overflow logged the same way).
+  static std::int64_t Cell_Of(double value, double origin, double cellSize)
+  {
+    double const t = (value - origin) / cellSize + 0.5;
+    double const bound = 9223372036854775808.0; // 2^63
+    if (t >= -bound && t < bound)
+      return static_cast<std::int64_t>(t);
+    return Cell_OutOfRange(value, t);
+  }
+
   int Dimension() const { return dimension_; }
   std::int64_t Cell(int k) const { return cells_[k]; }
 
@@ -33,6 +44,9 @@ public:
   static unsigned long Key_Hash(PointHashKey const& key);
 
 private:
+  // The cell of a t outside the 64-bit range or not a number (see above).
+  static std::int64_t Cell_OutOfRange(double value, double t);
+
   int dimension_ = 0;
   std::int64_t cells_[3] = {0, 0, 0};
 };
