@@ -44,15 +44,36 @@ bool Same_Limits(Interval const* a, Interval const* b)
   return true;
 }
 
+// The storage of this thread's last finished approximator, handed to the next one: a fit
+// makes and drops tens of intervals, hundreds of samples and their hash, and the
+// thread's next fit needs about as much again. An approximator takes all of it when made
+// (a fit started inside another one's evaluation finds it taken and makes its own) and
+// gives its own back when that is more. Bounded by the counts below, the rest is freed.
+struct SpareStorage
+{
+  std::vector<std::unique_ptr<BSplineFitSample[]>> sampleBlocks;
+  BSplineFitSampleIndex sampleHash;
+  std::vector<std::unique_ptr<BSplineFitInterval>> intervals;
+};
+thread_local SpareStorage spareStorage;
+std::size_t const maxSpareSampleBlocks = 16;  // 3,856 samples
+std::size_t const maxSpareHashRoom = 8192;     // slots
+std::size_t const maxSpareIntervals = 1024;
+int const maxSpareIntervalSamples = 1024;      // room of one interval's sample list
+
 } // namespace
 
 BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, int const* degrees,
                                          Interval const* limits, double tol, Options const& opts)
   : function(f), tolerance(tol), modelTolerance(0.0), angleTolerance(0.0), options(opts), surface(nullptr),
     bspline(nullptr), rootInterval(nullptr), splitDirection(0), sampleHashData(),
-    sampleHash(), sampleBlockSize(0), sampleBlockUsed(0), knotGeneration(1), idlePasses(0), maxDeviation(0.0),
-    maxModelDeviation(0.0), maxAngleDeviation(0.0), minIntervalWidth{0.0, 0.0}
+    sampleHash(), blocksInUse(0), sampleBlockSize(0), sampleBlockUsed(0), knotGeneration(1), idlePasses(0),
+    maxDeviation(0.0), maxModelDeviation(0.0), maxAngleDeviation(0.0), minIntervalWidth{0.0, 0.0}
 {
+  SpareStorage& spare = spareStorage;
+  sampleBlocks.swap(spare.sampleBlocks);
+  sampleHash.Swap(spare.sampleHash);
+  spareIntervals.swap(spare.intervals);
   rootInterval = New_Interval();
   rootInterval->maxDeviation = Tolerance::Infinity;
   rootInterval->maxModelDeviation = Tolerance::Infinity;
@@ -72,33 +93,71 @@ BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, i
     angleTolerance = 10.0;
 }
 
-// The samples live in the blocks, released all at once; the hash holds pointers.
-BSplineApproximator::~BSplineApproximator() = default;
+// The samples live in the blocks, kept or released all at once; the hash and the
+// intervals hold pointers.
+BSplineApproximator::~BSplineApproximator()
+{
+  SpareStorage& spare = spareStorage;
+  if (sampleBlocks.size() > maxSpareSampleBlocks)
+    sampleBlocks.resize(maxSpareSampleBlocks);
+  if (sampleBlocks.size() > spare.sampleBlocks.size())
+    sampleBlocks.swap(spare.sampleBlocks);
+  if (sampleHash.Room() > spare.sampleHash.Room() && sampleHash.Room() <= maxSpareHashRoom)
+  {
+    sampleHash.Clear();
+    sampleHash.Swap(spare.sampleHash);
+  }
+  for (std::unique_ptr<BSplineFitInterval>& interval : intervalStore)
+  {
+    if (spareIntervals.size() >= maxSpareIntervals || interval->samples.Capacity() > maxSpareIntervalSamples)
+      continue;
+    Array<BSplineFitSample*>& samples = interval->samples;
+    samples.erase(samples.begin(), samples.end());
+    spareIntervals.push_back(std::move(interval));
+  }
+  if (spareIntervals.size() > spare.intervals.size())
+    spareIntervals.swap(spare.intervals);
+}
 
 BSplineFitSample* BSplineApproximator::New_Sample()
 {
-  if (sampleBlocks.empty() || sampleBlockUsed == sampleBlockSize)
+  if (blocksInUse == 0 || sampleBlockUsed == sampleBlockSize)
   {
-    // Blocks double from 16 samples up to 256.
-    int const size = sampleBlocks.empty() ? 16 : std::min(2 * sampleBlockSize, 256);
-    try
+    // Blocks double from 16 samples up to 256; a kept block of the place has the size.
+    int const size = blocksInUse == 0 ? 16 : std::min(2 * sampleBlockSize, 256);
+    if (blocksInUse == sampleBlocks.size())
     {
-      std::unique_ptr<BSplineFitSample[]> block(new BSplineFitSample[size]);
-      sampleBlocks.push_back(std::move(block));
+      try
+      {
+        std::unique_ptr<BSplineFitSample[]> block(new BSplineFitSample[size]);
+        sampleBlocks.push_back(std::move(block));
+      }
+      catch (std::bad_alloc const&)
+      {
+        return nullptr;
+      }
     }
-    catch (std::bad_alloc const&)
-    {
-      return nullptr;
-    }
+    ++blocksInUse;
     sampleBlockSize = size;
     sampleBlockUsed = 0;
   }
-  return &sampleBlocks.back()[sampleBlockUsed++];
+  return &sampleBlocks[blocksInUse - 1][sampleBlockUsed++];
 }
 
 BSplineFitInterval* BSplineApproximator::New_Interval()
 {
-  std::unique_ptr<BSplineFitInterval> interval(new BSplineFitInterval());
+  std::unique_ptr<BSplineFitInterval> interval;
+  if (spareIntervals.empty())
+    interval.reset(new BSplineFitInterval());
+  else
+  {
+    // A kept interval, made as new but for its empty sample list's room.
+    interval = std::move(spareIntervals.back());
+    spareIntervals.pop_back();
+    Array<BSplineFitSample*> const room(interval->samples);
+    *interval = BSplineFitInterval();
+    interval->samples = room;
+  }
   interval->maxDeviation = 0.0;
   interval->maxModelDeviation = 0.0;
   interval->maxAngleDeviation = 0.0;

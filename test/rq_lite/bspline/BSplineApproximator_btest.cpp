@@ -3,14 +3,16 @@
 // passes (one pass for a piece that fits, derivative rows, the cut direction, the interval
 // limit, idle passes); and its state (sample counts, splits of intervals and samples,
 // discontinuities, the options as adjusted to the degrees, the surface partials a sample
-// keeps, the piece limits kept between knot insertions).
+// keeps, the piece limits kept between knot insertions, the storage kept between fits).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../object/RecordingErrorHandler.h"
@@ -803,6 +805,118 @@ TEST(BSplineApproximator, KeptSurfacePartialsAreTheSurfaceAtTheSampleValue)
         EXPECT_TRUE(interval->samples[k]->hasSurfacePartials);
     a.Release_BSpline()->owner->Delete();
   }
+}
+
+} // namespace
+
+namespace
+{
+
+// One fit's outcome, every number as its bits.
+struct FitOutcome
+{
+  Error result = Error::No_errors;
+  std::vector<double> knots[2];
+  std::vector<double> controlPoints;
+  double deviation = 0.0;
+  int evaluations = 0;
+};
+
+FitOutcome Fit(LambdaFunction const& f, int const* degrees, double tolerance, bool matchDerivatives)
+{
+  BSplineApproximator::Options options;
+  options.matchDerivatives = matchDerivatives;
+  FitOutcome out;
+  RQ::BSpline* bspline = nullptr;
+  int const before = f.evaluations;
+  out.result = BSplineApproximator::Approximate_ContinuousFunction(&f, degrees, false, f.Limits(), tolerance, options,
+                                                                   &bspline, &out.deviation);
+  out.evaluations = f.evaluations - before;
+  if (!bspline)
+    return out;
+  Owned<RQ::Geometry> owner(bspline->owner);
+  for (int d = 0; d < 2; ++d)
+    out.knots[d].assign(bspline->knots[d].Data(), bspline->knots[d].Data() + bspline->numKnots[d]);
+  double const* points = bspline->controlPoints.Data();
+  out.controlPoints.assign(points, points + bspline->numControlPoints[0] * bspline->numControlPoints[1] *
+                                                bspline->numCoordinates);
+  return out;
+}
+
+void Expect_SameBits(FitOutcome const& a, FitOutcome const& b)
+{
+  EXPECT_EQ(a.result, b.result);
+  EXPECT_EQ(a.evaluations, b.evaluations);
+  auto same = [](std::vector<double> const& x, std::vector<double> const& y) {
+    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0);
+  };
+  EXPECT_TRUE(same(a.knots[0], b.knots[0]));
+  EXPECT_TRUE(same(a.knots[1], b.knots[1]));
+  EXPECT_TRUE(same(a.controlPoints, b.controlPoints));
+  EXPECT_EQ(std::memcmp(&a.deviation, &b.deviation, sizeof(double)), 0);
+}
+
+// A fit runs on storage its thread's earlier fits leave behind (intervals with room in
+// their sample lists, sample blocks holding old samples, a hash with room): every fit of a
+// sequence, large ones before small ones and again, one of them starting another fit from
+// inside its evaluations, ends bit for bit as the same fit on a thread of its own.
+TEST(BSplineApproximator, StorageKeptFromEarlierFitsChangesNoFit)
+{
+  struct Case
+  {
+    char const* name;
+    std::function<LambdaFunction()> make;
+    int degrees[2];
+    double tolerance;
+    bool matchDerivatives;
+  };
+  std::vector<Case> const cases = {
+    {"fine helix", [] { return RQTest::Helix(3.0); }, {3, 0}, 1e-6, false},
+    {"sinusoidal surface", [] { return RQTest::SinusoidalSurface(); }, {3, 3}, 1e-3, false},
+    {"helix with derivatives", [] { return RQTest::Helix(1.0); }, {3, 0}, 1e-4, true},
+    {"coarse helix", [] { return RQTest::Helix(1.0); }, {3, 0}, 1e-2, false},
+    {"kinked helix", KinkedHelix, {3, 0}, 1e-5, false},
+  };
+  std::vector<FitOutcome> alone(cases.size());
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    std::thread([&, k] {
+      LambdaFunction const f = cases[k].make();
+      alone[k] = Fit(f, cases[k].degrees, cases[k].tolerance, cases[k].matchDerivatives);
+    }).join();
+
+  // The function of the nested case starts a fit of the fine helix at its first evaluation.
+  FitOutcome inner;
+  LambdaFunction const innerFunction = cases[0].make();
+  LambdaFunction const wave = PlaneWave();
+  LambdaFunction const nesting(1, wave.Limits()[0], Interval(0.0, 0.0), [&](double const* p, double* x) {
+    if (inner.controlPoints.empty())
+      inner = Fit(innerFunction, cases[0].degrees, cases[0].tolerance, false);
+    wave.Evaluate(p, x);
+    x[2] = 0.0;
+  });
+  FitOutcome nestingAlone;
+  std::thread([&] {
+    nestingAlone = Fit(nesting, cases[0].degrees, 1e-5, false);
+  }).join();
+  ASSERT_FALSE(inner.controlPoints.empty());
+  {
+    SCOPED_TRACE("started inside another fit, on a thread of its own");
+    Expect_SameBits(inner, alone[0]);
+  }
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t k = 0; k < cases.size(); ++k)
+    {
+      SCOPED_TRACE(std::string(cases[k].name) + (round ? ", again" : ""));
+      LambdaFunction const f = cases[k].make();
+      Expect_SameBits(Fit(f, cases[k].degrees, cases[k].tolerance, cases[k].matchDerivatives), alone[k]);
+      if (k == 1)
+      {
+        SCOPED_TRACE("a fit starting another");
+        inner = FitOutcome();
+        Expect_SameBits(Fit(nesting, cases[0].degrees, 1e-5, false), nestingAlone);
+        Expect_SameBits(inner, alone[0]);
+      }
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The approximator's table of samples by hash cell: a lookup finds the sample listed under
 // an equal key (same dimension, same cells) and nothing else, through every growth of the
-// table, checked against an ordered map of the same keys.
+// table, checked against an ordered map of the same keys; a cleared table and a swap.
 #include "rq/bspline/BSplineFitSampleIndex.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +105,45 @@ TEST(BSplineFitSampleIndex, TheDimensionIsPartOfTheKey)
   ASSERT_TRUE(index.Insert(one, &sample));
   EXPECT_EQ(index.Find(one), &sample);
   EXPECT_EQ(index.Find(two), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// A cleared table keeps its room and knows none of its keys; listed again in another
+// order, each key finds its new sample. A swap hands over keys, samples and room.
+TEST(BSplineFitSampleIndex, ClearedTableKeepsItsRoomAndForgetsItsKeys)
+{
+  PointHashData const grid = Grid(2);
+  std::vector<BSplineFitSample> samples(400);
+  std::vector<PointHashKey> keys;
+  for (int k = 0; k < 200; ++k)
+  {
+    double const point[2] = {k * 1e-2, (k % 7) * 1e-2};
+    keys.emplace_back(point, grid);
+  }
+  BSplineFitSampleIndex index;
+  for (int k = 0; k < 200; ++k)
+    ASSERT_TRUE(index.Insert(keys[k], &samples[k]));
+  std::size_t const room = index.Room();
+  ASSERT_GE(room, 400u);
+  index.Clear();
+  EXPECT_EQ(index.Size(), 0);
+  EXPECT_EQ(index.Room(), room);
+  for (PointHashKey const& key : keys)
+    EXPECT_EQ(index.Find(key), nullptr);
+  for (int k = 199; k >= 100; --k)
+    ASSERT_TRUE(index.Insert(keys[k], &samples[200 + k]));
+  EXPECT_EQ(index.Room(), room);
+  BSplineFitSampleIndex other;
+  other.Swap(index);
+  EXPECT_EQ(index.Room(), 0u);
+  EXPECT_EQ(index.Find(keys[150]), nullptr);
+  EXPECT_EQ(other.Size(), 100);
+  for (int k = 0; k < 200; ++k)
+    EXPECT_EQ(other.Find(keys[k]), k >= 100 ? &samples[200 + k] : nullptr) << k;
 }
 
 } // namespace

@@ -142,7 +142,9 @@ public:
 
   BSplineApproximator(BSplineApproximatedFunction const* function, int const* degrees, Interval const* limits,
                       double tolerance, Options const& options);
-  // Deletes the intervals, the current fitter and the samples; never the B-spline.
+  // Deletes the current fitter and hands the intervals, the samples' blocks and the
+  // hash's room to the thread's next approximator (up to a bound; the rest is freed);
+  // never deletes the B-spline.
   ~BSplineApproximator();
   BSplineApproximator(BSplineApproximator const&) = delete;
   BSplineApproximator& operator=(BSplineApproximator const&) = delete;
@@ -220,9 +222,12 @@ private:
   PointHashData sampleHashData;
   BSplineFitSampleIndex sampleHash;
   // The samples, in blocks that never move (the hash and the intervals hold pointers);
-  // the last block is filled up to sampleBlockUsed. One approximator is one thread's, so
-  // the blocks need no lock.
+  // the first blocksInUse blocks are in use, the last of them filled up to
+  // sampleBlockUsed. Block k holds min(16 * 2^k, 256) samples; the blocks after
+  // blocksInUse are the thread's last fits' room, taken in order. One approximator is one
+  // thread's, so the blocks need no lock.
   std::vector<std::unique_ptr<BSplineFitSample[]>> sampleBlocks;
+  std::size_t blocksInUse;
   int sampleBlockSize;
   int sampleBlockUsed;
   Array<bool> frozen;
@@ -235,6 +240,9 @@ private:
   double minIntervalWidth[2];
   // Owns every interval of the grid (rootInterval is the first).
   std::vector<std::unique_ptr<BSplineFitInterval>> intervalStore;
+  // Intervals of the thread's last fits, their sample lists empty with their room kept,
+  // for New_Interval to hand out again.
+  std::vector<std::unique_ptr<BSplineFitInterval>> spareIntervals;
 
   bool Is_Surface() const;
   bool Is_Frozen(int i, int j) const;

@@ -9,8 +9,10 @@
 #ifndef RQ_BSPLINE_BSPLINEFITSAMPLEINDEX_H
 #define RQ_BSPLINE_BSPLINEFITSAMPLEINDEX_H
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "rq/base/PointHashKey.h"
@@ -50,6 +52,21 @@ public:
   }
 
   int Size() const { return static_cast<int>(count); }
+
+  // Forgets every sample and keeps the room, so that a later fit lists its samples
+  // without growing the table again.
+  void Clear()
+  {
+    std::fill(slots.begin(), slots.end(), Slot());
+    count = 0;
+  }
+  // The slots the table has room for (0 before the first Insert).
+  std::size_t Room() const { return slots.size(); }
+  void Swap(BSplineFitSampleIndex& other)
+  {
+    slots.swap(other.slots);
+    std::swap(count, other.count);
+  }
 
 private:
   struct Slot
