@@ -138,6 +138,39 @@ void Put(T* out, T value)
     *out = value;
 }
 
+// Calls visit(D1, m1, D2, m2, j) for the legs into and out of control point j + 1 of each
+// row of the polygon in direction d, each leg the difference of its points times the
+// degree, with its length; every pair whose legs are both longer than tol is visited, in
+// row order, until visit returns false. Each leg is the second leg of one triple and the
+// first of the next: its points, its vector and its length are taken once.
+template<class Visit>
+void Visit_ControlPolygonBends(BSpline const& spline, short d, double tol, Visit visit)
+{
+  int const n = spline.numControlPoints[d];
+  int const p = spline.degree[d];
+  int const rows = NumRows(spline, d);
+  for (int r = 0; r < rows && n >= 3; ++r)
+  {
+    Vector3D P1;
+    Vector3D P2 = ControlPoint(spline, d, 0, r).CreateVector3D();
+    Vector3D D2;
+    double m2 = 0.0;
+    for (int j = -1; j + 2 < n; ++j)
+    {
+      Vector3D const D1 = D2;
+      double const m1 = m2;
+      P1 = P2;
+      P2 = ControlPoint(spline, d, j + 2, r).CreateVector3D();
+      D2 = Vector3D(p * (P2.X() - P1.X()), p * (P2.Y() - P1.Y()), p * (P2.Z() - P1.Z()));
+      m2 = D2.Magnitude();
+      if (j < 0 || m1 <= tol || m2 <= tol)
+        continue;
+      if (!visit(D1, m1, D2, m2, j))
+        return;
+    }
+  }
+}
+
 } // namespace
 
 // --- One piece end and one joint ------------------------------------------------------
@@ -258,36 +291,16 @@ Error BSplineConditioner::Inquire_MaxControlPolygonBendAngle(BSpline const& spli
 {
   double best = 0.0;
   int bestIndex = -1;
-  int const n = spline.numControlPoints[d];
-  int const p = spline.degree[d];
   double const tol = BSpline_Compute_CPDeflectionTol(spline);
-  int const rows = NumRows(spline, d);
-  // Each leg is the second leg of one triple and the first of the next: its points, its
-  // vector and its length are taken once.
-  for (int r = 0; r < rows && n >= 3; ++r)
-  {
-    Vector3D P1;
-    Vector3D P2 = ControlPoint(spline, d, 0, r).CreateVector3D();
-    Vector3D D2;
-    double m2 = 0.0;
-    for (int j = -1; j + 2 < n; ++j)
+  Visit_ControlPolygonBends(spline, d, tol, [&](Vector3D const& D1, double m1, Vector3D const& D2, double m2, int j) {
+    double const bend = D1.IncludedAngle(D2, m1, m2);
+    if (bend > best || bestIndex == -1)
     {
-      Vector3D const D1 = D2;
-      double const m1 = m2;
-      P1 = P2;
-      P2 = ControlPoint(spline, d, j + 2, r).CreateVector3D();
-      D2 = Vector3D(p * (P2.X() - P1.X()), p * (P2.Y() - P1.Y()), p * (P2.Z() - P1.Z()));
-      m2 = D2.Magnitude();
-      if (j < 0 || m1 <= tol || m2 <= tol)
-        continue;
-      double const bend = D1.IncludedAngle(D2, m1, m2);
-      if (bend > best || bestIndex == -1)
-      {
-        best = bend;
-        bestIndex = j + 1;
-      }
+      best = bend;
+      bestIndex = j + 1;
     }
-  }
+    return true;
+  });
   Put(angle, best);
   Put(index, bestIndex);
   return Error::No_errors;
@@ -299,34 +312,14 @@ bool BSplineConditioner::Inquire_ControlPolygonBendAbove175(BSpline const& splin
   // Below this cosine lies every angle of 175 degrees and more, however the angle rounds;
   // above it the angle is below 174.9 degrees.
   double const clearlyBelow175 = -0.996;
-  int const n = spline.numControlPoints[d];
-  int const p = spline.degree[d];
   double const tol = BSpline_Compute_CPDeflectionTol(spline);
-  int const rows = NumRows(spline, d);
   bool possible = false;
-  for (int r = 0; r < rows && n >= 3 && !possible; ++r)
-  {
-    Vector3D P1;
-    Vector3D P2 = ControlPoint(spline, d, 0, r).CreateVector3D();
-    Vector3D D2;
-    double m2 = 0.0;
-    for (int j = -1; j + 2 < n; ++j)
-    {
-      Vector3D const D1 = D2;
-      double const m1 = m2;
-      P1 = P2;
-      P2 = ControlPoint(spline, d, j + 2, r).CreateVector3D();
-      D2 = Vector3D(p * (P2.X() - P1.X()), p * (P2.Y() - P1.Y()), p * (P2.Z() - P1.Z()));
-      m2 = D2.Magnitude();
-      if (j < 0 || m1 <= tol || m2 <= tol || m1 <= Tolerance::DivideByZero_ || m2 <= Tolerance::DivideByZero_)
-        continue;
-      if (!(D1.DotProduct(D2) / (m1 * m2) > clearlyBelow175))
-      {
-        possible = true;
-        break;
-      }
-    }
-  }
+  Visit_ControlPolygonBends(spline, d, tol, [&](Vector3D const& D1, double m1, Vector3D const& D2, double m2, int) {
+    if (m1 <= Tolerance::DivideByZero_ || m2 <= Tolerance::DivideByZero_)
+      return true;
+    possible = !(D1.DotProduct(D2) / (m1 * m2) > clearlyBelow175);
+    return !possible;
+  });
   if (!possible)
     return false;
   double best = 0.0;

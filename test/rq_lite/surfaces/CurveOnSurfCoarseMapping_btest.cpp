@@ -488,6 +488,24 @@ IsectProjPoint ProjectedSample(RQ::Curve const* curve, RQ::Surface const* surfac
   return sample;
 }
 
+// The two projections agree to the last bit: distance, points, parameters and entities.
+void ExpectSameProjection(IsectProjPoint const& got, IsectProjPoint const& want)
+{
+  EXPECT_EQ(got.distance, want.distance);
+  for (int c = 0; c < 3; ++c)
+  {
+    EXPECT_EQ(got.end1.P[c], want.end1.P[c]);
+    EXPECT_EQ(got.end2.P[c], want.end2.P[c]);
+  }
+  for (int c = 0; c < 2; ++c)
+  {
+    EXPECT_EQ(got.end1.s[c], want.end1.s[c]);
+    EXPECT_EQ(got.end2.s[c], want.end2.s[c]);
+  }
+  EXPECT_EQ(got.end1.entity, want.end1.entity);
+  EXPECT_EQ(got.end2.entity, want.end2.entity);
+}
+
 // Closed curves (circles and quadratic loops, on, above and below the surfaces, some
 // reaching past the sides): the samples of the two ends are one point, projected once;
 // every sample is, to the last bit, the plain projection of its curve point.
@@ -531,20 +549,7 @@ TEST_F(CoarseMapping, TheEndsOfAClosedCurveShareOneProjection)
       {
         SCOPED_TRACE(i);
         IsectProjPoint const want = ProjectedSample(curve.get(), surface, m.mapping.Inquire_SampleParameters()[i]);
-        IsectProjPoint const& got = samples[i];
-        EXPECT_EQ(got.distance, want.distance);
-        for (int c = 0; c < 3; ++c)
-        {
-          EXPECT_EQ(got.end1.P[c], want.end1.P[c]);
-          EXPECT_EQ(got.end2.P[c], want.end2.P[c]);
-        }
-        for (int c = 0; c < 2; ++c)
-        {
-          EXPECT_EQ(got.end1.s[c], want.end1.s[c]);
-          EXPECT_EQ(got.end2.s[c], want.end2.s[c]);
-        }
-        EXPECT_EQ(got.end1.entity, want.end1.entity);
-        EXPECT_EQ(got.end2.entity, want.end2.entity);
+        ExpectSameProjection(samples[i], want);
       }
     }
   // (The quadratic loops end where they start, bit for bit; most circles do not.)
@@ -559,20 +564,7 @@ void ExpectPlainSamples(CurveOnSurfCoarseMapping const& mapping, RQ::Curve const
   {
     SCOPED_TRACE(i);
     IsectProjPoint const want = ProjectedSample(curve, surface, mapping.Inquire_SampleParameters()[i]);
-    IsectProjPoint const& got = samples[i];
-    EXPECT_EQ(got.distance, want.distance);
-    for (int c = 0; c < 3; ++c)
-    {
-      EXPECT_EQ(got.end1.P[c], want.end1.P[c]);
-      EXPECT_EQ(got.end2.P[c], want.end2.P[c]);
-    }
-    for (int c = 0; c < 2; ++c)
-    {
-      EXPECT_EQ(got.end1.s[c], want.end1.s[c]);
-      EXPECT_EQ(got.end2.s[c], want.end2.s[c]);
-    }
-    EXPECT_EQ(got.end1.entity, want.end1.entity);
-    EXPECT_EQ(got.end2.entity, want.end2.entity);
+    ExpectSameProjection(samples[i], want);
   }
 }
 
@@ -616,7 +608,9 @@ TEST_F(CoarseMapping, CurvesMeetingAtTheirEndsShareProjectionsOfTheSameSurfaceDa
     {
       SCOPED_TRACE(testing::Message() << "round " << round << ", surface " << k);
       if (round > 0)
+      {
         ASSERT_EQ(change(surfaces[k].get(), round), Error::No_errors);
+      }
       for (std::size_t c = 0; c + 2 < 2 * chains[k].size(); c += 2)
       {
         SCOPED_TRACE(c);
