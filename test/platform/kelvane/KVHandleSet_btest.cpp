@@ -53,7 +53,12 @@ TEST(KVHandleSet, AnswersAsTheStandardSetOverASeededRun)
     ASSERT_EQ(reference.count(key) == 1, set.contains(key)) << step;
     ASSERT_EQ(reference.size(), set.size()) << step;
     if (step % 20000 == 19999)
-      for (Key* k : keys) ASSERT_EQ(reference.count(k) == 1, set.contains(k)) << step;
+    {
+      for (Key* k : keys)
+      {
+        ASSERT_EQ(reference.count(k) == 1, set.contains(k)) << step;
+      }
+    }
   }
   for (Key* k : keys) set.erase(k);
   EXPECT_EQ(0u, set.size());

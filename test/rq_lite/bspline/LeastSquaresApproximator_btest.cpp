@@ -222,7 +222,9 @@ std::vector<double> RandomFit(unsigned seed, int unknowns, int rows, bool reserv
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   LeastSquaresApproximator fit(true, unknowns, 3);
   if (reserve)
+  {
     EXPECT_TRUE(fit.Reserve(rows, 4));
+  }
   for (int r = 0; r < rows; ++r)
   {
     int const first = r % unknowns;

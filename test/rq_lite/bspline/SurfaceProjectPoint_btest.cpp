@@ -1436,7 +1436,9 @@ TEST_F(SurfaceProjectPointTest, KeptBoundaryCurvesGiveTheSameRecords)
     {
       EXPECT_EQ(curves[1][c][scope].data, curves[0][c][scope].data) << scope;
       if (scope + 1 < curves[0][c].size())
+      {
         EXPECT_NE(curves[0][c][scope].data.size(), 0u);
+      }
     }
   }
 }
@@ -1505,7 +1507,9 @@ TEST_F(SurfaceProjectPointTest, KeptBoundaryCurvesFollowEditsOfTheSurface)
       EXPECT_EQ(after.data, fresh.data);
       // (A zero of the other sign compares equal.)
       if (std::string(edit.name) != "zero signed")
+      {
         EXPECT_NE(after.data, before.data);
+      }
       for (int side = 0; side < 4; ++side)
         EXPECT_NE(after.serials[side], before.serials[side]);
       for (Vector3D const& q : ShortcutQueries(surface.get(), 5u))

@@ -393,7 +393,9 @@ TEST(NativeFileWriter, RewriteKeepsTheFileModeAndTheLinks)
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
     EXPECT_NE(File_Contents(file).find("\"renamed\""), std::string::npos);
     if (c.mode != fs::perms::none)
+    {
       EXPECT_EQ(Mode_Of(file), c.mode);
+    }
     EXPECT_TRUE(Temporaries(folder.path()).empty());
   }
 }

@@ -289,7 +289,9 @@ TEST(IsoparameterCurve, RelimitToTheSameLimitsKeepsOnlyAQuietUnchangedRecord)
     EXPECT_EQ(curve->Inquire_CachedCurve(&after, nullptr), built);
     EXPECT_EQ(surface->curvesMade, c.kept ? 1 : 2);
     if (c.kept)
+    {
       EXPECT_EQ(after, before);
+    }
     std::size_t const warnings = handler.Texts("warning").size();
     EXPECT_EQ(warnings, c.warning ? 2u : 0u);
     // Kept or made again, the curve answers as a new curve over the relimit's limits.

@@ -510,8 +510,10 @@ TEST_F(SurfaceIntersectorTest, CurvesOfAnalyticSurfacesPassTheirOwnCheckAtEveryT
         std::vector<std::string> const warnings = log.Texts("warning");
         ASSERT_EQ(warnings.size(), tolerance < 1e-5 ? 1u : 0u);
         if (!warnings.empty())
+        {
           EXPECT_EQ(warnings[0], "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  Tolerance too "
                                  "small!\n       : Adjusting value from 1e-06 to 1e-05\n");
+        }
         EXPECT_TRUE(log.Texts("error").empty());
         ASSERT_GE(curves.list.Size(), 1);
         for (int i = 0; i < curves.list.Size(); ++i)
