@@ -367,6 +367,49 @@ Error PlainEnclosedArea(BSplineCurve const* curve, Interval const& range, Vector
   return result;
 }
 
+// The knots of a random curve of the degree over the breaks: the breaks themselves in
+// Bezier form, otherwise clamped ends and each inner break repeated 1 to degree times;
+// points receives the number of control points.
+std::vector<double> RandomKnots(std::mt19937& random, int degree, std::vector<double> const& breaks, bool bezier,
+                                int* points)
+{
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int const pieces = static_cast<int>(breaks.size()) - 1;
+  if (bezier)
+  {
+    *points = pieces * degree + 1;
+    return breaks;
+  }
+  std::vector<double> knots(static_cast<size_t>(degree + 1), breaks.front());
+  for (int k = 1; k < pieces; ++k)
+  {
+    int const multiplicity = 1 + static_cast<int>(unit(random) * degree);
+    knots.insert(knots.end(), static_cast<size_t>(multiplicity), breaks[static_cast<size_t>(k)]);
+  }
+  knots.insert(knots.end(), static_cast<size_t>(degree + 1), breaks.back());
+  *points = static_cast<int>(knots.size()) - degree - 1;
+  return knots;
+}
+
+// The ranges an area over the breaks is asked for: the whole, one inside, from a random
+// break to the end, one beyond both limits (where the curve is extended) and the whole
+// reversed.
+std::vector<Interval> RandomRanges(std::mt19937& random, std::vector<double> const& breaks)
+{
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int const pieces = static_cast<int>(breaks.size()) - 1;
+  double const low = breaks.front(), high = breaks.back();
+  double const b1 = breaks[static_cast<size_t>(unit(random) * pieces)];
+  Interval const ranges[] = {
+    Interval(low, high),
+    Interval(low + (high - low) * unit(random) * 0.5, high - (high - low) * unit(random) * 0.5),
+    Interval(b1, high),
+    Interval(low - 0.3 * unit(random), high + 0.3 * unit(random)),
+    Interval(high, low),
+  };
+  return std::vector<Interval>(std::begin(ranges), std::end(ranges));
+}
+
 } // namespace
 
 TEST(BSplineCurveEvaluate, EnclosedAreaIsThePlainIntegralOnRandomCurves)
@@ -385,24 +428,8 @@ TEST(BSplineCurveEvaluate, EnclosedAreaIsThePlainIntegralOnRandomCurves)
     std::vector<double> breaks{0.0};
     for (int k = 0; k < pieces; ++k)
       breaks.push_back(breaks.back() + 0.1 + unit(random));
-    std::vector<double> knots;
     int points = 0;
-    if (bezier)
-    {
-      knots = breaks;
-      points = pieces * degree + 1;
-    }
-    else
-    {
-      knots.assign(static_cast<size_t>(degree + 1), breaks.front());
-      for (int k = 1; k < pieces; ++k)
-      {
-        int const multiplicity = 1 + static_cast<int>(unit(random) * degree);
-        knots.insert(knots.end(), static_cast<size_t>(multiplicity), breaks[static_cast<size_t>(k)]);
-      }
-      knots.insert(knots.end(), static_cast<size_t>(degree + 1), breaks.back());
-      points = static_cast<int>(knots.size()) - degree - 1;
-    }
+    std::vector<double> const knots = RandomKnots(random, degree, breaks, bezier, &points);
     int const coordinates = rational ? 4 : 3;
     std::vector<double> values;
     for (int i = 0; i < points; ++i)
@@ -415,15 +442,7 @@ TEST(BSplineCurveEvaluate, EnclosedAreaIsThePlainIntegralOnRandomCurves)
     }
     BSplineCurve* const curve = NewCurve(degree, knots, values, coordinates, rational, bezier);
     ASSERT_NE(curve, nullptr);
-    double const low = breaks.front(), high = breaks.back();
-    double const b1 = breaks[static_cast<size_t>(unit(random) * pieces)];
-    Interval const ranges[] = {
-      Interval(low, high),
-      Interval(low + (high - low) * unit(random) * 0.5, high - (high - low) * unit(random) * 0.5),
-      Interval(b1, high),
-      Interval(low - 0.3 * unit(random), high + 0.3 * unit(random)),
-      Interval(high, low),
-    };
+    std::vector<Interval> const ranges = RandomRanges(random, breaks);
     Vector3D const origin(unit(random), unit(random), unit(random));
     Vector3D const normal(0.2 * unit(random), 0.2 * unit(random), trial % 2 ? 1.0 : -1.0);
     for (Interval const& range : ranges)
@@ -457,22 +476,8 @@ TEST(BSplineCurveEvaluate, EnclosedAreaOfParameterSpaceCurvesIsThePlainIntegral)
     std::vector<double> breaks{-2.0 + 4.0 * unit(random)};
     for (int k = 0; k < pieces; ++k)
       breaks.push_back(breaks.back() + (trial % 9 == 4 && k == 0 ? 1e-9 : std::pow(10.0, -3.0 + 4.0 * unit(random))));
-    std::vector<double> knots;
     int points = 0;
-    if (bezier)
-    {
-      knots = breaks;
-      points = pieces * degree + 1;
-    }
-    else
-    {
-      knots.assign(static_cast<size_t>(degree + 1), breaks.front());
-      for (int k = 1; k < pieces; ++k)
-        knots.insert(knots.end(), static_cast<size_t>(1 + static_cast<int>(unit(random) * degree)),
-                     breaks[static_cast<size_t>(k)]);
-      knots.insert(knots.end(), static_cast<size_t>(degree + 1), breaks.back());
-      points = static_cast<int>(knots.size()) - degree - 1;
-    }
+    std::vector<double> const knots = RandomKnots(random, degree, breaks, bezier, &points);
     double const scale = std::pow(10.0, -4.0 + 8.0 * unit(random));
     std::vector<double> values;
     for (int i = 0; i < points; ++i)
@@ -491,15 +496,7 @@ TEST(BSplineCurveEvaluate, EnclosedAreaOfParameterSpaceCurvesIsThePlainIntegral)
     }
     BSplineCurve* const curve = NewCurve(degree, knots, values, 2, rational, bezier, true);
     ASSERT_NE(curve, nullptr);
-    double const low = breaks.front(), high = breaks.back();
-    double const b1 = breaks[static_cast<size_t>(unit(random) * pieces)];
-    Interval const ranges[] = {
-      Interval(low, high),
-      Interval(low + (high - low) * unit(random) * 0.5, high - (high - low) * unit(random) * 0.5),
-      Interval(b1, high),
-      Interval(low - 0.3 * unit(random), high + 0.3 * unit(random)),
-      Interval(high, low),
-    };
+    std::vector<Interval> const ranges = RandomRanges(random, breaks);
     Vector3D const origin(scale * unit(random), unit(random) < 0.2 ? -0.0 : scale * unit(random), 0.0);
     Vector3D const normal(0.0, 0.0, trial % 2 ? 1.0 : -1.0);
     for (Interval const& range : ranges)

@@ -277,6 +277,24 @@ RQ::Array<RQ::IsectProjPoint> Search(BSplineInterval const* piece, Vector3D cons
   return points;
 }
 
+// A random piece of the degree, plain or rational: points and weights drawn from random,
+// over a range of width 0.5 to 2.5 from a random start.
+Owned<RQ::BSplineCurve> RandomPiece(std::mt19937& random, int degree, bool rational)
+{
+  std::uniform_real_distribution<double> symmetric(-2.0, 2.0), weight(0.4, 2.5);
+  std::vector<double> points;
+  for (int i = 0; i <= degree; ++i)
+  {
+    double const w = rational ? weight(random) : 1.0;
+    for (int c = 0; c < 3; ++c)
+      points.push_back(w * symmetric(random));
+    if (rational)
+      points.push_back(w);
+  }
+  double const start = symmetric(random);
+  return Piece(points, rational, Interval(start, start + 0.5 + std::fabs(symmetric(random))));
+}
+
 } // namespace
 
 // Reusing the derivative of a piece searched before changes no result: a seeded table of
@@ -289,24 +307,10 @@ RQ::Array<RQ::IsectProjPoint> Search(BSplineInterval const* piece, Vector3D cons
 TEST(BezierSegment, ReusedDerivativesChangeNoResult)
 {
   std::mt19937 random(4127);
-  std::uniform_real_distribution<double> symmetric(-2.0, 2.0), weight(0.4, 2.5);
+  std::uniform_real_distribution<double> symmetric(-2.0, 2.0);
   std::vector<Owned<RQ::BSplineCurve>> curves;
   for (int k = 0; k < 7; ++k)
-  {
-    bool const rational = k % 2 == 1;
-    int const degree = 1 + k % 5;
-    std::vector<double> points;
-    for (int i = 0; i <= degree; ++i)
-    {
-      double const w = rational ? weight(random) : 1.0;
-      for (int c = 0; c < 3; ++c)
-        points.push_back(w * symmetric(random));
-      if (rational)
-        points.push_back(w);
-    }
-    double const start = symmetric(random);
-    curves.push_back(Piece(points, rational, Interval(start, start + 0.5 + std::fabs(symmetric(random)))));
-  }
+    curves.push_back(RandomPiece(random, 1 + k % 5, k % 2 == 1));
   // A copy of the rational cubic at another address, and a piece that is edited later.
   curves.push_back(Piece(RationalCubic, true, Interval(0, 2)));
   curves.push_back(Piece(RationalCubic, true, Interval(0, 2)));
@@ -375,26 +379,13 @@ TEST(BezierSegment, ReusedDerivativesChangeNoResult)
 TEST(BezierSegment, SearchesAfterLargerOnesMatchSearchesOnFreshScratch)
 {
   std::mt19937 random(9151);
-  std::uniform_real_distribution<double> symmetric(-2.0, 2.0), weight(0.4, 2.5);
-  auto make = [&](int degree, bool rational) {
-    std::vector<double> points;
-    for (int i = 0; i <= degree; ++i)
-    {
-      double const w = rational ? weight(random) : 1.0;
-      for (int c = 0; c < 3; ++c)
-        points.push_back(w * symmetric(random));
-      if (rational)
-        points.push_back(w);
-    }
-    double const start = symmetric(random);
-    return Piece(points, rational, Interval(start, start + 0.5 + std::fabs(symmetric(random))));
-  };
-  Owned<RQ::BSplineCurve> const large = make(7, true);
+  std::uniform_real_distribution<double> symmetric(-2.0, 2.0);
+  Owned<RQ::BSplineCurve> const large = RandomPiece(random, 7, true);
   RQTest::RecordingErrorHandler log; // the root finder may warn of a missed root
   for (int trial = 0; trial < 60; ++trial)
   {
     SCOPED_TRACE(trial);
-    Owned<RQ::BSplineCurve> const curve = make(1 + trial % 5, trial % 2 == 1);
+    Owned<RQ::BSplineCurve> const curve = RandomPiece(random, 1 + trial % 5, trial % 2 == 1);
     BSplineInterval const* piece = First(curve.get());
     Vector3D const P(symmetric(random), symmetric(random), symmetric(random));
     Vector3D const V(symmetric(random), symmetric(random), 1.0);
