@@ -46,11 +46,13 @@ std::atomic<std::uint64_t> nextSerial{1};
 thread_local bool keepValues = true;
 
 // The calling thread's last few values computed without error or message: the object,
-// parameter, curve point and mode they were computed for, and the event generation then.
+// parameter, curve point and mode they were computed for, the event generation then and the
+// model size (every tolerance the computation reads follows from it).
 struct KeptValue
 {
   std::uint64_t serial = 0;
   std::uint64_t generation = 0;
+  double modelSize = 0.0;
   double t = 0.0;
   Vector3D P;
   bool parameterSpace = false;
@@ -115,10 +117,12 @@ Error BSplineApproximatedNormalProjectedCurve::Evaluate(double const* param, dou
   if (!keepValues)
     return Compute_Value(t, P, value);
   std::uint64_t const generation = Event::Inquire_Generation();
+  double const modelSize = Tolerance::GetModelSize();
   int const count = parameterSpaceOutput_ ? 2 : 3;
   for (KeptValue const& kept : keptValues)
     if (kept.serial == serial_ && kept.generation == generation && kept.parameterSpace == parameterSpaceOutput_ &&
-        Same_Bits(&kept.t, &t, sizeof t) && Same_Bits(&kept.P, &P, sizeof P))
+        Same_Bits(&kept.modelSize, &modelSize, sizeof modelSize) && Same_Bits(&kept.t, &t, sizeof t) &&
+        Same_Bits(&kept.P, &P, sizeof P))
     {
       std::copy(kept.value, kept.value + count, value);
       return Error::No_errors;
@@ -132,6 +136,7 @@ Error BSplineApproximatedNormalProjectedCurve::Evaluate(double const* param, dou
   nextKeptValue = (nextKeptValue + 1) % MaxKeptValues;
   kept.serial = serial_;
   kept.generation = generation;
+  kept.modelSize = modelSize;
   kept.t = t;
   kept.P = P;
   kept.parameterSpace = parameterSpaceOutput_;

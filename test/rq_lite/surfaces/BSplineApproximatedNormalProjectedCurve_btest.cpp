@@ -297,6 +297,34 @@ Error PlainEvaluate(RQ::BSplineApproximatedNormalProjectedCurve const& function,
 // in both modes, on a cylinder across its seam and on a flat square with a B-spline curve
 // that runs beyond its side and whose control point moves now and then: every value and
 // error is, bit for bit, the one computed again, and a message is logged as often.
+// A value kept under one model size is not handed back under another: a foot 0.01 beyond
+// the square's side is within the boundary tolerance at the default size (0.1) and beyond
+// it at size 10 (1e-3), where it is reported each time, as a fresh function reports it.
+TEST_F(BSplineApproximatedNormalProjectedCurve, KeptValuesFollowTheModelSize)
+{
+  Owned<RQ::BSplineSurface> square = MakeFlatCubicSquare();
+  Owned<RQ::Line> beyond = MakeLine(Vector3D(0.2, 0.5, 0.0), Vector3D(1.01, 0.5, 0.0));
+  Fit fit(beyond.get(), square.get());
+  ASSERT_EQ(fit.constructed, Error::No_errors);
+  Interval limits = Interval::Invalid();
+  fit.function->Inquire_Limits(&limits);
+  double const t = limits.Max();
+  double value[3] = {0.0, 0.0, 0.0};
+  for (double const size : {1000.0, 10.0, 1000.0})
+  {
+    SCOPED_TRACE(size);
+    RQ::Tolerance::SetModelSize(size);
+    Error const expected = size == 1000.0 ? Error::No_errors : Error::Parameter_outofrange;
+    for (int k = 0; k < 2; ++k)
+    {
+      RQTest::RecordingErrorHandler handler;
+      EXPECT_EQ(fit.function->Evaluate(&t, value), expected);
+      EXPECT_EQ(handler.Texts("error").empty(), expected == Error::No_errors);
+    }
+  }
+  RQ::Tolerance::SetModelSize(1000.0);
+}
+
 TEST_F(BSplineApproximatedNormalProjectedCurve, RepeatedParametersGiveTheValuesComputedAgain)
 {
   Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
