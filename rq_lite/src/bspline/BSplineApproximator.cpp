@@ -107,9 +107,19 @@ BSplineApproximator::~BSplineApproximator()
     sampleHash.Clear();
     sampleHash.Swap(spare.sampleHash);
   }
+  // The room is made first, where a failure is caught: a destructor does not throw. The
+  // intervals beyond the room made are freed.
+  try
+  {
+    spareIntervals.reserve(std::min(maxSpareIntervals, spareIntervals.size() + intervalStore.size()));
+  }
+  catch (std::bad_alloc const&)
+  {
+  }
   for (std::unique_ptr<BSplineFitInterval>& interval : intervalStore)
   {
-    if (spareIntervals.size() >= maxSpareIntervals || interval->samples.Capacity() > maxSpareIntervalSamples)
+    if (spareIntervals.size() >= spareIntervals.capacity() || spareIntervals.size() >= maxSpareIntervals ||
+        interval->samples.Capacity() > maxSpareIntervalSamples)
       continue;
     Array<BSplineFitSample*>& samples = interval->samples;
     samples.erase(samples.begin(), samples.end());

@@ -129,8 +129,9 @@ LeastSquaresApproximator::LeastSquaresApproximator(bool keep, int unknowns, shor
   else
   {
     normalMatrix = ZeroedArray<double>(n * n);
-    // Room for as many pivots as matrix values, so that the pair can serve a larger fit.
-    pivots = ZeroedArray<int>(static_cast<long long>(size));
+    // A later fit takes the pair only when its matrix fits the room, and so its unknowns
+    // fit these pivots.
+    pivots = ZeroedArray<int>(n > 0 ? n : 1);
     matrixCapacity = normalMatrix && pivots ? size : 0;
   }
   rightHandSides = ZeroedArray<double>(n * numComponents);
