@@ -196,9 +196,18 @@ Error CurveOnSurfCoarseMapping::Generate_Mapping()
   // their ends project the same points).
   SurfaceProjectPointBoundaries const boundaries(surface_);
   thread_local KeptProjections<Projected> kept;
+  // A mapping made while another is being made on the thread (from a curve's or the
+  // surface's evaluation) keeps its projections to itself: taking a kept list could empty
+  // and re-key the one the outer mapping is filling.
+  thread_local int depth = 0;
+  struct Nested
+  {
+    Nested() { ++depth; }
+    ~Nested() { --depth; }
+  } const nested;
   std::vector<Projected> local;
   BSplineSurface const* const bspline = BSplineSurface::Downcast(surface_);
-  std::vector<Projected>& projected = bspline ? kept.List(bspline) : local;
+  std::vector<Projected>& projected = bspline && depth == 1 ? kept.List(bspline) : local;
   samples_.Clear();
   sampleParameters_.Clear();
   farthestSample_ = IsectProjPoint();
