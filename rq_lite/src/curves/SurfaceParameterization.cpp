@@ -17,7 +17,6 @@
 // tells; the angle itself is computed, as Vector3D::IncludedAngle does, where a test is
 // close or a problem is logged.
 #include <cmath>
-#include <limits>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
@@ -80,20 +79,6 @@ bool Turning_WithinOneDegree(Sample const& a, Sample const& b)
   return a.Su.IncludedAngle(b.Su, a.lu, b.lu) + a.Sv.IncludedAngle(b.Sv, a.lv, b.lv) <= 1.0;
 }
 
-// Whether the points lie within Tolerance::DivideByZero_ of each other, exactly as their
-// Distance compared with it: a squared distance above four times the squared tolerance
-// (a normal number) has a root above the tolerance however the two round, so only the
-// nearer pairs take the root.
-bool Samples_Coincide(Sample const& a, Sample const& b)
-{
-  double const tolerance = Tolerance::DivideByZero_;
-  double const squared = a.S.SquaredDistance(b.S);
-  double const far = 4.0 * tolerance * tolerance;
-  if (squared > far && far >= std::numeric_limits<double>::min())
-    return false;
-  return std::sqrt(squared) <= tolerance;
-}
-
 Error Surface_Check_LocalParameterization(Surface const* surface, Sample& p,
                                           Array<EntityError>* errors)
 {
@@ -132,7 +117,7 @@ Error Surface_Check_LocalParameterization_Recursively(Surface const* surface, Sa
                                                       Sample const& b, Array<EntityError>* errors,
                                                       int depth)
 {
-  if (Samples_Coincide(a, b))
+  if (a.S.Distance(b.S) <= Tolerance::DivideByZero_)
     return Error::No_errors;
   if (Turning_WithinOneDegree(a, b))
     return Error::No_errors;

@@ -127,8 +127,6 @@ void UIDMapper::Reset()
   // A registry's Delete clears it before it goes; clearing alone keeps it for the next use.
   reverseRegistry_->Clear();
   forwardRegistry_->Clear();
-  forwardMaps_.clear();
-  reverseMaps_.clear();
   // Fresh tables: the next use grows them as a new mapper's would.
   Table().swap(forwardMaps_);
   Table().swap(reverseMaps_);
