@@ -1,7 +1,6 @@
 // Edge: its owning topology (computed, assigned and compared), the faces and sheets
 // around it, and the integrity check.
 #include "rq/base/CharString.h"
-#include "rq/base/ThreadMessageCount.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/topology/Coedge.h"
@@ -133,11 +132,7 @@ Error Edge::Internal_Check_Integrity(String const* string, bool wire) const
 {
   // Both coedges of a seam edge lie in one loop: within a loop's check, an edge that
   // passed silently (its vertices with it) is not checked again.
-  int const variant = wire ? 1 : 0;
-  if (TopologyCheckRecord::Passed(this, string, variant))
-    return Error::No_errors;
-  std::uint64_t const before = ThreadMessageCount::Inquire();
-  Error const checked = [&]() -> Error {
+  return TopologyCheckRecord::Checked(this, string, wire ? 1 : 0, [&]() -> Error {
     Error result;
     auto fail = [&](char const* text) {
       ErrorLogger::LogError(CharString(text));
@@ -208,9 +203,7 @@ Error Edge::Internal_Check_Integrity(String const* string, bool wire) const
                                                angles.ToCharString().ConstData()));
     }
     return Error::No_errors;
-  }();
-  TopologyCheckRecord::Record(this, string, variant, before, checked == Error::No_errors);
-  return checked;
+  });
 }
 
 } // namespace RQ

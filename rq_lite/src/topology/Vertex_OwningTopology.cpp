@@ -1,7 +1,6 @@
 // Vertex: its owning topology (computed, stored and compared), the independent-boundary
 // state and the integrity check.
 #include "rq/base/CharString.h"
-#include "rq/base/ThreadMessageCount.h"
 #include "rq/object/ChangeEvent.h"
 #include "rq/object/EntitySet.h"
 #include "rq/object/ErrorLogger.h"
@@ -286,11 +285,7 @@ Error Vertex::Internal_Check_Integrity(bool expect_wire) const
 {
   // The coedges of a loop meet at their vertices: within a loop's check, a vertex that
   // passed silently is not checked again.
-  int const variant = expect_wire ? 1 : 0;
-  if (TopologyCheckRecord::Passed(this, nullptr, variant))
-    return Error::No_errors;
-  std::uint64_t const before = ThreadMessageCount::Inquire();
-  Error const result = [&]() -> Error {
+  return TopologyCheckRecord::Checked(this, nullptr, expect_wire ? 1 : 0, [&]() -> Error {
     Error const links = Check_Links_(expect_wire);
     if (links != Error::No_errors)
       return links;
@@ -301,9 +296,7 @@ Error Vertex::Internal_Check_Integrity(bool expect_wire) const
         return models;
     }
     return Check_Owner_();
-  }();
-  TopologyCheckRecord::Record(this, nullptr, variant, before, result == Error::No_errors);
-  return result;
+  });
 }
 
 Error Vertex::Check_Links_(bool expect_wire) const

@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+#include "rq/base/Error.h"
+#include "rq/base/ThreadMessageCount.h"
+
 namespace RQ
 {
 
@@ -37,6 +40,19 @@ public:
   // thread's count taken before it ran) and answered no error.
   static void Record(void const* entity, void const* detail, int variant, std::uint64_t messagesBefore,
                      bool passed);
+
+  // The answer of check() for (entity, detail, variant): no error at once when it passed
+  // silently earlier within the open scope, otherwise check() run and recorded.
+  template <class Check>
+  static Error Checked(void const* entity, void const* detail, int variant, Check&& check)
+  {
+    if (Passed(entity, detail, variant))
+      return Error::No_errors;
+    std::uint64_t const before = ThreadMessageCount::Inquire();
+    Error const result = check();
+    Record(entity, detail, variant, before, result == Error::No_errors);
+    return result;
+  }
 
   // For tests: the thread's switch (on by default) and the number of checks it has
   // answered from its record.
