@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "rq/base/BezierClosedProduct.h"
 #include "rq/base/BezierScratch.h"
 #include "rq/base/Bezier.h"
 
@@ -72,40 +73,8 @@ void Product(int na, int nb, Term term, double* out, int outStride)
   auto o = [out, outStride](int k) -> double& { return out[k * outStride]; };
   if (na < 0 || nb < 0)
     return;
-  if (nb == 0)
-  {
-    for (int k = 0; k <= na; k++)
-      o(k) = term(k, 0);
+  if (Bezier_ClosedProduct(na, nb, term, out, outStride))
     return;
-  }
-  if (na == 2 && nb == 1)
-  {
-    o(0) = term(0, 0);
-    o(1) = term(0, 1) / 3.0 + 2.0 * term(1, 0) / 3.0;
-    o(2) = 2.0 * term(1, 1) / 3.0 + term(2, 0) / 3.0;
-    o(3) = term(2, 1);
-    return;
-  }
-  if (na == 2 && nb == 3)
-  {
-    o(0) = term(0, 0);
-    o(1) = 0.6 * term(0, 1) + 0.4 * term(1, 0);
-    o(2) = 0.3 * term(0, 2) + 0.6 * term(1, 1) + 0.1 * term(2, 0);
-    o(3) = 0.1 * term(0, 3) + 0.6 * term(1, 2) + 0.3 * term(2, 1);
-    o(4) = 0.4 * term(1, 3) + 0.6 * term(2, 2);
-    o(5) = term(2, 3);
-    return;
-  }
-  if (na == 3 && nb == 2)
-  {
-    o(0) = term(0, 0);
-    o(1) = 0.4 * term(0, 1) + 0.6 * term(1, 0);
-    o(2) = 0.1 * term(0, 2) + 0.6 * term(1, 1) + 0.3 * term(2, 0);
-    o(3) = 0.3 * term(1, 2) + 0.6 * term(2, 1) + 0.1 * term(3, 0);
-    o(4) = 0.6 * term(2, 2) + 0.4 * term(3, 1);
-    o(5) = term(3, 2);
-    return;
-  }
 
   int const n = na + nb, size = n + 1;
   std::vector<double>& binomial = BinomialScratch(); // binomial[i * size + j] = C(i, j)

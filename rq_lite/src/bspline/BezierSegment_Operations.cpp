@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rq/base/Bezier.h"
+#include "rq/base/BezierClosedProduct.h"
 #include "rq/base/BezierScratch.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector3D.h"
@@ -139,42 +140,13 @@ bool Make_Offset(BSplineInterval const* piece, Vector3D const& P, DistanceTerms&
 }
 
 // The product of degree NA + NB of a (stride 1) and b (stride sb) into o, by the closed form
-// of Bezier::Multiply for these degrees, term for term.
+// of Bezier::Multiply for these degrees.
 template<int NA, int NB>
 void Closed_Product(double const* a, double const* b, int sb, double* o)
 {
-  auto term = [a, b, sb](int i, int j) { return a[i] * b[j * sb]; };
-  if constexpr (NB == 0)
-  {
-    for (int k = 0; k <= NA; k++)
-      o[k] = term(k, 0);
-  }
-  else if constexpr (NA == 2 && NB == 1)
-  {
-    o[0] = term(0, 0);
-    o[1] = term(0, 1) / 3.0 + 2.0 * term(1, 0) / 3.0;
-    o[2] = 2.0 * term(1, 1) / 3.0 + term(2, 0) / 3.0;
-    o[3] = term(2, 1);
-  }
-  else if constexpr (NA == 2 && NB == 3)
-  {
-    o[0] = term(0, 0);
-    o[1] = 0.6 * term(0, 1) + 0.4 * term(1, 0);
-    o[2] = 0.3 * term(0, 2) + 0.6 * term(1, 1) + 0.1 * term(2, 0);
-    o[3] = 0.1 * term(0, 3) + 0.6 * term(1, 2) + 0.3 * term(2, 1);
-    o[4] = 0.4 * term(1, 3) + 0.6 * term(2, 2);
-    o[5] = term(2, 3);
-  }
-  else
-  {
-    static_assert(NA == 3 && NB == 2, "a closed form of Bezier::Multiply");
-    o[0] = term(0, 0);
-    o[1] = 0.4 * term(0, 1) + 0.6 * term(1, 0);
-    o[2] = 0.1 * term(0, 2) + 0.6 * term(1, 1) + 0.3 * term(2, 0);
-    o[3] = 0.3 * term(1, 2) + 0.6 * term(2, 1) + 0.1 * term(3, 0);
-    o[4] = 0.6 * term(2, 2) + 0.4 * term(3, 1);
-    o[5] = term(3, 2);
-  }
+  static_assert(NB == 0 || (NA == 2 && NB == 1) || (NA == 2 && NB == 3) || (NA == 3 && NB == 2),
+                "a closed form of Bezier::Multiply");
+  RQ::Bezier_ClosedProduct(NA, NB, [a, b, sb](int i, int j) { return a[i] * b[j * sb]; }, o, 1);
 }
 
 // Make_SumOfProducts for degrees with a closed product: the products' sums from 0.0 in
