@@ -330,52 +330,40 @@ void Evaluate_General(BSplineInterval const* piece, Vector2D const& uv, Vector3D
           Pvv);
 }
 
-// The kernels with fixed sizes: degrees 1 to 3 in each direction, 3 or 4 coordinates.
-template<int PU, int PV>
-Evaluator Fixed_ForCoordinates(int n)
-{
-  return n == 3 ? &Evaluate_Fixed<PU, PV, 3> : n == 4 ? &Evaluate_Fixed<PU, PV, 4> : nullptr;
-}
-
-template<int PU>
-Evaluator Fixed_ForV(int pv, int n)
-{
-  switch (pv)
-  {
-  case 1:
-    return Fixed_ForCoordinates<PU, 1>(n);
-  case 2:
-    return Fixed_ForCoordinates<PU, 2>(n);
-  case 3:
-    return Fixed_ForCoordinates<PU, 3>(n);
-  default:
-    return nullptr;
-  }
-}
+// The kernels with fixed sizes by degree in u and in v (1 to 3) and coordinate count (3 or
+// 4), read by index so that the common pieces reach theirs without a chain of tests.
+Evaluator const fixedKernels[3][3][2] = {
+  {{&Evaluate_Fixed<1, 1, 3>, &Evaluate_Fixed<1, 1, 4>},
+   {&Evaluate_Fixed<1, 2, 3>, &Evaluate_Fixed<1, 2, 4>},
+   {&Evaluate_Fixed<1, 3, 3>, &Evaluate_Fixed<1, 3, 4>}},
+  {{&Evaluate_Fixed<2, 1, 3>, &Evaluate_Fixed<2, 1, 4>},
+   {&Evaluate_Fixed<2, 2, 3>, &Evaluate_Fixed<2, 2, 4>},
+   {&Evaluate_Fixed<2, 3, 3>, &Evaluate_Fixed<2, 3, 4>}},
+  {{&Evaluate_Fixed<3, 1, 3>, &Evaluate_Fixed<3, 1, 4>},
+   {&Evaluate_Fixed<3, 2, 3>, &Evaluate_Fixed<3, 2, 4>},
+   {&Evaluate_Fixed<3, 3, 3>, &Evaluate_Fixed<3, 3, 4>}},
+};
 
 // The evaluator of a piece: a fixed-size kernel when there is one, else the general one
 // of PatchValues, else null (Evaluate_4D).
 Evaluator Select_Evaluator(BSplineInterval const* piece)
 {
   BSpline const* const s = piece->owner;
-  Evaluator fixed = nullptr;
-  switch (s->degree[0])
-  {
-  case 1:
-    fixed = Fixed_ForV<1>(s->degree[1], s->numCoordinates);
-    break;
-  case 2:
-    fixed = Fixed_ForV<2>(s->degree[1], s->numCoordinates);
-    break;
-  case 3:
-    fixed = Fixed_ForV<3>(s->degree[1], s->numCoordinates);
-    break;
-  default:
-    break;
-  }
-  if (fixed)
-    return fixed;
+  // Unsigned offsets from the smallest fixed size: a size below it wraps to a large value.
+  unsigned const pu = s->degree[0] - 1u, pv = s->degree[1] - 1u, n = s->numCoordinates - 3u;
+  if (pu < 3 && pv < 3 && n < 2)
+    return fixedKernels[pu][pv][n];
   return PatchValues<-1, -1, -1>::Takes(piece) ? &Evaluate_General : nullptr;
+}
+
+// The evaluation of the pieces no kernel takes, one raw value at a time; out of line, so
+// that the kernels' callers do not make room for its raw values.
+[[gnu::noinline]] void Evaluate_ByRawValues(BSplineInterval const* piece, Vector2D const& uv, Vector3D* P,
+                                            Vector3D* Pu, Vector3D* Pv, Vector3D* Puu, Vector3D* Puv,
+                                            Vector3D* Pvv)
+{
+  Combine(piece->owner->rational, [piece, &uv](int du, int dv) { return Evaluate_4D(piece, du, dv, uv); }, P, Pu,
+          Pv, Puu, Puv, Pvv);
 }
 
 } // namespace
@@ -423,6 +411,5 @@ void BSplinePatch::Evaluate(BSplineInterval const* piece, Vector2D const& uv, Ve
     evaluate(piece, uv, P, Pu, Pv, Puu, Puv, Pvv);
     return;
   }
-  Combine(piece->owner->rational, [piece, &uv](int du, int dv) { return Evaluate_4D(piece, du, dv, uv); }, P, Pu,
-          Pv, Puu, Puv, Pvv);
+  Evaluate_ByRawValues(piece, uv, P, Pu, Pv, Puu, Puv, Pvv);
 }
