@@ -1,6 +1,6 @@
 // BSplineSurface: evaluation of points and partials, the piece search and the wrap of
 // periodic parameters, and the nearest-point query.
-#include <cmath>
+#include <cfloat>
 
 #include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplinePatch.h"
@@ -25,19 +25,39 @@ enum class Located
   Missing
 };
 
+// The index of the piece that holds uv, as BSplineSurface::Compute_KnotInterval gives it;
+// -1 without pieces. A piece of the first row in v (j = 0, as every piece of a surface of
+// one row) needs no count of the pieces in u.
+int KnotInterval(BSpline const& spline, Vector2D const& uv)
+{
+  int const i = spline.Compute_KnotInterval(uv.U(), 0);
+  if (i < 0)
+    return -1;
+  int const j = spline.Compute_KnotInterval(uv.V(), 1);
+  return j == 0 ? i : i + j * spline.Inquire_NumIntervals(0);
+}
+
+// Whether both ends of a range are finite (as isfinite tells) and in order: a NaN end fails
+// every comparison, a minimum of -inf the first, a maximum of +inf the second, and a
+// minimum of +inf or a maximum of -inf the third.
+bool Finite_Ordered(Interval const& range)
+{
+  return range.Min() >= -DBL_MAX && range.Max() <= DBL_MAX && range.Min() <= range.Max();
+}
+
 Located Locate(BSplineSurface const& surface, Vector2D const& uv, BSplineInterval const*& piece,
                Vector2D& wrapped)
 {
-  int const index = surface.Compute_KnotInterval(uv);
+  BSpline const& spline = surface.bsplineData;
+  int const index = KnotInterval(spline, uv);
   if (index < 0)
     return Located::Missing;
-  piece = surface.bsplineData.Inquire_Interval(index);
+  piece = spline.Inquire_Interval(index);
   // The spline's own limits, as Inquire_Limits gives them, read without the virtual call.
   IntervalVector2D limits;
-  surface.bsplineData.BSpline_Inquire_Limits(limits.Data());
-  for (Interval const& range : {limits.U(), limits.V()})
-    if (!(std::isfinite(range.Min()) && std::isfinite(range.Max()) && range.Min() <= range.Max()))
-      return Located::Missing;
+  spline.BSpline_Inquire_Limits(limits.Data());
+  if (!Finite_Ordered(limits.U()) || !Finite_Ordered(limits.V()))
+    return Located::Missing;
   bool const outU = !limits.U().ContainsValue(uv.U());
   bool const outV = !limits.V().ContainsValue(uv.V());
   if (!outU && !outV)
@@ -55,11 +75,7 @@ Located Locate(BSplineSurface const& surface, Vector2D const& uv, BSplineInterva
 
 int BSplineSurface::Compute_KnotInterval(Vector2D const& uv) const
 {
-  int const i = bsplineData.Compute_KnotInterval(uv.U(), 0);
-  if (i < 0)
-    return -1;
-  int const j = bsplineData.Compute_KnotInterval(uv.V(), 1);
-  return i + j * bsplineData.Inquire_NumIntervals(0);
+  return KnotInterval(bsplineData, uv);
 }
 
 Error BSplineSurface::Evaluate(Vector2D const& uv, Vector3D& S) const

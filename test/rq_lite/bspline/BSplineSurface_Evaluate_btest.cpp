@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <thread>
@@ -262,6 +264,52 @@ TEST(BSplineSurfaceEvaluate, ASurfaceWithoutPiecesEvaluatesToNothing)
   EXPECT_EQ(log.Texts("error"),
             (std::vector<std::string>{"BSpline::BSpline_Compute_Intervals_:  B-Spline contains no valid intervals!\n",
                                       "BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n"}));
+}
+
+// A surface evaluates only when both its limits are finite and in order: with an end that
+// is infinite or NaN, or a reversed range, in either direction, every evaluation gives the
+// invalid-entity code and zeros; the largest finite ends still evaluate.
+TEST(BSplineSurfaceEvaluate, LimitsNotFiniteAndInOrderLeaveNothingToEvaluate)
+{
+  double const inf = std::numeric_limits<double>::infinity(), nan = std::nan(""), big = DBL_MAX;
+  struct Case
+  {
+    double min, max;
+    bool evaluates;
+  };
+  Case const cases[] = {{0.0, 1.0, true},   {-big, big, true},  {-big, -big, true}, {big, big, true},
+                        {-inf, 1.0, false}, {0.0, inf, false},  {-inf, inf, false}, {inf, inf, false},
+                        {-inf, -inf, false}, {nan, 1.0, false}, {0.0, nan, false},  {1.0, 0.0, false},
+                        {inf, -inf, false}};
+  for (Case const& c : cases)
+    for (int direction : {0, 1})
+    {
+      SCOPED_TRACE(testing::Message() << "range " << c.min << " " << c.max << " direction " << direction);
+      std::vector<double> const range = {c.min, c.max}, unit = {0.0, 1.0};
+      auto surface = BezierSurface(1, 1, direction == 0 ? range : unit, direction == 0 ? unit : range,
+                                   BilinearCorners(), 3, false);
+      RQTest::RecordingErrorHandler log;
+      Vector2D const uv(0.5, 0.5);
+      Vector3D const unset(9, 9, 9), zero(0, 0, 0);
+      Vector3D S = unset, Su = unset, Sv = unset, Suu = unset, Suv = unset, Svv = unset;
+      Error const expected = c.evaluates ? Error::No_errors : Error::Invalid_entity;
+      EXPECT_EQ(surface->Evaluate(uv, S), expected);
+      if (!c.evaluates)
+        ExpectNear(S, zero, 0.0);
+      S = unset;
+      EXPECT_EQ(surface->Evaluate_Partials(uv, S, Su, Sv), expected);
+      if (!c.evaluates)
+      {
+        ExpectNear(S, zero, 0.0);
+        ExpectNear(Su, zero, 0.0);
+        ExpectNear(Sv, zero, 0.0);
+      }
+      Su = unset;
+      EXPECT_EQ(surface->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv), expected);
+      if (!c.evaluates)
+        for (Vector3D const* value : {&S, &Su, &Sv, &Suu, &Suv, &Svv})
+          ExpectNear(*value, zero, 0.0);
+    }
 }
 
 // The plane's exact B-spline form, made through the surface services: one bilinear
