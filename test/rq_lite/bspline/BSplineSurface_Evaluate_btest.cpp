@@ -574,14 +574,17 @@ TEST(BSplineSurfaceEvaluate, PieceEvaluationGivesTheBitsOfTheOneOrderKernels)
 // Every kernel of fixed size (degrees 1 to 3 in each direction, 3 or 4 coordinates, rational
 // or not, both forms) gives the reference bits, also where the sums meet signed zeros (every
 // stored coordinate -0: a sum started from 0 gives +0, one started from its first product
-// -0) and NaN (one stored coordinate).
+// -0), NaN (one stored coordinate) and weights about Tolerance::MinRationalWeight (every
+// weight that value, so that the weight sums fall on either side of it and the rational
+// partials are divided by the squared weight or not).
 TEST(BSplineSurfaceEvaluate, FixedSizeKernelsGiveTheBitsOfTheOneOrderKernels)
 {
   enum class Data
   {
     Random,
     NegativeZeros,
-    OneNaN
+    OneNaN,
+    TinyWeights
   };
   std::mt19937 rng(7309);
   for (int pu = 1; pu <= 3; ++pu)
@@ -589,12 +592,15 @@ TEST(BSplineSurfaceEvaluate, FixedSizeKernelsGiveTheBitsOfTheOneOrderKernels)
       for (int coordinates : {3, 4})
         for (bool rational : {false, true})
           for (bool bezier : {false, true})
-            for (Data data : {Data::Random, Data::NegativeZeros, Data::OneNaN})
+            for (Data data : {Data::Random, Data::NegativeZeros, Data::OneNaN, Data::TinyWeights})
             {
               BSpline spline(BSpline::TwoIndepVars, nullptr);
               RQTest::Reference::RandomSpline(rng, spline, pu, pv, 2, bezier, rational, coordinates);
               int const points = spline.numControlPoints[0] * spline.numControlPoints[1];
               for (int k = 0; k < points; ++k)
+              {
+                if (data == Data::TinyWeights && rational)
+                  spline.controlPoints[k * coordinates + coordinates - 1] = Tolerance::MinRationalWeight;
                 for (int c = 0; c < (rational ? coordinates - 1 : coordinates); ++c)
                 {
                   double& value = spline.controlPoints[k * coordinates + c];
@@ -603,6 +609,7 @@ TEST(BSplineSurfaceEvaluate, FixedSizeKernelsGiveTheBitsOfTheOneOrderKernels)
                   else if (data == Data::OneNaN && k == points / 2 && c == 1)
                     value = std::nan("");
                 }
+              }
               ExpectPiecesGiveTheReferenceBits(
                 spline, rng,
                 "degrees " + std::to_string(pu) + " " + std::to_string(pv) + " coordinates " +
