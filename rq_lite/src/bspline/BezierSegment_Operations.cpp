@@ -144,9 +144,25 @@ bool Make_Offset(BSplineInterval const* piece, Vector3D const& P, DistanceTerms&
 template<int NA, int NB>
 void Closed_Product(double const* a, double const* b, int sb, double* o)
 {
-  static_assert(NB == 0 || (NA == 2 && NB == 1) || (NA == 2 && NB == 3) || (NA == 3 && NB == 2),
+  static_assert(NB == 0 || (NA == 1 && NB == 1) || (NA == 2 && NB == 1) || (NA == 2 && NB == 3) ||
+                  (NA == 3 && NB == 2),
                 "a closed form of Bezier::Multiply");
   RQ::Bezier_ClosedProduct(NA, NB, [a, b, sb](int i, int j) { return a[i] * b[j * sb]; }, o, 1);
+}
+
+// Degrees (1, 1), the products of a rational line's offset and derivative, have no closed
+// form in Bezier::Multiply: its general sum is written out here with the same operations on
+// the same values (each term times C(1, i) C(1, j) = 1, summed from 0.0, divided by
+// C(2, k)), so that the sign of a zero and every rounding stay those of the general path.
+template<>
+void Closed_Product<1, 1>(double const* a, double const* b, int sb, double* o)
+{
+  double const one = 1.0 * 1.0;
+  double middle = 0.0 + one * (a[0] * b[sb]);
+  middle += one * (a[1] * b[0]);
+  o[0] = (0.0 + one * (a[0] * b[0])) / 1.0;
+  o[1] = middle / 2.0;
+  o[2] = (0.0 + one * (a[1] * b[sb])) / 1.0;
 }
 
 // Make_SumOfProducts for degrees with a closed product: the products' sums from 0.0 in
@@ -186,6 +202,8 @@ bool BezierSegmentSearch::SumOfProducts(int c, double const* a, int na, double c
     return SumOfClosedProducts<2, 3>(c, a, b, sb, width, F);
   if (na == 1 && nb == 0)
     return SumOfClosedProducts<1, 0>(c, a, b, sb, width, F);
+  if (na == 1 && nb == 1)
+    return SumOfClosedProducts<1, 1>(c, a, b, sb, width, F);
   int const n = na + nb;
   if (!RQ::TakeBezierScratch(F, static_cast<std::size_t>(n) + 1) || !TakeUnfilledScratch(term, static_cast<std::size_t>(n) + 1))
     return false;
