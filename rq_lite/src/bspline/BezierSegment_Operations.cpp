@@ -144,25 +144,22 @@ bool Make_Offset(BSplineInterval const* piece, Vector3D const& P, DistanceTerms&
 template<int NA, int NB>
 void Closed_Product(double const* a, double const* b, int sb, double* o)
 {
-  static_assert(NB == 0 || (NA == 1 && NB == 1) || (NA == 2 && NB == 1) || (NA == 2 && NB == 3) ||
-                  (NA == 3 && NB == 2),
+  static_assert(NB == 0 || (NA == 2 && NB == 1) || (NA == 2 && NB == 3) || (NA == 3 && NB == 2),
                 "a closed form of Bezier::Multiply");
   RQ::Bezier_ClosedProduct(NA, NB, [a, b, sb](int i, int j) { return a[i] * b[j * sb]; }, o, 1);
 }
 
 // Degrees (1, 1), the products of a rational line's offset and derivative, have no closed
 // form in Bezier::Multiply: its general sum is written out here with the same operations on
-// the same values (each term times C(1, i) C(1, j) = 1, summed from 0.0, divided by
-// C(2, k)), so that the sign of a zero and every rounding stay those of the general path.
+// the same values (each term a[i] b[j], its binomial factors C(1, i) C(1, j) being 1, summed
+// from 0.0 in the order of i and divided by C(2, k), of which only C(2, 1) = 2 is not 1), so
+// that the sign of a zero and every rounding stay those of the general path.
 template<>
 void Closed_Product<1, 1>(double const* a, double const* b, int sb, double* o)
 {
-  double const one = 1.0 * 1.0;
-  double middle = 0.0 + one * (a[0] * b[sb]);
-  middle += one * (a[1] * b[0]);
-  o[0] = (0.0 + one * (a[0] * b[0])) / 1.0;
-  o[1] = middle / 2.0;
-  o[2] = (0.0 + one * (a[1] * b[sb])) / 1.0;
+  o[0] = 0.0 + a[0] * b[0];
+  o[1] = (0.0 + a[0] * b[sb] + a[1] * b[0]) / 2.0;
+  o[2] = 0.0 + a[1] * b[sb];
 }
 
 // Make_SumOfProducts for degrees with a closed product: the products' sums from 0.0 in
