@@ -149,6 +149,19 @@ void Closed_Product(double const* a, double const* b, int sb, double* o)
   RQ::Bezier_ClosedProduct(NA, NB, [a, b, sb](int i, int j) { return a[i] * b[j * sb]; }, o, 1);
 }
 
+// Degrees (1, 1), the products of a rational line's offset and derivative, have no closed
+// form in Bezier::Multiply: its general sum is written out here with the same operations on
+// the same values (each term a[i] b[j], its binomial factors C(1, i) C(1, j) being 1, summed
+// from 0.0 in the order of i and divided by C(2, k), of which only C(2, 1) = 2 is not 1), so
+// that the sign of a zero and every rounding stay those of the general path.
+template<>
+void Closed_Product<1, 1>(double const* a, double const* b, int sb, double* o)
+{
+  o[0] = 0.0 + a[0] * b[0];
+  o[1] = (0.0 + a[0] * b[sb] + a[1] * b[0]) / 2.0;
+  o[2] = 0.0 + a[1] * b[sb];
+}
+
 // Make_SumOfProducts for degrees with a closed product: the products' sums from 0.0 in
 // coordinate order and their scaling, in locals.
 template<int NA, int NB>
@@ -186,6 +199,8 @@ bool BezierSegmentSearch::SumOfProducts(int c, double const* a, int na, double c
     return SumOfClosedProducts<2, 3>(c, a, b, sb, width, F);
   if (na == 1 && nb == 0)
     return SumOfClosedProducts<1, 0>(c, a, b, sb, width, F);
+  if (na == 1 && nb == 1)
+    return SumOfClosedProducts<1, 1>(c, a, b, sb, width, F);
   int const n = na + nb;
   if (!RQ::TakeBezierScratch(F, static_cast<std::size_t>(n) + 1) || !TakeUnfilledScratch(term, static_cast<std::size_t>(n) + 1))
     return false;

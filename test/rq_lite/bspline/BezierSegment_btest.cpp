@@ -445,8 +445,8 @@ std::uint64_t BitsOf(double value)
 
 } // namespace
 
-// The searches' sum of products, with its closed forms of degrees (1, 0), (2, 1), (2, 3)
-// and (3, 2) and the general path: a seeded table of degrees 0 to 4 by 0 to 4, 0 to 3
+// The searches' sum of products, with its closed forms of degrees (1, 0), (1, 1), (2, 1),
+// (2, 3) and (3, 2) and the general path: a seeded table of degrees 0 to 4 by 0 to 4, 0 to 3
 // coordinates, contiguous and interleaved second factors (stride 1 and 3), values of mixed
 // scales with zeros of either sign and widths of either sign, checked bit for bit against
 // the products added into zeroed storage and scaled, on scratch left by larger sums.
