@@ -38,6 +38,20 @@ void* Memory::Realloc(void* block, std::size_t size)
   return std::realloc(block, size);
 }
 
+void* Memory::Resize(void* block, std::size_t kept, std::size_t size)
+{
+  // The range of chunk sizes that the system allocator caches per thread.
+  constexpr std::size_t smallBlock = 1024;
+  if (!block || size > smallBlock)
+    return std::realloc(block, size);
+  void* const moved = std::malloc(size);
+  if (!moved)
+    return nullptr;
+  Copy(moved, block, kept);
+  std::free(block);
+  return moved;
+}
+
 void Memory::Free(void* block)
 {
   std::free(block);

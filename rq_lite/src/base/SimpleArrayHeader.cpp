@@ -1,6 +1,8 @@
 // Sizing, creation, growth and release of SimpleArray blocks.
 #include "rq/base/SimpleArrayHeader.h"
 
+#include <algorithm>
+
 #include "rq/base/CharString.h"
 #include "rq/base/ErrorLoggerBase.h"
 #include "rq/base/Memory.h"
@@ -49,7 +51,8 @@ void* Elements(SimpleArrayHeader* header)
 bool Reallocate(void** elements, Sizing const& sizing, unsigned long dataBytes, unsigned long elementSize)
 {
   SimpleArrayHeader* header = SimpleArrayHeader::ArrayToHeader(*elements);
-  void* moved = Memory::Realloc(header, headerBytes + dataBytes);
+  unsigned long const keptBytes = std::min(header->capacity * elementSize, dataBytes);
+  void* moved = Memory::Resize(header, headerBytes + keptBytes, headerBytes + dataBytes);
   if (!moved)
     return false;
   header = static_cast<SimpleArrayHeader*>(moved);

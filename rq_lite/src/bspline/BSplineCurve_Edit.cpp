@@ -159,8 +159,14 @@ Error BSplineCurve::Add_Knot(double t)
 
   // The knot goes into span [knots[j - 1], knots[j]]; control points j - 1 - p .. j - 1
   // become j - 1 - p .. j (the shift has left the old point j at j + 1).
-  std::vector<double> abscissae(2 * static_cast<std::size_t>(p) + 1);
-  double* const oldAbscissae = abscissae.data();
+  // The abscissae live on the stack up to the degrees the basis rows serve (the fitter
+  // inserts its knots one by one, and an allocation each cost more than the insertion).
+  constexpr int stackDegree = BSpline::MaxCPCoefficientsDegree;
+  double onStack[2 * stackDegree + 1] = {};
+  std::vector<double> onHeap;
+  if (p > stackDegree)
+    onHeap.resize(2 * static_cast<std::size_t>(p) + 1);
+  double* const oldAbscissae = p > stackDegree ? onHeap.data() : onStack;
   double* const newAbscissae = oldAbscissae + p + 1;
   BSpline::Insert_Knot(spline.knots[0].Data() + (j - p), knot.value, p, oldAbscissae, newAbscissae);
   int const nc = spline.numCoordinates;

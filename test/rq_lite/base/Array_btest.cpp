@@ -2,6 +2,7 @@
 // primitive and static element types, and release of shared copies on several threads.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -208,6 +209,70 @@ TEST(Array, ResizeKeepsOrShrinksTheCapacity)
   EXPECT_EQ(a.Size(), 10);
   a.Reserve(20);
   EXPECT_EQ(a.Capacity(), 40);
+}
+
+// Appends, resizes, reserves, inserts and erases drawn at random on a primitive array
+// and on a vector that does the same; they must hold the same elements after every step,
+// through the growth of small blocks (moved to fresh ones) and of large ones (reallocated).
+template<class T, class Make>
+void CheckAgainstVector(unsigned seed, Make make)
+{
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> operation(0, 9), count(0, 700), position(0, 1 << 20);
+  Array<T> a;
+  std::vector<T> model;
+  for (int step = 0; step < 600; ++step)
+  {
+    int const size = static_cast<int>(model.size());
+    switch (operation(random))
+    {
+    case 0:
+    {
+      int const n = count(random);
+      a.Resize(n);
+      model.resize(n, T()); // new slots of primitive arrays are zero
+      break;
+    }
+    case 1:
+      a.Reserve(count(random));
+      break;
+    case 2:
+    {
+      int const at = size == 0 ? 0 : position(random) % (size + 1), n = count(random) % 40;
+      T const value = make(step);
+      a.Insert(at, n, value);
+      model.insert(model.begin() + at, n, value);
+      break;
+    }
+    case 3:
+      if (size > 0)
+      {
+        int const first = position(random) % size, last = first + position(random) % (size - first + 1);
+        a.erase(a.begin() + first, a.begin() + last);
+        model.erase(model.begin() + first, model.begin() + last);
+      }
+      break;
+    default:
+      a.Append(make(step));
+      model.push_back(make(step));
+      break;
+    }
+    ASSERT_EQ(a.Size(), static_cast<int>(model.size())) << "step " << step;
+    ASSERT_GE(a.Capacity(), a.Size());
+    ASSERT_TRUE(std::equal(model.begin(), model.end(), a.ConstData())) << "step " << step;
+  }
+}
+
+TEST(Array, PrimitiveArraysKeepTheirElementsThroughEveryGrowth)
+{
+  static char anchor[16];
+  for (unsigned seed : {1u, 7u, 2026u})
+  {
+    CheckAgainstVector<int>(seed, [](int step) { return step * 7919 + 1; });
+    CheckAgainstVector<double>(seed, [](int step) { return 0.1 * step - 3.0; });
+    CheckAgainstVector<char>(seed, [](int step) { return static_cast<char>('a' + step % 26); });
+    CheckAgainstVector<char*>(seed, [](int step) { return anchor + step % 16; });
+  }
 }
 
 TEST(Array, StaticElementsAreConstructedAndDestroyedExactlyOnce)

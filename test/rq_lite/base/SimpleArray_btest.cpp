@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <vector>
 
 #include "RecordingHandler.h"
 #include "rq/base/SimpleArray.h"
@@ -92,6 +94,30 @@ TEST(SimpleArray, FailedAllocationsAreLoggedAndLeaveTheArray)
                                         "SimpleArrayHeader::Create:  Unable to malloc memory!\n",
                                         "SimpleArrayHeader::Resize:  Unable to realloc memory!\n",
                                         "SimpleArrayHeader::Unbuffer:  Unable to realloc memory!\n"}));
+}
+
+TEST(SimpleArray, ResizeKeepsTheLeadingValuesThroughGrowthAndShrinking)
+{
+  // Sizes drawn so that the block grows and shrinks within the small blocks (moved to
+  // fresh ones) and above them (reallocated); the values kept must come through as they
+  // were, and the new ones are written in turn.
+  std::mt19937 random(42);
+  std::uniform_int_distribution<unsigned long> sizes(0, 600);
+  SimpleArray<double> values;
+  std::vector<double> model;
+  for (int step = 0; step < 300; ++step)
+  {
+    unsigned long const n = step % 4 == 0 ? sizes(random) / 40 : sizes(random);
+    values.Resize(n);
+    ASSERT_EQ(values.Size(), n);
+    ASSERT_GE(values.Capacity(), n);
+    unsigned long const kept = std::min<unsigned long>(n, model.size());
+    for (unsigned long k = 0; k < kept; ++k)
+      ASSERT_EQ(values[k], model[k]) << "step " << step << ", value " << k;
+    model.resize(n);
+    for (unsigned long k = kept; k < n; ++k)
+      values[k] = model[k] = step + 1e-3 * k;
+  }
 }
 
 TEST(SimpleArray, AppendKeepsValuesAcrossGrowth)

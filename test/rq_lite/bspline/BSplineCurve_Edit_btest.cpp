@@ -4,6 +4,7 @@
 // curves must evaluate as before, and each edit must reach the curve's attributes.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,41 @@ TEST(BSplineCurveEdit, AddKnotInsertsSnapsAndRefuses)
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{"BSplineCurve::Add_Knot:  Cannot eliminate phantom knots!!\n"});
   EXPECT_EQ(unclamped->Add_Knot(3.5), Error::No_errors);
   EXPECT_EQ(KnotsOf(unclamped.get()), Knots({0, 1, 2, 3, 3.5, 4, 5, 6, 7}));
+}
+
+TEST(BSplineCurveEdit, AddKnotKeepsTheCurveOnBothSidesOfTheStackedDegrees)
+{
+  // Degrees up to the basis rows' bound keep the insertion's abscissae on the stack, higher
+  // ones on the heap: clamped curves of each with seeded random control points and two
+  // interior knots, a run of insertions, and the curve must evaluate as before each time.
+  std::mt19937 random(77);
+  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+  for (int p : {1, 2, 3, BSpline::MaxCPCoefficientsDegree, BSpline::MaxCPCoefficientsDegree + 1, 31})
+  {
+    SCOPED_TRACE(p);
+    std::vector<double> knots(p + 1, 0.0);
+    knots.push_back(0.4);
+    knots.push_back(0.6);
+    knots.insert(knots.end(), p + 1, 1.0);
+    std::vector<double> points(3 * (p + 3));
+    for (double& value : points)
+      value = coordinate(random);
+    CurvePtr curve = MakeBSplineCurve(p, knots, points);
+    std::vector<Vector3D> const before = Samples(curve.get(), 0.0, 1.0, 24);
+    int inserted = 0;
+    for (double t : {0.1, 0.5, 0.55, 0.9, 0.25})
+    {
+      ASSERT_EQ(curve->Add_Knot(t), Error::No_errors) << t;
+      ++inserted;
+      EXPECT_EQ(curve->bsplineData.numControlPoints[0], p + 3 + inserted);
+      ExpectSamples(curve.get(), 0.0, 1.0, before, "after insertion");
+    }
+    std::vector<double> expectedKnots(p + 1, 0.0);
+    for (double t : {0.1, 0.25, 0.4, 0.5, 0.55, 0.6, 0.9})
+      expectedKnots.push_back(t);
+    expectedKnots.insert(expectedKnots.end(), p + 1, 1.0);
+    EXPECT_EQ(KnotsOf(curve.get()), expectedKnots);
+  }
 }
 
 TEST(BSplineCurveEdit, RationalCurvesAreEditedInHomogeneousForm)

@@ -7,7 +7,8 @@
 // operation to make, copy or drop.
 //
 // Element types are primitive or static (TypeTraits.h). Primitive blocks are moved as raw
-// memory, grow to power-of-two block sizes in place, and new slots are zero-filled.
+// memory, grow to power-of-two block sizes (through Memory::Resize: a small block moves
+// to a fresh one, a larger one grows in place where it can), and new slots are zero-filled.
 // Static blocks are copied element by element, grow by half again, new slots are
 // default-constructed and removed slots destroyed, so only the first Size() slots ever
 // hold live objects.
@@ -210,7 +211,9 @@ void Array<T>::realloc(int asize, int aalloc)
       }
       else
       {
-        void* moved = Memory::Realloc(d_, headerCost + static_cast<std::size_t>(aalloc) * sizeof(T));
+        int const kept = aalloc < d_->alloc ? aalloc : d_->alloc;
+        void* moved = Memory::Resize(d_, headerCost + static_cast<std::size_t>(kept) * sizeof(T),
+                                     headerCost + static_cast<std::size_t>(aalloc) * sizeof(T));
         if (!moved)
           throw std::bad_alloc();
         d_ = static_cast<ArrayData*>(moved);

@@ -23,6 +23,12 @@ public:
   static void* Alloc(std::size_t size);
   static void* Calloc(std::size_t count, std::size_t size);
   static void* Realloc(void* block, std::size_t size);
+  // Realloc for a caller that needs only the block's first `kept` bytes (no more than the
+  // block's size or `size`) kept: null, with the block left as it was, when the memory
+  // cannot be had. A small block moves to a fresh allocation (malloc, copy of the kept
+  // bytes, free): realloc takes its new chunks past the allocator's per-thread cache of
+  // small chunks, which makes growing a small block that way cost several times as much.
+  static void* Resize(void* block, std::size_t kept, std::size_t size);
   static void Free(void* block);
   static void* Copy(void* destination, void const* source, std::size_t length);
   static void* Move(void* destination, void const* source, std::size_t length);

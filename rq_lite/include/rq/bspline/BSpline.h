@@ -354,11 +354,14 @@ public:
   // Fields in the order of the record; public because the algorithms of the folder work
   // on them directly (the caches stay behind the queries above).
 private:
-  LazyPointer<ExtentBox, BSpline, &BSpline::Compute_ExtentBox> extentBox_;
-  LazyPointer<LimitsData, BSpline, &BSpline::Compute_LimitsData> limitsData_;
-  LazyPointer<ParameterData, BSpline, &BSpline::Compute_ParameterData> parameterData_;
-  LazyPointer<IntervalData, BSpline, &BSpline::Compute_IntervalData> intervalData_;
-  mutable LazyPointer<ContinuityData, BSpline, &BSpline::Compute_ContinuityData> continuityData_;
+  // Held inline: the fits and projections make, resize and drop B-splines by the thousand,
+  // and each of these values cost an allocation and a release otherwise.
+  LazyPointer<ExtentBox, BSpline, &BSpline::Compute_ExtentBox, LazyStorage::Inline> extentBox_;
+  LazyPointer<LimitsData, BSpline, &BSpline::Compute_LimitsData, LazyStorage::Inline> limitsData_;
+  LazyPointer<ParameterData, BSpline, &BSpline::Compute_ParameterData, LazyStorage::Inline> parameterData_;
+  LazyPointer<IntervalData, BSpline, &BSpline::Compute_IntervalData, LazyStorage::Inline> intervalData_;
+  mutable LazyPointer<ContinuityData, BSpline, &BSpline::Compute_ContinuityData, LazyStorage::Inline>
+    continuityData_;
   // The cached flags; no flags while this thread computes them (the owner's tests
   // evaluate the B-spline, which must not ask for the flags again).
   ParameterData const* Inquire_ParameterData_() const;

@@ -6,6 +6,12 @@
 // destructor). It starts empty. Copying is not allowed: an owner that is copied decides
 // itself whether the copy gets the value (Assign_Value).
 //
+// Storage: LazyStorage::Heap allocates each value; LazyStorage::Inline keeps it in room
+// inside the lazy pointer (constructed there, destroyed there by Reset and the
+// destructor), which spares the small values of owners that are made, reset and dropped
+// by the thousand an allocation and a release each. Everything else is the same: the
+// held value stays at one address until it is reset.
+//
 // Value(owner) returns the value, computing it on first use: the pointer is read without
 // the lock (an atomic acquire load); when it is null, the mutex is taken and the pointer
 // read again; when another thread has computed the value meanwhile, "LazyPointer::Value():
@@ -26,6 +32,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "rq/base/CharString.h"
 #include "rq/base/ErrorLoggerBase.h"
@@ -45,14 +52,49 @@ inline std::string LazyPointer_TypeName(std::type_info const& type)
   return name;
 }
 
-template<class T, class Owner, T (*Compute)(Owner const*)>
+enum class LazyStorage
+{
+  Heap,
+  Inline
+};
+
+// Where a lazy pointer's value lives (see Storage above).
+template<class T, LazyStorage Kind>
+class LazyValueStorage;
+
+template<class T>
+class LazyValueStorage<T, LazyStorage::Heap>
+{
+public:
+  T* Make(T&& value) { return new T(std::move(value)); }
+  T* Make(T const& value) { return new T(value); }
+  void Drop(T* value) { delete value; }
+};
+
+template<class T>
+class LazyValueStorage<T, LazyStorage::Inline>
+{
+public:
+  T* Make(T&& value) { return new (room_) T(std::move(value)); }
+  T* Make(T const& value) { return new (room_) T(value); }
+  void Drop(T* value)
+  {
+    if (value)
+      value->~T();
+  }
+
+private:
+  alignas(T) unsigned char room_[sizeof(T)];
+};
+
+template<class T, class Owner, T (*Compute)(Owner const*), LazyStorage Kind = LazyStorage::Heap>
 class LazyPointer
 {
 public:
   LazyPointer() = default;
   LazyPointer(LazyPointer const&) = delete;
   LazyPointer& operator=(LazyPointer const&) = delete;
-  ~LazyPointer() { delete value_.load(std::memory_order_relaxed); }
+  ~LazyPointer() { storage_.Drop(value_.load(std::memory_order_relaxed)); }
 
   // The value, computed for the owner on first use.
   T const* Value(Owner const* owner) const
@@ -70,11 +112,11 @@ public:
     if (T* const held = value_.load(std::memory_order_acquire))
       *held = value;
     else
-      value_.store(new T(value), std::memory_order_release);
+      value_.store(storage_.Make(value), std::memory_order_release);
   }
 
   // Deletes the held value, if any; the next Value computes it again.
-  void Reset() { delete value_.exchange(nullptr, std::memory_order_acq_rel); }
+  void Reset() { storage_.Drop(value_.exchange(nullptr, std::memory_order_acq_rel)); }
 
 private:
   // Value's first use, out of line so that the held value is read inline: under the lock,
@@ -91,14 +133,30 @@ private:
         static_cast<void const*>(owner)));
       return value;
     }
-    std::unique_ptr<T> made(new T(Compute(owner)));
-    value = made.release();
+    if constexpr (Kind == LazyStorage::Heap)
+    {
+      std::unique_ptr<T> made(new T(Compute(owner)));
+      value = made.release();
+    }
+    else
+    {
+      // Computed aside first: the room is filled only once the computation is over (and a
+      // value that a nested request of this thread put there meanwhile is assigned to).
+      T made = Compute(owner);
+      if (T* const nested = value_.load(std::memory_order_acquire))
+      {
+        *nested = std::move(made);
+        return nested;
+      }
+      value = storage_.Make(std::move(made));
+    }
     value_.store(value, std::memory_order_release);
     return value;
   }
 
   mutable std::atomic<T*> value_{nullptr};
   mutable Mutex mutex_;
+  mutable LazyValueStorage<T, Kind> storage_;
 };
 
 } // namespace RQ
