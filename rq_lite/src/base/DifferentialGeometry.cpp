@@ -38,14 +38,6 @@ double EndStep(int n, double h, bool atStart)
 
 } // namespace
 
-void DifferentialGeometry::RatDeriv3D(Vector4D const& P, Vector4D const& P1, Vector3D& D)
-{
-  double const W = P.W();
-  D = Vector3D::Combine(Xyz(P1), W, Xyz(P), -P1.W());
-  if (Rational(W))
-    D /= W * W;
-}
-
 void DifferentialGeometry::Rat2ndDeriv3D(Vector4D const& P, Vector4D const& P1, Vector4D const& P2, Vector3D& D)
 {
   double const W = P.W();

@@ -56,17 +56,6 @@ Vector3D Components(Vector4D const& H)
   return Vector3D(H.XW(), H.YW(), H.ZW());
 }
 
-// The first rational partial from the raw value H and its partial H1, by the operations of
-// DifferentialGeometry::RatDeriv3D (W H1 - H1.W H, divided by W^2 when W is a rational
-// weight), written out here so that the kernels keep the partials in registers.
-[[gnu::always_inline]] inline void RatDeriv(Vector4D const& H, Vector4D const& H1, Vector3D& D)
-{
-  double const W = H.W();
-  D = Vector3D::Combine(Components(H1), W, Components(H), -H1.W());
-  if (W > RQ::Tolerance::MinRationalWeight)
-    D /= W * W;
-}
-
 // The raw values of one piece at one point for several partial orders, as Evaluate_4D
 // gives them, with the bases of all orders worked out once per direction and each row sum
 // (the u basis of one order against one row of control points) shared by the v orders that
@@ -209,8 +198,8 @@ template<class At>
   Vector4D const Hv = at(0, 1);
   if (Pu)
   {
-    RatDeriv(H, Hu, *Pu);
-    RatDeriv(H, Hv, *Pv);
+    RQ::DifferentialGeometry::RatDeriv3D(H, Hu, *Pu);
+    RQ::DifferentialGeometry::RatDeriv3D(H, Hv, *Pv);
   }
   if (Puu)
   {

@@ -17,6 +17,7 @@
 #ifndef RQ_BASE_DIFFERENTIALGEOMETRY_H
 #define RQ_BASE_DIFFERENTIALGEOMETRY_H
 
+#include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/base/Vector4D.h"
@@ -27,8 +28,15 @@ namespace RQ
 class DifferentialGeometry
 {
 public:
-  // (W X' - W' X) / W^2: the first derivative of the Cartesian curve.
-  static void RatDeriv3D(Vector4D const& P, Vector4D const& P1, Vector3D& D);
+  // (W X' - W' X) / W^2: the first derivative of the Cartesian curve. In line, so that the
+  // evaluation kernels, which form it for every partial, keep their values in registers.
+  [[gnu::always_inline]] static void RatDeriv3D(Vector4D const& P, Vector4D const& P1, Vector3D& D)
+  {
+    double const W = P.W();
+    D = Vector3D::Combine(Vector3D(P1.XW(), P1.YW(), P1.ZW()), W, Vector3D(P.XW(), P.YW(), P.ZW()), -P1.W());
+    if (W > Tolerance::MinRationalWeight)
+      D /= W * W;
+  }
   // ((W X'' - W'' X) W - 2 W' (W X' - W' X)) / W^3.
   static void Rat2ndDeriv3D(Vector4D const& P, Vector4D const& P1, Vector4D const& P2, Vector3D& D);
   // The mixed second partial of the Cartesian surface.
