@@ -9,10 +9,16 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/KnotVector.h"
 
+#include "BSplineBasis_Tools.h"
+
 namespace RQ
 {
 
-int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, double x, int previous)
+namespace
+{
+
+// Span_Of, in line for the rows.
+inline int Span_Near(double const* t, int n, int p, double x, int previous)
 {
   // On non-decreasing knots KnotInterval gives the first span for an x not above the
   // first inner knot (or not a number), the last for one above the last inner knot, and
@@ -31,6 +37,13 @@ int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, doub
   if (j >= 1 && j <= m - 3 && x > v[1] && !(x > v[m - 2]) && v[j] < x && x <= v[j + 1])
     return previous;
   return KnotVector::KnotInterval(t, n, p, x);
+}
+
+} // namespace
+
+int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, double x, int previous)
+{
+  return Span_Near(t, n, p, x, previous);
 }
 
 namespace
@@ -120,7 +133,7 @@ bool BSplineLeastSquaresApproximator::Is_Frozen(int i, int j) const
   return index >= 0 && index < frozen->Size() && (*frozen)[index];
 }
 
-template<int NC>
+template<int NC, int P>
 void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
 {
   // With 2 or 3 coordinates the target is summed in named locals and stored once (summed
@@ -140,7 +153,8 @@ void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
       row.target[c] = row.value[c];
   int count = 0;
   int lowest = 0;
-  for (int a = 0; a <= row.degree; ++a)
+  int const degree = P > 0 ? P : row.degree;
+  for (int a = 0; a <= degree; ++a)
   {
     int const i = row.first + a;
     double const h = row.basis[a];
@@ -192,12 +206,16 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
   {
     int const p = bspline->degree[d];
     double const* t = bspline->knots[d].Data();
-    int const k = Span_Of(t, bspline->numKnots[d], p, param[d], lastSpan[d]);
+    int const k = Span_Near(t, bspline->numKnots[d], p, param[d], lastSpan[d]);
     lastSpan[d] = k;
     first[d] = k - p;
     degree[d] = p;
     double* values = p <= BSpline::MaxCPCoefficientsDegree ? local[d] : bspline->Inquire_CPCoefficients(d);
-    BSpline::Compute_BSplineCoefficients(t + (k - p + 1), p, derivOrder[d], param[d], values);
+    // The cubic's kernel directly, the one Compute_BSplineCoefficients picks for it.
+    if (p == 3)
+      BSplineBasis_Tools::Coefficients<3>(t + (k - p + 1), p, derivOrder[d], param[d], values);
+    else
+      BSpline::Compute_BSplineCoefficients(t + (k - p + 1), p, derivOrder[d], param[d], values);
     basis[d] = values;
   }
   int const nc = bspline->numCoordinates;
@@ -209,16 +227,17 @@ Error BSplineLeastSquaresApproximator::AddSample(double const* param, double con
     // (the box is one run of control points and the frozen ones take no number), so its
     // run is their basis values in order. A curve's v factor is the 1 of unitBasis.
     CurveRow row{basis[0], first[0], degree[0], points, bspline->cpStride[0], value, target, rowScratch.data(), 0, 0};
+    bool const cubic = degree[0] == 3;
     switch (nc)
     {
     case 2:
-      Build_CurveRow<2>(row);
+      cubic ? Build_CurveRow<2, 3>(row) : Build_CurveRow<2, -1>(row);
       break;
     case 3:
-      Build_CurveRow<3>(row);
+      cubic ? Build_CurveRow<3, 3>(row) : Build_CurveRow<3, -1>(row);
       break;
     default:
-      Build_CurveRow<-1>(row);
+      Build_CurveRow<-1, -1>(row);
       break;
     }
     int const highest = row.count > 0 ? row.lowest + row.count - 1 : -1;

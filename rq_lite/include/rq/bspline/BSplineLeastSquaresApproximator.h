@@ -96,8 +96,9 @@ private:
     int count;
     int lowest;
   };
-  // NC: the count of coordinates, or -1 for the B-spline's.
-  template<int NC>
+  // NC: the count of coordinates, or -1 for the B-spline's; P: the degree, or -1 for
+  // row.degree.
+  template<int NC, int P>
   void Build_CurveRow(CurveRow& row) const;
 };
 
