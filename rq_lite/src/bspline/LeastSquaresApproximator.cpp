@@ -224,8 +224,29 @@ void LeastSquaresApproximator::Release_Matrix()
 bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, int lastIndex, double const* target,
                                          double weight)
 {
-  ++numSamples;
   int const run = lastIndex >= firstIndex ? lastIndex - firstIndex + 1 : 0;
+  switch (run)
+  {
+  case 1:
+    return Add_Row<1>(basis, firstIndex, lastIndex, run, target, weight);
+  case 2:
+    return Add_Row<2>(basis, firstIndex, lastIndex, run, target, weight);
+  case 3:
+    return Add_Row<3>(basis, firstIndex, lastIndex, run, target, weight);
+  case 4:
+    return Add_Row<4>(basis, firstIndex, lastIndex, run, target, weight);
+  default:
+    return Add_Row<-1>(basis, firstIndex, lastIndex, run, target, weight);
+  }
+}
+
+template<int RUN>
+bool LeastSquaresApproximator::Add_Row(double const* basis, int firstIndex, int lastIndex, int run,
+                                       double const* target, double weight)
+{
+  ++numSamples;
+  if (RUN > 0)
+    run = RUN;
   if (keepSamples)
   {
     std::size_t const offset = storedSize;
@@ -256,27 +277,8 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
   }
   if (run == 0 || !normalMatrix || !rightHandSides)
     return true;
-  double const w2 = weight * weight;
-  double* const matrix = normalMatrix.get();
-  double* const rhs = rightHandSides.get();
-  switch (run)
-  {
-  case 1:
-    Add_Terms<1>(matrix, rhs, numUnknowns, numComponents, firstIndex, run, basis, target, w2);
-    break;
-  case 2:
-    Add_Terms<2>(matrix, rhs, numUnknowns, numComponents, firstIndex, run, basis, target, w2);
-    break;
-  case 3:
-    Add_Terms<3>(matrix, rhs, numUnknowns, numComponents, firstIndex, run, basis, target, w2);
-    break;
-  case 4:
-    Add_Terms<4>(matrix, rhs, numUnknowns, numComponents, firstIndex, run, basis, target, w2);
-    break;
-  default:
-    Add_Terms<-1>(matrix, rhs, numUnknowns, numComponents, firstIndex, run, basis, target, w2);
-    break;
-  }
+  Add_Terms<RUN>(normalMatrix.get(), rightHandSides.get(), numUnknowns, numComponents, firstIndex, run, basis, target,
+                 weight * weight);
   return true;
 }
 

@@ -425,7 +425,8 @@ TEST(LeastSquaresApproximator, RowsOfEveryRunLengthSumAsThePlainNormalEquations)
   // Seeded random fits of 1 to 4 components whose rows have runs of 1 up to 7 unknowns
   // (the short runs take the written-out sums, the longer ones the general loop), some
   // runs at the last unknowns and weights other than 1: the solution is the plain dense
-  // normal equations' solution, bit for bit.
+  // normal equations' solution and every residual and sum of squares the plain row's
+  // target less its run's products, bit for bit.
   struct Case
   {
     unsigned seed;
@@ -445,6 +446,13 @@ TEST(LeastSquaresApproximator, RowsOfEveryRunLengthSumAsThePlainNormalEquations)
     LeastSquaresApproximator fit(true, n, c.components);
     std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0), rhs(static_cast<std::size_t>(n) * nc, 0.0);
     int const rows = 6 * n;
+    struct Kept
+    {
+      int first;
+      std::vector<double> basis;
+      double target[4];
+    };
+    std::vector<Kept> kept;
     for (int r = 0; r < rows; ++r)
     {
       int const run = 1 + static_cast<int>(unit(generator) * c.maxRun) % c.maxRun;
@@ -458,6 +466,7 @@ TEST(LeastSquaresApproximator, RowsOfEveryRunLengthSumAsThePlainNormalEquations)
         t = 4.0 * unit(generator) - 2.0;
       double const weight = r % 3 == 0 ? 1.0 : 0.01 + 3.0 * unit(generator);
       ASSERT_TRUE(fit.AddSample(basis.data(), first, first + length - 1, target, weight));
+      kept.push_back({first, basis, {target[0], target[1], target[2], target[3]}});
       double const w2 = weight * weight;
       for (int m = 0; m < length; ++m)
       {
@@ -482,5 +491,23 @@ TEST(LeastSquaresApproximator, RowsOfEveryRunLengthSumAsThePlainNormalEquations)
     std::unique_ptr<double[]> const solution(raw);
     for (int k = 0; k < n * nc; ++k)
       ASSERT_EQ(solution[k], rhs[k]) << "entry " << k;
+    for (Kept const& row : kept)
+    {
+      double residual[4] = {0, 0, 0, 0};
+      double squares = -1.0;
+      ASSERT_TRUE(fit.GetResidual(residual, &squares));
+      double expectedSquares = 0.0;
+      for (int k = 0; k < nc; ++k)
+      {
+        double expected = row.target[k];
+        for (std::size_t j = 0; j < row.basis.size(); ++j)
+          expected -= row.basis[j] * rhs[k * n + row.first + static_cast<int>(j)];
+        ASSERT_EQ(residual[k], expected) << "row " << &row - kept.data() << " component " << k;
+        expectedSquares += expected * expected;
+      }
+      ASSERT_EQ(squares, expectedSquares) << "row " << &row - kept.data();
+    }
+    double extra[4];
+    EXPECT_FALSE(fit.GetResidual(extra));
   }
 }
