@@ -96,6 +96,10 @@ private:
     int count;
     int lowest;
   };
+  // AddSample on a curve: the row of order `order` at x.
+  Error Add_CurveSample(double x, double const* value, int order, double weight);
+  // AddSample on a surface.
+  Error Add_SurfaceSample(double const* param, double const* value, int const* derivOrder, double weight);
   // NC: the count of coordinates, or -1 for the B-spline's; P: the degree, or -1 for
   // row.degree.
   template<int NC, int P>
