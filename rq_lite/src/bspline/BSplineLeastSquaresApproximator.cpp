@@ -87,7 +87,7 @@ Error BSplineLeastSquaresApproximator::Create(bool keepSamples, BSpline* bspline
 
 BSplineLeastSquaresApproximator::BSplineLeastSquaresApproximator(bool keepSamples, BSpline* spline,
                                                                  int const (*range)[2], Array<bool> const* flags)
-  : bspline(spline), frozen(flags), lastSpan{-1, -1}
+  : bspline(spline), surface(spline->numIndepVars == BSpline::TwoIndepVars), frozen(flags), lastSpan{-1, -1}
 {
   for (int d = 0; d < 2; ++d)
   {
@@ -246,14 +246,6 @@ Error BSplineLeastSquaresApproximator::Add_CurveSample(double x, double const* v
   if (!leastSquares->AddSample(row.count > 0 ? row.run : nullptr, row.lowest, highest, target, weight))
     return Error::Insufficient_memory;
   return Error::No_errors;
-}
-
-Error BSplineLeastSquaresApproximator::AddSample(double const* param, double const* value, int const* derivOrder,
-                                                 double weight)
-{
-  if (bspline->numIndepVars != BSpline::TwoIndepVars)
-    return Add_CurveSample(param[0], value, derivOrder[0], weight);
-  return Add_SurfaceSample(param, value, derivOrder, weight);
 }
 
 Error BSplineLeastSquaresApproximator::Add_SurfaceSample(double const* param, double const* value,
