@@ -120,7 +120,8 @@ Error BSplineApproximator::Sample_AddDerivativesToSystem(BSplineFitSample const*
     return std::min(1000.0, std::max(0.001, tolerance / d)) * weight;
   };
   int const orderU[2] = {1, 0};
-  Error const result = leastSquares->AddSample(sample->param, sample->derivU.Data(), orderU, rowWeight(sample->derivU));
+  Error const result =
+    leastSquares->AddSample(sample->param, sample->derivU.Data(), orderU, rowWeight(sample->derivU));
   if (result != Error::No_errors || !Is_Surface())
     return result;
   int const orderV[2] = {0, 1};

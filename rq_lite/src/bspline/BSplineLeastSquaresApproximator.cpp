@@ -225,7 +225,7 @@ Error BSplineLeastSquaresApproximator::Add_CurveSample(double x, double const* v
   double* const basis = p <= BSpline::MaxCPCoefficientsDegree ? local : bspline->Inquire_CPCoefficients(0);
   Basis_Of(t + (k - p + 1), p, order, x, basis);
   double* const target = targetScratch.data();
-  CurveRow row{basis,  k - p,  p, bspline->controlPoints.Data(), bspline->cpStride[0], value, target,
+  CurveRow row{basis, k - p, p, bspline->controlPoints.Data(), bspline->cpStride[0], value, target,
                rowScratch.data(), 0, 0};
   bool const cubic = p == 3;
   switch (bspline->numCoordinates)
