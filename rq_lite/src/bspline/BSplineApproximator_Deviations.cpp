@@ -77,9 +77,12 @@ Error BSplineApproximator::SolveIntervals(BSplineFitSolveRange const* range)
   });
   leastSquares->Reserve(rows);
   Visit_Box(range->affected, [&](BSplineFitInterval* interval) {
-    for (int k = 0; k < interval->samples.Size() && result == Error::No_errors; ++k)
+    // Read through a constant list: the samples' pointers are not changed, so the list
+    // needs no check for a shared copy per element.
+    Array<BSplineFitSample*> const& samples = interval->samples;
+    for (int k = 0; k < samples.Size() && result == Error::No_errors; ++k)
     {
-      BSplineFitSample* sample = interval->samples[k];
+      BSplineFitSample* sample = samples[k];
       if (sample->inSystem)
         continue;
       result = Sample_AddToSystem(sample, 1.0);
@@ -100,9 +103,14 @@ Error BSplineApproximator::SolveIntervals(BSplineFitSolveRange const* range)
 Error BSplineApproximator::Sample_AddToSystem(BSplineFitSample const* sample, double weight)
 {
   int const position[2] = {0, 0};
-  Error result = leastSquares->AddSample(sample->param, sample->value.Data(), position, weight);
+  Error const result = leastSquares->AddSample(sample->param, sample->value.Data(), position, weight);
   if (result != Error::No_errors || !sample->hasDerivatives)
     return result;
+  return Sample_AddDerivativesToSystem(sample, weight);
+}
+
+Error BSplineApproximator::Sample_AddDerivativesToSystem(BSplineFitSample const* sample, double weight)
+{
   int const nc = bspline->numCoordinates;
   double const tangent = std::tan(angleTolerance / DegreesPerRadian);
   auto rowWeight = [&](Vector4D const& derivative) {
@@ -112,7 +120,8 @@ Error BSplineApproximator::Sample_AddToSystem(BSplineFitSample const* sample, do
     return std::min(1000.0, std::max(0.001, tolerance / d)) * weight;
   };
   int const orderU[2] = {1, 0};
-  result = leastSquares->AddSample(sample->param, sample->derivU.Data(), orderU, rowWeight(sample->derivU));
+  Error const result =
+    leastSquares->AddSample(sample->param, sample->derivU.Data(), orderU, rowWeight(sample->derivU));
   if (result != Error::No_errors || !Is_Surface())
     return result;
   int const orderV[2] = {0, 1};
@@ -176,9 +185,10 @@ bool BSplineApproximator::CalcIntervalMaxDev(BSplineFitInterval* interval)
 {
   interval->maxDeviation = interval->maxModelDeviation = interval->maxAngleDeviation = 0.0;
   interval->withinTolerance = true;
-  for (int k = 0; k < interval->samples.Size(); ++k)
+  Array<BSplineFitSample*> const& samples = interval->samples; // read only (see SolveIntervals)
+  for (int k = 0; k < samples.Size(); ++k)
   {
-    BSplineFitSample* sample = interval->samples[k];
+    BSplineFitSample* sample = samples[k];
     if (sample->inSystem)
     {
       if (!Sample_ComputeResidual(sample))

@@ -221,13 +221,16 @@ Error BSplineApproximator::SplitIntervals(BSplineFitInterval* first, double t, s
     }
     line->withinTolerance = false;
     line->sampleCounts[0] = line->sampleCounts[1] = 0;
+    // The list is read through a constant reference (no check for a shared copy per
+    // element) and changed only by its removals.
+    Array<BSplineFitSample*> const& samples = line->samples;
     int moved = 0;
-    for (BSplineFitSample const* sample : line->samples)
+    for (BSplineFitSample const* sample : samples)
       moved += sample->param[d] >= t ? 1 : 0;
     created->samples.Reserve(moved);
-    for (int k = line->samples.Size() - 1; k >= 0; --k)
+    for (int k = samples.Size() - 1; k >= 0; --k)
     {
-      BSplineFitSample* sample = line->samples[k];
+      BSplineFitSample* sample = samples[k];
       if (sample->param[d] >= t)
         created->samples.Append(sample);
       if (sample->param[d] > t)

@@ -9,10 +9,16 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/KnotVector.h"
 
+#include "BSplineBasis_Tools.h"
+
 namespace RQ
 {
 
-int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, double x, int previous)
+namespace
+{
+
+// Span_Of, in line for the rows.
+inline int Span_Near(double const* t, int n, int p, double x, int previous)
 {
   // On non-decreasing knots KnotInterval gives the first span for an x not above the
   // first inner knot (or not a number), the last for one above the last inner knot, and
@@ -31,6 +37,13 @@ int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, doub
   if (j >= 1 && j <= m - 3 && x > v[1] && !(x > v[m - 2]) && v[j] < x && x <= v[j + 1])
     return previous;
   return KnotVector::KnotInterval(t, n, p, x);
+}
+
+} // namespace
+
+int BSplineLeastSquaresApproximator::Span_Of(double const* t, int n, int p, double x, int previous)
+{
+  return Span_Near(t, n, p, x, previous);
 }
 
 namespace
@@ -74,7 +87,7 @@ Error BSplineLeastSquaresApproximator::Create(bool keepSamples, BSpline* bspline
 
 BSplineLeastSquaresApproximator::BSplineLeastSquaresApproximator(bool keepSamples, BSpline* spline,
                                                                  int const (*range)[2], Array<bool> const* flags)
-  : bspline(spline), frozen(flags), lastSpan{-1, -1}
+  : bspline(spline), surface(spline->numIndepVars == BSpline::TwoIndepVars), frozen(flags), lastSpan{-1, -1}
 {
   for (int d = 0; d < 2; ++d)
   {
@@ -120,7 +133,7 @@ bool BSplineLeastSquaresApproximator::Is_Frozen(int i, int j) const
   return index >= 0 && index < frozen->Size() && (*frozen)[index];
 }
 
-template<int NC>
+template<int NC, int P>
 void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
 {
   // With 2 or 3 coordinates the target is summed in named locals and stored once (summed
@@ -140,12 +153,17 @@ void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
       row.target[c] = row.value[c];
   int count = 0;
   int lowest = 0;
-  for (int a = 0; a <= row.degree; ++a)
+  int const degree = P > 0 ? P : row.degree;
+  // The box in locals: the stores into the run would otherwise have them read again.
+  int const boxFirst = cpRange[0][0];
+  int const boxSize = rangeSize[0];
+  int const* const unknownOf = unknownIndex.data();
+  for (int a = 0; a <= degree; ++a)
   {
     int const i = row.first + a;
     double const h = row.basis[a];
-    int const u = i - cpRange[0][0];
-    int const unknown = u >= 0 && u < rangeSize[0] ? unknownIndex[u] : -1;
+    int const u = i - boxFirst;
+    int const unknown = u >= 0 && u < boxSize ? unknownOf[u] : -1;
     if (unknown < 0)
     {
       double const* point = row.points + i * row.stride;
@@ -176,58 +194,84 @@ void BSplineLeastSquaresApproximator::Build_CurveRow(CurveRow& row) const
   row.lowest = lowest;
 }
 
-Error BSplineLeastSquaresApproximator::AddSample(double const* param, double const* value, int const* derivOrder,
-                                                 double weight)
+namespace
 {
-  int const directions = bspline->numIndepVars == BSpline::TwoIndepVars ? 2 : 1;
+
+// The order-d derivatives of the degree-p basis at x on the span whose knot window begins
+// at U (BSpline::Compute_BSplineCoefficients), the cubic through its kernel directly, the
+// one Compute_BSplineCoefficients picks for it.
+inline void Basis_Of(double const* U, int p, int d, double x, double* values)
+{
+  if (p == 3)
+    BSplineBasis_Tools::Coefficients<3>(U, p, d, x, values);
+  else
+    BSpline::Compute_BSplineCoefficients(U, p, d, x, values);
+}
+
+} // namespace
+
+Error BSplineLeastSquaresApproximator::Add_CurveSample(double x, double const* value, int order, double weight)
+{
+  // A curve's row: the unknowns of its control points inside the box follow one another
+  // (the box is one run of control points and the frozen ones take no number), so its
+  // run is their basis values in order.
+  int const p = bspline->degree[0];
+  double const* t = bspline->knots[0].Data();
+  int const k = Span_Near(t, bspline->numKnots[0], p, x, lastSpan[0]);
+  lastSpan[0] = k;
+  // The basis values live here for the degrees the per-thread rows hold; above them the
+  // rows' inquiry hands out its larger room (and logs its message).
+  double local[BSpline::MaxCPCoefficientsDegree + 1];
+  double* const basis = p <= BSpline::MaxCPCoefficientsDegree ? local : bspline->Inquire_CPCoefficients(0);
+  Basis_Of(t + (k - p + 1), p, order, x, basis);
+  double* const target = targetScratch.data();
+  CurveRow row{basis, k - p, p, bspline->controlPoints.Data(), bspline->cpStride[0], value, target,
+               rowScratch.data(), 0, 0};
+  bool const cubic = p == 3;
+  switch (bspline->numCoordinates)
+  {
+  case 2:
+    cubic ? Build_CurveRow<2, 3>(row) : Build_CurveRow<2, -1>(row);
+    break;
+  case 3:
+    cubic ? Build_CurveRow<3, 3>(row) : Build_CurveRow<3, -1>(row);
+    break;
+  default:
+    Build_CurveRow<-1, -1>(row);
+    break;
+  }
+  int const highest = row.count > 0 ? row.lowest + row.count - 1 : -1;
+  if (row.count == 0)
+    row.lowest = static_cast<int>(basisRow.size());
+  if (!leastSquares->AddSample(row.count > 0 ? row.run : nullptr, row.lowest, highest, target, weight))
+    return Error::Insufficient_memory;
+  return Error::No_errors;
+}
+
+Error BSplineLeastSquaresApproximator::Add_SurfaceSample(double const* param, double const* value,
+                                                         int const* derivOrder, double weight)
+{
   int first[2] = {0, 0};
   int degree[2] = {0, 0};
   double const* basis[2] = {nullptr, nullptr};
-  static double const unitBasis = 1.0;
-  basis[1] = &unitBasis;
   // The basis values live here for the degrees the per-thread rows hold; above them the
   // rows' inquiry hands out its larger room (and logs its message).
   double local[2][BSpline::MaxCPCoefficientsDegree + 1];
-  for (short d = 0; d < directions; ++d)
+  for (short d = 0; d < 2; ++d)
   {
     int const p = bspline->degree[d];
     double const* t = bspline->knots[d].Data();
-    int const k = Span_Of(t, bspline->numKnots[d], p, param[d], lastSpan[d]);
+    int const k = Span_Near(t, bspline->numKnots[d], p, param[d], lastSpan[d]);
     lastSpan[d] = k;
     first[d] = k - p;
     degree[d] = p;
     double* values = p <= BSpline::MaxCPCoefficientsDegree ? local[d] : bspline->Inquire_CPCoefficients(d);
-    BSpline::Compute_BSplineCoefficients(t + (k - p + 1), p, derivOrder[d], param[d], values);
+    Basis_Of(t + (k - p + 1), p, derivOrder[d], param[d], values);
     basis[d] = values;
   }
   int const nc = bspline->numCoordinates;
   double* const target = targetScratch.data();
   double const* const points = bspline->controlPoints.Data();
-  if (directions == 1)
-  {
-    // A curve's row: the unknowns of its control points inside the box follow one another
-    // (the box is one run of control points and the frozen ones take no number), so its
-    // run is their basis values in order. A curve's v factor is the 1 of unitBasis.
-    CurveRow row{basis[0], first[0], degree[0], points, bspline->cpStride[0], value, target, rowScratch.data(), 0, 0};
-    switch (nc)
-    {
-    case 2:
-      Build_CurveRow<2>(row);
-      break;
-    case 3:
-      Build_CurveRow<3>(row);
-      break;
-    default:
-      Build_CurveRow<-1>(row);
-      break;
-    }
-    int const highest = row.count > 0 ? row.lowest + row.count - 1 : -1;
-    if (row.count == 0)
-      row.lowest = static_cast<int>(basisRow.size());
-    if (!leastSquares->AddSample(row.count > 0 ? row.run : nullptr, row.lowest, highest, target, weight))
-      return Error::Insufficient_memory;
-    return Error::No_errors;
-  }
   for (int c = 0; c < nc; ++c)
     target[c] = value[c];
   // basisRow is all 0 between samples: each sample clears the run it wrote.

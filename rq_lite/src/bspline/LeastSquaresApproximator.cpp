@@ -1,4 +1,5 @@
-// The least-squares accumulator: normal equations summed row by row over each row's run,
+// The least-squares accumulator: normal equations summed row by row over each row's run
+// (short runs written out, two values to a packed product where the compiler has them),
 // one LU factorisation for all components (taken from the thread's last ones when the
 // matrix is the same bit for bit), residuals from the kept rows (their values in
 // one growing array, not one allocation per row).
@@ -109,6 +110,68 @@ bool Factor_Kept(double* a, int* pivot, int n)
   return entry.factored;
 }
 
+// to[k] += s * b[k] for k below RUN (a constant). Where the compiler has vector types the
+// values go two to a packed product and sum: each lane is the correctly rounded product
+// and sum of its own values, so the bits are those of the one-by-one updates.
+template<int RUN>
+inline void Add_Scaled(double* to, double s, double const* b)
+{
+  int k = 0;
+#if defined(__GNUC__)
+  typedef double Pair __attribute__((vector_size(16)));
+  Pair const scale = {s, s};
+  for (; k + 1 < RUN; k += 2)
+  {
+    Pair sum;
+    std::memcpy(&sum, to + k, sizeof sum);
+    sum += scale * Pair{b[k], b[k + 1]};
+    std::memcpy(to + k, &sum, sizeof sum);
+  }
+#endif
+  for (; k < RUN; ++k)
+    to[k] += s * b[k];
+}
+
+// A row's terms in the normal equations: entry (first + m, first + k) gains
+// (w2 * basis[m]) * basis[k] and right-hand side first + k of component c gains
+// (w2 * target[c]) * basis[k]. RUN is the run's length when it is small enough for the
+// loops to be written out (a cubic curve's rows have runs of up to 4), -1 for any length
+// (then run gives it); the products and sums are the same either way, each entry its own.
+template<int RUN>
+inline void Add_Terms(double* matrix, double* rhs, long long n, int components, int first, int run,
+                      double const* basis, double const* target, double w2)
+{
+  if constexpr (RUN > 0)
+  {
+    // The run's values in locals: read through basis, each would be read again after
+    // every store into the matrix, which the compiler must take to alias it.
+    double b[RUN];
+    for (int k = 0; k < RUN; ++k)
+      b[k] = basis[k];
+    for (int m = 0; m < RUN; ++m)
+      Add_Scaled<RUN>(matrix + (first + m) * n + first, w2 * b[m], b);
+    for (int c = 0; c < components; ++c)
+      Add_Scaled<RUN>(rhs + c * n + first, w2 * target[c], b);
+  }
+  else
+  {
+    for (int m = 0; m < run; ++m)
+    {
+      double* row = matrix + (first + m) * n + first;
+      double const bm = w2 * basis[m];
+      for (int k = 0; k < run; ++k)
+        row[k] += bm * basis[k];
+    }
+    for (int c = 0; c < components; ++c)
+    {
+      double* side = rhs + c * n + first;
+      double const wt = w2 * target[c];
+      for (int k = 0; k < run; ++k)
+        side[k] += wt * basis[k];
+    }
+  }
+}
+
 } // namespace
 
 LeastSquaresApproximator::LeastSquaresApproximator(bool keep, int unknowns, short components)
@@ -161,8 +224,29 @@ void LeastSquaresApproximator::Release_Matrix()
 bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, int lastIndex, double const* target,
                                          double weight)
 {
-  ++numSamples;
   int const run = lastIndex >= firstIndex ? lastIndex - firstIndex + 1 : 0;
+  switch (run)
+  {
+  case 1:
+    return Add_Row<1>(basis, firstIndex, lastIndex, run, target, weight);
+  case 2:
+    return Add_Row<2>(basis, firstIndex, lastIndex, run, target, weight);
+  case 3:
+    return Add_Row<3>(basis, firstIndex, lastIndex, run, target, weight);
+  case 4:
+    return Add_Row<4>(basis, firstIndex, lastIndex, run, target, weight);
+  default:
+    return Add_Row<-1>(basis, firstIndex, lastIndex, run, target, weight);
+  }
+}
+
+template<int RUN>
+bool LeastSquaresApproximator::Add_Row(double const* basis, int firstIndex, int lastIndex, int run,
+                                       double const* target, double weight)
+{
+  ++numSamples;
+  if (RUN > 0)
+    run = RUN;
   if (keepSamples)
   {
     std::size_t const offset = storedSize;
@@ -193,22 +277,8 @@ bool LeastSquaresApproximator::AddSample(double const* basis, int firstIndex, in
   }
   if (run == 0 || !normalMatrix || !rightHandSides)
     return true;
-  long long const n = numUnknowns;
-  double const w2 = weight * weight;
-  for (int m = 0; m < run; ++m)
-  {
-    double* row = normalMatrix.get() + (firstIndex + m) * n + firstIndex;
-    double const bm = w2 * basis[m];
-    for (int k = 0; k < run; ++k)
-      row[k] += bm * basis[k];
-  }
-  for (int c = 0; c < numComponents; ++c)
-  {
-    double* rhs = rightHandSides.get() + c * n + firstIndex;
-    double const wt = w2 * target[c];
-    for (int k = 0; k < run; ++k)
-      rhs[k] += wt * basis[k];
-  }
+  Add_Terms<RUN>(normalMatrix.get(), rightHandSides.get(), numUnknowns, numComponents, firstIndex, run, basis, target,
+                 weight * weight);
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The least-squares accumulator: weighted rows over runs of unknowns, the solution of the
 // normal equations, residuals in the order of adding, the row-count checks, and room
 // reserved for rows, and the residuals' sum of squares given with them; fits that follow
-// others on one thread against the same fits on fresh threads.
+// others on one thread against the same fits on fresh threads; rows of every run length
+// against the plain dense normal equations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -417,4 +418,96 @@ TEST(LeastSquaresApproximator, AKeptFactorisationSolvesAsTheMatrixFactorisedAgai
     failed += expected.first == Error::Illconditioned_samples ? 1 : 0;
   }
   EXPECT_EQ(failed, 2); // both fits of the gap
+}
+
+TEST(LeastSquaresApproximator, RowsOfEveryRunLengthSumAsThePlainNormalEquations)
+{
+  // Seeded random fits of 1 to 4 components whose rows have runs of 1 up to 7 unknowns
+  // (the short runs take the written-out sums, the longer ones the general loop), some
+  // runs at the last unknowns and weights other than 1: the solution is the plain dense
+  // normal equations' solution and every residual and sum of squares the plain row's
+  // target less its run's products, bit for bit.
+  struct Case
+  {
+    unsigned seed;
+    int unknowns;
+    short components;
+    int maxRun;
+  };
+  Case const cases[] = {{1, 4, 1, 4}, {2, 7, 2, 4}, {3, 9, 3, 3}, {4, 12, 4, 7},
+                        {5, 6, 3, 6}, {6, 20, 2, 2}, {7, 5, 3, 1}, {8, 16, 3, 5}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.seed);
+    std::mt19937 generator(c.seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int const n = c.unknowns;
+    int const nc = c.components;
+    LeastSquaresApproximator fit(true, n, c.components);
+    std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0), rhs(static_cast<std::size_t>(n) * nc, 0.0);
+    int const rows = 6 * n;
+    struct Kept
+    {
+      int first;
+      std::vector<double> basis;
+      double target[4];
+    };
+    std::vector<Kept> kept;
+    for (int r = 0; r < rows; ++r)
+    {
+      int const run = 1 + static_cast<int>(unit(generator) * c.maxRun) % c.maxRun;
+      int const first = r % 5 == 4 ? std::max(0, n - run) : std::min(r % n, std::max(0, n - run));
+      int const length = std::min(run, n - first);
+      std::vector<double> basis(static_cast<std::size_t>(length));
+      for (double& b : basis)
+        b = unit(generator) < 0.1 ? 0.0 : 2.0 * unit(generator) - 0.5;
+      double target[4];
+      for (double& t : target)
+        t = 4.0 * unit(generator) - 2.0;
+      double const weight = r % 3 == 0 ? 1.0 : 0.01 + 3.0 * unit(generator);
+      ASSERT_TRUE(fit.AddSample(basis.data(), first, first + length - 1, target, weight));
+      kept.push_back({first, basis, {target[0], target[1], target[2], target[3]}});
+      double const w2 = weight * weight;
+      for (int m = 0; m < length; ++m)
+      {
+        double const bm = w2 * basis[m];
+        for (int k = 0; k < length; ++k)
+          a[(first + m) * n + first + k] += bm * basis[k];
+      }
+      for (int k = 0; k < nc; ++k)
+      {
+        double const wt = w2 * target[k];
+        for (int j = 0; j < length; ++j)
+          rhs[k * n + first + j] += wt * basis[j];
+      }
+    }
+    std::vector<int> pivots(static_cast<std::size_t>(n));
+    double sign;
+    ASSERT_TRUE(RQ::LinearSystem::Factor_LUD(a.data(), pivots.data(), n, &sign));
+    for (int k = 0; k < nc; ++k)
+      RQ::LinearSystem::Solve_LUD(a.data(), pivots.data(), n, rhs.data() + k * n);
+    double* raw = nullptr;
+    ASSERT_EQ(fit.Solve(&raw), Error::No_errors);
+    std::unique_ptr<double[]> const solution(raw);
+    for (int k = 0; k < n * nc; ++k)
+      ASSERT_EQ(solution[k], rhs[k]) << "entry " << k;
+    for (Kept const& row : kept)
+    {
+      double residual[4] = {0, 0, 0, 0};
+      double squares = -1.0;
+      ASSERT_TRUE(fit.GetResidual(residual, &squares));
+      double expectedSquares = 0.0;
+      for (int k = 0; k < nc; ++k)
+      {
+        double expected = row.target[k];
+        for (std::size_t j = 0; j < row.basis.size(); ++j)
+          expected -= row.basis[j] * rhs[k * n + row.first + static_cast<int>(j)];
+        ASSERT_EQ(residual[k], expected) << "row " << &row - kept.data() << " component " << k;
+        expectedSquares += expected * expected;
+      }
+      ASSERT_EQ(squares, expectedSquares) << "row " << &row - kept.data();
+    }
+    double extra[4];
+    EXPECT_FALSE(fit.GetResidual(extra));
+  }
 }

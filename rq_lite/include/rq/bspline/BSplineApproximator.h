@@ -259,6 +259,8 @@ private:
   // returns false.
   template<class Visit>
   static void Visit_Box(BSplineFitInterval* const* box, Visit visit);
+  // Sample_AddToSystem's rows of the first derivatives (after the value's row).
+  Error Sample_AddDerivativesToSystem(BSplineFitSample const* sample, double weight);
   // The hashed sample at a parameter, or null.
   BSplineFitSample* Find_Sample(Vector2D const& param) const;
   // Reads the limits and knot offsets of every interval's piece from the knots, as the

@@ -48,7 +48,11 @@ public:
   BSplineLeastSquaresApproximator& operator=(BSplineLeastSquaresApproximator const&) = delete;
 
   // param: u (and v); value: numCoordinates doubles; derivOrder: order in u (and v).
-  Error AddSample(double const* param, double const* value, int const* derivOrder, double weight);
+  Error AddSample(double const* param, double const* value, int const* derivOrder, double weight)
+  {
+    return surface ? Add_SurfaceSample(param, value, derivOrder, weight)
+                   : Add_CurveSample(param[0], value, derivOrder[0], weight);
+  }
   // Makes room for the kept values of rows more samples (a hint; see
   // LeastSquaresApproximator::Reserve).
   void Reserve(int rows);
@@ -67,6 +71,7 @@ public:
 private:
   std::unique_ptr<LeastSquaresApproximator> leastSquares;
   BSpline* bspline;
+  bool surface; // the B-spline has two parameters
   int cpRange[2][2];
   Array<bool> const* frozen;
   int rangeSize[2];
@@ -96,8 +101,13 @@ private:
     int count;
     int lowest;
   };
-  // NC: the count of coordinates, or -1 for the B-spline's.
-  template<int NC>
+  // AddSample on a curve: the row of order `order` at x.
+  Error Add_CurveSample(double x, double const* value, int order, double weight);
+  // AddSample on a surface.
+  Error Add_SurfaceSample(double const* param, double const* value, int const* derivOrder, double weight);
+  // NC: the count of coordinates, or -1 for the B-spline's; P: the degree, or -1 for
+  // row.degree.
+  template<int NC, int P>
   void Build_CurveRow(CurveRow& row) const;
 };
 

@@ -77,8 +77,16 @@ public:
 private:
   // Room for at least `needed` kept values, the stored ones kept; false when it cannot be had.
   bool Grow_StoredValues(std::size_t needed);
+  // The numComponents residuals of a kept row's values data (targets, then its run of
+  // RUN basis values, -1: of run values) against the solution x from the row's first
+  // unknown (component c at x + c * n); gives the sum of their squares.
+  template<int RUN>
+  double Residuals_Of(double const* data, double const* x, long long n, int run, double* residual) const;
   // Drops the normal matrix and the pivots, handing them to the thread's next fit.
   void Release_Matrix();
+  // AddSample for a run of RUN values (-1: of run values, any number).
+  template<int RUN>
+  bool Add_Row(double const* basis, int firstIndex, int lastIndex, int run, double const* target, double weight);
 
 public:
 
@@ -104,6 +112,24 @@ private:
   std::unique_ptr<int[]> pivots;
 };
 
+template<int RUN>
+inline double LeastSquaresApproximator::Residuals_Of(double const* data, double const* x, long long n, int run,
+                                                     double* residual) const
+{
+  double const* basis = data + numComponents;
+  double squares = 0.0;
+  for (int c = 0; c < numComponents; ++c)
+  {
+    double value = data[c];
+    double const* xc = x + c * n;
+    for (int j = 0; j < (RUN >= 0 ? RUN : run); ++j)
+      value -= basis[j] * xc[j];
+    residual[c] = value;
+    squares += value * value;
+  }
+  return squares;
+}
+
 inline bool LeastSquaresApproximator::GetResidual(double* residual, double* sumOfSquares)
 {
   if (residualCursor >= static_cast<int>(storedSamples.size()) || !solutionCopy)
@@ -112,16 +138,20 @@ inline bool LeastSquaresApproximator::GetResidual(double* residual, double* sumO
   long long const n = numUnknowns;
   int const run = sample.lastIndex >= sample.firstIndex ? sample.lastIndex - sample.firstIndex + 1 : 0;
   double const* data = storedValues.get() + sample.offset;
-  double const* basis = data + numComponents;
-  double squares = 0.0;
-  for (int c = 0; c < numComponents; ++c)
+  double const* x = solutionCopy.get() + sample.firstIndex;
+  // The runs of a cubic curve's rows (4 and fewer) with their loops written out.
+  double squares;
+  switch (run)
   {
-    double value = data[c];
-    double const* x = solutionCopy.get() + c * n + sample.firstIndex;
-    for (int j = 0; j < run; ++j)
-      value -= basis[j] * x[j];
-    residual[c] = value;
-    squares += value * value;
+  case 3:
+    squares = Residuals_Of<3>(data, x, n, run, residual);
+    break;
+  case 4:
+    squares = Residuals_Of<4>(data, x, n, run, residual);
+    break;
+  default:
+    squares = Residuals_Of<-1>(data, x, n, run, residual);
+    break;
   }
   if (sumOfSquares)
     *sumOfSquares = squares;
