@@ -135,12 +135,12 @@ TEST(LazyPointer, ThreadThatLosesTheRaceLogsAndUsesTheWinnersValue)
   EXPECT_EQ(debug[0].substr(debug[0].size() - tail.size()), tail) << debug[0];
 }
 
-TEST(LazyPointer, ManyThreadsGetOneValue)
+// The values eight threads get when they ask for the owner's value at once.
+template<class AnOwner>
+auto Values_SeenByEightThreads(AnOwner& owner)
 {
-  RQTest::RecordingErrorHandler handler;
-  Owner owner;
   std::atomic<bool> go{false};
-  std::vector<Sample const*> seen(8, nullptr);
+  std::vector<decltype(owner.cache.Value(&owner))> seen(8, nullptr);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; t++)
     threads.emplace_back([&, t] {
@@ -151,6 +151,14 @@ TEST(LazyPointer, ManyThreadsGetOneValue)
   go = true;
   for (std::thread& t : threads)
     t.join();
+  return seen;
+}
+
+TEST(LazyPointer, ManyThreadsGetOneValue)
+{
+  RQTest::RecordingErrorHandler handler;
+  Owner owner;
+  std::vector<Sample const*> const seen = Values_SeenByEightThreads(owner);
   EXPECT_EQ(owner.computed.load(), 1);
   for (Sample const* s : seen)
     EXPECT_EQ(s, seen[0]);
@@ -242,18 +250,7 @@ TYPED_TEST(LazyStorageKinds, ManyThreadsGetOneValue)
   RQTest::RecordingErrorHandler handler;
   {
     TypeParam owner;
-    std::atomic<bool> go{false};
-    std::vector<Tracked const*> seen(8, nullptr);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; t++)
-      threads.emplace_back([&, t] {
-        while (!go.load())
-          std::this_thread::yield();
-        seen[t] = owner.cache.Value(&owner);
-      });
-    go = true;
-    for (std::thread& t : threads)
-      t.join();
+    std::vector<Tracked const*> const seen = Values_SeenByEightThreads(owner);
     EXPECT_EQ(owner.computed.load(), 1);
     for (Tracked const* s : seen)
     {
