@@ -275,12 +275,13 @@ bool ClearOf(double const* c, int n, Interval const& interval, double reach, dou
   if (!(low > tolerance || high < -tolerance))
     return false;
   double const width = interval.Width();
-  double work[ShortcutDegree + 1] = {}, wide[ShortcutDegree + 1] = {};
+  // Only the first n + 1 slots are written and read, so neither array is cleared.
+  double work[ShortcutDegree + 1], wide[ShortcutDegree + 1];
   // De Casteljau's steps beyond the ends: over [a, b + reach], then [a - reach, b + reach].
   for (int i = 0; i <= n; i++)
     work[i] = c[i];
   double t = 1.0 + reach / width;
-  wide[0] = work[0];
+  wide[0] = c[0];
   for (int level = 1; level <= n; level++)
   {
     for (int i = 0; i <= n - level; i++)
