@@ -335,26 +335,39 @@ bool NonLinearSystem::ScalarNewtonStep(NonLinearSystemInterval const* box)
   return std::fabs(step) < NewtonTol_[0];
 }
 
+// The steps of ScalarNewtonStep, with the point and the system's values it reads held in
+// locals: the function reads the box alone, so they stay as they are through the
+// iteration, and the point and the step are stored as each step would have left them.
 bool NonLinearSystem::ScalarNewtonIteration(NonLinearSystemInterval const* box)
 {
+  ScalarFunction const function = ScalarFunction_;
+  double const inverse = InverseJacobian_[0][0], scale = -InverseScale_, tolerance = NewtonTol_[0];
+  double x = Midpoint_[0];
   double previous = Tolerance::Infinity;
+  bool converged = false;
   for (int step = 0; step < MaxNewtonSteps; step++)
   {
-    if (ScalarNewtonStep(box))
+    double const f = function(box, x);
+    double sum = 0.0;
+    sum += inverse * f;
+    double const delta = scale * sum;
+    Step_[0] = delta;
+    x += delta;
+    if (std::fabs(delta) < tolerance)
     {
-      SaveSolution(Midpoint_);
-      return true;
+      converged = true;
+      break;
     }
-    if (std::fabs(Step_[0]) >= std::fabs(previous))
+    if (std::fabs(delta) >= std::fabs(previous))
     {
-      Midpoint_[0] -= Step_[0];
-      SaveSolution(Midpoint_);
-      return false;
+      x -= delta;
+      break;
     }
-    previous = Step_[0];
+    previous = delta;
   }
+  Midpoint_[0] = x;
   SaveSolution(Midpoint_);
-  return false;
+  return converged;
 }
 
 bool NonLinearSystem::SimpleNewtonIteration(NonLinearSystemInterval const* box)

@@ -3,7 +3,8 @@
 // exclude zero, its limits (full pool, singular Jacobians, the minimisation bound, the pass
 // limit, a root box already below the radius tolerance) with their messages, and a
 // minimising search that must not drop the box holding the global minimum, and the direct
-// function of one variable against the box's virtual one.
+// function of one variable against the box's virtual one, over the whole search and over
+// each way its Newton iteration ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -598,4 +599,80 @@ TEST(NonLinearSystemTest, DirectFunctionOfOneVariableChangesNoSearch)
     withRoots += solutions[0].empty() ? 0 : 1;
   }
   EXPECT_GT(withRoots, 1000);
+}
+
+// The Newton iteration of one variable ends in three ways: a step below the Newton
+// tolerance, a step no smaller than the one before (taken back), or the step limit. With a
+// Jacobian reported exactly 1 the steps are x <- x - f(x), so f(x) = (1 - c)(x - r) plus a
+// ripple makes each step c times the previous one, near enough: |c| < 1 converges (slowly
+// for c near 1, past the limit), |c| >= 1 stops at the first step that does not shrink.
+// The direct iteration must end each of them as the box's virtual one does.
+TEST(NonLinearSystemTest, DirectIterationEndsAsTheGeneralOne)
+{
+  struct Case
+  {
+    double c, ripple, newtonTol;
+  };
+  Case const cases[] = {
+    {0.5, 0.0, 1e-12},     {-0.5, 0.0, 1e-12},  {0.9, 0.0, 1e-13},    {0.97, 0.0, 1e-15},
+    {-0.96, 0.0, 1e-15},   {-1.0, 0.0, 1e-12},  {1.0, 0.0, 1e-12},    {-1.3, 0.0, 1e-12},
+    {1.7, 0.0, 1e-12},     {0.2, 0.3, 1e-12},   {-0.9, 0.05, 1e-14},  {0.99, 1e-3, 1e-16},
+    {-2.0, 0.1, 1e-12},    {0.0, 0.0, 1e-12},   {0.6, 0.45, 1e-13},   {0.995, 0.0, 0.0},
+  };
+  std::mt19937 random(7171);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int ended[3] = {0, 0, 0}; // converged, taken back, at the limit
+  for (Case const& k : cases)
+    for (int trial = 0; trial < 20; trial++)
+    {
+      double const r = 0.2 + 0.6 * unit(random), phase = 6.0 * unit(random);
+      double const c = k.c, ripple = k.ripple;
+      Script s;
+      s.root = {Interval(0.0, 1.0)};
+      s.values = [c, r, ripple, phase](double const* x, double* f) {
+        f[0] = (1.0 - c) * (x[0] - r) + ripple * (1.0 - c) * std::sin(40.0 * x[0] + phase) * (x[0] - r);
+      };
+      s.bounds = [](Interval const*, Interval* f) { f[0] = Interval(-1.0, 1.0); };
+      s.jacobian = [](Interval const*, Interval (*j)[3]) { j[0][0] = Interval(1.0, 1.0); };
+      s.radiusTol = 1e-3;
+      s.newtonTol = k.newtonTol;
+      std::vector<std::vector<double>> solutions[2];
+      Counts counts[2];
+      std::vector<std::string> messages[2];
+      bool found[2] = {false, false};
+      for (int direct = 0; direct < 2; direct++)
+      {
+        s.direct = direct == 1;
+        RQTest::RecordingHandler handler;
+        ScriptSystem system(s);
+        found[direct] = system.Solve();
+        solutions[direct] = system.solutions;
+        counts[direct] = system.counts;
+        messages[direct] = handler.Texts("warning");
+      }
+      SCOPED_TRACE(testing::Message() << "c " << c << " ripple " << ripple << " trial " << trial);
+      ASSERT_EQ(found[1], found[0]);
+      ASSERT_EQ(solutions[1].size(), solutions[0].size());
+      for (std::size_t i = 0; i < solutions[0].size(); i++)
+      {
+        double const a = solutions[0][i][0], b = solutions[1][i][0];
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "solution " << i << ": " << b << " against " << a;
+      }
+      EXPECT_EQ(counts[1].values, counts[0].values);
+      EXPECT_EQ(counts[1].splits, counts[0].splits);
+      EXPECT_EQ(messages[1], messages[0]);
+      // Which way the iteration ended, from the values it took: two steps before it, then
+      // one a step, one more when the last was taken back or converged.
+      int const steps = counts[0].values - 2;
+      if (steps >= NonLinearSystem::MaxNewtonSteps)
+        ended[2]++;
+      else if (std::fabs(solutions[0].empty() ? 1.0 : solutions[0][0][0] - r) < 1e-9)
+        ended[0]++;
+      else
+        ended[1]++;
+    }
+  // The table reaches every ending.
+  EXPECT_GT(ended[0], 0);
+  EXPECT_GT(ended[1], 0);
+  EXPECT_GT(ended[2], 0);
 }
