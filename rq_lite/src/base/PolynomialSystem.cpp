@@ -261,8 +261,11 @@ double SearchReach(Interval const& interval)
 // tolerance on the interval widened by reach at both ends: the coefficients over the wider
 // interval all have one sign, and the smallest magnitude among them, less a margin for the
 // rounding of an evaluation there, exceeds the tolerance (false when one is not finite).
-bool ClearOf(double const* c, int n, Interval const& interval, double reach, double tolerance)
+// N > 0 fixes the degree at N (n is N), so that the loops unroll; N = 0 takes n as given.
+template<int N>
+bool ClearOf_OfDegree(double const* c, int degree, Interval const& interval, double reach, double tolerance)
 {
+  int const n = N > 0 ? N : degree;
   // The coefficients over the interval itself lie within the hull of those over the wider
   // one: when they do not clear the tolerance, neither do those (a quick answer, which can
   // only make the shortcut rarer).
@@ -308,6 +311,31 @@ bool ClearOf(double const* c, int n, Interval const& interval, double reach, dou
   }
   double const margin = 1e-10 * largest;
   return (lo > 0.0 && lo - margin > tolerance) || (hi < 0.0 && -hi - margin > tolerance);
+}
+
+bool ClearOf(double const* c, int n, Interval const& interval, double reach, double tolerance)
+{
+  switch (n)
+  {
+  case 1:
+    return ClearOf_OfDegree<1>(c, n, interval, reach, tolerance);
+  case 2:
+    return ClearOf_OfDegree<2>(c, n, interval, reach, tolerance);
+  case 3:
+    return ClearOf_OfDegree<3>(c, n, interval, reach, tolerance);
+  case 4:
+    return ClearOf_OfDegree<4>(c, n, interval, reach, tolerance);
+  case 5:
+    return ClearOf_OfDegree<5>(c, n, interval, reach, tolerance);
+  case 6:
+    return ClearOf_OfDegree<6>(c, n, interval, reach, tolerance);
+  case 7:
+    return ClearOf_OfDegree<7>(c, n, interval, reach, tolerance);
+  case 8:
+    return ClearOf_OfDegree<8>(c, n, interval, reach, tolerance);
+  default:
+    return ClearOf_OfDegree<0>(c, n, interval, reach, tolerance);
+  }
 }
 
 // The multiple-root check of f (degree n, 2 <= n <= ShortcutDegree, over an interval of
