@@ -101,25 +101,9 @@ void BSpline::BSpline_Set_Intervals(IntervalData& data) const
   }
 }
 
-int BSpline::Inquire_NumIntervals(short dir) const
-{
-  return intervalData_.Value(this)->numIntervals[dir];
-}
-
-BSplineInterval const* BSpline::Inquire_Interval(int i, int j) const
-{
-  IntervalData const* data = intervalData_.Value(this);
-  return &data->intervals.ConstData()[i + j * data->numIntervals[0]];
-}
-
 BSplineInterval* BSpline::Inquire_Interval(int i, int j)
 {
   return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(i, j));
-}
-
-BSplineInterval const* BSpline::Inquire_Interval(int index) const
-{
-  return &intervalData_.Value(this)->intervals.ConstData()[index];
 }
 
 BSplineInterval* BSpline::Inquire_Interval(int index)
@@ -127,9 +111,8 @@ BSplineInterval* BSpline::Inquire_Interval(int index)
   return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(index));
 }
 
-int BSpline::Compute_KnotInterval(double t, short dir) const
+int BSpline::Search_KnotInterval_(IntervalData const& data, double t, short dir) const
 {
-  IntervalData const& data = *intervalData_.Value(this);
   int const n = data.numIntervals[dir];
   if (n == 0)
   {
@@ -197,13 +180,6 @@ BSpline::LimitsData BSpline::Compute_LimitsData(BSpline const* spline)
     data.equivalentKnotTolerance =
       std::min(data.equivalentKnotTolerance, 0.1 * (data.limits[d].Max() - data.limits[d].Min()));
   return data;
-}
-
-void BSpline::BSpline_Inquire_Limits(Interval* out) const
-{
-  LimitsData const* data = limitsData_.Value(this);
-  for (int d = 0; d < numIndepVars; ++d)
-    out[d] = data->limits[d];
 }
 
 double BSpline::Inquire_EquivalentKnotTolerance() const
