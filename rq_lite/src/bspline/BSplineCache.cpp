@@ -111,14 +111,24 @@ BSplineInterval* BSpline::Inquire_Interval(int index)
   return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(index));
 }
 
+namespace
+{
+
+// Compute_KnotInterval without pieces: logs and gives -1. Out of line, so that the search
+// keeps no frame for the message.
+[[gnu::noinline, gnu::cold]] int No_KnotInterval()
+{
+  ErrorLogger::LogError("BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n");
+  return -1;
+}
+
+} // namespace
+
 int BSpline::Search_KnotInterval_(IntervalData const& data, double t, short dir) const
 {
   int const n = data.numIntervals[dir];
   if (n == 0)
-  {
-    ErrorLogger::LogError("BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n");
-    return -1;
-  }
+    return No_KnotInterval();
   // A curve's one row in v has no knots to search, and a single piece holds every t.
   if (dir >= numIndepVars || n == 1)
     return 0;
