@@ -192,6 +192,12 @@ BSpline::LimitsData BSpline::Compute_LimitsData(BSpline const* spline)
   return data;
 }
 
+void BSpline::Copy_Limits_(LimitsData const& data, Interval* out) const
+{
+  for (int d = 0; d < numIndepVars; ++d)
+    out[d] = data.limits[d];
+}
+
 double BSpline::Inquire_EquivalentKnotTolerance() const
 {
   return limitsData_.Value(this)->equivalentKnotTolerance;

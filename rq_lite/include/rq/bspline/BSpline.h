@@ -263,14 +263,17 @@ public:
   ExtentBox const* Inquire_ExtentBoxPtr() const { return extentBox_.Value(this); }
   // The box when it has been computed, else null (never computes it).
   ExtentBox const* Inquire_CachedExtentBoxPtr() const { return extentBox_.Inquire_Value(); }
-  // The parameter limits: one interval for a curve, u then v for a surface. In line, as
-  // the queries below: the evaluations ask for them at every point, and once computed
-  // they are read by one load.
+  // The parameter limits: one interval for a curve, u then v for a surface. A curve's are
+  // read in line, as the queries below: the evaluations ask for them at every point, and
+  // once computed they are read by one load. The other counts are copied out of line,
+  // where no caller's single interval is seen next to a second write.
   void BSpline_Inquire_Limits(Interval* out) const
   {
     LimitsData const* const data = limitsData_.Value(this);
-    for (int d = 0; d < numIndepVars; ++d)
-      out[d] = data->limits[d];
+    if (numIndepVars == OneIndepVar)
+      out[0] = data->limits[0];
+    else
+      Copy_Limits_(*data, out);
   }
   // Two parameters closer than this are the same knot: the smallest of
   // Tolerance::Convergence and a tenth of each direction's range.
@@ -403,6 +406,8 @@ private:
   // BSpline_Set_Intervals); no valid span logs "BSpline::BSpline_Compute_Intervals_:
   // B-Spline contains no valid intervals!\n" and leaves the data empty.
   void BSpline_Compute_Intervals_(IntervalData& data) const;
+  // The limits of every direction of this B-spline, from its limits value `data`.
+  void Copy_Limits_(LimitsData const& data, Interval* out) const;
   // Compute_KnotInterval in the pieces `data` of this B-spline, for any count of pieces.
   int Search_KnotInterval_(IntervalData const& data, double t, short dir) const;
   void Bezier_Set_Intervals(IntervalData& data) const;
