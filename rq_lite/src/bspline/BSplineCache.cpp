@@ -101,25 +101,9 @@ void BSpline::BSpline_Set_Intervals(IntervalData& data) const
   }
 }
 
-int BSpline::Inquire_NumIntervals(short dir) const
-{
-  return intervalData_.Value(this)->numIntervals[dir];
-}
-
-BSplineInterval const* BSpline::Inquire_Interval(int i, int j) const
-{
-  IntervalData const* data = intervalData_.Value(this);
-  return &data->intervals.ConstData()[i + j * data->numIntervals[0]];
-}
-
 BSplineInterval* BSpline::Inquire_Interval(int i, int j)
 {
   return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(i, j));
-}
-
-BSplineInterval const* BSpline::Inquire_Interval(int index) const
-{
-  return &intervalData_.Value(this)->intervals.ConstData()[index];
 }
 
 BSplineInterval* BSpline::Inquire_Interval(int index)
@@ -127,15 +111,24 @@ BSplineInterval* BSpline::Inquire_Interval(int index)
   return const_cast<BSplineInterval*>(static_cast<BSpline const*>(this)->Inquire_Interval(index));
 }
 
-int BSpline::Compute_KnotInterval(double t, short dir) const
+namespace
 {
-  IntervalData const& data = *intervalData_.Value(this);
+
+// Compute_KnotInterval without pieces: logs and gives -1. Out of line, so that the search
+// keeps no frame for the message.
+[[gnu::noinline, gnu::cold]] int No_KnotInterval()
+{
+  ErrorLogger::LogError("BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n");
+  return -1;
+}
+
+} // namespace
+
+int BSpline::Search_KnotInterval_(IntervalData const& data, double t, short dir) const
+{
   int const n = data.numIntervals[dir];
   if (n == 0)
-  {
-    ErrorLogger::LogError("BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n");
-    return -1;
-  }
+    return No_KnotInterval();
   // A curve's one row in v has no knots to search, and a single piece holds every t.
   if (dir >= numIndepVars || n == 1)
     return 0;
@@ -199,11 +192,10 @@ BSpline::LimitsData BSpline::Compute_LimitsData(BSpline const* spline)
   return data;
 }
 
-void BSpline::BSpline_Inquire_Limits(Interval* out) const
+void BSpline::Copy_Limits_(LimitsData const& data, Interval* out) const
 {
-  LimitsData const* data = limitsData_.Value(this);
   for (int d = 0; d < numIndepVars; ++d)
-    out[d] = data->limits[d];
+    out[d] = data.limits[d];
 }
 
 double BSpline::Inquire_EquivalentKnotTolerance() const

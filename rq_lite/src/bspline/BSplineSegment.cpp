@@ -20,7 +20,8 @@ using RQ::Vector4D;
 namespace
 {
 
-// The raw values in the 4-D layout (x, y, z, w) of a rational curve.
+// The raw values in the 4-D layout (x, y, z, w) of a rational curve. Only the stored
+// values are read (Raw_Orders writes those); a curve storing none gives 0.
 Vector4D To4D(double const* raw, int numCoordinates)
 {
   switch (numCoordinates)
@@ -32,14 +33,15 @@ Vector4D To4D(double const* raw, int numCoordinates)
   case 2:
     return Vector4D(raw[0], 0.0, 0.0, raw[1]);
   default:
-    return Vector4D(0.0, 0.0, 0.0, raw[0]);
+    return Vector4D(0.0, 0.0, 0.0, numCoordinates > 0 ? raw[0] : 0.0);
   }
 }
 
 // The raw values of a non-rational curve as a point; coordinates not stored are 0.
 Vector3D To3D(double const* raw, int numCoordinates)
 {
-  return Vector3D(raw[0], numCoordinates > 1 ? raw[1] : 0.0, numCoordinates > 2 ? raw[2] : 0.0);
+  return Vector3D(numCoordinates > 0 ? raw[0] : 0.0, numCoordinates > 1 ? raw[1] : 0.0,
+                  numCoordinates > 2 ? raw[2] : 0.0);
 }
 
 // The raw values of the derivative orders lo .. hi (at most 2) into raw[lo .. hi], each as
@@ -92,6 +94,14 @@ void Raw_OrdersOfDegree(BSplineInterval const* piece, int lo, int hi, double t, 
   }
 }
 
+// Evaluate_Raw once per order. Out of line, so that the common sizes, which Raw_Orders
+// hands on at once, do not pay for the registers this loop keeps.
+[[gnu::noinline]] void Raw_OrdersOneByOne(BSplineInterval const* piece, int lo, int hi, double t, double raw[3][4])
+{
+  for (int k = lo; k <= hi; ++k)
+    BSplineSegment::Evaluate_Raw(piece, k, t, raw[k]);
+}
+
 // Raw_OrdersOfSize for the piece's sizes; above degree 25 or 4 coordinates, Evaluate_Raw
 // once per order.
 void Raw_Orders(BSplineInterval const* piece, int lo, int hi, double t, double raw[3][4])
@@ -99,11 +109,7 @@ void Raw_Orders(BSplineInterval const* piece, int lo, int hi, double t, double r
   BSpline const* const spline = piece->owner;
   int const p = spline->degree[0];
   if (p > BSpline::MaxCPCoefficientsDegree || spline->numCoordinates > 4)
-  {
-    for (int k = lo; k <= hi; ++k)
-      BSplineSegment::Evaluate_Raw(piece, k, t, raw[k]);
-    return;
-  }
+    return Raw_OrdersOneByOne(piece, lo, hi, t, raw);
   switch (p)
   {
   case 1:
@@ -138,7 +144,8 @@ void BSplineSegment::Evaluate(BSplineInterval const* piece, double t, Vector3D* 
 {
   BSpline const* const spline = piece->owner;
   int const n = spline->numCoordinates;
-  double raw[3][4] = {};
+  // Not cleared: To3D and To4D read only the values Raw_Orders writes.
+  double raw[3][4];
   if (!spline->rational)
   {
     Vector3D* const results[3] = {point, first, second};

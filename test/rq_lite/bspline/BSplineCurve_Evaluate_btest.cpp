@@ -636,7 +636,7 @@ TEST(BSplineCurveEvaluate, PieceEvaluationGivesTheBitsOfTheOneOrderKernels)
   Case const cases[] = {{1, 3, false}, {2, 4, true}, {2, 3, true},  {3, 3, false}, {3, 2, false},
                         {1, 2, false}, {2, 2, true}, {3, 2, true},  {4, 4, true},  {5, 1, false},
                         {5, 2, true},  {9, 4, true}, {25, 3, false}, {26, 4, true}, {1, 4, false},
-                        {3, 4, false}, {2, 1, false}};
+                        {3, 4, false}, {2, 1, false}, {3, 1, true}};
   std::mt19937 rng(9127);
   RQTest::RecordingErrorHandler handler; // degree 26 asks for the B-spline's larger scratch
   for (Case const& c : cases)

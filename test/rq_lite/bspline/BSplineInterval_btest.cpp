@@ -491,3 +491,67 @@ TEST(BSplineInterval, KnotIntervalMatchesThePieceLimitsSearchOnRandomSplines)
   EXPECT_GT(checked, 10000);
   EXPECT_GT(interior, 2000);
 }
+
+TEST(BSplineInterval, KnotIntervalAsTheFirstQueryOfAFreshSpline)
+{
+  // The piece search is the first thing asked of each B-spline, so that it builds the
+  // pieces itself: directions of one piece and of several, the curve's v among them.
+  struct Case
+  {
+    char const* name;
+    bool surface, bezierForm;
+    int p, q;
+    std::vector<double> u, v;
+    int points;
+  } const cases[] = {
+    {"one-span curve", false, false, 3, 0, {0, 0, 0, 0, 2, 2, 2, 2}, {}, 4},
+    {"one-piece Bezier curve", false, true, 2, 0, {-1, 4}, {}, 3},
+    {"three-span curve", false, false, 1, 0, {0, 0, 1, 2, 5, 5}, {}, 4},
+    {"surface, many in u and one in v", true, false, 1, 1, {0, 0, 1, 2, 3, 3}, {0, 0, 5, 5}, 8},
+    {"surface, one in u and many in v", true, false, 1, 1, {0, 0, 5, 5}, {0, 0, 1, 2, 3, 3}, 8},
+    {"surface of one piece", true, false, 2, 1, {1, 1, 1, 3, 3, 3}, {0, 0, 1, 1}, 6},
+  };
+  double const nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // Every knot and just either side, beyond both ends, and the values that are no numbers.
+    std::vector<double> ts = {nan, inf, -inf, -1e300, 1e300};
+    for (std::vector<double> const* knots : {&c.u, &c.v})
+      for (double knot : *knots)
+        ts.insert(ts.end(), {knot, std::nextafter(knot, -inf), std::nextafter(knot, inf), knot - 7.0, knot + 7.0});
+    auto const make = [&c](BSpline& spline) {
+      if (c.surface)
+        MakeSurface(spline, c.p, c.q, c.u, c.v, Sequence(c.points, 3), 3, false);
+      else
+        MakeCurve(spline, c.p, c.u, Sequence(c.points, 3), 3, false, c.bezierForm);
+    };
+    for (short dir = 0; dir < 2; ++dir)
+    {
+      std::vector<int> found;
+      {
+        BSpline fresh(c.surface ? BSpline::TwoIndepVars : BSpline::OneIndepVar, nullptr);
+        make(fresh);
+        for (double t : ts)
+          found.push_back(fresh.Compute_KnotInterval(t, dir));
+        for (std::size_t k = 0; k < ts.size(); ++k)
+          ASSERT_EQ(found[k], Reference_KnotInterval(fresh, ts[k], dir)) << "dir " << dir << ", t = " << ts[k];
+      }
+      // Eight threads asking a fresh B-spline at once build one set of pieces and find
+      // the same pieces as above.
+      BSpline shared(c.surface ? BSpline::TwoIndepVars : BSpline::OneIndepVar, nullptr);
+      make(shared);
+      std::vector<std::vector<int>> seen(8);
+      std::vector<std::thread> threads;
+      for (int k = 0; k < 8; ++k)
+        threads.emplace_back([&, k] {
+          for (double t : ts)
+            seen[k].push_back(static_cast<BSpline const&>(shared).Compute_KnotInterval(t, dir));
+        });
+      for (std::thread& thread : threads)
+        thread.join();
+      for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(seen[k], found) << "thread " << k << ", dir " << dir;
+    }
+  }
+}

@@ -263,8 +263,18 @@ public:
   ExtentBox const* Inquire_ExtentBoxPtr() const { return extentBox_.Value(this); }
   // The box when it has been computed, else null (never computes it).
   ExtentBox const* Inquire_CachedExtentBoxPtr() const { return extentBox_.Inquire_Value(); }
-  // The parameter limits: one interval for a curve, u then v for a surface.
-  void BSpline_Inquire_Limits(Interval* out) const;
+  // The parameter limits: one interval for a curve, u then v for a surface. A curve's are
+  // read in line, as the queries below: the evaluations ask for them at every point, and
+  // once computed they are read by one load. The other counts are copied out of line,
+  // where no caller's single interval is seen next to a second write.
+  void BSpline_Inquire_Limits(Interval* out) const
+  {
+    LimitsData const* const data = limitsData_.Value(this);
+    if (numIndepVars == OneIndepVar)
+      out[0] = data->limits[0];
+    else
+      Copy_Limits_(*data, out);
+  }
   // Two parameters closer than this are the same knot: the smallest of
   // Tolerance::Convergence and a tenth of each direction's range.
   double Inquire_EquivalentKnotTolerance() const;
@@ -298,17 +308,29 @@ public:
                                  bool* failed);
 
   // Pieces along dir (a curve has 1 in dir 1 once it has pieces).
-  int Inquire_NumIntervals(short dir) const;
+  int Inquire_NumIntervals(short dir) const { return intervalData_.Value(this)->numIntervals[dir]; }
   // Piece (i, j), or element index of the piece array; no bounds checks.
-  BSplineInterval const* Inquire_Interval(int i, int j) const;
+  BSplineInterval const* Inquire_Interval(int i, int j) const
+  {
+    IntervalData const* const data = intervalData_.Value(this);
+    return &data->intervals.ConstData()[i + j * data->numIntervals[0]];
+  }
   BSplineInterval* Inquire_Interval(int i, int j);
-  BSplineInterval const* Inquire_Interval(int index) const;
+  BSplineInterval const* Inquire_Interval(int index) const
+  {
+    return &intervalData_.Value(this)->intervals.ConstData()[index];
+  }
   BSplineInterval* Inquire_Interval(int index);
   // The index along dir of the piece whose span holds t: a parameter on a boundary
   // belongs to the lower piece, parameters outside the range to the first or last piece.
   // With no pieces "BSpline::Compute_KnotInterval:  BSpline contains no intervals!\n" is
-  // logged and -1 returned.
-  int Compute_KnotInterval(double t, short dir) const;
+  // logged and -1 returned. A direction of one piece (a curve's v among them) answers in
+  // line; the others are searched by Search_KnotInterval_.
+  int Compute_KnotInterval(double t, short dir) const
+  {
+    IntervalData const* const data = intervalData_.Value(this);
+    return data->numIntervals[dir] == 1 ? 0 : Search_KnotInterval_(*data, t, dir);
+  }
 
   // The limits from the knots (knot degree to knot numKnots - 1 - degree, the first and
   // last knot in Bezier form). Limits that are not ordered are logged as "INTERNAL ERROR:
@@ -384,6 +406,10 @@ private:
   // BSpline_Set_Intervals); no valid span logs "BSpline::BSpline_Compute_Intervals_:
   // B-Spline contains no valid intervals!\n" and leaves the data empty.
   void BSpline_Compute_Intervals_(IntervalData& data) const;
+  // The limits of every direction of this B-spline, from its limits value `data`.
+  void Copy_Limits_(LimitsData const& data, Interval* out) const;
+  // Compute_KnotInterval in the pieces `data` of this B-spline, for any count of pieces.
+  int Search_KnotInterval_(IntervalData const& data, double t, short dir) const;
   void Bezier_Set_Intervals(IntervalData& data) const;
   void BSpline_Set_Intervals(IntervalData& data) const;
   // The file reader stores the box it reads into the cache.
