@@ -534,6 +534,51 @@ TEST(NonLinearSystemTest, MinimisingKeepsBoxesThatMayHoldTheGlobalMinimum)
   }
 }
 
+// What a solve of a script gives: whether it found solutions, the solutions, the calls of
+// each kind and the warnings.
+struct Outcome
+{
+  bool found = false;
+  std::vector<std::vector<double>> solutions;
+  Counts counts;
+  std::vector<std::string> messages;
+};
+
+Outcome Solve_Script(Script s, bool direct)
+{
+  s.direct = direct;
+  RQTest::RecordingHandler handler;
+  ScriptSystem system(s);
+  Outcome outcome;
+  outcome.found = system.Solve();
+  outcome.solutions = system.solutions;
+  outcome.counts = system.counts;
+  outcome.messages = handler.Texts("warning");
+  return outcome;
+}
+
+// Solves a script of one variable with the Newton steps calling the box's function
+// directly and through EvaluateF, and expects the same outcome from both, the solutions
+// bit for bit; gives the one through EvaluateF.
+Outcome Expect_DirectSolvesAsGeneral(Script const& s)
+{
+  Outcome const general = Solve_Script(s, false), direct = Solve_Script(s, true);
+  EXPECT_EQ(direct.found, general.found);
+  EXPECT_EQ(direct.solutions.size(), general.solutions.size());
+  for (std::size_t k = 0; k < general.solutions.size() && k < direct.solutions.size(); k++)
+  {
+    double const a = general.solutions[k][0], b = direct.solutions[k][0];
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "solution " << k << ": " << b << " against " << a;
+  }
+  EXPECT_EQ(direct.counts.values, general.counts.values);
+  EXPECT_EQ(direct.counts.bounds, general.counts.bounds);
+  EXPECT_EQ(direct.counts.jacobians, general.counts.jacobians);
+  EXPECT_EQ(direct.counts.splits, general.counts.splits);
+  EXPECT_EQ(direct.counts.relimits, general.counts.relimits);
+  EXPECT_EQ(direct.messages, general.messages);
+  return general;
+}
+
 // The direct function of one variable changes no search: seeded random cubics
 // x^3 - p x - q (one to three roots in the box, some double or nearly so, some boxes
 // without a root) and tolerances of several sizes, solved with the Newton steps calling the
@@ -568,35 +613,8 @@ TEST(NonLinearSystemTest, DirectFunctionOfOneVariableChangesNoSearch)
     s.jacobianTol = 1e-9 * scale;
     s.newtonTol = trial % 3 == 0 ? 1e-9 : 1e-13;
     s.pool = trial % 5 == 0 ? 4 : 25;
-    std::vector<std::vector<double>> solutions[2];
-    Counts counts[2];
-    std::vector<std::string> messages[2];
-    bool found[2] = {false, false};
-    for (int direct = 0; direct < 2; direct++)
-    {
-      s.direct = direct == 1;
-      RQTest::RecordingHandler handler;
-      ScriptSystem system(s);
-      found[direct] = system.Solve();
-      solutions[direct] = system.solutions;
-      counts[direct] = system.counts;
-      messages[direct] = handler.Texts("warning");
-    }
     SCOPED_TRACE(testing::Message() << "trial " << trial);
-    ASSERT_EQ(found[1], found[0]);
-    ASSERT_EQ(solutions[1].size(), solutions[0].size());
-    for (std::size_t k = 0; k < solutions[0].size(); k++)
-    {
-      double const a = solutions[0][k][0], b = solutions[1][k][0];
-      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "solution " << k << ": " << b << " against " << a;
-    }
-    EXPECT_EQ(counts[1].values, counts[0].values);
-    EXPECT_EQ(counts[1].bounds, counts[0].bounds);
-    EXPECT_EQ(counts[1].jacobians, counts[0].jacobians);
-    EXPECT_EQ(counts[1].splits, counts[0].splits);
-    EXPECT_EQ(counts[1].relimits, counts[0].relimits);
-    EXPECT_EQ(messages[1], messages[0]);
-    withRoots += solutions[0].empty() ? 0 : 1;
+    withRoots += Expect_DirectSolvesAsGeneral(s).solutions.empty() ? 0 : 1;
   }
   EXPECT_GT(withRoots, 1000);
 }
@@ -636,37 +654,14 @@ TEST(NonLinearSystemTest, DirectIterationEndsAsTheGeneralOne)
       s.jacobian = [](Interval const*, Interval (*j)[3]) { j[0][0] = Interval(1.0, 1.0); };
       s.radiusTol = 1e-3;
       s.newtonTol = k.newtonTol;
-      std::vector<std::vector<double>> solutions[2];
-      Counts counts[2];
-      std::vector<std::string> messages[2];
-      bool found[2] = {false, false};
-      for (int direct = 0; direct < 2; direct++)
-      {
-        s.direct = direct == 1;
-        RQTest::RecordingHandler handler;
-        ScriptSystem system(s);
-        found[direct] = system.Solve();
-        solutions[direct] = system.solutions;
-        counts[direct] = system.counts;
-        messages[direct] = handler.Texts("warning");
-      }
       SCOPED_TRACE(testing::Message() << "c " << c << " ripple " << ripple << " trial " << trial);
-      ASSERT_EQ(found[1], found[0]);
-      ASSERT_EQ(solutions[1].size(), solutions[0].size());
-      for (std::size_t i = 0; i < solutions[0].size(); i++)
-      {
-        double const a = solutions[0][i][0], b = solutions[1][i][0];
-        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "solution " << i << ": " << b << " against " << a;
-      }
-      EXPECT_EQ(counts[1].values, counts[0].values);
-      EXPECT_EQ(counts[1].splits, counts[0].splits);
-      EXPECT_EQ(messages[1], messages[0]);
+      Outcome const general = Expect_DirectSolvesAsGeneral(s);
       // Which way the iteration ended, from the values it took: two steps before it, then
       // one a step, one more when the last was taken back or converged.
-      int const steps = counts[0].values - 2;
+      int const steps = general.counts.values - 2;
       if (steps >= NonLinearSystem::MaxNewtonSteps)
         ended[2]++;
-      else if (std::fabs(solutions[0].empty() ? 1.0 : solutions[0][0][0] - r) < 1e-9)
+      else if (std::fabs(general.solutions.empty() ? 1.0 : general.solutions[0][0] - r) < 1e-9)
         ended[0]++;
       else
         ended[1]++;
