@@ -323,13 +323,23 @@ bool NonLinearSystem::NewtonStep(NonLinearSystemInterval const* box)
   return converged;
 }
 
-// The step of one variable: the same sum from 0.0 and the same products as the loops.
+namespace
+{
+
+// The Newton step of one variable from the value f: the same sum from 0.0 and the same
+// products as the loops of the general step (negatedScale is -InverseScale_).
+double Scalar_Step(double inverse, double f, double negatedScale)
+{
+  double sum = 0.0;
+  sum += inverse * f;
+  return negatedScale * sum;
+}
+
+} // namespace
+
 bool NonLinearSystem::ScalarNewtonStep(NonLinearSystemInterval const* box)
 {
-  double const f = ScalarFunction_(box, Midpoint_[0]);
-  double sum = 0.0;
-  sum += InverseJacobian_[0][0] * f;
-  double const step = -InverseScale_ * sum;
+  double const step = Scalar_Step(InverseJacobian_[0][0], ScalarFunction_(box, Midpoint_[0]), -InverseScale_);
   Step_[0] = step;
   Midpoint_[0] += step;
   return std::fabs(step) < NewtonTol_[0];
@@ -347,10 +357,7 @@ bool NonLinearSystem::ScalarNewtonIteration(NonLinearSystemInterval const* box)
   bool converged = false;
   for (int step = 0; step < MaxNewtonSteps; step++)
   {
-    double const f = function(box, x);
-    double sum = 0.0;
-    sum += inverse * f;
-    double const delta = scale * sum;
+    double const delta = Scalar_Step(inverse, function(box, x), scale);
     Step_[0] = delta;
     x += delta;
     if (std::fabs(delta) < tolerance)

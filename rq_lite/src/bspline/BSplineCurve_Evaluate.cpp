@@ -252,7 +252,8 @@ namespace
 // wrapped into the limits of a periodic curve evaluated outside them. Returns the piece,
 // or null with `wrapped` set when the caller should evaluate again at `t`, or null with
 // `wrapped` clear when the curve has no pieces or its limits are not a finite interval.
-[[gnu::always_inline]] inline BSplineInterval const* Prepare_Evaluation(BSplineCurve const* curve, double& t, bool& wrapped)
+[[gnu::always_inline]] inline BSplineInterval const* Prepare_Evaluation(BSplineCurve const* curve, double& t,
+                                                                        bool& wrapped)
 {
   wrapped = false;
   Interval limits;

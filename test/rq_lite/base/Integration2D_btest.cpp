@@ -507,9 +507,10 @@ TEST_F(Integration2DTest, StorageLeftByEarlierIntegratorsActsAsFreshStorage)
 {
   // An integrator takes the record blocks and cache its thread's last integrator left. Runs
   // after integrators of other record sizes, of few points, of points asked for during an
-  // evaluation and of so many that their cache grew, give what a run on fresh storage (while another integrator holds the left one)
-  // gives: the same integrals and codes bit for bit, the same points evaluated in the same
-  // order, and every record zero-filled when evaluated.
+  // evaluation and of so many that their cache grew, give what a run on fresh storage
+  // (while another integrator holds the left one) gives: the same integrals and codes bit
+  // for bit, the same points evaluated in the same order, and every record zero-filled
+  // when evaluated.
   ZeroCheckRun fresh;
   {
     Field holder(box, [](Vector2D const&) { return 1.0; });

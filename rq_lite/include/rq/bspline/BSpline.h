@@ -265,8 +265,8 @@ public:
   ExtentBox const* Inquire_CachedExtentBoxPtr() const { return extentBox_.Inquire_Value(); }
   // The parameter limits: one interval for a curve, u then v for a surface. A curve's are
   // read in line, as the queries below: the evaluations ask for them at every point, and
-  // once computed they are read by one load. The other counts are copied out of line,
-  // where no caller's single interval is seen next to a second write.
+  // once computed they are read by one load. A surface's two are copied out of line, so
+  // that a curve caller's single interval is never seen next to a second write.
   void BSpline_Inquire_Limits(Interval* out) const
   {
     LimitsData const* const data = limitsData_.Value(this);
