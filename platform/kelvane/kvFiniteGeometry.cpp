@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <unordered_set>
+#include <type_traits>
 
 #include <BRepTools.hxx>
 #include <BRep_CurveOnClosedSurface.hxx>
@@ -114,15 +115,21 @@ bool curveDataFinite(const CurveHandle& c)
   return true;
 }
 
-// A curve (3-D or 2-D) over [f, l]: its data and its points at both ends and the middle.
+// A curve (3-D or 2-D, told by its handle's type) over [f, l]: its data and its points at
+// both ends and the middle.
 template <class CurveHandle>
-bool curveFinite(const CurveHandle& c, double f, double l, bool planar)
+bool curveFinite(const CurveHandle& c, double f, double l)
 {
   if (c.IsNull()) return true;
   if (!finite(f) || !finite(l)) return false;
-  if (planar ? !curveDataFinite<Geom2d_BSplineCurve, Geom2d_BezierCurve, TColgp_Array1OfPnt2d>(c)
-             : !curveDataFinite<Geom_BSplineCurve, Geom_BezierCurve, TColgp_Array1OfPnt>(c))
-    return false;
+  if constexpr (std::is_same_v<CurveHandle, Handle(Geom2d_Curve)>)
+  {
+    if (!curveDataFinite<Geom2d_BSplineCurve, Geom2d_BezierCurve, TColgp_Array1OfPnt2d>(c)) return false;
+  }
+  else
+  {
+    if (!curveDataFinite<Geom_BSplineCurve, Geom_BezierCurve, TColgp_Array1OfPnt>(c)) return false;
+  }
   for (double t : {f, 0.5 * (f + l), l})
     if (!finite(c->Value(t))) return false;
   return true;
@@ -191,9 +198,9 @@ bool edgeFinite(const TopoDS_Edge& e)
     double f = 0, l = 0;
     gc->Range(f, l);
     if (!finite(f) || !finite(l)) return false;
-    if (gc->IsCurve3D() && !curveFinite(gc->Curve3D(), f, l, false)) return false;
+    if (gc->IsCurve3D() && !curveFinite(gc->Curve3D(), f, l)) return false;
     if (!gc->IsCurveOnSurface()) continue;
-    if (!curveFinite(gc->PCurve(), f, l, true)) return false;
+    if (!curveFinite(gc->PCurve(), f, l)) return false;
     gp_Pnt2d p1, p2;
     if (auto on = Handle(BRep_CurveOnSurface)::DownCast(gc))
     {
@@ -203,7 +210,7 @@ bool edgeFinite(const TopoDS_Edge& e)
     if (auto closed = Handle(BRep_CurveOnClosedSurface)::DownCast(gc))
     {
       closed->UVPoints2(p1, p2);
-      if (!finite(p1) || !finite(p2) || !curveFinite(closed->PCurve2(), f, l, true)) return false;
+      if (!finite(p1) || !finite(p2) || !curveFinite(closed->PCurve2(), f, l)) return false;
     }
   }
   return true;
