@@ -2,7 +2,27 @@
 # Installs, from Debian packages, every library and tool the build and the tests need.
 # Idempotent: packages already present are left alone, and the package lists are only
 # refreshed when something is missing.
+#
+# The package names are Debian 12's (bookworm); on another system this script says so and
+# stops, and cmake's configure step names each library it does not find. Installing needs
+# root, or sudo for another user.
 set -euo pipefail
+
+if ! command -v dpkg-query > /dev/null 2>&1 || ! command -v apt-get > /dev/null 2>&1; then
+  echo "install-deps: this system has no dpkg-query and apt-get: the build is made for" \
+    "Debian 12 (bookworm). Install the libraries that scripts/install-deps.sh lists (by their" \
+    "Debian names) with this system's own tools, then run cmake." >&2
+  exit 1
+fi
+if [ -r /etc/os-release ]; then
+  os_id=$(. /etc/os-release && echo "${ID:-}")
+  os_version=$(. /etc/os-release && echo "${VERSION_ID:-}")
+  if [ "$os_id" != debian ] || [ "$os_version" != 12 ]; then
+    echo "install-deps: warning: this is ${os_id:-an unknown system} ${os_version}, not Debian 12" \
+      "(bookworm), whose package names and versions (Python 3.11, libtet1.5-dev) the build" \
+      "expects; a package that this release lacks stops the install." >&2
+  fi
+fi
 
 packages=(
   # build tools (g++ brings the sanitizer run-times: libasan, liblsan, libubsan, libtsan)
@@ -38,7 +58,14 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo > /dev/null 2>&1; then
+    echo "install-deps: installing needs root: run this as root, or install sudo," \
+      "or install the packages above as root first" >&2
+    exit 1
+  fi
+  SUDO="sudo"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -123,7 +123,7 @@ struct ElementarySurfaceRules
   // small!!\n\tLimits = %s, min width = %f\n" (U, 2 SameAngle), 2075; else 0.
   static Error Check_ULimits(char const* name, char const* operation, Interval const& u);
   // Logs "<name>::<operation>:  <what>!!\n\tLimits = %s, <bound> = %f\n" (limits, value)
-  // and returns the code: the width and minimum messages of the class Parts.
+  // and returns the code: the width and minimum messages of the elementary surfaces.
   static Error Fail_Value(char const* name, char const* operation, char const* what,
                           Interval const& limits, char const* bound, double value, Error code);
   // Logs "<name>::<operation>:  <what>!!\n\tLimits = %s, Max Limits = %s\n" (limits,
