@@ -20,6 +20,13 @@ endforeach()
 # __FILE__ is relative to the source root, so that messages do not depend on the
 # checkout location and a fresh clone still hits the compiler cache.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# A compiler cache that shares its entries between checkouts (ccache's base_dir) names the
+# sources relative to the build tree (../src/...): that prefix is mapped to the root too.
+file(RELATIVE_PATH VARN_SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+string(REGEX REPLACE "/$" "" VARN_SOURCE_FROM_BUILD "${VARN_SOURCE_FROM_BUILD}")
+if(VARN_SOURCE_FROM_BUILD)
+  add_compile_options(-fmacro-prefix-map=${VARN_SOURCE_FROM_BUILD}/=)
+endif()
 
 # Executables export their symbols, so that call-stack reports name their frames.
 set(CMAKE_ENABLE_EXPORTS ON)
