@@ -43,9 +43,13 @@ using RQ::Vertex;
 namespace
 {
 
+// The model-wide listings of edges or vertices made on this thread (Inquire_ModelListings).
+thread_local std::uint64_t modelListings = 0;
+
 // The curved edges and vertices of a model, in the model's order.
 EntityList<CurvedEdge> Model_CurvedEdges(CurvedModel const* model)
 {
+  modelListings++;
   EntityList<Edge> edges;
   model->Inquire_Edges(&edges, nullptr);
   EntityList<CurvedEdge> curved;
@@ -57,6 +61,7 @@ EntityList<CurvedEdge> Model_CurvedEdges(CurvedModel const* model)
 
 EntityList<CurvedVertex> Model_CurvedVertices(CurvedModel const* model)
 {
+  modelListings++;
   EntityList<Vertex> vertices;
   model->Inquire_Vertices(&vertices, nullptr);
   EntityList<CurvedVertex> curved;
@@ -279,6 +284,11 @@ Error CurvedModelAssembler::Edge_Inquire_Length(CurvedEdge* edge, double* length
 }
 
 // ---- Active sets ----
+
+std::uint64_t CurvedModelAssembler::Inquire_ModelListings()
+{
+  return modelListings;
+}
 
 void CurvedModelAssembler::Assign_ActiveEdgesAndVertices(EntityList<CurvedEdge> const* edges,
                                                          EntityList<CurvedVertex> const* vertices)

@@ -767,6 +767,31 @@ TEST(CurvedModelAssembler, PolesAndSeamsLeaveAModelWithoutCollisionsAsItIs)
   EXPECT_EQ(empty->Delete(), Error::No_errors);
 }
 
+TEST(CurvedModelAssembler, PolesAndSeamsListTheModelAsOftenWhateverItsFaceCount)
+{
+  // Rows of separate unit squares, nothing to merge: the first face's passes at the
+  // tolerance 0 change nothing and end the clean-up, so the model-wide listings do not grow
+  // with the faces (a pass per face would list the whole model once per face).
+  std::vector<std::uint64_t> listings;
+  for (int squares : {2, 8, 32})
+  {
+    std::vector<Vector3D> points;
+    for (int i = 0; i < squares; i++)
+      for (auto const& [x, y] : {std::pair<double, double>{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+        points.push_back(Vector3D(2.0 * i + x, y, 0));
+    RQTest::CurvedPlanarFaceScene scene(points);
+    for (int i = 0; i < squares; i++)
+      ASSERT_NE(scene.Face({4 * i, 4 * i + 1, 4 * i + 2, 4 * i + 3}), nullptr);
+    std::uint64_t const before = CurvedModelAssembler::Inquire_ModelListings();
+    ASSERT_EQ(CurvedModelAssembler::Improve_PolesAndSeams(scene.model, nullptr), Error::No_errors);
+    EXPECT_EQ(Count_Faces(scene.model), squares);
+    listings.push_back(CurvedModelAssembler::Inquire_ModelListings() - before);
+  }
+  EXPECT_GT(listings[0], 0u);
+  EXPECT_EQ(listings[1], listings[0]);
+  EXPECT_EQ(listings[2], listings[0]);
+}
+
 TEST(CurvedModelAssembler, PolesAndSeamsJoinTheLoopsOfCoincidingVerticesAndCollapseTheJoint)
 {
   // A notch of the outer loop reaches (2, 1); a hole's corner lies 1e-4 below it, within

@@ -213,6 +213,12 @@ public:
   static int Inquire_RampSteps(double tolerance);
   static double Inquire_RampTolerance(double tolerance, int step, int steps);
 
+  // How many times the assemblers of the calling thread have listed every edge or every
+  // vertex of their model (a pass at the tolerance 0 does; the ramp's steps use their
+  // active sets). It only grows; the difference over an operation tells its passes' cost,
+  // which must not grow with the number of faces that the passes visit.
+  static std::uint64_t Inquire_ModelListings();
+
 private:
   void Set_Changed() { changed_ = changedSinceConstruction_ = true; }
 
