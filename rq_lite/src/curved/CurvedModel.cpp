@@ -304,15 +304,6 @@ bool Imprint_ChangedNothing(EntityMapper const* mapper, EntityList<Geometry> con
   return sources.Size() == 0 && targets.Size() == 0;
 }
 
-// Appends the model when it is not listed yet.
-void Append_Once(EntityList<CurvedModel>* list, CurvedModel* model)
-{
-  for (int i = 0; i < list->Size(); i++)
-    if ((*list)[i] == model)
-      return;
-  list->Append(model);
-}
-
 // The working copies of an imprint: of this model, and of the tools when they are
 // imprinted too (otherwise the tools themselves, which are only read). Every copy made
 // is watched, so that what is left of them can go.
@@ -501,33 +492,38 @@ Error CurvedModel::ProjectImprintAndTrim(EntityList<Curve> const* curves, Projec
   results->Clear();
   newGeometry->Clear();
   *changed = false;
-  EntityReference<CurvedModel> const self(this);
+  // The work is done on a copy: this model is given up only once it has succeeded.
+  ImprintCopies copies;
+  copies.self = Copy_InDatabase();
+  if (!copies.self)
+    return Error::Insufficient_memory;
+  copies.made.Append(copies.self);
   EntityMapper* mapper = nullptr;
-  Error result = CurvedOperationsServices::Call_Model_ProjectImprint_Curves(this, curves, projection, tolerance,
-                                                                           &mapper, newGeometry);
-  if (result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry))
-  {
-    results->Append(this);
-    delete mapper;
-    return Error::No_errors;
-  }
-  *changed = true;
+  Error result = CurvedOperationsServices::Call_Model_ProjectImprint_Curves(copies.self, curves, projection,
+                                                                           tolerance, &mapper, newGeometry);
+  bool const nothing = result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry);
   EntityReferenceList<Geometry> geometry;
   geometry.Append_All(*newGeometry);
-  if (result == Error::No_errors)
-    result = CurvedOperationsServices::Call_Model_ProjectClassifyAndTrim(this, mapper, projection, tolerance, g1, g2,
-                                                                        results);
-  if (result != Error::No_errors)
+  if (!nothing && result == Error::No_errors && copies.made[0])
+    result = CurvedOperationsServices::Call_Model_ProjectClassifyAndTrim(copies.self, mapper, projection, tolerance,
+                                                                        g1, g2, results);
+  else if (!nothing && result == Error::No_errors)
+    result = Error::Invalid_topology;
+  delete mapper;
+  if (nothing || result != Error::No_errors)
   {
-    if (self.Get())
-      Append_Once(results, self.Get());
-    Error const finish = CurvedModels_Op_Finish(*results);
-    if (finish != Error::No_errors)
-      result = finish;
+    // This model is listed as it was; the copy goes, and with it the geometry the imprint
+    // made.
+    copies.Delete_Left(results, nullptr);
+    results->Clear();
+    results->Append(this);
+    *newGeometry = geometry.Existing();
+    return result;
   }
   *newGeometry = geometry.Existing();
-  delete mapper;
-  return result;
+  *changed = true;
+  Delete();
+  return Error::No_errors;
 }
 
 Error CurvedModels_Op_Finish(EntityList<CurvedModel>& models)

@@ -173,7 +173,11 @@ public:
   // Projects the curves onto this model, imprints them and trims it (the projecting
   // imprinter and trimmer): g1 trims, g2 keeps the negative side of the curves (else the
   // positive, the left seen along the projection). The outputs are emptied and `changed`
-  // cleared; an imprint that changes nothing lists this model with `changed` false.
+  // cleared; an imprint that changes nothing lists this model with `changed` false. The
+  // work is done on a copy (Copy_InDatabase): on success the kept pieces of the copy are
+  // listed, `changed` is set and this model deleted; after a failure the copy goes and this
+  // model is listed as it was, `changed` false. A copy that cannot be made answers 2 with
+  // nothing changed. `newGeometry` ends with the geometry that still exists.
   Error ProjectImprintAndTrim(EntityList<Curve> const* curves, Projection const* projection, bool g1, bool g2,
                               double tolerance, EntityList<CurvedModel>* results,
                               EntityList<Geometry>* newGeometry, bool* changed);
