@@ -304,6 +304,26 @@ bool Imprint_ChangedNothing(EntityMapper const* mapper, EntityList<Geometry> con
   return sources.Size() == 0 && targets.Size() == 0;
 }
 
+// The numbers of faces, edges and vertices of a model, to tell whether an imprint changed
+// its topology.
+struct TopologyCounts
+{
+  int faces = 0;
+  int edges = 0;
+  int vertices = 0;
+
+  explicit TopologyCounts(CurvedModel const* model)
+  {
+    model->Inquire_Faces(nullptr, &faces);
+    model->Inquire_Edges(nullptr, &edges);
+    model->Inquire_Vertices(nullptr, &vertices);
+  }
+  bool operator==(TopologyCounts const& other) const
+  {
+    return faces == other.faces && edges == other.edges && vertices == other.vertices;
+  }
+};
+
 // The working copies of an imprint: of this model, and of the tools when they are
 // imprinted too (otherwise the tools themselves, which are only read). Every copy made
 // is watched, so that what is left of them can go.
@@ -388,6 +408,7 @@ Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools,
   // Either copy may be deleted on the way.
   EntityReference<CurvedModel> const firstTool(copies.tools[0]);
   EntityMapper* mapper = nullptr;
+  TopologyCounts const before(copies.self);
   Error result = CurvedOperationsServices::Call_Model_Imprint_Models(copies.self, &copies.tools, tolerance, f3,
                                                                     &mapper, newGeometry);
   bool const nothing = result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry);
@@ -395,6 +416,15 @@ Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools,
     *changed = true;
   EntityReferenceList<Geometry> geometry;
   geometry.Append_All(*newGeometry);
+  if (!nothing && result == Error::No_errors && f1 && newGeometry->Size() == 0 && copies.made[0] &&
+      TopologyCounts(copies.self) == before)
+  {
+    // The tools meet this model, but the imprint left it as it was: with no imprinted edge
+    // to classify by, the trimming would keep every face on either side.
+    ErrorLogger::LogError("CurvedModel::ImprintAndTrim:  The tools meet the model but imprint no edge on it (a "
+                          "contact, or a cut too shallow for the tolerance): the model cannot be trimmed!\n");
+    result = Error::Invalid_topology;
+  }
   if (!nothing && result == Error::No_errors)
   {
     result = CurvedOperationsServices::Call_Model_ClassifyAndTrim(copies.self, firstTool.Get(), mapper, f1, f2, f3,

@@ -154,7 +154,12 @@ public:
   // emptied and `changed` cleared; no tool model gives 2089. The tools are imprinted on
   // this model (CurvedModelImprinter::Model_Imprint_Models, mutual with f3): an imprint
   // that changes nothing lists this model (and with f3 the tools) unchanged; otherwise
-  // `changed` is set and CurvedModelTrimmer::Model_ClassifyAndTrim trims. The work is done
+  // `changed` is set and CurvedModelTrimmer::Model_ClassifyAndTrim trims. When f1 asks
+  // for the trim but the imprint, though the tools meet this model, made no geometry and
+  // left its faces, edges and vertices as they were, no face could be classified: that
+  // logs "CurvedModel::ImprintAndTrim:  The tools meet the model but imprint no edge on it
+  // (a contact, or a cut too shallow for the tolerance): the model cannot be trimmed!\n"
+  // and answers 3074 (Invalid_topology) as a failure below. The work is done
   // on copies (Copy_InDatabase) of this model and, with f3, of the tools: on success the
   // kept pieces of the copies are listed and this model (and with f3 the tools) deleted;
   // after a failure the copies go and this model (and with f3 the tools) is listed as it
