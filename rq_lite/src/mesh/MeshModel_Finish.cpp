@@ -143,6 +143,15 @@ Error MeshModel::Op_Finish(double sharpAngle, bool keepSharpStrings, bool forceN
     return error;
 
   EntityList<MeshSheet> sheets = Model_Sheets(this);
+  // Faces wound against their neighbours are turned first: the edges across which they
+  // disagree would otherwise become boundary strings that no later step crosses.
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    int turned = 0;
+    error = sheets[i]->Op_OrientRelatively_Faces(&turned);
+    if (error != Error::No_errors)
+      return error;
+  }
   for (int i = 0; i < sheets.Size(); i++)
   {
     EntityList<String> boundary;
