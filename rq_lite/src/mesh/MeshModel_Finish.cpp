@@ -73,7 +73,11 @@ Error Create_RegionBoundingFaces(MeshModel* model)
   {
     Error const bounded = MeshCompressedServices::Call_CMeshRegion_Create_BoundingFaces(form);
     if (bounded != Error::No_errors)
+    {
+      // The sheets are handed back expanded as they came.
+      model->Expand();
       return bounded;
+    }
   }
   return model->Expand();
 }
