@@ -411,6 +411,11 @@ Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools,
   TopologyCounts const before(copies.self);
   Error result = CurvedOperationsServices::Call_Model_Imprint_Models(copies.self, &copies.tools, tolerance, f3,
                                                                     &mapper, newGeometry);
+  if (result != Error::No_errors)
+    ErrorLogger::LogError(CharString::Sprintf(
+      "CurvedModel::ImprintAndTrim:  The tools could not be imprinted on the model where they meet (%s): the model "
+      "and the tools are kept as they were!\n",
+      result.ToCharString().ConstData()));
   bool const nothing = result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry);
   if (!nothing)
     *changed = true;
@@ -429,6 +434,11 @@ Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools,
   {
     result = CurvedOperationsServices::Call_Model_ClassifyAndTrim(copies.self, firstTool.Get(), mapper, f1, f2, f3,
                                                                  f4, f5, kept, second);
+    if (result != Error::No_errors)
+      ErrorLogger::LogError(CharString::Sprintf(
+        "CurvedModel::ImprintAndTrim:  The imprinted model could not be trimmed (%s): the model and the tools are "
+        "kept as they were!\n",
+        result.ToCharString().ConstData()));
   }
   delete mapper;
   if (nothing || result != Error::No_errors)

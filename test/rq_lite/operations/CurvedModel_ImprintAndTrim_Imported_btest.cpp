@@ -100,8 +100,10 @@ TEST(CurvedModelImprintAndTrimImported, AShallowCutTrimsTheTopOrFailsLeavingTheB
 {
   for (double depth : {5e-4, 2e-3, 2e-2})
     for (bool keepInside : {false, true})
+      for (bool mutual : {false, true})
     {
-      SCOPED_TRACE("depth " + std::to_string(depth) + (keepInside ? ", inside kept" : ", outside kept"));
+      SCOPED_TRACE("depth " + std::to_string(depth) + (keepInside ? ", inside kept" : ", outside kept") +
+                   (mutual ? ", mutual" : ""));
       double const box[6] = {0, 0, 0, 1, 1, 1};
       double const radius = 0.2, axisZ = 1 + radius - depth;
       double const cylinder[7] = {0.2, 0.5, axisZ, 0.8, 0.5, axisZ, radius};
@@ -117,7 +119,7 @@ TEST(CurvedModelImprintAndTrimImported, AShallowCutTrimsTheTopOrFailsLeavingTheB
       std::vector<std::string> errors;
       {
         RQTest::RecordingErrorHandler const log;
-        status = model.Get()->ImprintAndTrim(&tools, true, keepInside, false, false, false, 1e-6, &kept, &second,
+        status = model.Get()->ImprintAndTrim(&tools, true, keepInside, mutual, false, false, 1e-6, &kept, &second,
                                              &geometry, &changed);
         errors = log.Texts("error");
       }

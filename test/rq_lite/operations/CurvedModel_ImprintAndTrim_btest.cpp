@@ -343,13 +343,20 @@ TEST_P(ImprintAndTrimFailure, LeavesTheModelAndTheToolsAsTheyWere)
   EntityList<RQ::Geometry> geometry;
   bool changed = false;
   Error status = Error::No_errors;
+  std::vector<std::string> errors;
   {
     RQTest::RecordingErrorHandler const log;  // the failing step's messages
     std::unique_ptr<FailingTrimmer> const standIn(c.failIn == FailIn::Trimming ? new FailingTrimmer : nullptr);
     status = model.Get()->ImprintAndTrimTo_Models(&tools, true, false, c.mutual, c.mutual, false, Tolerance, &kept,
                                                   &second, &geometry, &changed);
+    errors = log.Texts("error");
   }
   EXPECT_EQ(status, c.status);
+  // The last message says which step failed and that the operands are kept.
+  ASSERT_FALSE(errors.empty());
+  std::string const step = c.failIn == FailIn::Trimming ? "The imprinted model could not be trimmed ("
+                                                         : "The tools could not be imprinted on the model where they meet (";
+  EXPECT_EQ(errors.back().rfind("CurvedModel::ImprintAndTrim:  " + step, 0), 0u) << errors.back();
   EXPECT_TRUE(changed);
   // The model and (when it took part) the tool are listed, as they were; the geometry the
   // imprint made went with the working copies.

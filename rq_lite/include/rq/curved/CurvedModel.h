@@ -159,7 +159,11 @@ public:
   // left its faces, edges and vertices as they were, no face could be classified: that
   // logs "CurvedModel::ImprintAndTrim:  The tools meet the model but imprint no edge on it
   // (a contact, or a cut too shallow for the tolerance): the model cannot be trimmed!\n"
-  // and answers 3074 (Invalid_topology) as a failure below. The work is done
+  // and answers 3074 (Invalid_topology) as a failure below. A failing imprint logs, after
+  // its own messages, "CurvedModel::ImprintAndTrim:  The tools could not be imprinted on
+  // the model where they meet (%s): the model and the tools are kept as they were!\n", a
+  // failing trim "CurvedModel::ImprintAndTrim:  The imprinted model could not be trimmed
+  // (%s): ...", with the status's text. The work is done
   // on copies (Copy_InDatabase) of this model and, with f3, of the tools: on success the
   // kept pieces of the copies are listed and this model (and with f3 the tools) deleted;
   // after a failure the copies go and this model (and with f3 the tools) is listed as it
