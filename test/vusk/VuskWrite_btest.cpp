@@ -658,3 +658,83 @@ TEST_F(VuskWrite, ARepairThatFailsGivesMinus19)
     EXPECT_FALSE(Exists("unrepaired.vusk"));
   }
 }
+
+// A torus read from a BREP file exports without an error line: the file gives its seams'
+// ranges to 15 digits, a full period a few units in the last place too long, which the
+// relimit of the seam takes as one period.
+TEST_F(VuskWrite, ATorusReadFromABRepFileExportsWithoutAnErrorLine)
+{
+  static char const* const TorusBRep = R"(DBRep_DrawableShape
+
+CASCADE Topology V3, (c) Open Cascade
+Locations 0
+Curve2ds 4
+1 0 0 1 0 
+1 0 6.2831853071795862 1 0 
+1 6.2831853071795862 -0 0 1 
+1 0 -0 0 1 
+Curves 2
+2 0 0 -7.347880794884119e-17 0 0 1 1 0 -0 -0 1 0 1.3
+2 1 -2.4492935982947064e-16 0 -2.4492935982947064e-16 -1 0 1 -2.4492935982947064e-16 0 0 0 1 0.29999999999999999
+Polygon3D 0
+PolygonOnTriangulations 0
+Surfaces 1
+5 0 0 0 0 0 1 1 0 -0 -0 1 0 1 0.29999999999999999
+Triangulations 0
+
+TShapes 7
+Ve
+1e-07
+1.3 -3.18408167778312e-16 -7.34788079488412e-17
+0 0
+
+0101101
+*
+Ed
+ 1e-07 1 1 0
+1  1 0 0 6.28318530717959
+3  1 2CN 1 0 0 6.28318530717959
+0
+
+0101000
++7 0 -7 0 *
+Ed
+ 1e-07 1 1 0
+1  2 0 0 6.28318530717959
+3  3 4CN 1 0 0 6.28318530717959
+0
+
+0101000
++7 0 -7 0 *
+Wi
+
+0101100
+-6 0 +5 0 +6 0 -5 0 *
+Fa
+0  1e-07 1 0
+
+0111000
++4 0 *
+Sh
+
+0101100
++3 0 *
+So
+
+1100000
++2 0 *
+
++1 0 )";
+  std::string const input = Path("torus.brep");
+  {
+    std::FILE* const file = std::fopen(input.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(TorusBRep, file);
+    std::fclose(file);
+  }
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_loadModel(context, 0, input.c_str(), &model));
+  Outcome const r = Export(model, "torus.a.vusk", true);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(std::string::npos, r.output.find("ERROR")) << r.output;
+}

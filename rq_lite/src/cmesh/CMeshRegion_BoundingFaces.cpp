@@ -5,12 +5,19 @@
 
 #include "CMeshRegionParts.h"
 #include "rq/cmesh/CMeshCellFace.h"
+#include "rq/base/CharString.h"
 #include "rq/cmesh/CMeshSheet.h"
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshRegion.h"
 #include "rq/mesh/MeshSheet.h"
 #include "rq/mesh/MeshVertex.h"
+#include "rq/object/ErrorLogger.h"
 #include "rq/topology/SurfaceVertex.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
 
 namespace RQ
 {
@@ -128,8 +135,82 @@ void KeyValuePair_CreateBoundingFace(CMeshFace const& /*key*/, CMeshFace::Neighb
     work->failure_ = work->error_;
 }
 
+namespace
+{
+
+// A node where the region's cells meet without a path of shared faces around it (cells
+// that touch only along an edge or at a corner), or null. The surface over such cells
+// would not be manifold there: its sheets would share the node's surface vertex.
+MeshVertex* NonManifold_Node(CMeshRegion const* region)
+{
+  int const cells = region->Inquire_NumCMeshCells();
+  // The cells around each node on a cell face, and each cell's faces as sorted node lists.
+  std::map<MeshVertex*, std::vector<int>> around;
+  std::vector<std::vector<std::vector<MeshVertex*>>> faces(static_cast<std::size_t>(cells));
+  for (int c = 0; c < cells; c++)
+  {
+    CMeshCell const& cell = region->Inquire_CMeshCell(c);
+    CMeshCellFace const* rows = nullptr;
+    int count = 0;
+    if (!CMeshCellFace::CMeshCell_Inquire_CMeshCellFaces(cell.Inquire_Type(), &rows, &count))
+      continue;
+    std::set<MeshVertex*> onFaces;
+    for (int j = 0; j < count; j++)
+    {
+      std::vector<MeshVertex*> ring;
+      for (int k = 0; k < CMeshElement::Type_Inquire_NumVertices(rows[j].type_); k++)
+        ring.push_back(cell.Inquire_Vertex(rows[j].vertices_[k]));
+      std::sort(ring.begin(), ring.end());
+      onFaces.insert(ring.begin(), ring.end());
+      faces[static_cast<std::size_t>(c)].push_back(ring);
+    }
+    for (MeshVertex* node : onFaces)
+      if (node)
+        around[node].push_back(c);
+  }
+  for (auto const& [node, users] : around)
+  {
+    if (users.size() < 2)
+      continue;
+    // Cells joined by a shared face through the node, as a union-find over `users`.
+    std::vector<std::size_t> parent(users.size());
+    for (std::size_t i = 0; i < parent.size(); i++)
+      parent[i] = i;
+    auto root = [&parent](std::size_t i) {
+      while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+      return i;
+    };
+    std::map<std::vector<MeshVertex*>, std::size_t> seen;
+    for (std::size_t i = 0; i < users.size(); i++)
+      for (std::vector<MeshVertex*> const& face : faces[static_cast<std::size_t>(users[i])])
+      {
+        if (!std::binary_search(face.begin(), face.end(), node))
+          continue;
+        auto const [at, fresh] = seen.emplace(face, i);
+        if (!fresh)
+          parent[root(i)] = root(at->second);
+      }
+    for (std::size_t i = 1; i < users.size(); i++)
+      if (root(i) != root(0))
+        return node;
+  }
+  return nullptr;
+}
+
+} // namespace
+
 Error CMeshRegion::Create_BoundingFaces() const
 {
+  if (MeshVertex const* const node = NonManifold_Node(this))
+  {
+    Vector3D const p = node->Inquire_Point();
+    ErrorLogger::LogError(CharString::Sprintf(
+      "CMeshRegion::Create_BoundingFaces:  Cells of the compressed region touch only along an edge or at a corner, "
+      "at MeshVertex %p (%g, %g, %g): a boundary that is not manifold there is not supported!\n",
+      static_cast<void const*>(node), p[0], p[1], p[2]));
+    return Error::Invalid_topology;
+  }
   Error const cached = Inquire_CMeshFaceCache().error_;
   if (cached != Error::No_errors)
     return cached;

@@ -304,14 +304,25 @@ bool Imprint_ChangedNothing(EntityMapper const* mapper, EntityList<Geometry> con
   return sources.Size() == 0 && targets.Size() == 0;
 }
 
-// Appends the model when it is not listed yet.
-void Append_Once(EntityList<CurvedModel>* list, CurvedModel* model)
+// The numbers of faces, edges and vertices of a model, to tell whether an imprint changed
+// its topology.
+struct TopologyCounts
 {
-  for (int i = 0; i < list->Size(); i++)
-    if ((*list)[i] == model)
-      return;
-  list->Append(model);
-}
+  int faces = 0;
+  int edges = 0;
+  int vertices = 0;
+
+  explicit TopologyCounts(CurvedModel const* model)
+  {
+    model->Inquire_Faces(nullptr, &faces);
+    model->Inquire_Edges(nullptr, &edges);
+    model->Inquire_Vertices(nullptr, &vertices);
+  }
+  bool operator==(TopologyCounts const& other) const
+  {
+    return faces == other.faces && edges == other.edges && vertices == other.vertices;
+  }
+};
 
 // The working copies of an imprint: of this model, and of the tools when they are
 // imprinted too (otherwise the tools themselves, which are only read). Every copy made
@@ -397,17 +408,37 @@ Error CurvedModel::ImprintAndTrimTo_Models(EntityList<CurvedModel> const* tools,
   // Either copy may be deleted on the way.
   EntityReference<CurvedModel> const firstTool(copies.tools[0]);
   EntityMapper* mapper = nullptr;
+  TopologyCounts const before(copies.self);
   Error result = CurvedOperationsServices::Call_Model_Imprint_Models(copies.self, &copies.tools, tolerance, f3,
                                                                     &mapper, newGeometry);
+  if (result != Error::No_errors)
+    ErrorLogger::LogError(CharString::Sprintf(
+      "CurvedModel::ImprintAndTrim:  The tools could not be imprinted on the model where they meet (%s): the model "
+      "and the tools are kept as they were!\n",
+      result.ToCharString().ConstData()));
   bool const nothing = result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry);
   if (!nothing)
     *changed = true;
   EntityReferenceList<Geometry> geometry;
   geometry.Append_All(*newGeometry);
+  if (!nothing && result == Error::No_errors && f1 && newGeometry->Size() == 0 && copies.made[0] &&
+      TopologyCounts(copies.self) == before)
+  {
+    // The tools meet this model, but the imprint left it as it was: with no imprinted edge
+    // to classify by, the trimming would keep every face on either side.
+    ErrorLogger::LogError("CurvedModel::ImprintAndTrim:  The tools meet the model but imprint no edge on it (a "
+                          "contact, or a cut too shallow for the tolerance): the model cannot be trimmed!\n");
+    result = Error::Invalid_topology;
+  }
   if (!nothing && result == Error::No_errors)
   {
     result = CurvedOperationsServices::Call_Model_ClassifyAndTrim(copies.self, firstTool.Get(), mapper, f1, f2, f3,
                                                                  f4, f5, kept, second);
+    if (result != Error::No_errors)
+      ErrorLogger::LogError(CharString::Sprintf(
+        "CurvedModel::ImprintAndTrim:  The imprinted model could not be trimmed (%s): the model and the tools are "
+        "kept as they were!\n",
+        result.ToCharString().ConstData()));
   }
   delete mapper;
   if (nothing || result != Error::No_errors)
@@ -501,33 +532,38 @@ Error CurvedModel::ProjectImprintAndTrim(EntityList<Curve> const* curves, Projec
   results->Clear();
   newGeometry->Clear();
   *changed = false;
-  EntityReference<CurvedModel> const self(this);
+  // The work is done on a copy: this model is given up only once it has succeeded.
+  ImprintCopies copies;
+  copies.self = Copy_InDatabase();
+  if (!copies.self)
+    return Error::Insufficient_memory;
+  copies.made.Append(copies.self);
   EntityMapper* mapper = nullptr;
-  Error result = CurvedOperationsServices::Call_Model_ProjectImprint_Curves(this, curves, projection, tolerance,
-                                                                           &mapper, newGeometry);
-  if (result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry))
-  {
-    results->Append(this);
-    delete mapper;
-    return Error::No_errors;
-  }
-  *changed = true;
+  Error result = CurvedOperationsServices::Call_Model_ProjectImprint_Curves(copies.self, curves, projection,
+                                                                           tolerance, &mapper, newGeometry);
+  bool const nothing = result == Error::No_errors && Imprint_ChangedNothing(mapper, newGeometry);
   EntityReferenceList<Geometry> geometry;
   geometry.Append_All(*newGeometry);
-  if (result == Error::No_errors)
-    result = CurvedOperationsServices::Call_Model_ProjectClassifyAndTrim(this, mapper, projection, tolerance, g1, g2,
-                                                                        results);
-  if (result != Error::No_errors)
+  if (!nothing && result == Error::No_errors && copies.made[0])
+    result = CurvedOperationsServices::Call_Model_ProjectClassifyAndTrim(copies.self, mapper, projection, tolerance,
+                                                                        g1, g2, results);
+  else if (!nothing && result == Error::No_errors)
+    result = Error::Invalid_topology;
+  delete mapper;
+  if (nothing || result != Error::No_errors)
   {
-    if (self.Get())
-      Append_Once(results, self.Get());
-    Error const finish = CurvedModels_Op_Finish(*results);
-    if (finish != Error::No_errors)
-      result = finish;
+    // This model is listed as it was; the copy goes, and with it the geometry the imprint
+    // made.
+    copies.Delete_Left(results, nullptr);
+    results->Clear();
+    results->Append(this);
+    *newGeometry = geometry.Existing();
+    return result;
   }
   *newGeometry = geometry.Existing();
-  delete mapper;
-  return result;
+  *changed = true;
+  Delete();
+  return Error::No_errors;
 }
 
 Error CurvedModels_Op_Finish(EntityList<CurvedModel>& models)

@@ -73,7 +73,11 @@ Error Create_RegionBoundingFaces(MeshModel* model)
   {
     Error const bounded = MeshCompressedServices::Call_CMeshRegion_Create_BoundingFaces(form);
     if (bounded != Error::No_errors)
+    {
+      // The sheets are handed back expanded as they came.
+      model->Expand();
       return bounded;
+    }
   }
   return model->Expand();
 }
@@ -143,6 +147,15 @@ Error MeshModel::Op_Finish(double sharpAngle, bool keepSharpStrings, bool forceN
     return error;
 
   EntityList<MeshSheet> sheets = Model_Sheets(this);
+  // Faces wound against their neighbours are turned first: the edges across which they
+  // disagree would otherwise become boundary strings that no later step crosses.
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    int turned = 0;
+    error = sheets[i]->Op_OrientRelatively_Faces(&turned);
+    if (error != Error::No_errors)
+      return error;
+  }
   for (int i = 0; i < sheets.Size(); i++)
   {
     EntityList<String> boundary;

@@ -109,7 +109,8 @@ Error CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves(EntityList<CurvedF
   CurvedModel* const model = CurvedModel::Downcast(faces[0] ? faces[0]->Inquire_Model() : nullptr);
   EntityList<CurvedFace> working = faces;
   Error result;
-  for (int c = 0; c < curves.Size(); c++)
+  // A curve that fails ends the imprint (its other faces are still done).
+  for (int c = 0; c < curves.Size() && result == Error::No_errors; c++)
   {
     for (int f = working.Size() - 1; f >= 0; f--)
     {

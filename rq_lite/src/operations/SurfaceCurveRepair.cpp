@@ -255,7 +255,13 @@ Error SurfaceCurveRepair::Repair_FromSurfaceCurve(bool* project, PSpaceCurve** r
     bool agrees = false;
     bool const acceptable = Check_2Dto3DMapping(surfaceCurve, curve, surfaceCurveInterval, curveInterval, mapTol,
                                                 reversed, checkParametric, curveIsMaster, &deviation, &agrees);
-    rebuild = !acceptable;
+    // With the surface curve leading, a 3-D curve that lies on the surface curve's image
+    // within LargeSamePoint_ is kept as it is: rebuilding it from the surface curve would
+    // replace an exact curve by a fit at the mapping tolerance.
+    bool const kept = !acceptable && !curveIsMaster && !checkParametric &&
+                      Check_2Dto3DMapping(surfaceCurve, curve, surfaceCurveInterval, curveInterval,
+                                          Tolerance::LargeSamePoint_, reversed, false, true, &deviation, &agrees);
+    rebuild = !acceptable && !kept;
     *project = !acceptable && !agrees && curveIsMaster;
     if (*project)
       return Error::No_errors;

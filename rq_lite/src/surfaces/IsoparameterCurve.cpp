@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Tolerance.h"
@@ -299,7 +300,20 @@ IsoparameterCurve::LimitsFit IsoparameterCurve::Classify_RunningLimits(Interval 
   if (!Inquire_Periodic(&period))
     return LimitsFit::OutsideNonPeriodic;
   if (running.Min() == period.Min() && running.Max() == period.Max())
-    return limits.Width() > period.Width() ? LimitsFit::MoreThanOnePeriod : LimitsFit::Fits;
+  {
+    // A full period computed as a difference or a sum of parameters may come out a few
+    // units in the last place too long: that is still one period.
+    double const rounding =
+      16.0 * std::numeric_limits<double>::epsilon() * std::max({std::fabs(period.Min()), std::fabs(period.Max()), period.Width()});
+    if (limits.Width() > period.Width() + rounding)
+      return LimitsFit::MoreThanOnePeriod;
+    if (limits.Width() > period.Width())
+    {
+      shifted = Interval(limits.Min(), limits.Min() + period.Width());
+      return LimitsFit::OnePeriodRounded;
+    }
+    return LimitsFit::Fits;
+  }
   double const shift = PeriodicGeometry::Compute_PeriodicParameterShift(
       period, 0.5 * (running.Min() + running.Max()), 0.5 * (limits.Min() + limits.Max()));
   shifted = Interval(limits.Min() + shift, limits.Max() + shift);
@@ -316,6 +330,7 @@ void IsoparameterCurve::Log_RunningLimits(char const* operation, LimitsFit fit, 
   switch (fit)
   {
   case LimitsFit::Fits:
+  case LimitsFit::OnePeriodRounded:
     return;
   case LimitsFit::OutsideNonPeriodic:
     ErrorLogger::LogError(CharString::Sprintf(
@@ -336,7 +351,7 @@ void IsoparameterCurve::Log_RunningLimits(char const* operation, LimitsFit fit, 
   }
 }
 
-Error IsoparameterCurve::Relimit(Interval const& limits)
+Error IsoparameterCurve::Relimit(Interval const& asked)
 {
   IntervalVector2D box;
   Error const error = Inquire_SurfaceLimits(box);
@@ -344,12 +359,13 @@ Error IsoparameterCurve::Relimit(Interval const& limits)
     return error;
   Interval const running = box[Inquire_RunningDirection()];
   Interval period, shifted;
-  LimitsFit const fit = Classify_RunningLimits(running, limits, period, shifted);
-  if (fit != LimitsFit::Fits)
+  LimitsFit const fit = Classify_RunningLimits(running, asked, period, shifted);
+  if (fit != LimitsFit::Fits && fit != LimitsFit::OnePeriodRounded)
   {
-    Log_RunningLimits("IsoparameterCurve::Relimit", fit, running, period, limits, shifted);
+    Log_RunningLimits("IsoparameterCurve::Relimit", fit, running, period, asked, shifted);
     return Error::Parameter_outofrange;
   }
+  Interval const limits = fit == LimitsFit::OnePeriodRounded ? shifted : asked;
   if (limits.Max() - limits.Min() <= Tolerance::Convergence)
   {
     ErrorLogger::LogError(CharString::Sprintf(
@@ -395,7 +411,7 @@ Error IsoparameterCurve::Extend(Interval const& limits, bool, bool* clipped)
     return Relimit(limits);
   Interval period, shifted;
   LimitsFit const fit = Classify_RunningLimits(running, limits, period, shifted);
-  if (fit == LimitsFit::Fits)
+  if (fit == LimitsFit::Fits || fit == LimitsFit::OnePeriodRounded)
     return Relimit(limits);
   if (!clipped)
   {

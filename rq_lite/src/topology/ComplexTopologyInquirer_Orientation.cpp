@@ -14,6 +14,7 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/Shell.h"
 #include "rq/topology/String.h"
+#include "rq/topology/TemporaryString.h"
 
 namespace RQ
 {
@@ -119,6 +120,23 @@ Error ComplexTopologyInquirer::Face_Inquire_SimplyConnectedOrientedSheetFaces(Fa
                                                                               EntityList<Face>* faces,
                                                                               Array<unsigned char>* senses)
 {
+  return Face_Inquire_SimplyConnectedOrientedSheetFaces(face, same_sense_only,
+                                                        stop_at_strings ? StringStop::All : StringStop::None, faces,
+                                                        senses);
+}
+
+Error ComplexTopologyInquirer::Face_Inquire_SimplyConnectedOrientedSheetFaces(Face const* face, bool same_sense_only,
+                                                                              StringStop stop,
+                                                                              EntityList<Face>* faces,
+                                                                              Array<unsigned char>* senses)
+{
+  Model* const model = face->Inquire_Model();
+  String const* const temporary =
+    stop == StringStop::Permanent && model ? TemporaryString::Model_Inquire_TemporaryString(model, false) : nullptr;
+  auto const stops = [stop, temporary](Edge const* edge) {
+    String const* const string = edge->Inquire_String();
+    return string && (stop == StringStop::All || (stop == StringStop::Permanent && string != temporary));
+  };
   faces->Clear();
   senses->Clear();
   OrientedEntitySet<Face> held;
@@ -137,7 +155,7 @@ Error ComplexTopologyInquirer::Face_Inquire_SimplyConnectedOrientedSheetFaces(Fa
     for (int j = 0; j < coedges.Size(); j++)
     {
       Edge const* const edge = coedges[j]->Inquire_Edge();
-      if (Coedge_Count(edge) != 2 || (stop_at_strings && edge->Inquire_String()))
+      if (Coedge_Count(edge) != 2 || stops(edge))
         continue;
       Face* g = nullptr;
       unsigned char tau = 0;
@@ -205,13 +223,21 @@ Error ComplexTopologyInquirer::Faces_Inquire_InconsistentlyOrientedSheetFaces(En
                                                                               bool stop_at_strings,
                                                                               EntityList<Face>* out)
 {
+  return Faces_Inquire_InconsistentlyOrientedSheetFaces(faces, stop_at_strings ? StringStop::All : StringStop::None,
+                                                        out);
+}
+
+Error ComplexTopologyInquirer::Faces_Inquire_InconsistentlyOrientedSheetFaces(EntityList<Face>* faces,
+                                                                              StringStop stop,
+                                                                              EntityList<Face>* out)
+{
   out->Clear();
   EntityList<Face> component;
   Array<unsigned char> senses;
   while (faces->Size() > 0)
   {
     Error const status =
-      Face_Inquire_SimplyConnectedOrientedSheetFaces((*faces)[0], false, stop_at_strings, &component, &senses);
+      Face_Inquire_SimplyConnectedOrientedSheetFaces((*faces)[0], false, stop, &component, &senses);
     if (status != Error::No_errors)
       return status;
     Take_Reversed(faces, component, senses, out);
@@ -223,7 +249,7 @@ Error ComplexTopologyInquirer::Sheet_Inquire_InconsistentlyOrientedFaces(Sheet c
 {
   EntityList<Face> faces;
   sheet->Inquire_Faces(&faces, nullptr);
-  return Faces_Inquire_InconsistentlyOrientedSheetFaces(&faces, true, out);
+  return Faces_Inquire_InconsistentlyOrientedSheetFaces(&faces, StringStop::Permanent, out);
 }
 
 Error ComplexTopologyInquirer::Model_Inquire_InconsistentlyOrientedSheets(Model const* model, EntityList<Sheet>* out)

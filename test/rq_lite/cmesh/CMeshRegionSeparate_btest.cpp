@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
@@ -614,3 +616,88 @@ TEST(CMeshRegionSeparate, MergeRefusals)
     EXPECT_EQ(region->Inquire_NumCMeshCells(), 1);
   }
 }
+
+namespace
+{
+
+// Two cells of one compressed region that touch only along an edge or at a corner: the
+// surface over them would not be manifold there. The finish refuses, says where, and keeps
+// the model.
+struct TouchingCells
+{
+  char const* name;
+  CMeshElement::Type type;
+  bool corner;  // at a corner (else along an edge)
+};
+
+void PrintTo(TouchingCells const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class CMeshRegionTouchingCells : public testing::TestWithParam<TouchingCells>
+{
+};
+
+TEST_P(CMeshRegionTouchingCells, TheFinishRefusesAndKeepsTheModel)
+{
+  TouchingCells const& c = GetParam();
+  CellScene scene(false);
+  MeshRegion* region = nullptr;
+  ASSERT_EQ(MeshRegion::Op_Create(scene.model, false, &region), Error::No_errors);
+  // The reference cell's width along each axis.
+  Nodes const first = scene.Cell(c.type, Vector3D(0, 0, 0));
+  Vector3D low = first[0]->Inquire_Point(), high = low;
+  for (MeshVertex* node : first)
+    for (int k = 0; k < 3; k++)
+    {
+      low[k] = std::min(low[k], node->Inquire_Point()[k]);
+      high[k] = std::max(high[k], node->Inquire_Point()[k]);
+    }
+  Vector3D const w(high[0] - low[0], high[1] - low[1], high[2] - low[2]);
+  Vector3D const offset = c.type == CMeshElement::Tet4 ? Vector3D(w[0], 0, 0)
+                          : c.corner                  ? w
+                                                      : Vector3D(w[0], w[1], 0);
+  std::vector<Nodes> const cells = {first, scene.Cell(c.type, offset)};
+  CellScene::Form(region, cells, c.type);
+
+  EntityList<RQ::MeshModel> newModels;
+  bool deleted = true;
+  Error status = Error::No_errors;
+  std::vector<std::string> errors;
+  {
+    RecordingErrorHandler log;
+    status = scene.model->Op_Finish(0.0, false, false, &newModels, &deleted);
+    errors = log.Texts("error");
+  }
+  EXPECT_FALSE(deleted);
+  if (deleted)
+  {
+    // The scene deletes a model at the end: an empty one stands in for the lost one.
+    ASSERT_EQ(RQ::MeshModel::Op_Create(&scene.model), Error::No_errors);
+  }
+  EXPECT_EQ(status, Error::Invalid_topology);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back().rfind("CMeshRegion::Create_BoundingFaces:  Cells of the compressed region touch only along "
+                                "an edge or at a corner",
+                                0),
+            0u)
+    << errors.back();
+  EXPECT_EQ(newModels.Size(), 0);
+  EXPECT_EQ(region->Inquire_CachedCMeshRegion()->Inquire_NumCMeshCells(), 2);
+  for (int i = 0; i < newModels.Size(); i++)
+    newModels[i]->Delete();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CMeshRegionTouchingCells,
+                         testing::Values(TouchingCells{"Hex8Edge", CMeshElement::Hex8, false},
+                                         TouchingCells{"Hex20Edge", CMeshElement::Hex20, false},
+                                         TouchingCells{"Hex26Edge", CMeshElement::Hex26, false},
+                                         TouchingCells{"Hex27Edge", CMeshElement::Hex27, false},
+                                         TouchingCells{"Hex27Corner", CMeshElement::Hex27, true},
+                                         TouchingCells{"Tet4Corner", CMeshElement::Tet4, true}),
+                         [](testing::TestParamInfo<TouchingCells> const& info) {
+                           return std::string(info.param.name);
+                         });
+
+} // namespace

@@ -301,8 +301,11 @@ TEST(CMeshSheetCompress, RoundTripsRestoreTheFacesAndVertexTypes)
     EXPECT_EQ(scene.EdgeCount(), edges);
     EXPECT_EQ(scene.Types(), c.typesAfter);
     EXPECT_EQ(scene.Owners(), owners);
-    // The records stay with the compressed sheet.
+    // The records stay with the compressed sheet, which stays flagged compressed and
+    // cached: clearing the flag is MeshSheet::Expand's step.
     EXPECT_EQ(Types(compressed), c.types);
+    EXPECT_TRUE(scene.sheet->Inquire_Compressed());
+    EXPECT_EQ(scene.sheet->Inquire_CachedCMeshSheet(), compressed);
   }
 }
 

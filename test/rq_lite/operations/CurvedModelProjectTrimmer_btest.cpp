@@ -159,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(Sides, CurvedModelProjectTrimmerSide,
                          testing::Values(SideCase{"Positive", false, 0.25}, SideCase{"Negative", true, 0.75}),
                          [](testing::TestParamInfo<SideCase> const& info) { return info.param.name; });
 
-TEST(CurvedModelProjectTrimmer, WithoutTrimTheImprintedModelIsListedUnchanged)
+// The imprint is made on a copy, which is listed whole; the model it was made from is
+// consumed.
+TEST(CurvedModelProjectTrimmer, WithoutTrimTheImprintedModelIsListedWhole)
 {
   SquareModel square;
   square.Add_Line(Vector3D(0.5, -1.0, 1.0), Vector3D(0.5, 2.0, 1.0));
@@ -171,9 +173,10 @@ TEST(CurvedModelProjectTrimmer, WithoutTrimTheImprintedModelIsListedUnchanged)
                                                       &geometry, &changed),
             Error::No_errors);
   EXPECT_TRUE(changed);
+  EXPECT_EQ(square.model.Get(), nullptr);
   ASSERT_EQ(results.Size(), 1);
-  EXPECT_EQ(results[0], square.model.Get());
   EXPECT_EQ(Face_Middles(results[0]).size(), 2u);
+  results[0]->Delete();
 }
 
 TEST(CurvedModelProjectTrimmer, CurvesThatTouchNothingLeaveTheModelListedAndUnchanged)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <ostream>
 #include <set>
 #include <string>
@@ -17,12 +18,14 @@
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedOperationsServices.h"
 #include "rq/curves/Geometry.h"
+#include "rq/curves/Line.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
 #include "rq/operations/CurvedModelImprinter.h"
 #include "rq/operations/CurvedModelTrimmer.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Projection.h"
 #include "rq/topology/Loop.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/operations/CurvedModelSnapshot.h"
@@ -340,13 +343,20 @@ TEST_P(ImprintAndTrimFailure, LeavesTheModelAndTheToolsAsTheyWere)
   EntityList<RQ::Geometry> geometry;
   bool changed = false;
   Error status = Error::No_errors;
+  std::vector<std::string> errors;
   {
     RQTest::RecordingErrorHandler const log;  // the failing step's messages
     std::unique_ptr<FailingTrimmer> const standIn(c.failIn == FailIn::Trimming ? new FailingTrimmer : nullptr);
     status = model.Get()->ImprintAndTrimTo_Models(&tools, true, false, c.mutual, c.mutual, false, Tolerance, &kept,
                                                   &second, &geometry, &changed);
+    errors = log.Texts("error");
   }
   EXPECT_EQ(status, c.status);
+  // The last message says which step failed and that the operands are kept.
+  ASSERT_FALSE(errors.empty());
+  std::string const step = c.failIn == FailIn::Trimming ? "The imprinted model could not be trimmed ("
+                                                         : "The tools could not be imprinted on the model where they meet (";
+  EXPECT_EQ(errors.back().rfind("CurvedModel::ImprintAndTrim:  " + step, 0), 0u) << errors.back();
   EXPECT_TRUE(changed);
   // The model and (when it took part) the tool are listed, as they were; the geometry the
   // imprint made went with the working copies.
@@ -368,5 +378,72 @@ INSTANTIATE_TEST_SUITE_P(
                   FailureCase{"AloneInTheTrimming", Vector3D(0.5, 0.5, 0.5), false, FailIn::Trimming,
                               Error::Invalid_topology}),
   [](testing::TestParamInfo<FailureCase> const& info) { return std::string(info.param.name); });
+
+// ProjectImprintAndTrim that fails leaves the model as it was and listed alone: a line
+// across the top with a line along the projection direction (which cannot be projected),
+// and a projection of no known kind.
+struct ProjectFailureCase
+{
+  char const* name;
+  int kind;
+  bool alongTheProjection;  // the second curve runs along the projection direction
+  Error status;
+};
+
+void PrintTo(ProjectFailureCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class ProjectImprintAndTrimFailure : public testing::TestWithParam<ProjectFailureCase>
+{
+protected:
+  ProjectImprintAndTrimFailure() { OperationsServices::Install(); }
+};
+
+TEST_P(ProjectImprintAndTrimFailure, LeavesTheModelAsItWas)
+{
+  ProjectFailureCase const& c = GetParam();
+  ModelKeeper keeper;
+  RQ::EntityReference<CurvedModel> const model(RQTest::Cube(keeper, Vector3D(0, 0, 0)));
+  RQTest::CurvedModelSnapshot const before(model);
+  std::vector<std::pair<Vector3D, Vector3D>> lines{{Vector3D(-1, 0.5, 2), Vector3D(2, 0.5, 2)}};
+  if (c.alongTheProjection)
+    lines.emplace_back(Vector3D(0.3, 0.3, 2), Vector3D(0.3, 0.3, -1));
+  EntityList<RQ::Curve> curves;
+  for (auto const& line : lines)
+  {
+    RQ::Line* made = nullptr;
+    ASSERT_EQ(RQ::Line::Create(line.first, line.second, 0.0, &made), Error::No_errors);
+    curves.Append(made);
+  }
+  RQ::Projection projection;
+  projection.kind = c.kind;
+  projection.direction = Vector3D(0, 0, -1);
+  EntityList<CurvedModel> results;
+  EntityList<RQ::Geometry> geometry;
+  bool changed = true;
+  Error status = Error::No_errors;
+  {
+    RQTest::RecordingErrorHandler const log;  // the failing step's messages
+    status = model.Get()->ProjectImprintAndTrim(&curves, &projection, true, false, Tolerance, &results, &geometry,
+                                                &changed);
+  }
+  EXPECT_EQ(status, c.status);
+  EXPECT_FALSE(changed);
+  ASSERT_EQ(results.Size(), 1);
+  EXPECT_EQ(results[0], model.Get());
+  EXPECT_EQ(geometry.Size(), 0);
+  before.Expect_Unchanged(model);
+  for (int i = 0; i < curves.Size(); i++)
+    curves[i]->Delete();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, ProjectImprintAndTrimFailure,
+  testing::Values(ProjectFailureCase{"CurveAlongTheProjection", RQ::Projection::Kind_Direction, true,
+                                     Error::Nonregular_surface},
+                  ProjectFailureCase{"UnknownProjectionKind", 7, false, Error::Invalid_specification}),
+  [](testing::TestParamInfo<ProjectFailureCase> const& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -382,6 +382,33 @@ TEST(IsoparameterCurve, RelimitStaysWithinWhatTheSurfaceAllows)
   }
 }
 
+// A full period met as a sum or a difference of parameters, a few units in the last place
+// too long (as the exported torus's and plate's seams give), is one period: accepted from
+// its start, without a message.
+TEST(IsoparameterCurve, RelimitTakesAPeriodLongerByRoundingAsOnePeriod)
+{
+  double const twoPi = 6.283185307179586;
+  Interval const turn(0, twoPi);
+  Interval const cases[] = {{0, std::nextafter(std::nextafter(twoPi, 7.0), 7.0)}, {-1.7763568394002505e-15, twoPi}};
+  for (Interval const& wanted : cases)
+  {
+    SCOPED_TRACE(Text(wanted));
+    HeldSurface surface(IntervalVector2D(turn, Interval(0, 1)));
+    surface->periods[0] = turn;
+    auto curve = MakeIsoCurve(surface.surface, 1, 0.5, Interval(0, 1));
+    RQTest::RecordingErrorHandler handler;
+    EXPECT_EQ(curve->Relimit(wanted), Error::No_errors);
+    EXPECT_TRUE(handler.Messages().empty());
+    ExpectLimits(*curve, wanted.Min(), wanted.Min() + twoPi);
+    // Extend takes the same limits too.
+    EXPECT_EQ(curve->Relimit(Interval(0, 1)), Error::No_errors);
+    bool clipped = false;
+    EXPECT_EQ(curve->Extend(wanted, false, &clipped), Error::No_errors);
+    EXPECT_FALSE(clipped);
+    EXPECT_TRUE(handler.Messages().empty());
+  }
+}
+
 TEST(IsoparameterCurve, RelimitRefusesATooShortIntervalAndKeepsTheCache)
 {
   HeldSurface surface(IntervalVector2D(0, 10, 0, 10));

@@ -286,7 +286,13 @@ public:
   // a face of one new mesh sheet's compressed form (in the cell face's outward
   // orientation; one surface vertex per mesh vertex); nothing is made when every face is
   // covered. The first failure among the faces (a face that cannot be made is left out, and
-  // later faces are still made), else 0; the caches are flushed.
+  // later faces are still made), else 0; the caches are flushed. Cells that touch only
+  // along an edge or at a corner (no path of shared faces around a node they share) would
+  // give a boundary that is not manifold there: nothing is made, "CMeshRegion::
+  // Create_BoundingFaces:  Cells of the compressed region touch only along an edge or at
+  // a corner, at MeshVertex %p (%g, %g, %g): a boundary that is not manifold there is not
+  // supported!\n" is logged and 3074 answered (MeshModel::Op_Finish passes it on, the
+  // model kept and expanded).
   Error Create_BoundingFaces() const;
 
 protected:

@@ -195,10 +195,14 @@ public:
   // first when it is not) and kills its mesh faces and the edges that lie in no string;
   // every vertex keeps its owning-topology class. 0.
   static Error MeshSheet_Flush_PostCompression(MeshSheet* meshSheet);
-  // Makes one mesh face per record in the mesh sheet (which must have none: "INTERNAL
-  // ERROR:  CMeshSheet::Expand:  MeshSheet already contains MeshFaces!\n" and 2088). A
-  // failing record does not stop the others; the last failure is answered. The records
-  // themselves stay; both caches are flushed.
+  // The face-making step of MeshSheet::Expand, through which callers expand a sheet:
+  // makes one mesh face per record in the mesh sheet (which must have none: "INTERNAL
+  // ERROR:  CMeshSheet::Expand:  MeshSheet already contains MeshFaces!\n" and 2088; no mesh
+  // sheet: 2088). A failing record does not stop the others; the last failure is answered.
+  // The records themselves stay; both caches are flushed; vertices that lose their
+  // independent-boundary flag on the way get it back. The mesh sheet stays flagged
+  // compressed with this form registered in its strings' lists (MeshSheet::Expand expands
+  // the strings first and clears the flag after).
   Error Expand() const;
   // The mesh face of one record: its outer loop through the ring nodes, one singular loop
   // per interior node.

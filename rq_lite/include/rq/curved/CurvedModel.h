@@ -154,7 +154,16 @@ public:
   // emptied and `changed` cleared; no tool model gives 2089. The tools are imprinted on
   // this model (CurvedModelImprinter::Model_Imprint_Models, mutual with f3): an imprint
   // that changes nothing lists this model (and with f3 the tools) unchanged; otherwise
-  // `changed` is set and CurvedModelTrimmer::Model_ClassifyAndTrim trims. The work is done
+  // `changed` is set and CurvedModelTrimmer::Model_ClassifyAndTrim trims. When f1 asks
+  // for the trim but the imprint, though the tools meet this model, made no geometry and
+  // left its faces, edges and vertices as they were, no face could be classified: that
+  // logs "CurvedModel::ImprintAndTrim:  The tools meet the model but imprint no edge on it
+  // (a contact, or a cut too shallow for the tolerance): the model cannot be trimmed!\n"
+  // and answers 3074 (Invalid_topology) as a failure below. A failing imprint logs, after
+  // its own messages, "CurvedModel::ImprintAndTrim:  The tools could not be imprinted on
+  // the model where they meet (%s): the model and the tools are kept as they were!\n", a
+  // failing trim "CurvedModel::ImprintAndTrim:  The imprinted model could not be trimmed
+  // (%s): ...", with the status's text. The work is done
   // on copies (Copy_InDatabase) of this model and, with f3, of the tools: on success the
   // kept pieces of the copies are listed and this model (and with f3 the tools) deleted;
   // after a failure the copies go and this model (and with f3 the tools) is listed as it
@@ -173,7 +182,11 @@ public:
   // Projects the curves onto this model, imprints them and trims it (the projecting
   // imprinter and trimmer): g1 trims, g2 keeps the negative side of the curves (else the
   // positive, the left seen along the projection). The outputs are emptied and `changed`
-  // cleared; an imprint that changes nothing lists this model with `changed` false.
+  // cleared; an imprint that changes nothing lists this model with `changed` false. The
+  // work is done on a copy (Copy_InDatabase): on success the kept pieces of the copy are
+  // listed, `changed` is set and this model deleted; after a failure the copy goes and this
+  // model is listed as it was, `changed` false. A copy that cannot be made answers 2 with
+  // nothing changed. `newGeometry` ends with the geometry that still exists.
   Error ProjectImprintAndTrim(EntityList<Curve> const* curves, Projection const* projection, bool g1, bool g2,
                               double tolerance, EntityList<CurvedModel>* results,
                               EntityList<Geometry>* newGeometry, bool* changed);

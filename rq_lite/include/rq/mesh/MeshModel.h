@@ -107,7 +107,8 @@ public:
 
   // ---- Finishing and linearisation (MeshModel_Finish.cpp) ----
   // Op_Finish completes the model after it was built or edited: the sheets and strings
-  // expanded (MeshModel::Expand), boundary strings of every sheet, MeshString::Repair of every string (and of the pieces it splits off),
+  // expanded (MeshModel::Expand), the faces of every sheet oriented relatively
+  // (Sheet::Op_OrientRelatively_Faces), boundary strings of every sheet, MeshString::Repair of every string (and of the pieces it splits off),
   // MeshSheet::Repair of every sheet (keepSharpStrings, forceNormals as there), repair of
   // the strings the sheet repair made, every string's adjacent compressed sheets updated,
   // then Model::Op_Finish. `sharpAngle` 0 turns

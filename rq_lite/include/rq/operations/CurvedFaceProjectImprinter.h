@@ -20,8 +20,8 @@
 // Errors: 0 on success. 2089 (Invalid_specification) for a projection kind other than 0
 // and 1 ("INTERNAL ERROR:  CurvedFaceProjectImprinter::Face_ProjectImprint_Curve:
 // Unexpected projection type\n", error level). Projection and imprint failures are
-// returned (the last one); the remaining curves and faces are still processed and the
-// model is then not finished. With finish set: the finish's failure is returned; a finish
+// returned (the last one): the other faces are still imprinted with the failing curve, the
+// curves after it are not, and the model is then not finished. With finish set: the finish's failure is returned; a finish
 // that deletes the model or splits models off logs "INTERNAL ERROR:
 // CurvedFaceProjectImprinter::Faces_ProjectImprint_Curves:  Unexpected topology after
 // regularization!\n" and returns 3074 (Invalid_topology); in both cases the split-off

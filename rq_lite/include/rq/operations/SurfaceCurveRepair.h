@@ -4,7 +4,9 @@
 // two to rebuild from the other (by projecting the 3-D curve onto the surface, or by
 // mapping the surface curve into space), replaces a parameter-space curve that runs along
 // a constant u or v by an exact isoparameter curve (a seam curve where it lies on the seam
-// of a closed surface), and reports the orientation of each new curve. The static Repair
+// of a closed surface), and reports the orientation of each new curve. A 3-D curve that
+// the surface curve leads is still kept when it lies on the surface curve's image within
+// Tolerance::LargeSamePoint_ (no parametric check asked). The static Repair
 // retries a failed repair with a doubled mapping tolerance up to a limit.
 //
 // The class stands outside namespace RQ and works on RQ types. A repairer is a plain object

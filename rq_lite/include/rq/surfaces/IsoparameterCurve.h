@@ -130,7 +130,9 @@ public:
   // running interval S; otherwise, when the curve is not periodic, "IsoparameterCurve::
   // Relimit:  Cannot relimit outside primary interval of non-periodic %s!!..." and 2051;
   // on a surface spanning one whole period P, at most one period long (else "...Cannot
-  // relimit to more than one period of periodic %s!!..." and 2051); on a surface covering
+  // relimit to more than one period of periodic %s!!..." and 2051; limits longer than P by
+  // no more than 16 units in the last place of P's largest bound are rounding and kept
+  // as [a, a + P]); on a surface covering
   // part of a period, the limits shifted by whole periods towards S's middle must lie in S
   // (else "...Periodically shifted new limits lie outside limited interval of periodic
   // %s!!..." and 2051). Accepted limits are stored as given, never shifted; not longer than
@@ -308,10 +310,13 @@ private:
   Error Evaluate_PSpace(double t, Vector2D& uv, Vector2D* uvDerivative) const;
   // How limits [a, b] fit the support's running interval `running`: Fits, or the reason
   // they do not. `period` receives the running period (when periodic) and `shifted` the
-  // limits moved by whole periods towards the interval's middle (partial-period surfaces).
+  // limits moved by whole periods towards the interval's middle (partial-period surfaces),
+  // or, for limits a few rounding units longer than the full period they stand for, the
+  // period from their start (OnePeriodRounded).
   enum class LimitsFit
   {
     Fits,
+    OnePeriodRounded,
     OutsideNonPeriodic,
     MoreThanOnePeriod,
     ShiftedOutside

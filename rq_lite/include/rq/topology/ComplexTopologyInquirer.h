@@ -164,6 +164,17 @@ public:
   static Error Face_Inquire_SimplyConnectedOrientedSheetFaces(Face const* face, bool same_sense_only,
                                                               bool stop_at_strings, EntityList<Face>* faces,
                                                               Array<unsigned char>* senses);
+  // Which string edges stop the walks above: none, the edges of permanent strings only
+  // (the edges that editing parks in the model's temporary string are crossed: turning a
+  // face parks there the edges across which it disagrees with its neighbours), or all.
+  enum class StringStop
+  {
+    None,
+    Permanent,
+    All
+  };
+  static Error Face_Inquire_SimplyConnectedOrientedSheetFaces(Face const* face, bool same_sense_only, StringStop stop,
+                                                              EntityList<Face>* faces, Array<unsigned char>* senses);
   // One coedge per boundary cycle of the sheet region around the face (bounded by string
   // edges): the cycle's last coedge, from the one that started it, whose start vertex is an
   // independent boundary vertex, or the starting coedge when it has none.
@@ -174,7 +185,10 @@ public:
   // faces not yet handled.
   static Error Faces_Inquire_InconsistentlyOrientedSheetFaces(EntityList<Face>* faces, bool stop_at_strings,
                                                               EntityList<Face>* out);
-  // The sheet's faces reversed against their neighbours inside string-bounded regions.
+  static Error Faces_Inquire_InconsistentlyOrientedSheetFaces(EntityList<Face>* faces, StringStop stop,
+                                                              EntityList<Face>* out);
+  // The sheet's faces reversed against their neighbours inside regions bounded by
+  // permanent strings.
   static Error Sheet_Inquire_InconsistentlyOrientedFaces(Sheet const* sheet, EntityList<Face>* out);
   // The sheets to reverse so that the model's faces agree across manifold edges, strings
   // included. A sheet with faces of both kinds logs "INTERNAL ERROR:

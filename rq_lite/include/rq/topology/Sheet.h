@@ -149,7 +149,9 @@ public:
   // Reverses every face in ring order and swaps the two sides' shells; one ChangeEvent.
   virtual Error Op_Reverse_Orientation();
   // Reverses the faces that run against the rest of the sheet, so that every face is
-  // oriented as its neighbours; `count` gets their number (0 until they are found). When
+  // oriented as its neighbours across every edge but those of permanent strings (the
+  // edges parked in the model's temporary string, as the edges across which faces
+  // disagree are, do not stop it); `count` gets their number (0 until they are found). When
   // any is reversed and the two sides lie on different shells, the front shell first
   // absorbs the back one, since the sheet no longer separates them. The inquiry's or the
   // merge's failure is answered at once (nothing reversed); else every listed face is
