@@ -1,0 +1,77 @@
+// The reference check of the geometry queries at CI size: each family at a fixed seed,
+// every failure printed with its input (see QueriesReference.h), and the failed cases
+// compared with the family's list of open faults, so that a new fault, or a fault mended
+// without its list being updated, fails the test. Then the kept cases that the check found
+// and that are mended, each replayed at its seed and index.
+#include "QueriesReference.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using RQTest::QueriesReference::FamilyResult;
+
+struct FamilyRun
+{
+  char const* family;
+  std::size_t count;
+  // The cases at seed 175 that still fail: faults found by the check and not yet mended.
+  std::vector<std::size_t> open;
+};
+
+FamilyResult RunFamily(char const* family, std::uint64_t seed, std::size_t first, std::size_t count)
+{
+  varn_test::CampaignOptions options;
+  options.seed = seed;
+  options.first = first;
+  options.count = count;
+  return RQTest::QueriesReference::Run(family, options, &std::cout);
+}
+
+class QueriesReferenceTest : public testing::TestWithParam<FamilyRun>
+{
+};
+
+TEST_P(QueriesReferenceTest, EveryAnswerMatchesTheReferenceButTheOpenFaults)
+{
+  FamilyRun const& f = GetParam();
+  FamilyResult const result = RunFamily(f.family, 175, 0, f.count);
+  EXPECT_EQ(result.cases, f.count);
+  EXPECT_EQ(result.failed, f.open) << result.failures << " of " << result.cases << " cases failed";
+  // The reference judges most cases: few are skipped as ambiguous (a tangency).
+  EXPECT_LE(result.skipped * 10, result.cases) << result.skipped << " skipped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Families, QueriesReferenceTest,
+  testing::Values(
+    // Interior minima of Bezier curves lost by the root finder.
+    FamilyRun{"curve_closest", 3000, {235, 661, 2032}},
+    // Interior minima of B-spline and Bezier surfaces.
+    FamilyRun{"surface_closest", 3000, {235, 589, 2296, 2793}},
+    // Spheres, cones and tori through the tree, and stretched or sheared members.
+    FamilyRun{"instance_closest", 3000, {133, 142, 191, 294, 304, 446, 455, 606, 607, 720, 918, 1182, 1264, 1417,
+                                         1658, 1735, 1828, 2315, 2650, 2829, 2840}},
+    FamilyRun{"curve_curve", 3000, {262}},
+    FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
+    // Curves beyond their tolerance, lost branches and closed loops, 2080 and 2054.
+    FamilyRun{"surface_surface", 300, {4, 22, 66, 93, 94, 107, 111, 140, 160, 161, 191, 204, 230, 239, 258, 267, 290}}),
+  [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
+
+// Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
+// at the pole and dropped the second crossing; it now searches both halves of the piece.
+TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
+{
+  for (std::size_t index : {97u, 333u})
+  {
+    FamilyResult const result = RunFamily("curve_surface", 7, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+} // namespace
