@@ -54,9 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     FamilyRun{"curve_closest", 3000, {235, 661, 2032}},
     // Interior minima of B-spline and Bezier surfaces.
     FamilyRun{"surface_closest", 3000, {235, 589, 2296, 2793}},
-    // Spheres, cones and tori through the tree, and stretched or sheared members.
-    FamilyRun{"instance_closest", 3000, {133, 142, 191, 294, 304, 446, 455, 606, 607, 720, 918, 1182, 1264, 1417,
-                                         1658, 1735, 1828, 2315, 2650, 2829, 2840}},
+    // Stretched members: a B-spline sheet and a small cone.
+    FamilyRun{"instance_closest", 3000, {191, 1182}},
     FamilyRun{"curve_curve", 3000, {262}},
     FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
     // Curves beyond their tolerance, lost branches and closed loops, 2080 and 2054.
@@ -70,6 +69,19 @@ TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
   for (std::size_t index : {97u, 333u})
   {
     FamilyResult const result = RunFamily("curve_surface", 7, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+// Members searched through a tree: a patch whose one iteration ended on its side (a
+// sphere's patch seen from afar) hid the nearest point inside it, under similarities and
+// stretches alike (0.19 off on a sphere scaled by 0.94); the patch now searches its
+// quarters.
+TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuarters)
+{
+  for (std::size_t index : {446u, 455u, 606u, 607u, 720u, 1735u, 2315u})
+  {
+    FamilyResult const result = RunFamily("instance_closest", 175, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
   }
 }
