@@ -52,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
   testing::Values(
     // Interior minima of Bezier curves lost by the root finder.
     FamilyRun{"curve_closest", 3000, {235, 661, 2032}},
-    // Interior minima of B-spline and Bezier surfaces.
-    FamilyRun{"surface_closest", 3000, {235, 589, 2296, 2793}},
+    // The side of a tiny B-spline sheet met through its fitted boundary curve.
+    FamilyRun{"surface_closest", 3000, {589}},
     // Stretched members: a B-spline sheet and a small cone.
     FamilyRun{"instance_closest", 3000, {191, 1182}},
     FamilyRun{"curve_curve", 3000, {262}},
@@ -82,6 +82,19 @@ TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuart
   for (std::size_t index : {446u, 455u, 606u, 607u, 720u, 1735u, 2315u})
   {
     FamilyResult const result = RunFamily("instance_closest", 175, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+// B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
+// on a Bezier sheet), and a best point on a side of a cell or piece with the nearest point
+// just inside it; the piece now searches its quarters and the best point is polished over
+// the whole surface.
+TEST(QueriesReferenceKeptTest, TheNearestPointInsideAPieceOrJustInsideASideIsFound)
+{
+  for (std::size_t index : {235u, 2296u, 2793u})
+  {
+    FamilyResult const result = RunFamily("surface_closest", 175, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
   }
 }
