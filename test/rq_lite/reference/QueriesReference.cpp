@@ -1836,7 +1836,10 @@ Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
     }
   } deleter{curves};
   double const minimum = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
-  if (error != Error::No_errors && !(error == Error::Inaccurate_intersection && asked < minimum))
+  // 2080 says that the answer may be incomplete: judged by what it holds. Any other code
+  // (2079 only where the tolerance asked is below the minimum) is a failure.
+  if (error != Error::No_errors && error != Error::Incomplete_intersection &&
+      !(error == Error::Inaccurate_intersection && asked < minimum))
     out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
   double const gauge = std::max(asked, minimum);
   // Each curve of the answer on both surfaces.

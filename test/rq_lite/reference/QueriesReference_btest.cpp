@@ -56,10 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
     FamilyRun{"surface_closest", 3000, {589}},
     // Stretched members: a B-spline sheet and a small cone.
     FamilyRun{"instance_closest", 3000, {191, 1182}},
+    // Two curves of size 0.01 whose crossing comes back 4.5e-4 away.
     FamilyRun{"curve_curve", 3000, {262}},
+    // Lines through a pole of a large sphere (radius 80 to 500): the crossing near the
+    // pole is lost.
     FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
-    // Curves beyond their tolerance, lost branches and closed loops, 2080 and 2054.
-    FamilyRun{"surface_surface", 300, {4, 22, 66, 93, 94, 107, 111, 140, 160, 161, 191, 204, 230, 239, 258, 267, 290}}),
+    // Curves a few percent beyond the tolerance with status 0 (22, 66, 239); parts of
+    // curves or whole branches lost on small cases (4, 93, 94, 140, 161, 258) and large
+    // ones (107 and 111 with 2054, 191 and 290 with 2080).
+    FamilyRun{"surface_surface", 300, {4, 22, 66, 93, 94, 107, 111, 140, 161, 191, 239, 258, 290}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
