@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct FamilyRun
   // The cases at seed 175 that still fail: faults found by the check and not yet mended.
   std::vector<std::size_t> open;
 };
+
+// Names the case by its family (and not by its bytes) in the test's name.
+void PrintTo(FamilyRun const& run, std::ostream* out)
+{
+  *out << run.family;
+}
 
 FamilyResult RunFamily(char const* family, std::uint64_t seed, std::size_t first, std::size_t count)
 {
