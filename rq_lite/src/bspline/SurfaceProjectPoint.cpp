@@ -360,6 +360,22 @@ void Search_Cell(Surface const* surface, IntervalVector2D const& box, int depth,
   Test_Corners(surface, box, tested, point, best);
 }
 
+// How much nearer than `best` a point found again must be to replace it: more than the
+// rounding of its coordinates and distance (nothing while there is no best point).
+double Beyond_Rounding(IsectProjPoint const& best)
+{
+  return best.end1.entity ? 1e-8 * (best.end1.P.Magnitude() + best.distance) : 0.0;
+}
+
+// Whether parameters lie on a side of the piece's parameter box.
+bool On_PieceSide(IntervalVector2D const& piece, Vector2D const& at)
+{
+  for (int side = Bottom; side <= Left; ++side)
+    if (at[sideDirection[side] == Surface::iV ? 1 : 0] == Side_Value(piece, side))
+      return true;
+  return false;
+}
+
 // Halvings of a Bezier piece whose local iteration does not converge or ends on a side.
 constexpr int MaxPieceDepth = 1;
 
@@ -391,7 +407,13 @@ void Search_PieceQuarters(Surface const* surface, IntervalVector2D const& piece,
     {
       IntervalVector2D const quarter(uHalf, vHalf);
       Vector2D last;
-      bool const converged = Test_Local(surface, quarter, point, samePoint, tolerance, best, &last);
+      // Kept only inside the piece (its sides are tested along their control-point
+      // strings or by the neighbouring pieces) and when nearer beyond rounding.
+      IsectProjPoint trial;
+      trial.distance = best->distance - Beyond_Rounding(*best);
+      bool const converged = Test_Local(surface, quarter, point, samePoint, tolerance, &trial, &last);
+      if (trial.end1.entity && !On_PieceSide(piece, last))
+        *best = trial;
       if (depth < MaxPieceDepth && (!converged || Ends_OnSide(piece, quarter, last)))
         Search_PieceQuarters(surface, piece, quarter, depth + 1, point, samePoint, tolerance, best);
     }
@@ -1118,13 +1140,15 @@ Error SurfaceProjectPoint::Compute_CoordMinimumDistance(Surface const* surface, 
   {
     // The best point is the nearest of one piece, cell or side (a side tested through a
     // fitted boundary curve at that): the iteration over the whole surface from it reaches
-    // the stationary point there, just inside a side or exactly on a border.
+    // the stationary point there, just inside a side or exactly on a border. It replaces
+    // the best point only when nearer beyond rounding, so that a point that was stationary
+    // already stays as it was found.
     IntervalVector2D limits;
     IsectProjPoint polished;
     if (surface->Inquire_Limits(limits) == Error::No_errors &&
         Compute_CoordLocalExtremeDistance(surface, limits, point, samePoint, tolerance,
                                           Vector2D(result->end1.s[0], result->end1.s[1]), &polished) &&
-        polished.distance < result->distance)
+        polished.distance < result->distance - Beyond_Rounding(*result))
       *result = polished;
     return code;
   }

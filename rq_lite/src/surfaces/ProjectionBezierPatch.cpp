@@ -80,7 +80,15 @@ void ProjectionBezierPatch::Search_Quarters(RQ::Surface const* surface, RQ::Inte
       RQ::IsectProjPoint local;
       bool const converged = RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
         surface, quarter, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, start, &local);
-      if (converged && local.distance < result->distance)
+      // Kept only strictly inside the quarter, a stationary point of the patch (the
+      // patch's borders and creases are the isoparameter segments' to answer), and when
+      // nearer beyond rounding than the best so far (the patch's own point, else the
+      // upper limit of the query, the tree's best).
+      double const rounding =
+        result->distance < RQ::Tolerance::Infinity ? 1e-8 * (point.Magnitude() + result->distance) : 0.0;
+      bool const inside = local.end1.s[0] != quarter.U().Min() && local.end1.s[0] != quarter.U().Max() &&
+                          local.end1.s[1] != quarter.V().Min() && local.end1.s[1] != quarter.V().Max();
+      if (converged && inside && local.distance < result->distance - rounding)
         *result = local;
       if (depth < MaxQuarterDepth && (!converged || Ends_InsideOnSide(patch, quarter, local)))
         Search_Quarters(surface, patch, quarter, point, depth + 1, result);

@@ -208,7 +208,8 @@ bool EndsOnSide(RQ::IntervalVector2D const& patch, RQ::IntervalVector2D const& b
 }
 
 // The quarters of a box searched from fresh seeds, and theirs in turn while they end on an
-// inner side or do not converge.
+// inner side or do not converge; a quarter's point is kept strictly inside it and nearer
+// beyond rounding.
 void ReferenceQuarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch, RQ::IntervalVector2D const& box,
                        Vector3D const& point, int depth, IsectProjPoint* result)
 {
@@ -222,7 +223,12 @@ void ReferenceQuarters(RQ::Surface const* surface, RQ::IntervalVector2D const& p
       IsectProjPoint local;
       bool const converged = RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
         surface, quarter, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, start, &local);
-      if (converged && local.distance < result->distance)
+      // Kept strictly inside the quarter and nearer beyond rounding than the best so far.
+      double const rounding =
+        result->distance < RQ::Tolerance::Infinity ? 1e-8 * (point.Magnitude() + result->distance) : 0.0;
+      bool const inside = local.end1.s[0] != quarter.U().Min() && local.end1.s[0] != quarter.U().Max() &&
+                          local.end1.s[1] != quarter.V().Min() && local.end1.s[1] != quarter.V().Max();
+      if (converged && inside && local.distance < result->distance - rounding)
         *result = local;
       if (depth < ProjectionBezierPatch::MaxQuarterDepth && (!converged || EndsOnSide(patch, quarter, local)))
         ReferenceQuarters(surface, patch, quarter, point, depth + 1, result);
