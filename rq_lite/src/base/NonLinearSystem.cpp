@@ -61,6 +61,7 @@ bool NonLinearSystem::Solve()
     Create_Intervals();
   SingularCount_ = 0;
   Found_ = false;
+  PassesExceeded_ = false;
   InverseValid_ = false;
   Head_ = 0;
   if (Intervals_.empty())
@@ -92,6 +93,7 @@ bool NonLinearSystem::Solve()
     if (++passes >= NONLINEARSYSTEM_MAXPASSES && Head_ >= 0)
     {
       ErrorLoggerBase::LogWarning(CharString("NonLinearSystem::Solve: NONLINEARSYSTEM_MAXPASSES exceeded\n"));
+      PassesExceeded_ = true;
       Head_ = -1;
     }
   }

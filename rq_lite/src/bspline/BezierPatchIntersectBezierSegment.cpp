@@ -155,7 +155,10 @@ void BezierPatchIntersectBezierSegment::InitIntervalList(RQ::NonLinearSystemInte
   auto* root = static_cast<BezierPatchIntersectBezierSegmentInterval*>(rootBox);
   BezierPatch::Copy(Patch_, root->Patch_);
   BezierSegment::Copy(Segment_, root->Segment_);
-  Interval const ranges[3] = {Limits(Patch_, 0), Limits(Patch_, 1), Limits(Segment_, 0)};
+  Interval const whole = Limits(Segment_, 0);
+  if (Range_.Min() > whole.Min() || Range_.Max() < whole.Max())
+    BezierSegment::Relimit(root->Segment_, Range_, root->Segment_, SegmentStack_->Inquire_Scratch());
+  Interval const ranges[3] = {Limits(Patch_, 0), Limits(Patch_, 1), Range_};
   FunctionTol_ = RQ::Tolerance::SamePoint_;
   for (int i = 0; i < 3; ++i)
   {
@@ -186,5 +189,17 @@ bool BezierPatchIntersectBezierSegment::Intersect(BSplineInterval const* patch, 
   system->Patch_ = patch;
   system->Segment_ = segment;
   system->Points_ = points;
-  return system->Solve();
+  system->Solve_Range(Limits(segment, 0), 0);
+  return !points->IsEmpty();
+}
+
+void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int depth)
+{
+  Range_ = range;
+  Solve();
+  if (!Inquire_PassesExceeded() || depth >= MaxRangeSplits)
+    return;
+  double const middle = range.Interpolate(0.5);
+  Solve_Range(Interval(range.Min(), middle), depth + 1);
+  Solve_Range(Interval(middle, range.Max()), depth + 1);
 }

@@ -360,6 +360,65 @@ void Search_Cell(Surface const* surface, IntervalVector2D const& box, int depth,
   Test_Corners(surface, box, tested, point, best);
 }
 
+// How much nearer than `best` a point found again must be to replace it: more than the
+// rounding of its coordinates and distance (nothing while there is no best point).
+double Beyond_Rounding(IsectProjPoint const& best)
+{
+  return best.end1.entity ? 1e-8 * (best.end1.P.Magnitude() + best.distance) : 0.0;
+}
+
+// Whether parameters lie on a side of the piece's parameter box.
+bool On_PieceSide(IntervalVector2D const& piece, Vector2D const& at)
+{
+  for (int side = Bottom; side <= Left; ++side)
+    if (at[sideDirection[side] == Surface::iV ? 1 : 0] == Side_Value(piece, side))
+      return true;
+  return false;
+}
+
+// Halvings of a Bezier piece whose local iteration does not converge or ends on a side.
+constexpr int MaxPieceDepth = 1;
+
+// Whether the iteration's last parameters lie on a side of `box` behind which more of the
+// piece (whose parameter box is `piece`) lies, or on any side of the whole piece.
+bool Ends_OnSide(IntervalVector2D const& piece, IntervalVector2D const& box, Vector2D const& last)
+{
+  bool const whole = box.U().Width() == piece.U().Width() && box.V().Width() == piece.V().Width();
+  for (int side = Bottom; side <= Left; ++side)
+  {
+    double const at = last[sideDirection[side] == Surface::iV ? 1 : 0];
+    if (at == Side_Value(box, side) && (whole || Side_Value(box, side) != Side_Value(piece, side)))
+      return true;
+  }
+  return false;
+}
+
+// The quarters of a part of a Bezier piece, each iterated from its own seed, and theirs in
+// turn while they again do not converge or end on an inner side, down to MaxPieceDepth: a
+// piece's one iteration can stall, or end on a side, with a nearer point inside the piece.
+void Search_PieceQuarters(Surface const* surface, IntervalVector2D const& piece, IntervalVector2D const& box,
+                          int depth, Vector3D const& point, double samePoint, double tolerance, IsectProjPoint* best)
+{
+  double const u = 0.5 * (box.U().Min() + box.U().Max()), v = 0.5 * (box.V().Min() + box.V().Max());
+  Interval const us[2] = {Interval(box.U().Min(), u), Interval(u, box.U().Max())};
+  Interval const vs[2] = {Interval(box.V().Min(), v), Interval(v, box.V().Max())};
+  for (Interval const& uHalf : us)
+    for (Interval const& vHalf : vs)
+    {
+      IntervalVector2D const quarter(uHalf, vHalf);
+      Vector2D last;
+      // Kept only inside the piece (its sides are tested along their control-point
+      // strings or by the neighbouring pieces) and when nearer beyond rounding.
+      IsectProjPoint trial;
+      trial.distance = best->distance - Beyond_Rounding(*best);
+      bool const converged = Test_Local(surface, quarter, point, samePoint, tolerance, &trial, &last);
+      if (trial.end1.entity && !On_PieceSide(piece, last))
+        *best = trial;
+      if (depth < MaxPieceDepth && (!converged || Ends_OnSide(piece, quarter, last)))
+        Search_PieceQuarters(surface, piece, quarter, depth + 1, point, samePoint, tolerance, best);
+    }
+}
+
 bool Is_BezierPatch(SurfaceProjectPointInterval const* interval)
 {
   return interval->patch_ && interval->patch_->owner->bezierForm;
@@ -985,7 +1044,10 @@ Error SurfaceProjectPoint::BezierPatch_Compute_CoordMinimumDistance(SurfaceProje
   *stop = false;
   best->Invalidate();
   best->distance = range->Max();
-  Test_Local(interval->surface_, interval->box_, point, samePoint, tolerance, best);
+  Vector2D last;
+  if (!Test_Local(interval->surface_, interval->box_, point, samePoint, tolerance, best, &last) ||
+      Ends_OnSide(interval->box_, interval->box_, last))
+    Search_PieceQuarters(interval->surface_, interval->box_, interval->box_, 1, point, samePoint, tolerance, best);
   bool tested[4];
   for (int side = Bottom; side <= Left; ++side)
   {
@@ -1075,7 +1137,21 @@ Error SurfaceProjectPoint::Compute_CoordMinimumDistance(Surface const* surface, 
     search.distanceRange_.Max() = work.distance;
   }
   if (result->end1.entity)
+  {
+    // The best point is the nearest of one piece, cell or side (a side tested through a
+    // fitted boundary curve at that): the iteration over the whole surface from it reaches
+    // the stationary point there, just inside a side or exactly on a border. It replaces
+    // the best point only when nearer beyond rounding, so that a point that was stationary
+    // already stays as it was found.
+    IntervalVector2D limits;
+    IsectProjPoint polished;
+    if (surface->Inquire_Limits(limits) == Error::No_errors &&
+        Compute_CoordLocalExtremeDistance(surface, limits, point, samePoint, tolerance,
+                                          Vector2D(result->end1.s[0], result->end1.s[1]), &polished) &&
+        polished.distance < result->distance - Beyond_Rounding(*result))
+      *result = polished;
     return code;
+  }
   result->distance = -1.0;
   if (range)
   {

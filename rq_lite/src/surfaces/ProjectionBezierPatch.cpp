@@ -2,6 +2,8 @@
 // a seed, and the first hit of a ray through the patch ray solver.
 #include "rq/surfaces/ProjectionBezierPatch.h"
 
+#include <cmath>
+
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
@@ -40,6 +42,59 @@ RQ::BSplineSurface const* ProjectionBezierPatch::Inquire_PatchSurface() const
   return static_cast<RQ::BSplineSurface const*>(patch_->owner->owner);
 }
 
+namespace
+{
+
+// Whether the iteration's point lies on a side of `box` where a nearer point of the patch
+// (whose parameter box is `patch`) can hide: an inner side of a part of the patch, or any
+// side of the whole patch.
+bool Ends_InsideOnSide(RQ::IntervalVector2D const& patch, RQ::IntervalVector2D const& box,
+                       RQ::IsectProjPoint const& local)
+{
+  bool const whole = box.U().Width() == patch.U().Width() && box.V().Width() == patch.V().Width();
+  double const tu = 1e-12 * (std::fabs(box.U().Min()) + std::fabs(box.U().Max()) + box.U().Width());
+  double const tv = 1e-12 * (std::fabs(box.V().Min()) + std::fabs(box.V().Max()) + box.V().Width());
+  auto on = [whole](double x, double side, double outer, double tol) {
+    return std::fabs(x - side) <= tol && (whole || side != outer);
+  };
+  double const u = local.end1.s[0], v = local.end1.s[1];
+  return on(u, box.U().Min(), patch.U().Min(), tu) || on(u, box.U().Max(), patch.U().Max(), tu) ||
+         on(v, box.V().Min(), patch.V().Min(), tv) || on(v, box.V().Max(), patch.V().Max(), tv);
+}
+
+} // namespace
+
+void ProjectionBezierPatch::Search_Quarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch,
+                                            RQ::IntervalVector2D const& box, RQ::Vector3D const& point, int depth,
+                                            RQ::IsectProjPoint* result)
+{
+  double const um = box.U().Interpolate(0.5), vm = box.V().Interpolate(0.5);
+  RQ::Interval const us[2] = {RQ::Interval(box.U().Min(), um), RQ::Interval(um, box.U().Max())};
+  RQ::Interval const vs[2] = {RQ::Interval(box.V().Min(), vm), RQ::Interval(vm, box.V().Max())};
+  for (RQ::Interval const& u : us)
+    for (RQ::Interval const& v : vs)
+    {
+      RQ::IntervalVector2D const quarter(u, v);
+      RQ::Vector2D start;
+      RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, quarter, point, start);
+      RQ::IsectProjPoint local;
+      bool const converged = RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
+        surface, quarter, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, start, &local);
+      // Kept only strictly inside the quarter, a stationary point of the patch (the
+      // patch's borders and creases are the isoparameter segments' to answer), and when
+      // nearer beyond rounding than the best so far (the patch's own point, else the
+      // upper limit of the query, the tree's best).
+      double const rounding =
+        result->distance < RQ::Tolerance::Infinity ? 1e-8 * (point.Magnitude() + result->distance) : 0.0;
+      bool const inside = local.end1.s[0] != quarter.U().Min() && local.end1.s[0] != quarter.U().Max() &&
+                          local.end1.s[1] != quarter.V().Min() && local.end1.s[1] != quarter.V().Max();
+      if (converged && inside && local.distance < result->distance - rounding)
+        *result = local;
+      if (depth < MaxQuarterDepth && (!converged || Ends_InsideOnSide(patch, quarter, local)))
+        Search_Quarters(surface, patch, quarter, point, depth + 1, result);
+    }
+}
+
 RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectStatistics* stats,
                                                               RQ::Vector3D const& point, RQ::Interval const* range,
                                                               bool* outside, RQ::IsectProjPoint* result) const
@@ -60,10 +115,12 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
 
   result->distance = bounds.Max();
   RQ::IsectProjPoint local;
-  if (RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, RQ::Tolerance::SamePoint_,
-                                                                 RQ::Tolerance::Convergence, start, &local) &&
-      local.distance < result->distance)
+  bool const converged = RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
+    surface, box, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, start, &local);
+  if (converged && local.distance < result->distance)
     *result = local;
+  if (!converged || Ends_InsideOnSide(box, box, local))
+    Search_Quarters(surface, box, box, point, 1, result);
 
   if (!result->end1.entity)
   {

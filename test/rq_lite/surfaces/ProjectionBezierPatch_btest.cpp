@@ -192,8 +192,52 @@ TEST(ProjectionSurfaceBezierPatch, ApproximatedFormsAnswerOnTheSurface)
   EXPECT_EQ(q.stats.numAttempts, 0u);
 }
 
+// Whether an iteration's point lies on a side of `box`: on an inner side (not the patch's
+// own), or on any side when the box is the whole patch.
+bool EndsOnSide(RQ::IntervalVector2D const& patch, RQ::IntervalVector2D const& box, IsectProjPoint const& local)
+{
+  bool const whole = box.U().Width() == patch.U().Width() && box.V().Width() == patch.V().Width();
+  double const tu = 1e-12 * (std::fabs(box.U().Min()) + std::fabs(box.U().Max()) + box.U().Width());
+  double const tv = 1e-12 * (std::fabs(box.V().Min()) + std::fabs(box.V().Max()) + box.V().Width());
+  auto on = [whole](double x, double side, double outer, double tol) {
+    return std::fabs(x - side) <= tol && (whole || side != outer);
+  };
+  double const u = local.end1.s[0], v = local.end1.s[1];
+  return on(u, box.U().Min(), patch.U().Min(), tu) || on(u, box.U().Max(), patch.U().Max(), tu) ||
+         on(v, box.V().Min(), patch.V().Min(), tv) || on(v, box.V().Max(), patch.V().Max(), tv);
+}
+
+// The quarters of a box searched from fresh seeds, and theirs in turn while they end on an
+// inner side or do not converge; a quarter's point is kept strictly inside it and nearer
+// beyond rounding.
+void ReferenceQuarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch, RQ::IntervalVector2D const& box,
+                       Vector3D const& point, int depth, IsectProjPoint* result)
+{
+  double const um = box.U().Interpolate(0.5), vm = box.V().Interpolate(0.5);
+  for (Interval const& u : {Interval(box.U().Min(), um), Interval(um, box.U().Max())})
+    for (Interval const& v : {Interval(box.V().Min(), vm), Interval(vm, box.V().Max())})
+    {
+      RQ::IntervalVector2D const quarter(u, v);
+      RQ::Vector2D start;
+      RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, quarter, point, start);
+      IsectProjPoint local;
+      bool const converged = RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
+        surface, quarter, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, start, &local);
+      // Kept strictly inside the quarter and nearer beyond rounding than the best so far.
+      double const rounding =
+        result->distance < RQ::Tolerance::Infinity ? 1e-8 * (point.Magnitude() + result->distance) : 0.0;
+      bool const inside = local.end1.s[0] != quarter.U().Min() && local.end1.s[0] != quarter.U().Max() &&
+                          local.end1.s[1] != quarter.V().Min() && local.end1.s[1] != quarter.V().Max();
+      if (converged && inside && local.distance < result->distance - rounding)
+        *result = local;
+      if (depth < ProjectionBezierPatch::MaxQuarterDepth && (!converged || EndsOnSide(patch, quarter, local)))
+        ReferenceQuarters(surface, patch, quarter, point, depth + 1, result);
+    }
+}
+
 // The search of one patch as it was before the seed samples were kept, as a plain
-// reference: the box test, then the seed from samples evaluated now and the iteration.
+// reference: the box test, then the seed from samples evaluated now and the iteration,
+// followed by the quarters' when it does not converge or ends on a side.
 Query ReferenceSearch(ProjectionBezierPatch const& patch, Vector3D const& point, Interval const& range)
 {
   Query q;
@@ -212,11 +256,12 @@ Query ReferenceSearch(ProjectionBezierPatch const& patch, Vector3D const& point,
   RQ::SurfaceProjectPoint::Compute_SeedParameter(patch.Inquire_PatchSurface(), box, point, start);
   q.result.distance = range.Max();
   IsectProjPoint local;
-  if (RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(patch.Inquire_PatchSurface(), box, point,
-                                                                 RQ::Tolerance::SamePoint_,
-                                                                 RQ::Tolerance::Convergence, start, &local) &&
-      local.distance < q.result.distance)
+  bool const converged = RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
+    patch.Inquire_PatchSurface(), box, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, start, &local);
+  if (converged && local.distance < q.result.distance)
     q.result = local;
+  if (!converged || EndsOnSide(box, box, local))
+    ReferenceQuarters(patch.Inquire_PatchSurface(), box, box, point, 1, &q.result);
   if (!q.result.end1.entity)
   {
     q.result.distance = -1.0;

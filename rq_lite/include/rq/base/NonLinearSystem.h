@@ -20,7 +20,7 @@
 //   - a split with a full pool logs the warning "NonLinearSystem::Solve: MaxIntervals
 //     exceeded\n" and drops the head box (solutions in it may be missed);
 //   - after 1000 passes the warning "NonLinearSystem::Solve: NONLINEARSYSTEM_MAXPASSES
-//     exceeded\n" ends the search;
+//     exceeded\n" ends the search (Inquire_PassesExceeded tells);
 //   - a box below RadiusTol_ before any midpoint Jacobian was inverted logs the warning
 //     "NonLinearSystem::Solve: Rejecting initial interval smaller than RadiusTol_!\n" and
 //     ends the search;
@@ -61,6 +61,8 @@ public:
 
   // Runs the search from the root box; returns Found_.
   bool Solve();
+  // Whether the last Solve ended at the pass limit with boxes left unsearched.
+  bool Inquire_PassesExceeded() const { return PassesExceeded_; }
 
   // The function of a system of one variable and one function at x over a box, for the
   // Newton steps to call directly: it must give what the box's EvaluateF gives there.
@@ -102,6 +104,7 @@ protected:
   int MaxIntervals_;
   int Head_ = -1;
   bool Found_ = false;
+  bool PassesExceeded_ = false;
   double BestKey_ = 0.0;
   int NumVariables_;
   int NumFunctions_;

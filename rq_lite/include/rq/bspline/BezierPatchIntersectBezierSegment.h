@@ -10,8 +10,12 @@
 // Results: end 1 of each record lies on the input patch (S(u, v), u, v, the geometry
 // owning its B-spline), end 2 on the input piece (C(t), t, its geometry); the distance is
 // |S - C|; records are added with IsectProjPoint::Append_If_Unique at
-// Tolerance::SamePoint_. A piece lying in the patch has a continuum of solutions: the
-// solve ends at the solver's limits with their warnings, keeping what it recorded.
+// Tolerance::SamePoint_. A solve that ends at the pass limit (a singular corner, such as
+// a sphere's pole that the piece passes through, can take every pass) is run again on
+// each half of the piece's range, down to MaxRangeSplits halvings, so that the crossings
+// elsewhere on the piece are still found. A piece lying in the patch has a continuum of
+// solutions: the solve ends at the solver's limits with their warnings, keeping what it
+// recorded.
 //
 // Threads: each thread has its own solver, made on first use and deleted by FreeSystem
 // (GeometrySession::Flush). Not re-entrant.
@@ -21,6 +25,7 @@
 #include <memory>
 
 #include "rq/base/Array.h"
+#include "rq/base/Interval.h"
 #include "rq/base/NonLinearSystem.h"
 #include "rq/bspline/BezierStack.h"
 
@@ -36,6 +41,7 @@ class BezierPatchIntersectBezierSegment : public RQ::NonLinearSystem
 {
 public:
   static constexpr int NumBoxes = 50;
+  static constexpr int MaxRangeSplits = 8;
 
   ~BezierPatchIntersectBezierSegment() override;
 
@@ -57,6 +63,9 @@ private:
   BezierPatchIntersectBezierSegment();
   static BezierPatchIntersectBezierSegment* Obtain();
   bool Resize_BezierStacks();
+  // Solves over `range` of the piece, then over its halves while the solve ends at the
+  // pass limit and depth < MaxRangeSplits.
+  void Solve_Range(RQ::Interval const& range, int depth);
 
   std::unique_ptr<BezierStack> PatchStack_;
   std::unique_ptr<BezierStack> SegmentStack_;
@@ -65,6 +74,7 @@ private:
   RQ::BSplineInterval const* Patch_ = nullptr;
   RQ::BSplineInterval const* Segment_ = nullptr;
   RQ::Array<RQ::IsectProjPoint>* Points_ = nullptr;
+  RQ::Interval Range_;  // the part of the piece's range searched
 
   friend class BezierPatchIntersectBezierSegmentInterval;
 };

@@ -15,7 +15,11 @@
 // converge (it stalls, or is pinned against the box) is searched in its four quarters,
 // and a quarter whose iteration does not converge either along its own four sides (the
 // surface's isoparameter curves over the quarter, Tolerance::DefaultCurveFit_) and
-// corners. The search ends when no waiting box can beat the best distance.
+// corners. A Bezier piece whose iteration does not converge or ends on one of its sides
+// (where a nearer point inside can hide) is searched in its four quarters too, each from
+// its own seed. The search ends when no waiting box can beat the best distance; the best
+// point is then polished by the iteration over the whole surface from it (the nearest
+// point of a side or of a fitted boundary curve may lie just inside the side).
 //
 // Local work (static, stateless): Compute_SeedParameter picks start parameters inside a
 // box from a planar model of the surface over four sample points;

@@ -14,7 +14,11 @@
 // RQ::SurfaceProjectPoint from its seed over the patch's box (the seed's four sample
 // points are evaluated once, at construction, for the parameter box the patch had then;
 // a patch whose box has changed since is sampled again); its point is kept when it
-// converged strictly below hi. Nothing found: reset result, outside set; found below lo:
+// converged strictly below hi. An iteration that does not converge, or that ends on a
+// side of the patch, where a nearer point inside can hide (a sphere's patch seen from a
+// point far off its middle), is followed by the iterations of the patch's quarters, each
+// from its own seed (MaxQuarterDepth levels of quarters: one, the quarters of quarters
+// costing more than they found in the reference check). Nothing found: reset result, outside set; found below lo:
 // outside set. End1 names the B-spline surface with (u, v) in s[0] and s[1]. The borders
 // and creases of a surface, where the nearest point is no stationary point of a patch,
 // are covered by isoparameter segments (ProjectionSurfaceIsoparmBezierSeg).
@@ -47,6 +51,7 @@ class BSplineSurface;
 class ProjectionBezierPatch : public ProjectionObject
 {
 public:
+  static constexpr int MaxQuarterDepth = 1;
   static constexpr unsigned char ProjectionClassID = 19;
 
   // Adds itself to tree when tree is not null.
@@ -77,6 +82,13 @@ protected:
   RQ::IntervalVector3D box_;
 
 private:
+  // The iterations of the four quarters of `box` (inside the patch's parameter box
+  // `patch`), each kept when it converges nearer than the result, and of the quarters of
+  // those that again end on an inner side or do not converge, while depth < MaxQuarterDepth.
+  static void Search_Quarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch,
+                              RQ::IntervalVector2D const& box, RQ::Vector3D const& point, int depth,
+                              RQ::IsectProjPoint* result);
+
   // The patch's parameter box at construction and the seed over it.
   RQ::IntervalVector2D parameterBox_;
   RQ::SurfaceProjectPointSeed seed_;

@@ -1,0 +1,1960 @@
+// The reference check of the geometry queries (see QueriesReference.h): the generators of
+// each family, the references (OpenCASCADE, closed forms, dense sampling refined by Newton
+// steps) and the comparison.
+#include "QueriesReference.h"
+
+#include <GeomAPI_IntCS.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Lin.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "rq/base/Frame.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/TransformMatrix.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/curved/TopologyProjectionBSPTreeWrapper.h"
+#include "rq/curves/Circle.h"
+#include "rq/curves/Ellipse.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
+#include "rq/object/BindingEntityReference.h"
+#include "rq/object/EntityList.h"
+#include "rq/object/Instance.h"
+#include "rq/surfaces/Cone.h"
+#include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Extrusion.h"
+#include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/Plane.h"
+#include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/Revolution.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
+
+namespace RQTest
+{
+namespace QueriesReference
+{
+namespace
+{
+
+using RQ::Curve;
+using RQ::Error;
+using RQ::Interval;
+using RQ::IntervalVector2D;
+using RQ::IsectProjPoint;
+using RQ::Surface;
+using RQ::Vector2D;
+using RQ::Vector3D;
+
+constexpr double Degree = M_PI / 180.0;
+
+// ---------------------------------------------------------------------------------------
+// Small tools
+
+Vector3D Add(Vector3D a, Vector3D const& b, double k = 1.0)
+{
+  return Vector3D::Combine(a, 1.0, b, k);
+}
+Vector3D Sub(Vector3D const& a, Vector3D const& b)
+{
+  return Vector3D::Combine(a, 1.0, b, -1.0);
+}
+Vector3D Scaled(Vector3D a, double k)
+{
+  a *= k;
+  return a;
+}
+
+class Rng
+{
+public:
+  explicit Rng(std::uint64_t seed) : g_(seed) {}
+  double U(double a, double b) { return std::uniform_real_distribution<double>(a, b)(g_); }
+  int I(int a, int b) { return std::uniform_int_distribution<int>(a, b)(g_); }
+  bool P(double p) { return U(0.0, 1.0) < p; }
+  Vector3D Dir()
+  {
+    for (;;)
+    {
+      Vector3D v(U(-1, 1), U(-1, 1), U(-1, 1));
+      double const m = v.Magnitude();
+      if (m > 0.1 && m <= 1.0)
+        return Scaled(v, 1.0 / m);
+    }
+  }
+  Vector3D Box(double h) { return Vector3D(U(-h, h), U(-h, h), U(-h, h)); }
+  // A size of the case: mostly 1, sometimes tiny or huge.
+  double Size()
+  {
+    double const r = U(0, 1);
+    return r < 0.7 ? U(0.5, 2.0) : r < 0.85 ? U(0.005, 0.02) : U(200.0, 800.0);
+  }
+
+private:
+  std::mt19937_64 g_;
+};
+
+// The case's input, written as it is generated, with full precision.
+class Input
+{
+public:
+  Input() { text_ << std::setprecision(17); }
+  template<class T>
+  Input& operator<<(T const& value)
+  {
+    text_ << value;
+    return *this;
+  }
+  Input& operator<<(Vector3D const& p)
+  {
+    text_ << "(" << p.X() << ", " << p.Y() << ", " << p.Z() << ")";
+    return *this;
+  }
+  std::string Text() const { return text_.str(); }
+
+private:
+  std::ostringstream text_;
+};
+
+// Entities of one case, held by binding references and let go in the reverse order.
+class Scene
+{
+public:
+  Scene() = default;
+  Scene(Scene const&) = delete;
+  Scene& operator=(Scene const&) = delete;
+  ~Scene()
+  {
+    while (!holds_.empty())
+      holds_.pop_back();
+  }
+  template<class T>
+  T* Hold(T* entity)
+  {
+    if (entity)
+      holds_.push_back(std::make_unique<RQ::BindingEntityReference<RQ::Entity>>(entity));
+    return entity;
+  }
+
+private:
+  std::vector<std::unique_ptr<RQ::BindingEntityReference<RQ::Entity>>> holds_;
+};
+
+RQ::Frame RandomFrame(Rng& rng, Vector3D const& origin, Input& in)
+{
+  Vector3D z = rng.Dir();
+  Vector3D x = rng.Dir();
+  // Axis-aligned frames now and then, for points on axes and poles in exact coordinates.
+  if (rng.P(0.3))
+  {
+    z = Vector3D(0, 0, 1);
+    x = Vector3D(1, 0, 0);
+  }
+  bool ok = false;
+  RQ::Frame frame(origin, z, x, &ok);
+  if (!ok)
+    frame = RQ::Frame(origin, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  in << " frame{o" << frame.Origin() << " z" << frame.ZAxis() << " x" << frame.XAxis() << "}";
+  return frame;
+}
+
+// ---------------------------------------------------------------------------------------
+// B-spline data made here, given both to the library and to OpenCASCADE.
+
+struct SplineSurfaceData
+{
+  int degU = 3, degV = 3;
+  bool bezier = false;
+  int nu = 0, nv = 0;
+  std::vector<double> knotsU, knotsV;  // standard: the full vectors; Bezier: the breakpoints
+  std::vector<Vector3D> points;        // u fastest
+};
+
+struct SplineCurveData
+{
+  int degree = 3;
+  bool bezier = false;
+  std::vector<double> knots;  // standard: the full vector; Bezier: the breakpoints
+  std::vector<Vector3D> points;
+};
+
+std::vector<double> ClampedKnots(Rng& rng, int degree, int numPoints)
+{
+  std::vector<double> knots;
+  for (int k = 0; k <= degree; ++k)
+    knots.push_back(0.0);
+  int const interior = numPoints - degree - 1;
+  std::vector<double> inner;
+  for (int k = 0; k < interior; ++k)
+    inner.push_back((k + rng.U(0.6, 1.4)) / (interior + 1));
+  std::sort(inner.begin(), inner.end());
+  for (double t : inner)
+    knots.push_back(t);
+  for (int k = 0; k <= degree; ++k)
+    knots.push_back(1.0);
+  return knots;
+}
+
+std::vector<double> Breaks(int pieces)
+{
+  std::vector<double> breaks;
+  for (int k = 0; k <= pieces; ++k)
+    breaks.push_back(static_cast<double>(k) / pieces);
+  return breaks;
+}
+
+// A wavy sheet over [0, L]^2 in the frame: heights random of amplitude `wave` L.
+SplineSurfaceData WavySheet(Rng& rng, bool bezier, double L, double wave)
+{
+  SplineSurfaceData d;
+  d.bezier = bezier;
+  d.degU = rng.I(2, 3);
+  d.degV = rng.I(2, 3);
+  if (bezier)
+  {
+    int const pu = rng.I(1, 3), pv = rng.I(1, 3);
+    d.knotsU = Breaks(pu);
+    d.knotsV = Breaks(pv);
+    d.nu = d.degU * pu + 1;
+    d.nv = d.degV * pv + 1;
+  }
+  else
+  {
+    d.nu = rng.I(d.degU + 1, 8);
+    d.nv = rng.I(d.degV + 1, 8);
+    d.knotsU = ClampedKnots(rng, d.degU, d.nu);
+    d.knotsV = ClampedKnots(rng, d.degV, d.nv);
+  }
+  for (int j = 0; j < d.nv; ++j)
+    for (int i = 0; i < d.nu; ++i)
+      d.points.emplace_back(L * (i / (d.nu - 1.0) + rng.U(-0.05, 0.05)),
+                            L * (j / (d.nv - 1.0) + rng.U(-0.05, 0.05)), L * wave * rng.U(-1.0, 1.0));
+  return d;
+}
+
+void WriteSpline(Input& in, SplineSurfaceData const& d)
+{
+  in << (d.bezier ? " bezier" : " bspline") << " deg " << d.degU << "x" << d.degV << " n " << d.nu << "x"
+     << d.nv << " knotsU{";
+  for (double k : d.knotsU)
+    in << k << " ";
+  in << "} knotsV{";
+  for (double k : d.knotsV)
+    in << k << " ";
+  in << "} points{";
+  for (Vector3D const& p : d.points)
+    in << p << " ";
+  in << "}";
+}
+
+void WriteSpline(Input& in, SplineCurveData const& d)
+{
+  in << (d.bezier ? " bezier curve" : " bspline curve") << " deg " << d.degree << " knots{";
+  for (double k : d.knots)
+    in << k << " ";
+  in << "} points{";
+  for (Vector3D const& p : d.points)
+    in << p << " ";
+  in << "}";
+}
+
+RQ::BSplineSurface* MakeSurface(SplineSurfaceData const& d)
+{
+  RQ::BSplineSurface* s = nullptr;
+  if (d.bezier)
+  {
+    if (RQ::BSplineSurface::Create_Bezier(&s, static_cast<int>(d.knotsU.size()), static_cast<int>(d.knotsV.size()),
+                                          d.degU, d.degV, 3, false) != Error::No_errors)
+      return nullptr;
+  }
+  else
+  {
+    RQ::BSplineSurface::Create(&s);
+    s->bsplineData.Resize(d.nu, d.nv, static_cast<int>(d.knotsU.size()), static_cast<int>(d.knotsV.size()), d.degU,
+                          d.degV, 3, false, false);
+  }
+  RQ::BSpline& b = s->bsplineData;
+  for (std::size_t k = 0; k < d.knotsU.size(); ++k)
+    b.knots[0][k] = d.knotsU[k];
+  for (std::size_t k = 0; k < d.knotsV.size(); ++k)
+    b.knots[1][k] = d.knotsV[k];
+  for (std::size_t k = 0; k < d.points.size(); ++k)
+    for (int c = 0; c < 3; ++c)
+      b.controlPoints[3 * k + c] = d.points[k][c];
+  return s;
+}
+
+RQ::BSplineCurve* MakeCurve(SplineCurveData const& d)
+{
+  int const n = static_cast<int>(d.points.size());
+  RQ::BSplineCurve* c = nullptr;
+  if (RQ::BSplineCurve::Create(&c, n, d.degree, d.bezier, false, false, 3) != Error::No_errors || !c)
+    return nullptr;
+  for (int k = 0; k < static_cast<int>(d.knots.size()); ++k)
+    c->bsplineData.Assign_Knot(k, 0, d.knots[k]);
+  for (int i = 0; i < n; ++i)
+  {
+    double const xyz[3] = {d.points[i].X(), d.points[i].Y(), d.points[i].Z()};
+    c->bsplineData.Assign_ControlPoint(i, 0, xyz);
+  }
+  return c;
+}
+
+// Knots with multiplicities for OpenCASCADE from a full vector or from breakpoints.
+void OcctKnots(std::vector<double> const& knots, bool bezier, int degree, std::vector<double>* unique,
+               std::vector<int>* mults)
+{
+  unique->clear();
+  mults->clear();
+  if (bezier)
+  {
+    for (std::size_t k = 0; k < knots.size(); ++k)
+    {
+      unique->push_back(knots[k]);
+      mults->push_back(k == 0 || k + 1 == knots.size() ? degree + 1 : degree);
+    }
+    return;
+  }
+  for (double k : knots)
+  {
+    if (!unique->empty() && k == unique->back())
+      ++mults->back();
+    else
+    {
+      unique->push_back(k);
+      mults->push_back(1);
+    }
+  }
+}
+
+Handle(Geom_BSplineSurface) OcctSurface(SplineSurfaceData const& d)
+{
+  std::vector<double> uk, vk;
+  std::vector<int> um, vm;
+  OcctKnots(d.knotsU, d.bezier, d.degU, &uk, &um);
+  OcctKnots(d.knotsV, d.bezier, d.degV, &vk, &vm);
+  TColgp_Array2OfPnt poles(1, d.nu, 1, d.nv);
+  for (int j = 0; j < d.nv; ++j)
+    for (int i = 0; i < d.nu; ++i)
+    {
+      Vector3D const& p = d.points[static_cast<std::size_t>(j * d.nu + i)];
+      poles.SetValue(i + 1, j + 1, gp_Pnt(p.X(), p.Y(), p.Z()));
+    }
+  TColStd_Array1OfReal uK(1, static_cast<int>(uk.size())), vK(1, static_cast<int>(vk.size()));
+  TColStd_Array1OfInteger uM(1, static_cast<int>(um.size())), vM(1, static_cast<int>(vm.size()));
+  for (std::size_t k = 0; k < uk.size(); ++k)
+    uK.SetValue(static_cast<int>(k) + 1, uk[k]), uM.SetValue(static_cast<int>(k) + 1, um[k]);
+  for (std::size_t k = 0; k < vk.size(); ++k)
+    vK.SetValue(static_cast<int>(k) + 1, vk[k]), vM.SetValue(static_cast<int>(k) + 1, vm[k]);
+  return new Geom_BSplineSurface(poles, uK, vK, uM, vM, d.degU, d.degV);
+}
+
+Handle(Geom_BSplineCurve) OcctCurve(SplineCurveData const& d)
+{
+  std::vector<double> uk;
+  std::vector<int> um;
+  OcctKnots(d.knots, d.bezier, d.degree, &uk, &um);
+  TColgp_Array1OfPnt poles(1, static_cast<int>(d.points.size()));
+  for (std::size_t i = 0; i < d.points.size(); ++i)
+    poles.SetValue(static_cast<int>(i) + 1, gp_Pnt(d.points[i].X(), d.points[i].Y(), d.points[i].Z()));
+  TColStd_Array1OfReal K(1, static_cast<int>(uk.size()));
+  TColStd_Array1OfInteger M(1, static_cast<int>(um.size()));
+  for (std::size_t k = 0; k < uk.size(); ++k)
+    K.SetValue(static_cast<int>(k) + 1, uk[k]), M.SetValue(static_cast<int>(k) + 1, um[k]);
+  return new Geom_BSplineCurve(poles, K, M, d.degree);
+}
+
+Vector3D FromGp(gp_Pnt const& p)
+{
+  return Vector3D(p.X(), p.Y(), p.Z());
+}
+
+// A random B-spline or Bezier curve of `size` through the box about the centre.
+SplineCurveData RandomCurveData(Rng& rng, bool bezier, Vector3D const& centre, double size, bool planar)
+{
+  SplineCurveData d;
+  d.bezier = bezier;
+  d.degree = rng.I(2, 4);
+  int n = 0;
+  if (bezier)
+  {
+    int const pieces = rng.I(1, 3);
+    d.knots = Breaks(pieces);
+    n = d.degree * pieces + 1;
+  }
+  else
+  {
+    n = rng.I(d.degree + 1, 9);
+    d.knots = ClampedKnots(rng, d.degree, n);
+  }
+  for (int i = 0; i < n; ++i)
+  {
+    Vector3D p = Add(centre, rng.Box(size));
+    if (planar)
+      p = Vector3D(p.X(), p.Y(), centre.Z());
+    d.points.push_back(p);
+  }
+  return d;
+}
+
+// ---------------------------------------------------------------------------------------
+// Dense sampling with Newton refinement.
+
+// The point and partials of a surface at (u, v): S, Su, Sv, Suu, Suv, Svv; false on error.
+using SurfaceMap = std::function<bool(double u, double v, Vector3D* d)>;
+
+SurfaceMap MapOf(Surface const* surface)
+{
+  return [surface](double u, double v, Vector3D* d) {
+    return surface->Evaluate_2ndPartials(Vector2D(u, v), d[0], d[1], d[2], d[3], d[4], d[5]) == Error::No_errors;
+  };
+}
+
+// The surface placed by an affine transform.
+SurfaceMap Mapped(SurfaceMap map, RQ::TransformMatrix const& t)
+{
+  return [map, t](double u, double v, Vector3D* d) {
+    if (!map(u, v, d))
+      return false;
+    t.Transform_Point3D(d[0]);
+    for (int k = 1; k < 6; ++k)
+      t.Transform_Vector3D(d[k]);
+    return true;
+  };
+}
+
+struct Nearest
+{
+  double distance = 1e300;
+  Vector2D at;
+};
+
+// Projected Newton descent of half the squared distance from (u, v) within the box.
+void RefineSurface(SurfaceMap const& map, IntervalVector2D const& box, Vector3D const& q, Vector2D start, Nearest* best)
+{
+  double u = start.U(), v = start.V();
+  Vector3D d[6];
+  if (!map(u, v, d))
+    return;
+  auto value = [&](double uu, double vv, double* f) {
+    Vector3D e[6];
+    if (!map(uu, vv, e))
+      return false;
+    *f = e[0].SquaredDistance(q);
+    return true;
+  };
+  double f = d[0].SquaredDistance(q);
+  double const wu = box.U().Width(), wv = box.V().Width();
+  for (int it = 0; it < 60; ++it)
+  {
+    if (!map(u, v, d))
+      break;
+    Vector3D const r = Sub(d[0], q);
+    double const gu = d[1].DotProduct(r), gv = d[2].DotProduct(r);
+    double h11 = d[1].DotProduct(d[1]) + d[3].DotProduct(r);
+    double h12 = d[1].DotProduct(d[2]) + d[4].DotProduct(r);
+    double h22 = d[2].DotProduct(d[2]) + d[5].DotProduct(r);
+    // Coordinates held at a side that the gradient pushes beyond.
+    bool const fixU = (u <= box.U().Min() && gu > 0) || (u >= box.U().Max() && gu < 0);
+    bool const fixV = (v <= box.V().Min() && gv > 0) || (v >= box.V().Max() && gv < 0);
+    double su = 0.0, sv = 0.0;
+    if (fixU && fixV)
+      break;
+    double const det = h11 * h22 - h12 * h12;
+    if (fixU)
+      sv = h22 > 0 ? -gv / h22 : -gv / (d[2].DotProduct(d[2]) + 1e-300);
+    else if (fixV)
+      su = h11 > 0 ? -gu / h11 : -gu / (d[1].DotProduct(d[1]) + 1e-300);
+    else if (det > 0 && h11 > 0)
+    {
+      su = -(h22 * gu - h12 * gv) / det;
+      sv = -(h11 * gv - h12 * gu) / det;
+    }
+    else
+    {
+      // Gauss-Newton, which always descends.
+      h11 = d[1].DotProduct(d[1]);
+      h12 = d[1].DotProduct(d[2]);
+      h22 = d[2].DotProduct(d[2]);
+      double const dg = h11 * h22 - h12 * h12;
+      if (!(dg > 0))
+        break;
+      su = -(h22 * gu - h12 * gv) / dg;
+      sv = -(h11 * gv - h12 * gu) / dg;
+    }
+    // Steps limited to a tenth of the box, then halved until the distance falls.
+    double const lim = std::max(std::fabs(su) / (0.1 * wu), std::fabs(sv) / (0.1 * wv));
+    if (lim > 1.0)
+      su /= lim, sv /= lim;
+    bool moved = false;
+    for (int h = 0; h < 30; ++h)
+    {
+      double const nu = box.U().ClampValue(u + su), nv = box.V().ClampValue(v + sv);
+      double fn = 0.0;
+      if (value(nu, nv, &fn) && fn < f)
+      {
+        moved = std::fabs(nu - u) > 1e-15 * (wu + std::fabs(u)) || std::fabs(nv - v) > 1e-15 * (wv + std::fabs(v));
+        u = nu, v = nv, f = fn;
+        break;
+      }
+      su *= 0.5, sv *= 0.5;
+    }
+    if (!moved)
+      break;
+  }
+  double const dist = std::sqrt(f);
+  if (dist < best->distance)
+  {
+    best->distance = dist;
+    best->at = Vector2D(u, v);
+  }
+}
+
+// The nearest point of the surface over the box: an n x n grid, its local minima refined.
+Nearest SampledSurfaceDistance(SurfaceMap const& map, IntervalVector2D const& box, Vector3D const& q, int n)
+{
+  std::vector<double> f(static_cast<std::size_t>((n + 1) * (n + 1)), 1e300);
+  auto at = [&](int i, int j) -> double& { return f[static_cast<std::size_t>(j * (n + 1) + i)]; };
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+    {
+      Vector3D d[6];
+      if (map(box.U().Interpolate(static_cast<double>(i) / n), box.V().Interpolate(static_cast<double>(j) / n), d))
+        at(i, j) = d[0].SquaredDistance(q);
+    }
+  std::vector<std::pair<double, std::pair<int, int>>> minima;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+    {
+      bool low = true;
+      for (int dj = -1; dj <= 1 && low; ++dj)
+        for (int di = -1; di <= 1 && low; ++di)
+        {
+          int const a = i + di, b = j + dj;
+          if ((di || dj) && a >= 0 && a <= n && b >= 0 && b <= n && at(a, b) < at(i, j))
+            low = false;
+        }
+      if (low)
+        minima.push_back({at(i, j), {i, j}});
+    }
+  std::sort(minima.begin(), minima.end());
+  Nearest best;
+  for (std::size_t k = 0; k < minima.size() && k < 10; ++k)
+  {
+    int const i = minima[k].second.first, j = minima[k].second.second;
+    RefineSurface(map, box, q,
+                  Vector2D(box.U().Interpolate(static_cast<double>(i) / n), box.V().Interpolate(static_cast<double>(j) / n)),
+                  &best);
+  }
+  return best;
+}
+
+// The point, first and second derivative of a curve; false on error.
+using CurveMap = std::function<bool(double t, Vector3D* d)>;
+
+CurveMap MapOf(Curve const* curve)
+{
+  return [curve](double t, Vector3D* d) { return curve->Evaluate_2ndDerivative(t, d[0], d[1], d[2]) == Error::No_errors; };
+}
+
+struct CurveNearest
+{
+  double distance = 1e300;
+  double at = 0.0;
+};
+
+CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Vector3D const& q, int n)
+{
+  std::vector<double> f(static_cast<std::size_t>(n + 1), 1e300);
+  for (int i = 0; i <= n; ++i)
+  {
+    Vector3D d[3];
+    if (map(range.Interpolate(static_cast<double>(i) / n), d))
+      f[static_cast<std::size_t>(i)] = d[0].SquaredDistance(q);
+  }
+  CurveNearest best;
+  for (int i = 0; i <= n; ++i)
+  {
+    std::size_t const k = static_cast<std::size_t>(i);
+    if ((i > 0 && f[k - 1] < f[k]) || (i < n && f[k + 1] < f[k]))
+      continue;
+    double t = range.Interpolate(static_cast<double>(i) / n);
+    double ft = f[k];
+    for (int it = 0; it < 50; ++it)
+    {
+      Vector3D d[3];
+      if (!map(t, d))
+        break;
+      Vector3D const r = Sub(d[0], q);
+      double const g = d[1].DotProduct(r);
+      double h = d[1].DotProduct(d[1]) + d[2].DotProduct(r);
+      if (!(h > 0))
+        h = d[1].DotProduct(d[1]);
+      if (!(h > 0))
+        break;
+      double step = -g / h;
+      step = std::max(-0.1 * range.Width(), std::min(0.1 * range.Width(), step));
+      bool moved = false;
+      for (int hh = 0; hh < 30; ++hh)
+      {
+        double const tn = range.ClampValue(t + step);
+        Vector3D e[3];
+        if (map(tn, e) && e[0].SquaredDistance(q) < ft)
+        {
+          moved = std::fabs(tn - t) > 1e-15 * (range.Width() + std::fabs(t));
+          t = tn, ft = e[0].SquaredDistance(q);
+          break;
+        }
+        step *= 0.5;
+      }
+      if (!moved)
+        break;
+    }
+    if (std::sqrt(ft) < best.distance)
+      best.distance = std::sqrt(ft), best.at = t;
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------------------------------
+// The outcome of one case.
+
+struct Outcome
+{
+  bool skipped = false;
+  bool failed = false;
+  double excess = 0.0;  // relative to the case's size
+  std::string why;
+  void Fail(std::string const& reason, double relativeExcess)
+  {
+    if (!failed)
+      why = reason;
+    else
+      why += "; " + reason;
+    failed = true;
+    excess = std::max(excess, relativeExcess);
+  }
+};
+
+std::string Num(double x)
+{
+  std::ostringstream o;
+  o << std::setprecision(6) << x;
+  return o.str();
+}
+
+// The tolerance of a distance answer for a case of this size: the library's same-point
+// tolerance, scaled down with cases smaller than a unit and up, as 1e-8 of the size, with
+// cases larger than a hundred.
+double DistanceTolerance(double size)
+{
+  return std::max(RQ::Tolerance::SamePoint_ * std::min(1.0, size), 1e-8 * size);
+}
+
+// Judges a nearest-point answer against the reference distance; `onEntity` is the distance
+// of the answer's point from the entity at its parameters (negative when not checked).
+void JudgeNearest(Error error, IsectProjPoint const& r, Vector3D const& q, double reference, double onEntity,
+                  double size, Outcome* out)
+{
+  double const tol = DistanceTolerance(size);
+  if (error != Error::No_errors || !r.Valid())
+  {
+    out->Fail("error " + std::to_string(static_cast<int>(error.ToValue())) + (r.Valid() ? "" : ", no answer") +
+                  " (reference " + Num(reference) + ")",
+              1.0);
+    return;
+  }
+  double const measured = r.end1.P.Distance(q);
+  if (std::fabs(measured - r.distance) > tol)
+    out->Fail("distance " + Num(r.distance) + " but the point is " + Num(measured) + " away",
+              std::fabs(measured - r.distance) / size);
+  if (onEntity > tol)
+    out->Fail("the answer's point is " + Num(onEntity) + " off its entity", onEntity / size);
+  if (measured > reference + tol)
+    out->Fail("distance " + Num(measured) + " against the reference " + Num(reference), (measured - reference) / size);
+}
+
+// ---------------------------------------------------------------------------------------
+// Surfaces of every kind, with what the references need.
+
+struct SurfaceCase
+{
+  Surface* surface = nullptr;
+  IntervalVector2D box;
+  double size = 1.0;
+  Vector3D centre;
+  RQ::Frame frame;     // the axis frame of a rotational kind
+  int kind = 0;        // index into SurfaceKinds
+  double radius = 0.0, radius2 = 0.0;
+  Handle(Geom_BSplineSurface) occt;  // for the spline kinds
+  SplineSurfaceData spline;
+  int grid = 64;
+};
+
+char const* const SurfaceKinds[] = {"plane",     "cylinder",  "cone",    "sphere", "torus",
+                                    "revolution", "extrusion", "bspline", "bezier"};
+constexpr int NumSurfaceKinds = 9;
+
+// A surface of the kind, random, of about `size`, with its box of limits.
+bool MakeSurfaceCase(Rng& rng, Scene& scene, int kind, double size, Input& in, SurfaceCase* c)
+{
+  c->kind = kind;
+  c->size = size;
+  c->centre = rng.Box(2.0 * size);
+  in << SurfaceKinds[kind];
+  RQ::Frame const frame = RandomFrame(rng, c->centre, in);
+  c->frame = frame;
+  switch (kind)
+  {
+  case 0:
+  {
+    RQ::Plane* plane = nullptr;
+    if (RQ::Plane::Create(frame, &plane) != Error::No_errors)
+      return false;
+    c->surface = scene.Hold(plane);
+    break;
+  }
+  case 1:
+  {
+    RQ::Cylinder* cyl = nullptr;
+    c->radius = size * rng.U(0.3, 1.0);
+    double const h = size * rng.U(0.5, 2.0);
+    in << " r " << c->radius << " v[" << -h << ", " << h << "]";
+    if (RQ::Cylinder::Create(frame, c->radius, &cyl) != Error::No_errors)
+      return false;
+    scene.Hold(cyl);
+    if (cyl->Relimit(IntervalVector2D(Interval(0.0, 360.0), Interval(-h, h))) != Error::No_errors)
+      return false;
+    c->surface = cyl;
+    break;
+  }
+  case 2:
+  {
+    RQ::Cone* cone = nullptr;
+    c->radius = size * rng.U(0.3, 1.0);
+    double const angle = rng.U(10.0, 60.0);
+    c->radius2 = angle;
+    double const apex = -c->radius / std::tan(angle * Degree);
+    double const lo = rng.P(0.3) ? apex : apex * rng.U(0.2, 0.9), hi = size * rng.U(0.3, 1.5);
+    in << " r " << c->radius << " angle " << angle << " v[" << lo << ", " << hi << "]";
+    if (RQ::Cone::Create(frame, c->radius, angle, &cone) != Error::No_errors)
+      return false;
+    scene.Hold(cone);
+    if (cone->Relimit(IntervalVector2D(Interval(0.0, 360.0), Interval(lo, hi))) != Error::No_errors)
+      return false;
+    c->surface = cone;
+    break;
+  }
+  case 3:
+  {
+    RQ::Sphere* sphere = nullptr;
+    c->radius = size * rng.U(0.3, 1.0);
+    in << " r " << c->radius;
+    if (RQ::Sphere::Create(frame, c->radius, &sphere) != Error::No_errors)
+      return false;
+    c->surface = scene.Hold(sphere);
+    break;
+  }
+  case 4:
+  {
+    RQ::Torus* torus = nullptr;
+    c->radius = size * rng.U(0.5, 1.0);
+    c->radius2 = c->radius * rng.U(0.1, 0.6);
+    in << " R " << c->radius << " r " << c->radius2;
+    if (RQ::Torus::Create(frame, c->radius, c->radius2, &torus) != Error::No_errors)
+      return false;
+    c->surface = scene.Hold(torus);
+    break;
+  }
+  case 5:
+  case 6:
+  {
+    // A profile B-spline off the axis (revolution: in the xz plane of the frame at x > 0;
+    // extrusion: in the xy plane), revolved about or swept along the frame's z axis.
+    SplineCurveData profile;
+    profile.degree = rng.I(2, 3);
+    int const n = rng.I(profile.degree + 1, 6);
+    profile.knots = ClampedKnots(rng, profile.degree, n);
+    for (int i = 0; i < n; ++i)
+    {
+      double const a = size * rng.U(0.2, 1.0), b = size * (2.0 * i / (n - 1.0) - 1.0 + rng.U(-0.1, 0.1));
+      Vector3D const local = kind == 5 ? Vector3D(a, 0.0, b) : Vector3D(b, a * rng.U(-1.0, 1.0), 0.0);
+      Vector3D p = frame.Origin();
+      p = Add(p, frame.XAxis(), local.X());
+      p = Add(p, frame.YAxis(), local.Y());
+      p = Add(p, frame.ZAxis(), local.Z());
+      profile.points.push_back(p);
+    }
+    WriteSpline(in, profile);
+    RQ::BSplineCurve* curve = scene.Hold(MakeCurve(profile));
+    if (!curve)
+      return false;
+    if (kind == 5)
+    {
+      RQ::Revolution* rev = nullptr;
+      if (RQ::Revolution::Create(curve, frame.Origin(), frame.ZAxis(), &rev) != Error::No_errors)
+        return false;
+      c->surface = scene.Hold(rev);
+    }
+    else
+    {
+      double const h = size * rng.U(0.5, 2.0);
+      in << " sweep " << h;
+      RQ::Extrusion* ext = nullptr;
+      if (RQ::Extrusion::Create(curve, Scaled(frame.ZAxis(), h), &ext) != Error::No_errors)
+        return false;
+      c->surface = scene.Hold(ext);
+    }
+    break;
+  }
+  default:
+  {
+    c->spline = WavySheet(rng, kind == 8, 2.0 * size, rng.U(0.05, 0.4));
+    for (Vector3D& p : c->spline.points)
+      p = Add(p, c->centre);
+    WriteSpline(in, c->spline);
+    c->surface = scene.Hold(MakeSurface(c->spline));
+    if (!c->surface)
+      return false;
+    c->occt = OcctSurface(c->spline);
+    int const pieces = static_cast<int>(std::max(c->spline.knotsU.size(), c->spline.knotsV.size()));
+    c->grid = std::max(64, 12 * pieces);
+    break;
+  }
+  }
+  return c->surface->Inquire_Limits(c->box) == Error::No_errors;
+}
+
+// The reference nearest distance of a surface case: closed forms where they hold over the
+// whole surface, dense sampling everywhere, OpenCASCADE's projection on the spline kinds;
+// the smallest of those that apply.
+double ReferenceSurfaceDistance(SurfaceCase const& c, Vector3D const& q)
+{
+  Vector3D const o = c.frame.Origin();
+  Vector3D const r = Sub(q, o);
+  switch (c.kind)
+  {
+  case 0:
+    return std::fabs(r.DotProduct(c.frame.ZAxis()));
+  case 3:
+    return std::fabs(r.Magnitude() - c.radius);
+  case 4:
+  {
+    double const z = r.DotProduct(c.frame.ZAxis());
+    double const rho = std::sqrt(std::max(0.0, r.SquaredMagnitude() - z * z));
+    return std::fabs(std::hypot(rho - c.radius, z) - c.radius2);
+  }
+  default:
+    break;
+  }
+  double best = SampledSurfaceDistance(MapOf(c.surface), c.box, q, c.grid).distance;
+  if (!c.occt.IsNull())
+  {
+    try
+    {
+      GeomAPI_ProjectPointOnSurf projector(gp_Pnt(q.X(), q.Y(), q.Z()), c.occt);
+      if (projector.NbPoints() > 0)
+        best = std::min(best, projector.LowerDistance());
+    }
+    catch (Standard_Failure const&)
+    {
+    }
+  }
+  return best;
+}
+
+// A query point for a surface case: near, on, on an axis or pole, at a seam, far.
+Vector3D SurfaceQuery(Rng& rng, SurfaceCase const& c, Input& in)
+{
+  IntervalVector2D const& b = c.box;
+  double const s = c.size;
+  auto on = [&](double u, double v) {
+    Vector3D p;
+    c.surface->Evaluate(Vector2D(u, v), p);
+    return p;
+  };
+  bool const bounded = b.U().Width() < 1e6 && b.V().Width() < 1e6;
+  double const u = bounded ? b.U().Interpolate(rng.U(0, 1)) : c.centre.X() + rng.U(-s, s);
+  double const v = bounded ? b.V().Interpolate(rng.U(0, 1)) : rng.U(-s, s);
+  Vector3D q;
+  int const mode = rng.I(0, 5);
+  switch (mode)
+  {
+  case 0:
+    q = on(u, v);
+    in << " query on the surface at (" << u << ", " << v << ")";
+    break;
+  case 1:
+  {
+    Vector3D S, Su, Sv, N;
+    c.surface->Evaluate_Normal(Vector2D(u, v), S, Su, Sv, N);
+    double const h = s * (rng.P(0.5) ? rng.U(-1e-4, 1e-4) : rng.U(-0.5, 0.5));
+    q = Add(S, N, h);
+    in << " query off (" << u << ", " << v << ") by " << h;
+    break;
+  }
+  case 2:
+  {
+    // On the axis of the rotational kinds (a pole of the sphere among them), elsewhere on
+    // the frame's z axis.
+    double const t = rng.P(0.3) && c.kind == 3 ? (rng.P(0.5) ? c.radius : -c.radius) : s * rng.U(-1.5, 1.5);
+    q = Add(c.frame.Origin(), c.frame.ZAxis(), t);
+    break;
+  }
+  case 3:
+    // At the seam (u at its low limit) and off it.
+    q = Add(on(b.U().Min(), v), rng.Box(rng.P(0.5) ? 1e-6 * s : 0.3 * s));
+    break;
+  default:
+    q = Add(c.centre, rng.Box(3.0 * s));
+    break;
+  }
+  in << " q " << q;
+  return q;
+}
+
+// The distance of a surface answer's point from the surface at its parameters.
+double OffSurface(Surface const* surface, IsectProjPoint const& r)
+{
+  if (r.end1.ValidSDimension() != 2)
+    return -1.0;
+  Vector3D p;
+  if (surface->Evaluate(Vector2D(r.end1.s[0], r.end1.s[1]), p) != Error::No_errors)
+    return 1e300;
+  return p.Distance(r.end1.P);
+}
+
+Outcome SurfaceClosestCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  SurfaceCase c;
+  double const size = rng.Size();
+  int const kind = rng.I(0, NumSurfaceKinds - 1);
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  Vector3D const q = SurfaceQuery(rng, c, in);
+  IsectProjPoint r;
+  Error const error = c.surface->Compute_CoordMinimumDistance(q, nullptr, nullptr, &r);
+  JudgeNearest(error, r, q, ReferenceSurfaceDistance(c, q), OffSurface(c.surface, r), std::max(size, q.Magnitude() * 1e-2), &out);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Curves
+
+struct CurveCase
+{
+  Curve* curve = nullptr;
+  Interval range;
+  int kind = 0;
+  double size = 1.0;
+  Handle(Geom_BSplineCurve) occt;
+  Vector3D centre;
+  RQ::Frame frame;
+};
+
+char const* const CurveKinds[] = {"line", "circle", "ellipse", "bspline curve", "bezier curve"};
+
+bool MakeCurveCase(Rng& rng, Scene& scene, int kind, double size, bool planar, Input& in, CurveCase* c)
+{
+  c->kind = kind;
+  c->size = size;
+  c->centre = rng.Box(size);
+  if (planar)
+    c->centre = Vector3D(c->centre.X(), c->centre.Y(), 0.0);
+  in << " " << CurveKinds[kind];
+  bool ok = false;
+  RQ::Frame frame(c->centre, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  if (!planar)
+    frame = RandomFrame(rng, c->centre, in);
+  else
+  {
+    double const a = rng.U(0.0, 2.0 * M_PI);
+    frame = RQ::Frame(c->centre, Vector3D(0, 0, 1), Vector3D(std::cos(a), std::sin(a), 0.0), &ok);
+    in << " frame{o" << frame.Origin() << " x" << frame.XAxis() << "}";
+  }
+  c->frame = frame;
+  switch (kind)
+  {
+  case 0:
+  {
+    Vector3D a = Add(c->centre, rng.Box(size)), b = Add(c->centre, rng.Box(size));
+    if (planar)
+      a = Vector3D(a.X(), a.Y(), 0.0), b = Vector3D(b.X(), b.Y(), 0.0);
+    in << " from " << a << " to " << b;
+    RQ::Line* line = nullptr;
+    if (RQ::Line::Create(a, Sub(b, a), Interval(0.0, 1.0), &line) != Error::No_errors)
+      return false;
+    c->curve = scene.Hold(line);
+    break;
+  }
+  case 1:
+  {
+    double const r = size * rng.U(0.3, 1.0);
+    in << " r " << r;
+    RQ::Circle* circle = nullptr;
+    if (RQ::Circle::Create(frame, r, &circle) != Error::No_errors)
+      return false;
+    c->curve = scene.Hold(circle);
+    break;
+  }
+  case 2:
+  {
+    double const a = size * rng.U(0.3, 1.0), b = a * rng.U(0.1, 0.95);
+    in << " a " << a << " b " << b;
+    RQ::Ellipse* ellipse = nullptr;
+    if (RQ::Ellipse::Create(frame, a, b, &ellipse) != Error::No_errors)
+      return false;
+    c->curve = scene.Hold(ellipse);
+    break;
+  }
+  default:
+  {
+    SplineCurveData d = RandomCurveData(rng, kind == 4, c->centre, size, planar);
+    WriteSpline(in, d);
+    c->curve = scene.Hold(MakeCurve(d));
+    if (!c->curve)
+      return false;
+    c->occt = OcctCurve(d);
+    break;
+  }
+  }
+  return c->curve->Inquire_Limits(c->range) == Error::No_errors;
+}
+
+double ReferenceCurveDistance(CurveCase const& c, Vector3D const& q)
+{
+  double best = SampledCurveDistance(MapOf(c.curve), c.range, q, 2000).distance;
+  if (!c.occt.IsNull())
+  {
+    try
+    {
+      GeomAPI_ProjectPointOnCurve projector(gp_Pnt(q.X(), q.Y(), q.Z()), c.occt);
+      if (projector.NbPoints() > 0)
+        best = std::min(best, projector.LowerDistance());
+    }
+    catch (Standard_Failure const&)
+    {
+    }
+  }
+  return best;
+}
+
+Outcome CurveClosestCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  CurveCase c;
+  double const size = rng.Size();
+  if (!MakeCurveCase(rng, scene, rng.I(0, 4), size, false, in, &c))
+  {
+    out.Fail("the curve could not be made", 1.0);
+    return out;
+  }
+  Vector3D q;
+  int const mode = rng.I(0, 3);
+  double const t = c.range.Interpolate(rng.U(0, 1));
+  Vector3D p;
+  c.curve->Evaluate(t, p);
+  if (mode == 0)
+    q = p, in << " query on the curve at " << t;
+  else if (mode == 1)
+    q = Add(p, rng.Box(size * (rng.P(0.5) ? 1e-4 : 0.3)));
+  else if (mode == 2)
+    q = Add(c.frame.Origin(), c.frame.ZAxis(), size * rng.U(-1.0, 1.0) * (rng.P(0.3) ? 0.0 : 1.0));
+  else
+    q = Add(c.centre, rng.Box(3.0 * size));
+  in << " q " << q;
+  IsectProjPoint r;
+  Error const error = c.curve->Compute_CoordMinimumDistance(q, nullptr, nullptr, &r);
+  double off = -1.0;
+  if (r.Valid() && r.end1.ValidSDimension() >= 1)
+  {
+    Vector3D at;
+    off = c.curve->Evaluate(r.end1.s[0], at) == Error::No_errors ? at.Distance(r.end1.P) : 1e300;
+  }
+  JudgeNearest(error, r, q, ReferenceCurveDistance(c, q), off, size, &out);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Instances
+
+char const* const PlacementKinds[] = {"translation", "rotation", "uniform scale", "non-uniform scale", "shear"};
+
+RQ::TransformMatrix RandomPlacement(Rng& rng, int kind, double size, Input& in)
+{
+  Vector3D const shift = rng.Box(size);
+  RQ::TransformMatrix m = RQ::TransformMatrix::Translation(shift);
+  in << " placement " << PlacementKinds[kind] << " shift " << shift;
+  Vector3D const origin(0, 0, 0);
+  switch (kind)
+  {
+  case 0:
+    break;
+  case 1:
+  {
+    Vector3D const axis = rng.Dir();
+    double const angle = rng.U(-180.0, 180.0);
+    in << " angle " << angle << " about " << axis;
+    m.Concatenate(RQ::TransformMatrix::Rotation(angle, axis, origin));
+    break;
+  }
+  case 2:
+  {
+    double const s = rng.U(0.2, 5.0);
+    in << " scale " << s;
+    m.Concatenate(RQ::TransformMatrix::Scale(s, origin));
+    break;
+  }
+  case 3:
+  {
+    // One or two stretches along random or coordinate directions.
+    int const n = rng.I(1, 2);
+    for (int k = 0; k < n; ++k)
+    {
+      Vector3D const dir = rng.P(0.5) ? rng.Dir() : Vector3D(k == 0 ? 1 : 0, k == 1 ? 1 : 0, 0);
+      double const s = rng.P(0.5) ? rng.U(0.3, 0.9) : rng.U(1.2, 4.0);
+      in << " stretch " << s << " along " << dir;
+      m.Concatenate(RQ::TransformMatrix::NonUniformScale(s, dir, origin));
+    }
+    break;
+  }
+  default:
+  {
+    // x += k y, then a rotation.
+    double const k = rng.U(-1.5, 1.5);
+    RQ::TransformMatrix shear = RQ::TransformMatrix::Identity();
+    shear[4] = k;
+    Vector3D const axis = rng.Dir();
+    double const angle = rng.U(-180.0, 180.0);
+    in << " shear " << k << " then angle " << angle << " about " << axis;
+    m.Concatenate(RQ::TransformMatrix::Rotation(angle, axis, origin));
+    m.Concatenate(shear);
+    break;
+  }
+  }
+  return m;
+}
+
+Outcome InstanceClosestCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  SurfaceCase c;
+  double const size = rng.Size();
+  // Sphere, torus, cylinder, cone and the spline kinds as members.
+  int const kinds[] = {1, 2, 3, 3, 4, 7, 8};
+  int const kind = kinds[rng.I(0, 6)];
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  RQ::TransformMatrix const placement = RandomPlacement(rng, rng.I(0, 4), size, in);
+  RQ::EntityList<RQ::Entity> members;
+  members.Append(c.surface);
+  RQ::Instance* instance = nullptr;
+  if (RQ::Instance::Create(members, &instance) != Error::No_errors)
+  {
+    out.Fail("the instance could not be made", 1.0);
+    return out;
+  }
+  scene.Hold(instance);
+  if (instance->Apply_Transform(placement) != Error::No_errors)
+  {
+    out.Fail("the instance could not be placed", 1.0);
+    return out;
+  }
+  // The query: about the placed surface, often near or on it.
+  Vector3D local;
+  int const mode = rng.I(0, 3);
+  double const u = c.box.U().Interpolate(rng.U(0, 1)), v = c.box.V().Interpolate(rng.U(0, 1));
+  c.surface->Evaluate(Vector2D(u, v), local);
+  if (mode == 0)
+    in << " query at the image of (" << u << ", " << v << ")";
+  else if (mode == 1)
+    local = Add(local, rng.Box(0.2 * size));
+  else if (mode == 2)
+    local = Add(c.frame.Origin(), rng.Box(0.5 * size));  // inside or about the centre
+  else
+    local = Add(c.centre, rng.Box(3.0 * size));
+  Vector3D q = local;
+  placement.Transform_Point3D(q);
+  in << " q " << q;
+
+  ProjectionBSPTree tree(false, false);
+  if (TopologyProjectionBSPTreeWrapper::Add_Entity(&tree, instance) != Error::No_errors ||
+      tree.Build_BSPTree(0, 0) != Error::No_errors)
+  {
+    out.Fail("the tree could not be built", 1.0);
+    return out;
+  }
+  IsectProjPoint r;
+  Error const error = tree.Compute_CoordMinimumDistance(q, nullptr, nullptr, &r);
+  // The reference: dense sampling of the placed surface, refined in the parent frame.
+  SurfaceMap const placed = Mapped(MapOf(c.surface), placement);
+  double const reference = SampledSurfaceDistance(placed, c.box, q, std::max(c.grid, 96)).distance;
+  double off = -1.0;
+  if (r.Valid() && r.end1.ValidSDimension() == 2)
+  {
+    Vector3D d[6];
+    off = placed(r.end1.s[0], r.end1.s[1], d) ? d[0].Distance(r.end1.P) : 1e300;
+  }
+  double scale = 1.0;
+  for (int k = 0; k < 3; ++k)
+  {
+    Vector3D e(k == 0, k == 1, k == 2);
+    placement.Transform_Vector3D(e);
+    scale = std::max(scale, e.Magnitude());
+  }
+  JudgeNearest(error, r, q, reference, off, size * scale, &out);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Curve/curve crossings, in the plane z = 0.
+
+struct Crossing
+{
+  double s = 0.0, t = 0.0;
+  Vector3D p;
+};
+
+// Crossings of two planar curves: their dense polylines crossed, then Newton steps on both
+// parameters. `skip` is set where a crossing is nearly tangent.
+std::vector<Crossing> ReferenceCrossings(CurveCase const& a, CurveCase const& b, bool* skip)
+{
+  int const n = 1500;
+  std::vector<Vector3D> pa(n + 1), pb(n + 1);
+  for (int i = 0; i <= n; ++i)
+  {
+    a.curve->Evaluate(a.range.Interpolate(static_cast<double>(i) / n), pa[static_cast<std::size_t>(i)]);
+    b.curve->Evaluate(b.range.Interpolate(static_cast<double>(i) / n), pb[static_cast<std::size_t>(i)]);
+  }
+  std::vector<std::pair<int, int>> hits;
+  std::function<void(int, int, int, int)> recurse = [&](int a0, int a1, int b0, int b1) {
+    double ax0 = 1e300, ax1 = -1e300, ay0 = 1e300, ay1 = -1e300, bx0 = 1e300, bx1 = -1e300, by0 = 1e300, by1 = -1e300;
+    for (int i = a0; i <= a1; ++i)
+    {
+      Vector3D const& p = pa[static_cast<std::size_t>(i)];
+      ax0 = std::min(ax0, p.X()), ax1 = std::max(ax1, p.X()), ay0 = std::min(ay0, p.Y()), ay1 = std::max(ay1, p.Y());
+    }
+    for (int i = b0; i <= b1; ++i)
+    {
+      Vector3D const& p = pb[static_cast<std::size_t>(i)];
+      bx0 = std::min(bx0, p.X()), bx1 = std::max(bx1, p.X()), by0 = std::min(by0, p.Y()), by1 = std::max(by1, p.Y());
+    }
+    if (ax1 < bx0 || bx1 < ax0 || ay1 < by0 || by1 < ay0)
+      return;
+    if (a1 - a0 == 1 && b1 - b0 == 1)
+    {
+      hits.push_back({a0, b0});
+      return;
+    }
+    if (a1 - a0 >= b1 - b0)
+    {
+      int const m = (a0 + a1) / 2;
+      recurse(a0, m, b0, b1);
+      recurse(m, a1, b0, b1);
+    }
+    else
+    {
+      int const m = (b0 + b1) / 2;
+      recurse(a0, a1, b0, m);
+      recurse(a0, a1, m, b1);
+    }
+  };
+  recurse(0, n, 0, n);
+  std::vector<Crossing> found;
+  for (auto const& h : hits)
+  {
+    // Newton on A(s) - B(t) = 0 in x and y from the segments' middles.
+    double s = a.range.Interpolate((h.first + 0.5) / n), t = b.range.Interpolate((h.second + 0.5) / n);
+    bool converged = false;
+    for (int it = 0; it < 40; ++it)
+    {
+      Vector3D A[3], B[3];
+      if (a.curve->Evaluate_2ndDerivative(s, A[0], A[1], A[2]) != Error::No_errors ||
+          b.curve->Evaluate_2ndDerivative(t, B[0], B[1], B[2]) != Error::No_errors)
+        break;
+      double const fx = A[0].X() - B[0].X(), fy = A[0].Y() - B[0].Y();
+      double const det = -A[1].X() * B[1].Y() + A[1].Y() * B[1].X();
+      if (!(std::fabs(det) > 0))
+        break;
+      double const ds = (-fx * B[1].Y() + fy * B[1].X()) / det;
+      double const dt = (A[1].X() * fy - A[1].Y() * fx) / det;
+      s -= ds, t -= dt;
+      if (std::fabs(ds) < 1e-15 * (a.range.Width() + std::fabs(s)) && std::fabs(dt) < 1e-15 * (b.range.Width() + std::fabs(t)))
+      {
+        converged = true;
+        break;
+      }
+      if (std::fabs(fx) + std::fabs(fy) < 1e-15 * a.size && it > 3)
+      {
+        converged = true;
+        break;
+      }
+    }
+    // Only crossings within both ranges (the ends closed, a point on a closed curve's seam
+    // taken at the start).
+    double const slack = 1e-12;
+    if (!converged || s < a.range.Min() - slack * a.range.Width() || s > a.range.Max() + slack * a.range.Width() ||
+        t < b.range.Min() - slack * b.range.Width() || t > b.range.Max() + slack * b.range.Width())
+      continue;
+    Vector3D A, Ad, B, Bd;
+    a.curve->Evaluate_Derivative(s, A, Ad);
+    b.curve->Evaluate_Derivative(t, B, Bd);
+    double const sine = std::fabs(Ad.X() * Bd.Y() - Ad.Y() * Bd.X()) / (Ad.Magnitude() * Bd.Magnitude());
+    if (sine < 0.05)
+      *skip = true;
+    bool known = false;
+    for (Crossing const& k : found)
+      if (k.p.Distance(A) < 1e-9 * a.size)
+        known = true;
+    if (!known)
+      found.push_back({s, t, A});
+  }
+  // Crossings at an end of a range are ambiguous for the sampling (a closed curve's seam
+  // is not): an end within the polyline's reach of the other curve is skipped.
+  return found;
+}
+
+Outcome CurveCurveCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  CurveCase a, b;
+  in << "first";
+  bool const made = MakeCurveCase(rng, scene, rng.I(0, 4), size, true, in, &a);
+  in << " second";
+  if (!made || !MakeCurveCase(rng, scene, rng.I(0, 4), size, true, in, &b))
+  {
+    out.Fail("the curves could not be made", 1.0);
+    return out;
+  }
+  bool skip = false;
+  std::vector<Crossing> const expected = ReferenceCrossings(a, b, &skip);
+  // An open curve's end near the other curve makes a crossing at a range end ambiguous.
+  for (CurveCase const* c : {&a, &b})
+  {
+    CurveCase const* other = c == &a ? &b : &a;
+    bool const closed = c->kind == 1 || c->kind == 2;
+    if (closed)
+      continue;
+    for (double e : {c->range.Min(), c->range.Max()})
+    {
+      Vector3D p;
+      c->curve->Evaluate(e, p);
+      if (SampledCurveDistance(MapOf(other->curve), other->range, p, 400).distance < 1e-4 * size)
+        skip = true;
+    }
+  }
+  if (skip)
+  {
+    out.skipped = true;
+    return out;
+  }
+  RQ::Array<IsectProjPoint> points;
+  Error const error = a.curve->Intersect_Curve(b.curve, nullptr, nullptr, &points);
+  double const tol = 1e-6 * size;
+  if (error != Error::No_errors)
+    out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
+  std::vector<bool> used(static_cast<std::size_t>(points.Size()), false);
+  for (Crossing const& x : expected)
+  {
+    int match = -1;
+    double nearest = 1e300;
+    for (int i = 0; i < points.Size(); ++i)
+    {
+      double const d = points[i].end1.P.Distance(x.p);
+      if (d < nearest)
+        nearest = d, match = i;
+    }
+    if (match < 0 || nearest > tol)
+      out.Fail("lost the crossing at " + Num(x.p.X()) + ", " + Num(x.p.Y()) + " (nearest answer " + Num(nearest) + ")",
+               std::min(1.0, nearest / size));
+    else
+      used[static_cast<std::size_t>(match)] = true;
+  }
+  for (int i = 0; i < points.Size(); ++i)
+  {
+    if (used[static_cast<std::size_t>(i)])
+      continue;
+    IsectProjPoint const& p = points[i];
+    double const gap = p.end1.P.Distance(p.end2.P);
+    out.Fail("extra crossing at " + Num(p.end1.P.X()) + ", " + Num(p.end1.P.Y()) + " (its ends " + Num(gap) + " apart)",
+             std::min(1.0, std::max(gap, tol) / size));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Curve/surface crossings: the surface's implicit form along the curve (plane, cylinder,
+// cone, sphere, torus), OpenCASCADE's intersection for a line and a spline surface.
+
+// The implicit value of the analytic kinds at p (zero on the surface, without its limits)
+// and whether p lies within the axial limits of a bounded kind.
+double Implicit(SurfaceCase const& c, Vector3D const& p, bool* inside)
+{
+  Vector3D const r = Sub(p, c.frame.Origin());
+  double const z = r.DotProduct(c.frame.ZAxis());
+  double const rho2 = std::max(0.0, r.SquaredMagnitude() - z * z);
+  *inside = true;
+  switch (c.kind)
+  {
+  case 0:
+    return z;
+  case 1:
+    *inside = c.box.V().ContainsValue(z);
+    return (rho2 - c.radius * c.radius) / c.size;
+  case 2:
+  {
+    double const t = std::tan(c.radius2 * Degree);
+    *inside = c.box.V().ContainsValue(z);
+    return std::sqrt(rho2) - (c.radius + z * t);
+  }
+  case 3:
+    return (r.SquaredMagnitude() - c.radius * c.radius) / c.size;
+  default:
+  {
+    double const R = c.radius, a = c.radius2;
+    double const k = r.SquaredMagnitude() + R * R - a * a;
+    return (k * k - 4.0 * R * R * rho2) / (c.size * c.size * c.size);
+  }
+  }
+}
+
+Outcome CurveSurfaceCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  int const kinds[] = {0, 1, 2, 3, 3, 4, 7, 8};
+  int const kind = kinds[rng.I(0, 7)];
+  SurfaceCase c;
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  bool const spline = kind >= 7;
+  // The curve: a line through the case (through a pole, along or across the axis, through
+  // the seam now and then), or a B-spline curve for the analytic kinds.
+  Curve* curve = nullptr;
+  Interval range(0.0, 1.0);
+  Vector3D a, b;
+  int const mode = spline ? rng.I(0, 1) : rng.I(0, 4);
+  if (mode <= 3)
+  {
+    Vector3D const o = c.frame.Origin(), Z = c.frame.ZAxis();
+    if (mode == 0 || spline)
+      a = Add(c.centre, rng.Box(2.0 * size)), b = Add(c.centre, rng.Box(2.0 * size));
+    else if (mode == 1 && kind == 3)
+    {
+      // Through a pole, to a point about the sphere.
+      a = Add(o, Z, rng.P(0.5) ? c.radius : -c.radius);
+      b = Add(o, rng.Box(c.radius));
+      Vector3D const d = Sub(a, b);
+      b = Add(a, d, -1.5);
+      a = Add(a, d, 0.5 + rng.U(0.0, 1.0));
+      std::swap(a, b);
+    }
+    else if (mode == 2)
+    {
+      // Along the axis, offset a little or not at all.
+      Vector3D const off = rng.P(0.5) ? Vector3D(0, 0, 0) : rng.Box(0.3 * size);
+      a = Add(Add(o, off), Z, -3.0 * size), b = Add(Add(o, off), Z, 3.0 * size);
+    }
+    else
+    {
+      // Through the seam half-plane u = 0 of the frame.
+      Vector3D const X = c.frame.XAxis();
+      Vector3D const p = Add(Add(o, X, size * rng.U(0.1, 2.0)), Z, size * rng.U(-1.0, 1.0));
+      Vector3D const d = rng.Dir();
+      a = Add(p, d, -3.0 * size), b = Add(p, d, 3.0 * size);
+    }
+    in << " line from " << a << " to " << b;
+    RQ::Line* line = nullptr;
+    if (RQ::Line::Create(a, Sub(b, a), range, &line) != Error::No_errors)
+    {
+      out.Fail("the line could not be made", 1.0);
+      return out;
+    }
+    curve = scene.Hold(line);
+  }
+  else
+  {
+    SplineCurveData d = RandomCurveData(rng, rng.P(0.5), c.centre, 2.0 * size, false);
+    WriteSpline(in, d);
+    curve = scene.Hold(MakeCurve(d));
+    if (!curve || curve->Inquire_Limits(range) != Error::No_errors)
+    {
+      out.Fail("the curve could not be made", 1.0);
+      return out;
+    }
+  }
+
+  // The reference crossings.
+  std::vector<Vector3D> expected;
+  bool skip = false;
+  if (spline)
+  {
+    try
+    {
+      Handle(Geom_Line) line = new Geom_Line(gp_Lin(gp_Pnt(a.X(), a.Y(), a.Z()), gp_Dir(b.X() - a.X(), b.Y() - a.Y(), b.Z() - a.Z())));
+      GeomAPI_IntCS inter(line, c.occt);
+      if (!inter.IsDone())
+        skip = true;
+      else
+      {
+        double const length = a.Distance(b);
+        for (int i = 1; i <= inter.NbPoints(); ++i)
+        {
+          double u = 0, v = 0, w = 0;
+          inter.Parameters(i, u, v, w);
+          if (w < -1e-9 * length || w > length * (1 + 1e-9))
+            continue;
+          Vector3D const p = FromGp(inter.Point(i));
+          gp_Pnt S;
+          gp_Vec Su, Sv;
+          c.occt->D1(u, v, S, Su, Sv);
+          gp_Vec const N = Su.Crossed(Sv);
+          gp_Dir const L(b.X() - a.X(), b.Y() - a.Y(), b.Z() - a.Z());
+          if (N.Magnitude() <= 0 || std::fabs(N.Dot(gp_Vec(L))) / N.Magnitude() < 0.05)
+            skip = true;
+          // Crossings on the patch's border are ambiguous.
+          if (std::fabs(u) < 1e-6 || std::fabs(u - 1) < 1e-6 || std::fabs(v) < 1e-6 || std::fabs(v - 1) < 1e-6)
+            skip = true;
+          bool known = false;
+          for (Vector3D const& k : expected)
+            known = known || k.Distance(p) < 1e-9 * size;
+          if (!known)
+            expected.push_back(p);
+        }
+      }
+    }
+    catch (Standard_Failure const&)
+    {
+      skip = true;
+    }
+  }
+  else
+  {
+    int const n = 4000;
+    auto value = [&](double t, bool* inside, Vector3D* p) {
+      curve->Evaluate(t, *p);
+      return Implicit(c, *p, inside);
+    };
+    Vector3D p0;
+    bool in0 = false;
+    double f0 = value(range.Min(), &in0, &p0);
+    double t0 = range.Min();
+    for (int i = 1; i <= n; ++i)
+    {
+      double const t1 = range.Interpolate(static_cast<double>(i) / n);
+      Vector3D p1;
+      bool in1 = false;
+      double const f1 = value(t1, &in1, &p1);
+      if ((f0 < 0) != (f1 < 0))
+      {
+        double lo = t0, hi = t1, flo = f0;
+        for (int it = 0; it < 200 && hi - lo > 1e-16 * (1 + std::fabs(hi)); ++it)
+        {
+          double const m = 0.5 * (lo + hi);
+          bool im = false;
+          Vector3D pm;
+          double const fm = value(m, &im, &pm);
+          if ((fm < 0) == (flo < 0))
+            lo = m, flo = fm;
+          else
+            hi = m;
+        }
+        Vector3D p;
+        bool inside = false;
+        value(0.5 * (lo + hi), &inside, &p);
+        // The crossing's angle: the implicit gradient by differences against the tangent.
+        Vector3D P, T;
+        curve->Evaluate_Derivative(0.5 * (lo + hi), P, T);
+        double const h = 1e-6 * size;
+        Vector3D grad;
+        for (int k = 0; k < 3; ++k)
+        {
+          Vector3D e(k == 0 ? h : 0, k == 1 ? h : 0, k == 2 ? h : 0);
+          bool dummy = false;
+          grad[k] = (Implicit(c, Add(p, e), &dummy) - Implicit(c, Sub(p, e), &dummy)) / (2 * h);
+        }
+        double const sine = std::fabs(grad.DotProduct(T)) / (grad.Magnitude() * T.Magnitude() + 1e-300);
+        // Near a bounded kind's rim, or nearly tangent, or on a cone's apex: ambiguous.
+        bool nearRim = false;
+        if (kind == 1 || kind == 2)
+        {
+          double const z = Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis());
+          nearRim = std::fabs(z - c.box.V().Min()) < 1e-5 * size || std::fabs(z - c.box.V().Max()) < 1e-5 * size;
+        }
+        if (sine < 0.05 || !std::isfinite(sine) || nearRim)
+          skip = true;
+        bool known = false;
+        for (Vector3D const& k : expected)
+          known = known || k.Distance(p) < 1e-9 * size;
+        if (inside && !known)
+          expected.push_back(p);
+      }
+      t0 = t1, f0 = f1;
+    }
+    // A curve end on the surface is ambiguous.
+    for (double e : {range.Min(), range.Max()})
+    {
+      Vector3D p;
+      bool inside = false;
+      double const f = value(e, &inside, &p);
+      if (std::fabs(f) < 1e-6)
+        skip = true;
+    }
+  }
+  if (skip)
+  {
+    out.skipped = true;
+    return out;
+  }
+  RQ::Array<IsectProjPoint> points;
+  Error const error = c.surface->Intersect_Curve(curve, nullptr, nullptr, &points);
+  double const tol = 1e-6 * std::max(size, 1e-3);
+  if (error != Error::No_errors)
+    out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
+  std::vector<bool> used(static_cast<std::size_t>(points.Size()), false);
+  for (Vector3D const& x : expected)
+  {
+    int match = -1;
+    double nearest = 1e300;
+    for (int i = 0; i < points.Size(); ++i)
+    {
+      double const d = points[i].end2.P.Distance(x);
+      if (d < nearest && !used[static_cast<std::size_t>(i)])
+        nearest = d, match = i;
+    }
+    if (match < 0 || nearest > tol)
+      out.Fail("lost the crossing at " + Num(x.X()) + ", " + Num(x.Y()) + ", " + Num(x.Z()) + " (nearest answer " +
+                   Num(nearest) + ")",
+               std::min(1.0, nearest / size));
+    else
+      used[static_cast<std::size_t>(match)] = true;
+  }
+  for (int i = 0; i < points.Size(); ++i)
+    if (!used[static_cast<std::size_t>(i)])
+    {
+      Vector3D const& p = points[i].end2.P;
+      out.Fail("extra crossing at " + Num(p.X()) + ", " + Num(p.Y()) + ", " + Num(p.Z()), 1.0);
+    }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Surface/surface intersection: the zero set of a plane's or a sphere's implicit form over
+// the first surface's parameter grid; each reference point must lie near a curve of the
+// answer, and each curve of the answer on both surfaces.
+
+struct SecondSurface
+{
+  bool sphere = false;
+  Vector3D o, n;  // plane: a point and the unit normal; sphere: the centre
+  double r = 0.0;
+  double Value(Vector3D const& p) const
+  {
+    Vector3D const d = Sub(p, o);
+    return sphere ? d.Magnitude() - r : d.DotProduct(n);
+  }
+  Vector3D Gradient(Vector3D const& p) const
+  {
+    if (!sphere)
+      return n;
+    Vector3D d = Sub(p, o);
+    double const m = d.Magnitude();
+    return m > 0 ? Scaled(d, 1.0 / m) : n;
+  }
+};
+
+// The distance of p from the polyline of a curve's samples, refined on the nearest span.
+double DistanceToCurve(Curve const* curve, Vector3D const& p)
+{
+  Interval range;
+  if (curve->Inquire_Limits(range) != Error::No_errors)
+    return 1e300;
+  return SampledCurveDistance(MapOf(curve), range, p, 400).distance;
+}
+
+Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  int const kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 7, 8};
+  int const kind = kinds[rng.I(0, 9)];
+  SurfaceCase c;
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  SecondSurface second;
+  Surface* other = nullptr;
+  second.sphere = rng.P(0.3);
+  // Through the case: a point on the first surface, or about the top of a wavy sheet so
+  // that closed loops appear.
+  Vector3D through;
+  c.surface->Evaluate(Vector2D(c.box.U().Interpolate(rng.U(0.2, 0.8)), c.box.V().Interpolate(rng.U(0.2, 0.8))), through);
+  if (second.sphere)
+  {
+    second.r = size * rng.U(0.3, 1.5);
+    second.o = Add(through, rng.Dir(), second.r * rng.U(0.2, 1.0));
+    in << " and sphere centre " << second.o << " r " << second.r;
+    RQ::Sphere* sphere = nullptr;
+    bool ok = false;
+    RQ::Frame const f(second.o, rng.Dir(), &ok);
+    if (RQ::Sphere::Create(f, second.r, &sphere) != Error::No_errors)
+    {
+      out.Fail("the sphere could not be made", 1.0);
+      return out;
+    }
+    other = scene.Hold(sphere);
+  }
+  else
+  {
+    second.n = kind >= 7 && rng.P(0.6) ? Add(Vector3D(0, 0, 1), rng.Box(0.2)) : rng.Dir();
+    second.n = Scaled(second.n, 1.0 / second.n.Magnitude());
+    second.o = through;
+    in << " and plane through " << second.o << " normal " << second.n;
+    RQ::Plane* plane = nullptr;
+    Vector3D x = Vector3D::Combine(Vector3D(1, 0, 0), 1.0, second.n, -second.n.X());
+    if (x.Magnitude() < 0.1)
+      x = Vector3D::Combine(Vector3D(0, 1, 0), 1.0, second.n, -second.n.Y());
+    if (RQ::Plane::Create(second.o, second.n, x, &plane) != Error::No_errors)
+    {
+      out.Fail("the plane could not be made", 1.0);
+      return out;
+    }
+    other = scene.Hold(plane);
+  }
+
+  // The reference zero set on a grid of the first surface.
+  int const n = 160;
+  IntervalVector2D const& box = c.box;
+  std::vector<double> g(static_cast<std::size_t>((n + 1) * (n + 1)));
+  auto G = [&](int i, int j) -> double& { return g[static_cast<std::size_t>(j * (n + 1) + i)]; };
+  auto uvAt = [&](double i, double j) { return Vector2D(box.U().Interpolate(i / n), box.V().Interpolate(j / n)); };
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+    {
+      Vector3D p;
+      c.surface->Evaluate(uvAt(i, j), p);
+      G(i, j) = second.Value(p);
+    }
+  bool skip = false;
+  std::vector<Vector3D> reference;
+  double minSine = 1.0;
+  // One point per crossed grid edge, on every third row and column, refined onto both.
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+      for (int dir = 0; dir < 2; ++dir)
+      {
+        int const i1 = i + (dir == 0), j1 = j + (dir == 1);
+        if (i1 > n || j1 > n || (dir == 0 ? j % 3 : i % 3) != 0)
+          continue;
+        double const g0 = G(i, j), g1 = G(i1, j1);
+        if ((g0 < 0) == (g1 < 0))
+          continue;
+        double lo = 0, hi = 1, glo = g0;
+        Vector2D uv;
+        for (int it = 0; it < 60; ++it)
+        {
+          double const m = 0.5 * (lo + hi);
+          uv = uvAt(i + (dir == 0 ? m : 0), j + (dir == 1 ? m : 0));
+          Vector3D p;
+          c.surface->Evaluate(uv, p);
+          double const gm = second.Value(p);
+          if ((gm < 0) == (glo < 0))
+            lo = m, glo = gm;
+          else
+            hi = m;
+        }
+        Vector3D S, Su, Sv, N;
+        if (c.surface->Evaluate_Normal(uv, S, Su, Sv, N) != Error::No_errors && N.Magnitude() == 0)
+        {
+          skip = true;
+          continue;
+        }
+        Vector3D const N2 = second.Gradient(S);
+        Vector3D cross;
+        cross = N.CrossProduct(N2);
+        double const sine = cross.Magnitude();
+        minSine = std::min(minSine, sine);
+        // Points on a border of a non-periodic parameter are where curves end: left out.
+        reference.push_back(S);
+      }
+  if (minSine < 0.1)
+    skip = true;
+  if (skip)
+  {
+    out.skipped = true;
+    return out;
+  }
+  double const asked = std::max(1e-5, 1e-5 * size);
+  RQ::EntityList<RQ::IntersectionCurve> curves;
+  Error const error = c.surface->Intersect_Surface(other, nullptr, nullptr, asked, &curves);
+  struct Deleter
+  {
+    RQ::EntityList<RQ::IntersectionCurve>& list;
+    ~Deleter()
+    {
+      for (int i = 0; i < list.Size(); ++i)
+        list[i]->Delete();
+    }
+  } deleter{curves};
+  double const minimum = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
+  // 2080 says that the answer may be incomplete: judged by what it holds. Any other code
+  // (2079 only where the tolerance asked is below the minimum) is a failure.
+  if (error != Error::No_errors && error != Error::Incomplete_intersection &&
+      !(error == Error::Inaccurate_intersection && asked < minimum))
+    out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
+  double const gauge = std::max(asked, minimum);
+  // Each curve of the answer on both surfaces.
+  for (int k = 0; k < curves.Size(); ++k)
+  {
+    RQ::IntersectionCurve const* curve = curves[k];
+    Interval range;
+    curve->Inquire_Limits(range);
+    double worst = 0.0;
+    for (int i = 0; i <= 20; ++i)
+    {
+      double const t = range.Interpolate(i / 20.0);
+      Vector3D p, s1;
+      Vector2D uv;
+      curve->Evaluate(t, p);
+      curve->Evaluate_SurfaceParameter(c.surface, t, uv);
+      c.surface->Evaluate(uv, s1);
+      worst = std::max({worst, p.Distance(s1), std::fabs(second.Value(p))});
+    }
+    if (worst > 1.01 * gauge)
+      out.Fail("curve " + std::to_string(k) + " lies " + Num(worst) + " off its surfaces (tolerance " + Num(gauge) + ")",
+               worst / size);
+  }
+  // Each reference point near a curve of the answer: the curves are within the tolerance
+  // of both surfaces, so of the true intersection within about tolerance / sine.
+  double const cover = 4.0 * gauge / minSine + 1e-9 * size;
+  std::size_t lost = 0;
+  double farthest = 0.0;
+  Vector3D first;
+  for (Vector3D const& p : reference)
+  {
+    double nearest = 1e300;
+    for (int k = 0; k < curves.Size() && nearest > cover; ++k)
+      nearest = std::min(nearest, DistanceToCurve(curves[k], p));
+    if (nearest > cover)
+    {
+      if (lost == 0)
+        first = p;
+      ++lost;
+      farthest = std::max(farthest, nearest);
+    }
+  }
+  if (lost > 0)
+    out.Fail(std::to_string(lost) + " of " + std::to_string(reference.size()) +
+                 " reference points lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " +
+                 Num(first.Z()) + ", up to " + Num(std::min(farthest, 1e300)) + "; " + std::to_string(curves.Size()) +
+                 " curves)",
+             std::min(1.0, farthest / size));
+  return out;
+}
+
+using CaseFunction = Outcome (*)(Rng&, Input&);
+
+struct Family
+{
+  char const* name;
+  CaseFunction run;
+};
+
+Family const FamilyTable[] = {
+  {"curve_closest", CurveClosestCase},     {"surface_closest", SurfaceClosestCase},
+  {"instance_closest", InstanceClosestCase}, {"curve_curve", CurveCurveCase},
+  {"curve_surface", CurveSurfaceCase},     {"surface_surface", SurfaceSurfaceCase},
+};
+
+} // namespace
+
+std::vector<std::string> const& Families()
+{
+  static std::vector<std::string> const names = [] {
+    std::vector<std::string> list;
+    for (Family const& f : FamilyTable)
+      list.push_back(f.name);
+    return list;
+  }();
+  return names;
+}
+
+FamilyResult Run(std::string const& family, varn_test::CampaignOptions const& options, std::ostream* log)
+{
+  Family const* found = nullptr;
+  for (Family const& f : FamilyTable)
+    if (family == f.name)
+      found = &f;
+  if (!found)
+    throw std::invalid_argument("unknown query family \"" + family + "\"");
+  RQ::BSplineServices::Install();
+  FamilyResult result;
+  result.family = family;
+  for (std::size_t index = options.first; index < options.first + options.count; ++index)
+  {
+    Rng rng(varn_test::CaseSeed(options.seed, index));
+    Input in;
+    Outcome const outcome = found->run(rng, in);
+    ++result.cases;
+    if (outcome.skipped)
+    {
+      ++result.skipped;
+      continue;
+    }
+    if (!outcome.failed)
+      continue;
+    ++result.failures;
+    result.failed.push_back(index);
+    result.worst = std::max(result.worst, outcome.excess);
+    std::ostringstream report;
+    report << family << " --seed " << options.seed << " --first " << index << " --count 1: " << outcome.why
+           << "\n  input: " << in.Text() << "\n";
+    if (log)
+      *log << report.str() << std::flush;
+    if (result.reports.size() < 20)
+      result.reports.push_back(report.str());
+  }
+  return result;
+}
+
+} // namespace QueriesReference
+} // namespace RQTest

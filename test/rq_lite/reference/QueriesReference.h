@@ -1,0 +1,54 @@
+// The reference check of the geometry queries: for each query family, seeded random
+// inputs of every kind that the family accepts, each answer of the library compared with
+// an independent reference (OpenCASCADE, a closed form, or dense sampling with local
+// refinement). Families:
+//   curve_closest     the nearest point of a line, circle, ellipse, B-spline or Bezier curve
+//   surface_closest   the nearest point of a plane, cylinder, cone, sphere, torus,
+//                     revolution, extrusion, B-spline or Bezier surface
+//   instance_closest  the nearest point of a surface placed by an instance (translation,
+//                     rotation, uniform and non-uniform scale, shear), through a tree
+//   curve_curve       the crossings of two curves in one plane
+//   curve_surface     the crossings of a line or B-spline curve with a surface
+//   surface_surface   the intersection curves of a surface with a plane or a sphere, every
+//                     branch and closed loop
+// A failure is an answer farther than the reference beyond the tolerance, a lost or extra
+// crossing or branch, a point off its entity, or an error code where an answer exists.
+// Every failure is printed with the family, the seed and the case index (a replay runs that
+// index alone) and with its input in full.
+#ifndef TEST_RQ_LITE_REFERENCE_QUERIESREFERENCE_H
+#define TEST_RQ_LITE_REFERENCE_QUERIESREFERENCE_H
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SeededCampaign.h"
+
+namespace RQTest
+{
+namespace QueriesReference
+{
+
+struct FamilyResult
+{
+  std::string family;
+  std::size_t cases = 0;     // cases run
+  std::size_t skipped = 0;   // cases whose reference is ambiguous (a tangency), not judged
+  std::size_t failures = 0;  // cases that failed
+  double worst = 0.0;        // the largest excess over the tolerance, relative to the case's size
+  std::vector<std::size_t> failed;   // the indices of the cases that failed
+  std::vector<std::string> reports;  // the printouts of the first failures
+};
+
+// The family names in the order above.
+std::vector<std::string> const& Families();
+
+// Runs cases [first, first + count) of the family at the seed; each failure is written to
+// `log` (when given) as it is found. An unknown family throws std::invalid_argument.
+FamilyResult Run(std::string const& family, varn_test::CampaignOptions const& options, std::ostream* log);
+
+} // namespace QueriesReference
+} // namespace RQTest
+
+#endif

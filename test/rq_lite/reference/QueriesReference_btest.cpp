@@ -1,0 +1,114 @@
+// The reference check of the geometry queries at CI size: each family at a fixed seed,
+// every failure printed with its input (see QueriesReference.h), and the failed cases
+// compared with the family's list of open faults, so that a new fault, or a fault mended
+// without its list being updated, fails the test. Then the kept cases that the check found
+// and that are mended, each replayed at its seed and index.
+#include "QueriesReference.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using RQTest::QueriesReference::FamilyResult;
+
+struct FamilyRun
+{
+  char const* family;
+  std::size_t count;
+  // The cases at seed 175 that still fail: faults found by the check and not yet mended.
+  std::vector<std::size_t> open;
+};
+
+// Names the case by its family (and not by its bytes) in the test's name.
+void PrintTo(FamilyRun const& run, std::ostream* out)
+{
+  *out << run.family;
+}
+
+FamilyResult RunFamily(char const* family, std::uint64_t seed, std::size_t first, std::size_t count)
+{
+  varn_test::CampaignOptions options;
+  options.seed = seed;
+  options.first = first;
+  options.count = count;
+  return RQTest::QueriesReference::Run(family, options, &std::cout);
+}
+
+class QueriesReferenceTest : public testing::TestWithParam<FamilyRun>
+{
+};
+
+TEST_P(QueriesReferenceTest, EveryAnswerMatchesTheReferenceButTheOpenFaults)
+{
+  FamilyRun const& f = GetParam();
+  FamilyResult const result = RunFamily(f.family, 175, 0, f.count);
+  EXPECT_EQ(result.cases, f.count);
+  EXPECT_EQ(result.failed, f.open) << result.failures << " of " << result.cases << " cases failed";
+  // The reference judges most cases: few are skipped as ambiguous (a tangency).
+  EXPECT_LE(result.skipped * 10, result.cases) << result.skipped << " skipped";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Families, QueriesReferenceTest,
+  testing::Values(
+    // Interior minima of Bezier curves lost by the root finder.
+    FamilyRun{"curve_closest", 3000, {235, 661, 2032}},
+    // The side of a tiny B-spline sheet met through its fitted boundary curve.
+    FamilyRun{"surface_closest", 3000, {589}},
+    // Stretched members: a B-spline sheet and a small cone.
+    FamilyRun{"instance_closest", 3000, {191, 1182}},
+    // Two curves of size 0.01 whose crossing comes back 4.5e-4 away.
+    FamilyRun{"curve_curve", 3000, {262}},
+    // Lines through a pole of a large sphere (radius 80 to 500): the crossing near the
+    // pole is lost.
+    FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
+    // Curves a few percent beyond the tolerance with status 0 (22, 66, 239); parts of
+    // curves or whole branches lost on small cases (4, 93, 94, 140, 161, 258) and large
+    // ones (107 and 111 with 2054, 191 and 290 with 2080).
+    FamilyRun{"surface_surface", 300, {4, 22, 66, 93, 94, 107, 111, 140, 161, 191, 239, 258, 290}}),
+  [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
+
+// Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
+// at the pole and dropped the second crossing; it now searches both halves of the piece.
+TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
+{
+  for (std::size_t index : {97u, 333u})
+  {
+    FamilyResult const result = RunFamily("curve_surface", 7, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+// Members searched through a tree: a patch whose one iteration ended on its side (a
+// sphere's patch seen from afar) hid the nearest point inside it, under similarities and
+// stretches alike (0.19 off on a sphere scaled by 0.94); the patch now searches its
+// quarters.
+TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuarters)
+{
+  for (std::size_t index : {446u, 455u, 606u, 607u, 720u, 1735u, 2315u})
+  {
+    FamilyResult const result = RunFamily("instance_closest", 175, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+// B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
+// on a Bezier sheet), and a best point on a side of a cell or piece with the nearest point
+// just inside it; the piece now searches its quarters and the best point is polished over
+// the whole surface.
+TEST(QueriesReferenceKeptTest, TheNearestPointInsideAPieceOrJustInsideASideIsFound)
+{
+  for (std::size_t index : {235u, 2296u, 2793u})
+  {
+    FamilyResult const result = RunFamily("surface_closest", 175, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+} // namespace
