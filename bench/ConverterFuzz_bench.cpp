@@ -1,5 +1,6 @@
 // Runs the converter's fuzz campaign (test/programs/ConverterFuzz.h) at a chosen seed and
-// size: ConverterFuzz_bench [--seed N] [--count N] [--first N] [--limit SECONDS] [--folder DIR].
+// size: ConverterFuzz_bench [--seed N] [--count N] [--first N] [--limit SECONDS] [--folder DIR]
+// [--converter PATH] (another build of vuskConvert, a sanitized one, say).
 // Prints every failed case (seed and index, to replay with --first and --count 1) and the
 // figures: cases, converted, refused, crashes, runs past the limit, exits 0 with faces
 // lost, replaced files, other exit statuses, the slowest case. Exit status 1 when any case
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     return 2;
   }
   double limit = 60.0;
+  std::string converter = VUSK_CONVERT;
   std::filesystem::path folder = std::filesystem::temp_directory_path() / ("converter_fuzz_" + std::to_string(options.seed));
   for (std::size_t at = 0; at < rest.size();)
   {
@@ -36,12 +38,14 @@ int main(int argc, char** argv)
     at = end == std::string::npos ? rest.size() : end + 1;
     std::size_t const next = rest.find(' ', at);
     std::string const value = at < rest.size() ? rest.substr(at, next == std::string::npos ? std::string::npos : next - at) : "";
-    if ((word == "--limit" || word == "--folder") && !value.empty())
+    if ((word == "--limit" || word == "--folder" || word == "--converter") && !value.empty())
     {
       if (word == "--limit")
         limit = std::atof(value.c_str());
-      else
+      else if (word == "--folder")
         folder = value;
+      else
+        converter = value;
       at = next == std::string::npos ? rest.size() : next + 1;
       continue;
     }
@@ -53,7 +57,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "ConverterFuzz_bench: --limit needs a positive number of seconds\n");
     return 2;
   }
-  converter_fuzz::Stats const stats = converter_fuzz::Run_Campaign(VUSK_CONVERT, folder, options, limit);
+  converter_fuzz::Stats const stats = converter_fuzz::Run_Campaign(converter, folder, options, limit);
   for (std::string const& failure : stats.failures)
     std::printf("FAILED %s\n", failure.c_str());
   std::printf("seed %llu, cases %zu from %zu: converted %zu, refused %zu; crashes %zu, past %g s %zu, exit 0 with "

@@ -368,14 +368,17 @@ struct Damaged
 // from run to run.)
 TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
 {
+  // The reader refuses the changed reals of these models.
+  const char* const unscaled =
+    " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale\n";
   const Damaged cases[] = {
-    {"plate_kvm_walkfail_replaces_old.kvm", "ERROR:  VUSK_write:  Walk failed, out.vusk not written!\n"},
+    {"plate_kvm_walkfail_replaces_old.kvm", unscaled},
     {"revol_igs_linedrop_exit0_nofaces.igs", "ERROR:  VUSK_write:  0 of the model's 6 faces exported, out.vusk not written!\n"},
     {"revol_step_exit0_3of6faces.step", "ERROR:  VUSK_write:  3 of the model's 6 faces exported, out.vusk not written!\n"},
     {"plate_igs_exit0_24of27faces.igs", "ERROR:  VUSK_write:  24 of the model's 27 faces exported, out.vusk not written!\n"},
-    {"loft_kvm_double_export_segv.kvm", "out.vusk not written!\n"},
-    {"torus_kvm_double_export_hang.kvm", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
-    {"conesphere_kvm_double_export_hang.kvm", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
+    {"loft_kvm_double_export_segv.kvm", unscaled},
+    {"torus_kvm_double_export_hang.kvm", unscaled},
+    {"conesphere_kvm_double_export_hang.kvm", unscaled},
     {"conesphere_step_num_export_hang.step", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
     {"plate_brep_nondeterministic_load.brep", " Kelvane: cannot read BREP file plate_brep_nondeterministic_load.brep\n"},
   };
