@@ -1,6 +1,7 @@
 // Runs the converter's fuzz campaign (test/programs/ConverterFuzz.h) at a chosen seed and
-// size: ConverterFuzz_bench [--seed N] [--count N] [--first N] [--limit SECONDS] [--folder DIR]
-// [--converter PATH] (another build of vuskConvert, a sanitized one, say).
+// size: ConverterFuzz_bench [--seed N] [--count N] [--first N] [--limit SECONDS]
+// [--converter PATH] (another build of vuskConvert, a sanitized one, say). The files go to
+// a folder of the system's temporary folder, removed at the end.
 // Prints every failed case (seed and index, to replay with --first and --count 1) and the
 // figures: cases, converted, refused, crashes, runs past the limit, exits 0 with faces
 // lost, replaced files, other exit statuses, the slowest case. Exit status 1 when any case
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 #include "programs/ConverterFuzz.h"
 
@@ -30,7 +33,8 @@ int main(int argc, char** argv)
   }
   double limit = 60.0;
   std::string converter = VUSK_CONVERT;
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("converter_fuzz_" + std::to_string(options.seed));
+  std::filesystem::path const folder =
+    std::filesystem::temp_directory_path() / ("converter_fuzz_" + std::to_string(options.seed) + "_" + std::to_string(getpid()));
   for (std::size_t at = 0; at < rest.size();)
   {
     std::size_t const end = rest.find(' ', at);
@@ -38,12 +42,10 @@ int main(int argc, char** argv)
     at = end == std::string::npos ? rest.size() : end + 1;
     std::size_t const next = rest.find(' ', at);
     std::string const value = at < rest.size() ? rest.substr(at, next == std::string::npos ? std::string::npos : next - at) : "";
-    if ((word == "--limit" || word == "--folder" || word == "--converter") && !value.empty())
+    if ((word == "--limit" || word == "--converter") && !value.empty())
     {
       if (word == "--limit")
         limit = std::atof(value.c_str());
-      else if (word == "--folder")
-        folder = value;
       else
         converter = value;
       at = next == std::string::npos ? rest.size() : next + 1;

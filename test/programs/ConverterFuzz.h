@@ -45,7 +45,8 @@ struct Stats
   std::size_t otherStatus = 0;   // an exit status other than 0 and 1
   double slowest = 0.0;          // seconds of the slowest case
   std::vector<std::string> failures;  // one line per failed case: seed, index, input, what
-  std::size_t Failed() const { return crashes + overTime + facesLost + replaced + otherStatus; }
+  std::size_t Failed() const { return crashes + overTime + facesLost + replaced + otherStatus + setupFailed; }
+  std::size_t setupFailed = 0;     // 1 when the seed files could not be made
 };
 
 inline std::string Read_File(fs::path const& path)
@@ -227,16 +228,20 @@ inline long Kernel_Faces(fs::path const& file)
   return faces;
 }
 
-// Runs cases [options.first, options.first + options.count) in folder (made and filled with
-// the seed files here).
-inline Stats Run_Campaign(std::string const& converter, fs::path const& folder,
+// Runs cases [options.first, options.first + options.count) in the folder
+// base/converter_campaign, made afresh and filled with the seed files here.
+inline Stats Run_Campaign(std::string const& converter, fs::path const& base,
                           varn_test::CampaignOptions const& options, double limitSeconds = 60.0)
 {
   Stats stats;
+  // A fresh folder of its own in base: the kernel saves no model over an existing file.
+  fs::path const folder = base / "converter_campaign";
+  fs::remove_all(folder);
   fs::create_directories(folder);
   std::vector<fs::path> const seeds = Make_SeedFiles(folder);
   if (seeds.empty())
   {
+    stats.setupFailed = 1;
     stats.failures.push_back("no seed file could be made");
     return stats;
   }
