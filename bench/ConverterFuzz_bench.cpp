@@ -6,6 +6,7 @@
 // figures: cases, converted, refused, crashes, runs past the limit, exits 0 with faces
 // lost, replaced files, other exit statuses, the slowest case. Exit status 1 when any case
 // failed.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,7 +60,29 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "ConverterFuzz_bench: --limit needs a positive number of seconds\n");
     return 2;
   }
-  converter_fuzz::Stats const stats = converter_fuzz::Run_Campaign(converter, folder, options, limit);
+  // In chunks, with a line of progress after each.
+  converter_fuzz::Stats stats;
+  constexpr std::size_t chunk = 250;
+  for (std::size_t done = 0; done < options.count; done += chunk)
+  {
+    varn_test::CampaignOptions part = options;
+    part.first = options.first + done;
+    part.count = std::min(chunk, options.count - done);
+    converter_fuzz::Stats const s = converter_fuzz::Run_Campaign(converter, folder, part, limit);
+    stats.cases += s.cases;
+    stats.converted += s.converted;
+    stats.refused += s.refused;
+    stats.crashes += s.crashes;
+    stats.overTime += s.overTime;
+    stats.facesLost += s.facesLost;
+    stats.replaced += s.replaced;
+    stats.otherStatus += s.otherStatus;
+    stats.setupFailed += s.setupFailed;
+    stats.slowest = std::max(stats.slowest, s.slowest);
+    stats.failures.insert(stats.failures.end(), s.failures.begin(), s.failures.end());
+    std::fprintf(stderr, "ConverterFuzz_bench: %zu of %zu cases, %zu failed\n", stats.cases, options.count,
+                 stats.Failed());
+  }
   for (std::string const& failure : stats.failures)
     std::printf("FAILED %s\n", failure.c_str());
   std::printf("seed %llu, cases %zu from %zu: converted %zu, refused %zu; crashes %zu, past %g s %zu, exit 0 with "

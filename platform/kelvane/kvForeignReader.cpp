@@ -186,15 +186,23 @@ int readRoots(Context* ctx, const char* name, ForeignKind kind, std::string& blo
   }
   else
   {
-    // Through a stream of our own, whose state tells the reader's failure: a value that
-    // does not parse as the reader wants (a real where a flag stands, a number beyond the
-    // integers) stops the stream, and the reader then goes on from values it never set,
-    // giving a different shape, or none, from run to run.
+    // Through a stream of our own that throws at the first value that does not parse as
+    // the reader wants (a real where a flag stands, a number beyond the integers): the
+    // reader would otherwise go on from values it never set, giving a different shape,
+    // or none, from run to run, or reading counts it never got for minutes.
     std::ifstream in(name, std::ios::binary);
     if (in)
     {
-      BRepTools::Read(shape, in, BRep_Builder());
-      read = !in.fail();
+      in.exceptions(std::ios::failbit | std::ios::badbit);
+      try
+      {
+        BRepTools::Read(shape, in, BRep_Builder());
+        read = true;
+      }
+      catch (const std::ios_base::failure&)
+      {
+        read = false;
+      }
     }
   }
   if (!read || shape.IsNull()) return KV_NOLOAD;
