@@ -15,7 +15,13 @@ TEST(ConverterFuzz, MutantsNeverCrashLoseFacesOrReplaceTheOldFile)
   varntest::ScratchFolder folder("converter_fuzz_btest");
   varn_test::CampaignOptions options;
   options.seed = 180;
+  // The sanitized converter runs several times slower: fewer cases keep the test near a
+  // minute there too.
+#if defined(__SANITIZE_ADDRESS__)
+  options.count = 100;
+#else
   options.count = 400;
+#endif
   converter_fuzz::Stats const stats = converter_fuzz::Run_Campaign(PROGRAMS_VUSK_CONVERT, folder.path(), options);
   EXPECT_EQ(options.count, stats.cases);
   for (std::string const& failure : stats.failures)
