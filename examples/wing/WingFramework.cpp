@@ -1,9 +1,12 @@
 // The potential-flow module run through the framework stand-in's client calls.
 #include "WingFramework.h"
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,18 +68,28 @@ void ModuleRun::setInput(const std::string& name, const std::string& text)
   frameworkCall(orvant_getValue(value, &type, &length, &data, &units, &nErr, &errors), "orvant_getValue of " + name);
   char* end = nullptr;
   errno = 0;
+  // A NUL ends the text for the parsers below: the rest would go unseen.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos)
+    throw RunError(1, "input '" + name + "' holds a NUL character at position " + std::to_string(nul + 1));
   if (type == ORVANT_REAL)
   {
     const double real = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || errno != 0)
+    if (end == text.c_str() || *end != '\0')
       throw RunError(1, "input '" + name + "' takes a number, not '" + text + "'");
+    // Beyond the range of a double; a value below the normal range (underflow) is kept as
+    // read, a subnormal number or zero.
+    if (errno == ERANGE && std::fabs(real) > 1.0)
+      throw RunError(1, "input '" + name + "' is a number beyond the range of a double: '" + text + "'");
     frameworkCall(orvant_setValue(value, 1, 1, &real), "orvant_setValue of " + name);
   }
   else if (type == ORVANT_INTEGER)
   {
     const long integer = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str() || *end != '\0' || errno != 0 || integer != (int)integer)
+    if (end == text.c_str() || *end != '\0')
       throw RunError(1, "input '" + name + "' takes an integer, not '" + text + "'");
+    if (errno != 0 || integer != (int)integer)
+      throw RunError(1, "input '" + name + "' is an integer beyond the range of an int: '" + text + "'");
     const int number = (int)integer;
     frameworkCall(orvant_setValue(value, 1, 1, &number), "orvant_setValue of " + name);
   }

@@ -44,6 +44,11 @@ void readCaseFile(const std::string& file, Inputs& inputs)
   std::string line;
   for (int number = 1; std::getline(in, line); number++)
   {
+    // A byte-order mark would otherwise become part of the first input's name.
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+      throw WingCaseError(file + ":1: the case file begins with a byte-order mark; save it as plain text");
+    if (line.find('\0') != std::string::npos)
+      throw WingCaseError(file + ":" + std::to_string(number) + ": the line holds a NUL character");
     const std::string content = trimmed(line);
     if (content.empty() || content[0] == '#') continue;
     try

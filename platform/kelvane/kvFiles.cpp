@@ -302,7 +302,11 @@ int makeBodies(Context* ctx, const std::string& blob, const std::vector<int>& ty
     return KV_NOLOAD;
   }
   if (comp.IsNull() || comp.ShapeType() != TopAbs_COMPOUND || !shapeCodesInRange(comp)) return KV_NOLOAD;
-  if (!shapeGeometryFinite(comp)) return KV_NOLOAD;
+  if (!shapeGeometryFinite(comp))
+  {
+    report(ctx, " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale");
+    return KV_NOLOAD;
+  }
   std::vector<TopoDS_Shape> roots;
   for (TopoDS_Iterator it(comp); it.More(); it.Next()) roots.push_back(it.Value());
   if (roots.size() != types.size()) return KV_NOLOAD;

@@ -6,6 +6,7 @@
 // the range its shape uses, which catches a non-finite number in any other kind (a circle's
 // radius, a plane's placement, an offset).  A NaN that passed would make every later
 // comparison false: evaluations outside their limits, conversions that recurse without end.
+// Reals of magnitude 1e100 or more count as not finite.
 #include "kvFilesInternal.h"
 
 #include <cmath>
@@ -52,7 +53,10 @@ namespace kvl
 namespace
 {
 
-bool finite(double v) { return std::isfinite(v); }
+// A real far beyond any model's scale (1e100 and more, as the kernel's own ranges bound
+// them) is refused with the non-finite ones: a pole or knot of -1e300 overflows the
+// evaluations built on it.
+bool finite(double v) { return bounded(v); }
 bool finite(const gp_Pnt& p) { return finite(p.X()) && finite(p.Y()) && finite(p.Z()); }
 bool finite(const gp_Pnt2d& p) { return finite(p.X()) && finite(p.Y()); }
 

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -184,7 +185,26 @@ int readRoots(Context* ctx, const char* name, ForeignKind kind, std::string& blo
     read = readExchange(ctx, reader, name, kindName(kind), shape);
   }
   else
-    read = BRepTools::Read(shape, name, BRep_Builder());
+  {
+    // Through a stream of our own that throws at the first value that does not parse as
+    // the reader wants (a real where a flag stands, a number beyond the integers): the
+    // reader would otherwise go on from values it never set, giving a different shape,
+    // or none, from run to run, or reading counts it never got for minutes.
+    std::ifstream in(name, std::ios::binary);
+    if (in)
+    {
+      in.exceptions(std::ios::failbit | std::ios::badbit);
+      try
+      {
+        BRepTools::Read(shape, in, BRep_Builder());
+        read = true;
+      }
+      catch (const std::ios_base::failure&)
+      {
+        read = false;
+      }
+    }
+  }
   if (!read || shape.IsNull()) return KV_NOLOAD;
   std::vector<TopoDS_Shape> roots;
   explode(shape, roots);

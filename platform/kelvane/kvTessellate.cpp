@@ -182,6 +182,17 @@ int makeTess(Body* body, const double* params, Tess*& out)
         }
         faceLim[f] = limitsOf(a->reals.data());
       }
+  // A limit that constrains nothing is no limit: an angle of 180 degrees or more, a length
+  // or a sag beyond the body's diagonal.
+  Bnd_Box box;
+  BRepBndLib::Add(body->shape, box);
+  const double diagonal = box.IsVoid() ? 0.0 : std::sqrt(box.SquareExtent());
+  for (Limits& l : faceLim)
+  {
+    if (l.ang >= M_PI) l.ang = 0;
+    if (diagonal > 0 && l.len > diagonal) l.len = 0;
+    if (diagonal > 0 && l.sag > diagonal) l.sag = 0;
+  }
   // A curved face without limits is refined, with its edges, to the covering angle.
   for (size_t f = 0; f < nf; f++)
   {

@@ -96,9 +96,12 @@ const char* typeText<double>() { return "double"; }
 template <>
 const char* typeText<int>() { return "int"; }
 
+// A value not a number lies outside every bound (it compares false with both).
 template <class T>
 bool outside(const T& value, const ParameterBound<T>& min, const ParameterBound<T>& max)
 {
+  if ((min.isSet || max.isSet) && value != value)
+    return true;
   return (min.isSet && value < min.value) || (max.isSet && value > max.value);
 }
 

@@ -2,8 +2,12 @@
 // usage, switch and file-name errors), the default output names, an explicit output name,
 // the exit statuses of a failed load and a failed export, the model sizes and outputs it
 // refuses, and the file it replaces: kept whole by a killed or failed write, its link
-// and mode kept by a rewrite.
+// and mode kept by a rewrite, a file the user may not write refused, and damaged models
+// refused without touching the file they would replace.
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -277,6 +281,138 @@ TEST_F(VuskConvert, ARewriteKeepsALinkAndAPrivateMode)
   EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, fs::status(file).permissions());
   EXPECT_EQ(0u, contents(file).rfind("<?xml", 0));
   EXPECT_EQ(0, temporaries(folder_.path()));
+}
+
+// Runs the converter as the unprivileged user "nobody" when the tests run as root (the
+// folder is handed to that user), else as the user itself; empty when neither works.
+std::string asUnprivileged(const fs::path& folder)
+{
+  if (geteuid() != 0)
+    return " ";
+  const passwd* const nobody = getpwnam("nobody");
+  if (nobody == nullptr || access("/usr/bin/setpriv", X_OK) != 0)
+    return "";
+  if (chown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0)
+    return "";
+  return "/usr/bin/setpriv --reuid=" + std::to_string(nobody->pw_uid) + " --regid=" + std::to_string(nobody->pw_gid) +
+         " --clear-groups ";
+}
+
+// A file the user may not write is not replaced, even though the folder would let a new
+// file take its name: the user's own read-only file, and (as root can make it) root's
+// private file in the user's folder. The failure names the system's reason.
+TEST_F(VuskConvert, AFileTheUserMayNotWriteIsNotReplaced)
+{
+  const std::string user = asUnprivileged(folder_.path());
+  if (user.empty())
+    GTEST_SKIP() << "no unprivileged user to run the converter as (setpriv and the user nobody are needed)";
+  ASSERT_EQ(0, run("box.kvm ro.vusk").status);
+  const fs::path readOnly = folder_.path() / "ro.vusk";
+  if (geteuid() == 0)
+  {
+    const passwd* const nobody = getpwnam("nobody");
+    ASSERT_EQ(0, chown(readOnly.c_str(), nobody->pw_uid, nobody->pw_gid));
+  }
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string before = contents(readOnly);
+  const Outcome r = run("-a box.kvm ro.vusk", user);
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open ro.vusk (Permission denied)!\n VUSK_write = -19\n",
+            r.output);
+  EXPECT_EQ(before, contents(readOnly));
+  EXPECT_EQ(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::status(readOnly).permissions());
+  EXPECT_EQ(0, temporaries(folder_.path()));
+
+  if (geteuid() != 0)
+    GTEST_SKIP() << "another user's private file needs root to make";
+  const fs::path secret = folder_.path() / "root.vusk";
+  std::ofstream(secret) << "root's own";
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  const Outcome root = run("box.kvm root.vusk", user);
+  EXPECT_EQ(1, root.status);
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  WriteFile:  Cannot open root.vusk (Permission denied)!\n VUSK_write = -19\n",
+            root.output);
+  EXPECT_EQ("root's own", contents(secret));
+  struct stat status;
+  ASSERT_EQ(0, stat(secret.c_str(), &status));
+  EXPECT_EQ(0u, status.st_uid);
+  EXPECT_EQ(0, temporaries(folder_.path()));
+}
+
+// A file that merely looks like a temporary of the target (the user's own) survives a
+// rewrite; the rewrite makes a new file, so another hard link keeps the old contents.
+TEST_F(VuskConvert, ARewriteLeavesTheUsersFilesBesideTheTarget)
+{
+  ASSERT_EQ(0, run("box.kvm out.vusk").status);
+  for (const char* name : {"out.vusk.tmp0", "out.vusk.tmp12"})
+    std::ofstream(folder_.path() / name) << "mine";
+  fs::create_hard_link(folder_.path() / "out.vusk", folder_.path() / "linked.vusk");
+  const std::string before = contents(folder_.path() / "out.vusk");
+  ASSERT_EQ(0, run("-a box.kvm out.vusk").status);
+  EXPECT_EQ("mine", contents(folder_.path() / "out.vusk.tmp0"));
+  EXPECT_EQ("mine", contents(folder_.path() / "out.vusk.tmp12"));
+  EXPECT_EQ(0u, contents(folder_.path() / "out.vusk").rfind("<?xml", 0));
+  EXPECT_EQ(before, contents(folder_.path() / "linked.vusk"));
+}
+
+struct Damaged
+{
+  const char* file;   // in the folder of converter inputs
+  const char* cause;  // a line of the output that names the cause
+};
+
+// Damaged models of the kernel's formats: each is refused with a line naming the cause,
+// within the time the shell's limit allows, and the file at the output name stays as it
+// was. (The changes made to each are listed in the folder's files' names: a walk that
+// fails, faces lost in the repair, a repair that ran without bound, a load that differed
+// from run to run.)
+TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
+{
+  // The reader refuses the changed reals of these models.
+  const char* const unscaled =
+    " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale\n";
+  const Damaged cases[] = {
+    {"plate_kvm_walkfail_replaces_old.kvm", unscaled},
+    {"revol_igs_linedrop_exit0_nofaces.igs", "ERROR:  VUSK_write:  0 of the model's 6 faces exported, out.vusk not written!\n"},
+    {"revol_step_exit0_3of6faces.step", "ERROR:  VUSK_write:  3 of the model's 6 faces exported, out.vusk not written!\n"},
+    {"plate_igs_exit0_24of27faces.igs", "ERROR:  VUSK_write:  24 of the model's 27 faces exported, out.vusk not written!\n"},
+    {"loft_kvm_double_export_segv.kvm", unscaled},
+    {"torus_kvm_double_export_hang.kvm", unscaled},
+    {"conesphere_kvm_double_export_hang.kvm", unscaled},
+    {"conesphere_step_num_export_hang.step", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
+    {"plate_brep_nondeterministic_load.brep", " Kelvane: cannot read BREP file plate_brep_nondeterministic_load.brep\n"},
+  };
+  const fs::path out = folder_.path() / "out.vusk";
+  ASSERT_EQ(0, run("box.kvm out.vusk").status);
+  const std::string before = contents(out);
+  for (const Damaged& c : cases)
+  {
+    fs::copy_file(fs::path(PROGRAMS_CONVERTER_INPUTS) / c.file, folder_.path() / c.file,
+                  fs::copy_options::overwrite_existing);
+    // The limit turns a run without end into a failure of the case, not of the suite.
+    const Outcome r = run(std::string(c.file) + " out.vusk", "ulimit -t 60; ");
+    EXPECT_EQ(1, r.status) << c.file << "\n" << r.output.substr(0, 2000);
+    EXPECT_NE(std::string::npos, r.output.find(c.cause)) << c.file << "\n" << r.output.substr(0, 2000);
+    EXPECT_EQ(before, contents(out)) << c.file;
+    fs::remove(folder_.path() / c.file);
+  }
+  EXPECT_EQ(0, temporaries(folder_.path()));
+}
+
+// A model size whose tolerances cannot hold the model is refused before the walk; a size
+// that holds it converts.
+TEST_F(VuskConvert, AModelSizeThatCannotHoldTheModelIsRefused)
+{
+  ASSERT_EQ(0, run("box.kvm out.vusk").status);
+  const std::string before = contents(folder_.path() / "out.vusk");
+  for (const char* size : {"0.5", "1e5", "1e12", "3.4e38"})
+  {
+    const Outcome r = run(std::string("--modelsize ") + size + " box.kvm out.vusk");
+    EXPECT_EQ(1, r.status) << size;
+    EXPECT_NE(std::string::npos, r.output.find("cannot hold the model")) << size << "\n" << r.output;
+    EXPECT_EQ(before, contents(folder_.path() / "out.vusk")) << size;
+  }
+  EXPECT_EQ(0, run("--modelsize 1e4 box.kvm out.vusk").status);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -154,6 +156,11 @@ protected:
   }
   std::string Path(std::string const& name) const { return folder_.file(name); }
   bool Exists(std::string const& name) const { return fs::exists(folder_.path() / name); }
+  std::string Contents(std::string const& name) const
+  {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
 
   kvo context = nullptr;
   varntest::ScratchFolder folder_{"vusk_write_btest"};
@@ -324,12 +331,17 @@ TEST_F(VuskWrite, WireAndFaceBodiesAreLoggedAndSkipped)
   EXPECT_EQ(7, file.Count("CurvedFace"));
   Expect_EdgesRunBetweenTheirVertices(file.Of<RQ::CurvedEdge>());
 
-  // Nothing but wire and face bodies: a file without models, and success.
+  // Nothing but wire and face bodies: nothing to export, a failure, and the file at the
+  // name stays as it was.
   kvo const thin = Model({WireBody(), FaceBody(PlaneFace(3, 4))});
-  ASSERT_EQ(0, Export(thin, "thin.vusk", false).status);
-  FileContents const empty(Path("thin.vusk"), false);
-  ASSERT_EQ(RQ::Error::No_errors, empty.Status());
-  EXPECT_EQ(0u, empty.Classes().size());
+  ASSERT_EQ(0, Export(model, "thin.vusk", false).status);
+  std::string const before = Contents("thin.vusk");
+  Outcome const none = Export(thin, "thin.vusk", false);
+  EXPECT_EQ(-19, none.status);
+  EXPECT_EQ("RQ ModelSize: 1000\nERROR:  VUSK_write:  The model holds no solid or sheet body (2 wire or face bodies "
+            "left out), " + Path("thin.vusk") + " not written!\n",
+            none.output);
+  EXPECT_EQ(before, Contents("thin.vusk"));
 }
 
 TEST_F(VuskWrite, ClosedEdgesHaveOneVertexAndDegenerateEdgesAreLeftOutInEitherForm)
@@ -399,14 +411,10 @@ TEST_F(VuskWrite, AFailedBodyGivesMinus19AndTheFileHoldsTheOtherBodies)
   EXPECT_NE(std::string::npos, r.output.find(" Error: KV_indexBodyTopo = " + std::to_string(KV_NOTOBJ) + " (ParseShell)!\n"))
     << r.output;
   EXPECT_NE(std::string::npos, r.output.find("Read failed...\n"));
-  EXPECT_NE(std::string::npos, r.output.find("Write succeeded...\n"));
-  FileContents const file(Path("failed.vusk"), true);
-  ASSERT_EQ(RQ::Error::No_errors, file.Status());
-  ASSERT_EQ(1, file.Count("CurvedModel"));
-  EXPECT_EQ(KernelID(0, 1, 0), Of_Kind(file.Of<RQ::CurvedModel>()[0], "ZR::Kelvane")["kelvaneID"]);
-  EXPECT_EQ(1, file.Count("CurvedFace"));
-  // No edge-curve copies after a failed walk.
-  EXPECT_EQ(0u, file.Named("edgecurve-").size());
+  EXPECT_NE(std::string::npos, r.output.find("ERROR:  VUSK_write:  Walk failed, " + Path("failed.vusk") + " not written!\n"))
+    << r.output;
+  EXPECT_EQ(std::string::npos, r.output.find("Writing database")) << r.output;
+  EXPECT_FALSE(Exists("failed.vusk"));
 }
 
 TEST_F(VuskWrite, ABodyWhoseQueryFailsIsSkippedWithoutFailing)

@@ -68,7 +68,7 @@ BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, i
   : function(f), tolerance(tol), modelTolerance(0.0), angleTolerance(0.0), options(opts), surface(nullptr),
     bspline(nullptr), rootInterval(nullptr), splitDirection(0), sampleHashData(),
     sampleHash(), blocksInUse(0), sampleBlockSize(0), sampleBlockUsed(0), knotGeneration(1), idlePasses(0),
-    maxDeviation(0.0), maxModelDeviation(0.0), maxAngleDeviation(0.0), minIntervalWidth{0.0, 0.0}
+    maxDeviation(0.0), maxModelDeviation(0.0), maxAngleDeviation(0.0), minIntervalWidth{0.0, 0.0}, evaluations(0)
 {
   SpareStorage& spare = spareStorage;
   sampleBlocks.swap(spare.sampleBlocks);
@@ -362,6 +362,17 @@ Error BSplineApproximator::Sample_Compute(BSplineFitSample* sample, Vector2D con
                                           bool withDerivatives) const
 {
   std::memset(static_cast<void*>(sample), 0, sizeof(BSplineFitSample));
+  // A surface's grid of intervals takes the square of a curve's row of them.
+  long const bound =
+    options.maxEvaluations > 0 ? options.maxEvaluations : (Is_Surface() ? 20 * MaxEvaluations : MaxEvaluations);
+  if (evaluations >= bound)
+  {
+    if (evaluations++ == bound)
+      ErrorLogger::LogWarning(CharString::Sprintf(
+        "BSplineApproximator::Sample_Compute:  %ld evaluations of the function - not converging!\n", bound));
+    return Error::Too_complex;
+  }
+  ++evaluations;
   bool const two = Is_Surface();
   sample->param[0] = param.U();
   if (two)
@@ -409,6 +420,8 @@ Error BSplineApproximator::DistributeSamples(BSplineFitInterval* interval, Array
       Error const result = Interval_AddSample(interval, Vector2D(us[k], vs.IsEmpty() ? 0.0 : vs[r]));
       if (result != Error::No_errors && first == Error::No_errors)
         first = result;
+      if (result == Error::Too_complex)
+        return result;
     }
   return first;
 }
@@ -448,6 +461,8 @@ Error BSplineApproximator::DistributeSamplesUniformly(BSplineFitInterval* interv
       Error const result = Interval_AddSample(interval, Vector2D(u, v));
       if (result != Error::No_errors && first == Error::No_errors)
         first = result;
+      if (result == Error::Too_complex)
+        return result;
     }
   }
   return first;

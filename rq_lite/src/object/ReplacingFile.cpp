@@ -63,10 +63,14 @@ bool Follow_Links(std::string const& path, std::string* target)
   return false;
 }
 
-// Whether name is "<base>.tmp<digits>".
+// What the temporary files' names add to the target's: "<target>.tmp-rqwrite<digits>", a
+// name of the writer's own, so that the sweep of stale ones never takes a user's file.
+constexpr char TemporaryTag[] = ".tmp-rqwrite";
+
+// Whether name is "<base><tag><digits>".
 bool Is_TemporaryOf(char const* name, std::string const& base)
 {
-  std::string const prefix = base + ".tmp";
+  std::string const prefix = base + TemporaryTag;
   if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0 || name[prefix.size()] == '\0')
     return false;
   for (char const* c = name + prefix.size(); *c; c++)
@@ -198,11 +202,21 @@ bool ReplacingFile::Open(char const* path, bool text)
       file_ = Open_Output(&output_, fd, mode);
     return file_ ? true : Fail("open", path_, errno);
   }
+  // A file the process may not write is not replaced either (renaming over it needs only
+  // the folder's permission): the open for writing that a direct write would make must
+  // succeed, and the system's reason is the failure.
+  if (replaces)
+  {
+    int const probe = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (probe < 0)
+      return Fail("open", path_, errno);
+    close(probe);
+  }
   Remove_StaleTemporaries(target_);
   int error = 0;
   for (int n = 0; n < TemporaryNames && lock_ < 0; n++)
   {
-    temporary_ = target_ + ".tmp" + std::to_string(n);
+    temporary_ = target_ + TemporaryTag + std::to_string(n);
     int const fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
     {

@@ -52,6 +52,10 @@ namespace
 std::atomic<int> snapshotCount{0};
 constexpr int MaxSnapshots = 100;
 
+// Attempts of one repair at a doubled mapping tolerance at most (2^19 times the first
+// tolerance lies beyond a hundredth of any curve that the model size holds).
+constexpr int MaxRepairAttempts = 20;
+
 // Whether a curve has limits that are numbers and finite points at its finite ends and,
 // when both are finite, its middle: a NaN in a curve's data made its projection run on
 // for minutes.
@@ -170,9 +174,12 @@ Error SurfaceCurveRepair::Repair(SurfaceCurve const* surfaceCurve, Curve const* 
     *newSurfaceCurveSense = repairer.newSurfaceCurveSense;
     *newCurveSense = repairer.newCurveSense;
   };
+  // Each failed attempt doubles the mapping tolerance, up to a hundredth of the curve's
+  // length; a length that is not finite (a curve whose data ran away) would never end the
+  // doubling, so the attempts are bounded too.
   double largest = 0.0;
   bool limited = false;
-  for (;;)
+  for (int attempt = 1;; ++attempt)
   {
     if (repairer.mapTol != mapTol)
     {
@@ -195,7 +202,7 @@ Error SurfaceCurveRepair::Repair(SurfaceCurve const* surfaceCurve, Curve const* 
       largest = std::max(2.0 * repairer.mapTol, 0.01 * length);
       limited = true;
     }
-    if (repairer.mapTol > largest)
+    if (repairer.mapTol > largest || !std::isfinite(largest) || attempt >= MaxRepairAttempts)
     {
       handOut();
       return result;

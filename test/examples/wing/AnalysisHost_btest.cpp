@@ -73,6 +73,10 @@ TEST(AnalysisHost, RefusesWhatItCannotRunWithAMessageAndAStatus)
     {analysisDirectory + " " + model + " Alfa=5", 1, "analysisHost: varnLIPAIM has no input 'Alfa'\n"},
     {analysisDirectory + " " + model + " Alpha=five", 1, "analysisHost: input 'Alpha' takes a number, not 'five'\n"},
     {analysisDirectory + " " + model + " Alpha=5x", 1, "analysisHost: input 'Alpha' takes a number, not '5x'\n"},
+    {analysisDirectory + " " + model + " Alpha=1e400", 1,
+     "analysisHost: input 'Alpha' is a number beyond the range of a double: '1e400'\n"},
+    // A subnormal rate is a number: it is set, and the next input is the one refused.
+    {analysisDirectory + " " + model + " RollRate=1e-310 Alfa=5", 1, "analysisHost: varnLIPAIM has no input 'Alfa'\n"},
     {model + " =5", 1, "analysisHost: not an input assignment Name=value: '=5'\n"},
     {model + " /nonexistent/wing.case", 1, "analysisHost: cannot read the case file /nonexistent/wing.case\n"},
     {"/nonexistent/wing.kvm", 2,

@@ -107,4 +107,33 @@ TEST_F(WingCaseFile, ABadLineOrAMissingFileIsNamed)
   }
 }
 
+// A byte-order mark before the first input and a NUL inside a line are named as such, not
+// as an unknown input or a number cut short.
+TEST_F(WingCaseFile, AByteOrderMarkOrANulIsNamed)
+{
+  struct Case
+  {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+    {"\xEF\xBB\xBF" "Alpha=5\n", ":1: the case file begins with a byte-order mark; save it as plain text"},
+    {std::string("Alpha=5\nBeta=1\0" "2\n", 17), ":2: the line holds a NUL character"},
+  };
+  for (const Case& c : cases)
+  {
+    write(c.text);
+    Inputs inputs;
+    try
+    {
+      wing::readCaseFile(file, inputs);
+      ADD_FAILURE() << c.message;
+    }
+    catch (const wing::WingCaseError& e)
+    {
+      EXPECT_EQ(file + c.message, e.what());
+    }
+  }
+}
+
 } // namespace

@@ -140,13 +140,14 @@ TEST_F(KVFilesMalformed, PartialTransfersAreRefused)
   }
 }
 
-// A reader that loops is stopped once, at the time limit of the whole call: the read is
-// not tried again after it (only a child that never started is).
-TEST_F(KVFilesMalformed, ALoopingReaderIsStoppedOnceAtTheLimitOfTheCall)
+// A BREP file cut short after an edge's tag is refused at the first value the reader
+// cannot read, long before the time limit of the call (the reader used to loop on the
+// stream that had failed until the limit stopped it).
+TEST_F(KVFilesMalformed, ABrepFileCutShortIsRefusedAtOnceNotAtTheTimeLimit)
 {
   std::string brep = kvtest::readBytes(kvtest::seedPath("seed.brep"));
   std::string path = kvtest::writeTemp("looping.brep", brep.substr(0, brep.find("\nEd\n") + 4));
-  kvtest::ReadTimeLimit limit("0.5");
+  kvtest::ReadTimeLimit limit("30");
   KV_setOutLevel(context, 1);
   kvo m = nullptr;
   testing::internal::CaptureStdout();
@@ -155,7 +156,8 @@ TEST_F(KVFilesMalformed, ALoopingReaderIsStoppedOnceAtTheLimitOfTheCall)
   std::remove(path.c_str());
   EXPECT_EQ(KV_NOLOAD, status);
   EXPECT_EQ(nullptr, m);
-  EXPECT_EQ(" Kelvane: the BREP reader was stopped at its time limit of 0.5 s on " + path + "\n", out);
+  // Not " Kelvane: the BREP reader was stopped at its time limit of 30 s on ...".
+  EXPECT_EQ(" Kelvane: cannot read BREP file " + path + "\n", out);
 }
 
 // A reader that takes memory without end (a B-spline of 30 million poles, 720 MB) is

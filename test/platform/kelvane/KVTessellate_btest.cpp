@@ -711,9 +711,11 @@ TEST_F(KVTessellate, LimitsThatCannotBeMetAreRefusedAndNamed)
   }
 }
 
-// With no limit at all, curved solids are still covered whole: their triangles close and
-// their area is that of the surface to within 10 % (the chords' error at 30 degrees).  Before,
-// a sphere got no triangles and a torus a fifth of its area, with status 0.
+// With no limit at all, or only limits that constrain nothing (an angle of 180 degrees or
+// more, a length or a sag far beyond the body), curved solids are still covered whole:
+// their triangles close and their area is that of the surface to within 10 % (the chords'
+// error at 30 degrees).  Before, a sphere got no triangles and a torus a fifth of its area,
+// with status 0 (at 180 degrees or 1e308 still).
 TEST_F(KVTessellate, NoLimitsStillCoverEveryFace)
 {
   const double pi = std::acos(-1.0);
@@ -729,19 +731,21 @@ TEST_F(KVTessellate, NoLimitsStillCoverEveryFace)
       {"torus", KV_TORUS, {0, 0, 0, 0, 0, 1, 2.0, 0.5}, 4 * pi * pi * 2.0 * 0.5},
       {"cylinder", KV_CYLINDER, {0, 0, 0, 0, 0, 3, 0.75}, 2 * pi * 0.75 * 3 + 2 * pi * 0.75 * 0.75},
   };
-  const double none[3] = {0, 0, 0};
+  const double unconstrained[][3] = {{0, 0, 0}, {0, 0, 180}, {0, 0, 360}, {1e308, 0, 0}, {0, 1e308, 0}, {1e308, 1e308, 270}};
   for (const Case& c : cases)
-  {
-    SCOPED_TRACE(c.what);
-    kvo body = nullptr, tess = nullptr;
-    ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, c.stype, c.data.data(), &body));
-    const char* why = nullptr;
-    ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, none, &tess)) << (KV_lastFailure(body, &why), why);
-    kvtest::TessSurface s = surfaceOf(body, tess);
-    EXPECT_EQ(0, s.badEdges);
-    EXPECT_EQ(0, s.freeSides);
-    EXPECT_NEAR(c.area, s.area, 0.1 * c.area);
-  }
+    for (const double* limits : unconstrained)
+    {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(limits[0]) + ", " + std::to_string(limits[1]) + ", " +
+                   std::to_string(limits[2]));
+      kvo body = nullptr, tess = nullptr;
+      ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, c.stype, c.data.data(), &body));
+      const char* why = nullptr;
+      ASSERT_EQ(KV_SUCCESS, KV_makeTessBody(body, limits, &tess)) << (KV_lastFailure(body, &why), why);
+      kvtest::TessSurface s = surfaceOf(body, tess);
+      EXPECT_EQ(0, s.badEdges);
+      EXPECT_EQ(0, s.freeSides);
+      EXPECT_NEAR(c.area, s.area, 0.1 * c.area);
+    }
 }
 
 // The surface's normal turns by no more than the angle limit between the corners of any

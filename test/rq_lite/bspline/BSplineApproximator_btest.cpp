@@ -340,6 +340,39 @@ TEST(BSplineApproximator, TooMuchDetailFailsAtTheIntervalLimit)
   }
 }
 
+// A fit that would need more evaluations of the function than the bound gives up with
+// Too_complex and one warning, however many more samples its passes would ask for; the
+// same fit within a larger bound succeeds.
+TEST(BSplineApproximator, TooManyEvaluationsFailAtTheEvaluationBound)
+{
+  for (bool surface : {false, true})
+  {
+    SCOPED_TRACE(surface ? "surface" : "curve");
+    LambdaFunction const f = surface ? RQTest::SinusoidalSurface() : RQTest::Helix(3.0);
+    int const degrees[2] = {3, surface ? 3 : 0};
+    BSplineApproximator::Options options;
+    options.maxEvaluations = 40;
+    RecordingErrorHandler log;
+    RQ::BSpline* bspline = nullptr;
+    double deviation = -1.0;
+    EXPECT_EQ(BSplineApproximator::Approximate_ContinuousFunction(&f, degrees, false, f.Limits(), 1e-6, options,
+                                                                  &bspline, &deviation),
+              Error::Too_complex);
+    EXPECT_EQ(bspline, nullptr);
+    EXPECT_EQ(log.Texts("warning"),
+              std::vector<std::string>{
+                "BSplineApproximator::Sample_Compute:  40 evaluations of the function - not converging!\n"});
+
+    options.maxEvaluations = 0;  // the default bound
+    EXPECT_EQ(BSplineApproximator::Approximate_ContinuousFunction(&f, degrees, false, f.Limits(), 1e-6, options,
+                                                                  &bspline, &deviation),
+              Error::No_errors);
+    ASSERT_NE(bspline, nullptr);
+    EXPECT_LE(deviation, 1e-6);
+    bspline->owner->Delete();
+  }
+}
+
 TEST(BSplineApproximator, StalledPassesCutTheSolveBoxAndStartCountingAgain)
 {
   LambdaFunction const f = Polynomial(1, 3);

@@ -400,21 +400,25 @@ TEST(NativeFileWriter, RewriteKeepsTheFileModeAndTheLinks)
   }
 }
 
-// Temporary files that no writer holds (left by a killed one) go with the next write of
-// the same file; one a live writer holds and names of other files stay.
-TEST(NativeFileWriter, StaleTemporariesGoAndHeldOnesStay)
+// Temporary files of the writer that no writer holds (left by a killed one) go with the
+// next write of the same file; one a live writer holds, the user's own files of similar
+// names and those of other files stay.
+TEST(NativeFileWriter, StaleTemporariesGoAndHeldOnesAndOtherFilesStay)
 {
   varntest::ScratchFolder folder("rq_writer");
   std::string const path = folder.file("scene.bin");
-  for (char const* name : {"scene.bin.tmp0", "scene.bin.tmp1", "scene.bin.tmp12", "scene.bin.tmpx", "other.bin.tmp0"})
+  for (char const* name : {"scene.bin.tmp-rqwrite0", "scene.bin.tmp-rqwrite1", "scene.bin.tmp-rqwrite12",
+                           "scene.bin.tmp-rqwritex", "scene.bin.tmp0", "scene.bin.tmp7", "other.bin.tmp-rqwrite0"})
     std::ofstream(folder.file(name)) << "partial";
-  int const held = open(folder.file("scene.bin.tmp1").c_str(), O_RDONLY);
+  int const held = open(folder.file("scene.bin.tmp-rqwrite1").c_str(), O_RDONLY);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   Scene scene;
   EXPECT_EQ(NativeFileWriter::Write(path.c_str(), &scene.list, false), Error::No_errors);
   close(held);
-  EXPECT_EQ(Temporaries(folder.path()), (std::vector<std::string>{"other.bin.tmp0", "scene.bin.tmp1", "scene.bin.tmpx"}));
+  EXPECT_EQ(Temporaries(folder.path()),
+            (std::vector<std::string>{"other.bin.tmp-rqwrite0", "scene.bin.tmp-rqwrite1", "scene.bin.tmp-rqwritex",
+                                      "scene.bin.tmp0", "scene.bin.tmp7"}));
   EXPECT_GT(fs::file_size(path), 0u);
 }
 

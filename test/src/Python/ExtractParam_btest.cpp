@@ -290,7 +290,9 @@ TEST(ExtractParam, NumericBoundsAreInclusive)
   const ParameterNumeric<double> angle("Alpha", 0.0, -180, 180, "Angle of attack");
   EXPECT_EQ(with("Alpha", "-180").get(angle), -180.0);
   EXPECT_EQ(with("Alpha", "180.0").get(angle), 180.0);
-  EXPECT_TRUE(std::isnan(with("Alpha", "float('nan')").get(angle)));
+  // Not a number is outside any bound, as it would pass both comparisons unchecked.
+  const std::string nan = messageOf<NumericOutOfRangeException>([&] { with("Alpha", "float('nan')").get(angle); });
+  EXPECT_NE(std::string::npos, nan.find("is outside the valid range: ( -180 <= Alpha <= 180 )")) << nan;
 
   PyDict top;
   PyDict sub(top, "Case", "Flow");
@@ -307,6 +309,7 @@ TEST(ExtractParam, NumericBoundsAreInclusive)
   EXPECT_EQ(messageOf<NumericOutOfRangeException>([&] { with("tol", "0.0123456789").get(upperOnly); }),
             "The parameter value\n\ntol = 0.0123457\n\n"
             "is outside the valid range: ( -inf <= tol <= 0.001 )\n\nParameter help: Tolerance");
+  EXPECT_THROW(with("tol", "float('nan')").get(upperOnly), NumericOutOfRangeException);
 }
 
 TEST(ExtractParam, NumberLists)

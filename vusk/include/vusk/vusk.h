@@ -15,10 +15,12 @@
  *     -2    model is NULL
  *     -3    the object is not a kernel object (wrong magic number)
  *     -18   the object is not a kernel model
- *     -19   the walk or the repair failed, or the file could not be written (whatever the
- *           database held is still written when only the walk failed; after a failed
- *           repair nothing is written, "VUSK_write:  Repair failed, %s not written!" is
- *           logged and a file already at the name stays as it was)
+ *     -19   nothing is written and a file already at the name stays as it was: the model
+ *           holds no solid or sheet body; the model size cannot hold the model (the
+ *           model's box must lie within plus and minus the size and span at least 1e-4
+ *           of it); the walk or the repair failed; the curved models hold fewer faces
+ *           than the kernel's solid and sheet bodies; or the file could not be written.
+ *           Each but the last logs "VUSK_write:  <why>, <name> not written!".
  *     -13   the boundary model could not be released afterwards
  *    Nothing is printed and no file is written for -2, -3 and -18.
  *  - asciiOut non-zero writes the XML text form, zero the binary form; verbose zero

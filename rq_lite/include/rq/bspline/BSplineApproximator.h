@@ -127,7 +127,14 @@ public:
     bool discontinuityDerivatives = false; // those split corners interpolate derivatives too
     bool matchDerivatives = false;       // every sample also fits derivatives (10 degrees)
     bool solveGlobally = false;          // every pass solves all control points
+    // Evaluations of the function at which the approximation gives up (Too_complex): a
+    // function that cannot be fitted (a projection that finds no point, a curve with
+    // runaway knots) otherwise keeps sampling without end. 0: MaxEvaluations for a curve,
+    // 20 times that for a surface.
+    long maxEvaluations = 0;
   };
+  // The default bound of Options::maxEvaluations for a curve.
+  static constexpr long MaxEvaluations = 100000;
 
   // degrees: u and v (v 0 for one parameter); limits: one Interval per parameter.
   static Error Approximate_ContinuousFunction(BSplineApproximatedFunction const* function, int const* degrees,
@@ -238,6 +245,8 @@ private:
   double maxModelDeviation;
   double maxAngleDeviation;
   double minIntervalWidth[2];
+  // Evaluations of the function made so far, against the bound of the options.
+  mutable long evaluations;
   // Owns every interval of the grid (rootInterval is the first).
   std::vector<std::unique_ptr<BSplineFitInterval>> intervalStore;
   // Intervals of the thread's last fits, their sample lists empty with their room kept,

@@ -1,6 +1,6 @@
 // ReplacingFile: a file written in place of whatever is at a path, without ever leaving
 // that path empty, partial or changed in kind. The bytes go to a new temporary file beside
-// the file the path names ("<target>.tmp<n>", n from 0), which is synced and renamed over
+// the file the path names ("<target>.tmp-rqwrite<n>", n from 0), which is synced and renamed over
 // the target only when the writing succeeded; the folder is synced after the rename. So a
 // process killed, a disk that fills or a write that fails at any moment leaves the old file
 // whole at the path.
@@ -10,11 +10,15 @@
 // permission bits (and its owner and group where the process may set them); a new file
 // gets the usual mode for the process's umask. A path that names something other than a
 // regular file (a device, a pipe) is written directly, since renaming over it would replace
-// it by a regular file.
+// it by a regular file. A regular file that the process could not open for writing (no
+// write permission, another user's private file) is not replaced: Open fails with the
+// system's reason. The new file is a new inode: other hard links to the old file keep the
+// old contents.
 //
 // Temporary files: each is locked while its writer lives, so one left by a process that
 // died can be told apart from one still being written; opening removes the stale ones of
-// the same target, and a writer that fails removes its own.
+// the same target (only names of that form: other files beside the target stay), and a
+// writer that fails removes its own.
 //
 // Errors: each failure is logged at error level as "<caller>:  Cannot <step> <name>
 // (<reason>)!" with the step open, write, close, rename ("rename <temporary> to <path>"),
