@@ -16,6 +16,9 @@
 //    levels' edge length (halving: p = log2((f1 - f0) / (f2 - f1)), f_limit =
 //    f2 + (f2 - f1) / (2^p - 1)) and with h the mean spacing of the tessellation's
 //    vertices (vertices^-1/2), and how far the case file's own level is from each;
+//  - per level, the pressure drag CDtot at alpha 5 by region of the wing: five chordwise
+//    bands (x < 0.02, 0.02 to 0.1, 0.1 to 0.9, 0.9 to 0.98, above 0.98 chords) inboard
+//    and outboard of |y| = 2.7, and the tip faces, with their sum;
 //  - per run, eff against a lattice's span efficiency (--lattice, default 0.984, a
 //    flat-plate vortex-lattice value for aspect ratio 6) and CDff against
 //    CLff^2 / (pi AR e) with that e;
