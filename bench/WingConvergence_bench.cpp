@@ -4,8 +4,11 @@
 // CLtot, CLff, CDff, eff, CLa, Clp, CZq, Cmq, CDtot, etot and Cnr at alpha 4, 5 and 6
 // degrees,
 //  - at four tessellation levels, maximum edge lengths on the wing halving from 0.003 of
-//    the default model's size (40 chords: 0.12, 0.06, 0.03 and 0.015 chords), each level
-//    in a child process of its own with its DOF count, wall time (model to the last
+//    the default model's size (40 chords: 0.12, 0.06, 0.03 and 0.015 chords) and with them
+//    (--refine all, the default) the box faces' and the wake's edge lengths, from the
+//    model's own at the case file's level, and the Trefftz edge's points doubling (the
+//    volume mesh takes its sizes from the surface points, so that its sizing follows);
+//    --refine wing refines the wing alone. Each level in a child process of its own with its DOF count, wall time (model to the last
 //    derivatives) and peak resident size; a level whose peak would exceed the memory
 //    limit (the last peak times the last growth of the peak) is skipped and said so;
 //  - each value's observed order of convergence p from the three finest levels run
@@ -13,10 +16,14 @@
 //    levels' edge length (halving: p = log2((f1 - f0) / (f2 - f1)), f_limit =
 //    f2 + (f2 - f1) / (2^p - 1)) and with h the mean spacing of the tessellation's
 //    vertices (vertices^-1/2), and how far the case file's own level is from each;
+//  - per level, the pressure drag CDtot at alpha 5 by region of the wing: five chordwise
+//    bands (x < 0.02, 0.02 to 0.1, 0.1 to 0.9, 0.9 to 0.98, above 0.98 chords) inboard
+//    and outboard of |y| = 2.7, and the tip faces, with their sum;
 //  - per run, eff against a lattice's span efficiency (--lattice, default 0.984, a
 //    flat-plate vortex-lattice value for aspect ratio 6) and CDff against
 //    CLff^2 / (pi AR e) with that e;
-//  - the box study at the box level (default 1), each variant beside the model's own box:
+//  - the box study at the box level (default 1), each variant beside the model's own box,
+//    the box faces' edge held at the model's in chords wherever the faces move:
 //    the box scaled about the wing, the downstream face alone moved (its distance behind
 //    the trailing edge), and the sides alone moved (the lateral and vertical extents
 //    scaled about the wing, the downstream face kept), and the upstream face alone moved. The Trefftz edge is the wake's end
@@ -50,14 +57,19 @@
 //     --trefftz n       interior points of the Trefftz edge at the case file's level
 //                       (default the model's)
 //     --trefftz-follows yes|no
-//                       "yes": the Trefftz points double with each level from the
-//                       model's at the case file's level (default "no": the model's at
+//                       "yes" (the default): the Trefftz points double with each level
+//                       from the model's at the case file's level ("no": the model's at
 //                       every level)
+//     --refine all|wing "all" (the default): each level refines the wing, the box faces
+//                       and the wake; "wing": the wing alone
+//     --box-faces c     the box faces' edge length in chords at the case file's level
+//                       (default the model's)
 //     --lattice e       the lattice's span efficiency (default 0.984)
 //     --memory GiB      the memory limit (default 8)
 #include <petscsys.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -67,7 +79,14 @@
 #include <string>
 #include <vector>
 
+#include "Discretization/IntegrateBoundaryTraceGroups.h"
+#include "Field/Element/ElementXFieldArea.h"
+#include "Field/Element/ElementXFieldVolume.h"
 #include "LIPBenchCase.h"
+#include "Quadrature/QuadratureArea_Triangle.h"
+#include "BasisFunction/TraceToCellRefCoord_Hexahedron.h"
+#include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
+#include "Quadrature/QuadratureArea_Quad.h"
 #include "Meshing/KVTess/KVTessModelParams.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "UserInterfaces/LIPGroups.h"
@@ -100,8 +119,88 @@ enum
   PeakMiB,
   Chords,
   Trefftz,
+  BoxEdge,
+  WakeEdge,
   Values,
-  NFigures = Values + nAlphas * nQuantities
+  Regions = Values + nAlphas * nQuantities,
+  NFigures = Regions + 11
+};
+
+// The regions of the pressure drag's breakdown at alpha 5: five chordwise bands (x in
+// chords) on the wing's skin inboard of |y| = 2.7, the same bands outboard of it, and the
+// tip faces.
+const char* const regionNames[11] = {"LE 0-0.02 in", "0.02-0.1 in", "0.1-0.9 in", "0.9-0.98 in", "TE 0.98-1 in",
+                                     "LE 0-0.02 out", "0.02-0.1 out", "0.1-0.9 out", "0.9-0.98 out", "TE 0.98-1 out",
+                                     "tip faces"};
+const double bands[4] = {0.02, 0.1, 0.9, 0.98};
+
+int regionOf(const DLA::VectorS<3, Real>& X, const DLA::VectorS<3, Real>& N)
+{
+  if (std::fabs(N[1]) > 0.9 && std::fabs(X[1]) > 2.999)
+    return 10;
+  int band = 0;
+  while (band < 4 && X[0] >= bands[band])
+    band++;
+  return band + (std::fabs(X[1]) < 2.7 ? 0 : 5);
+}
+
+// The pressure drag of the force faces by region: per face point the density
+// c n . (cos a, 0, sin a), c = -|grad q|^2 / 2 - U . grad q, U = (cos a, 0, sin a), as the
+// module's force density gives it, summed with the rule's weights.
+class DragRegions : public GroupIntegralBoundaryTraceType<DragRegions>
+{
+public:
+  DragRegions(const std::vector<int>& groups, double alpha, double (&sums)[11]) : groups_(groups), sums_(sums)
+  {
+    const double a = alpha * std::acos(-1.0) / 180;
+    U_ = {std::cos(a), 0, std::sin(a)};
+  }
+  const std::vector<int>& boundaryGroups() const { return groups_; }
+  template <class QField>
+  void check(const QField&)
+  {
+  }
+  template <class TopologyTrace, class TopologyL>
+  void integrate(int, const FieldAssociativity<XFieldGroupVolumeTraits<PhysD3, TopoD3, TopologyL>>& xfldCellL,
+                 const FieldAssociativity<FieldGroupVolumeTraits<TopologyL, double>>& qfldCellL, int,
+                 const ElementConnectivity<XFieldGroupAreaTraits<PhysD3, TopoD3, TopologyTrace>>& xfldTrace,
+                 int quadratureorder)
+  {
+    ElementXField<PhysD3, TopoD3, TopologyL> xfldElemL(xfldCellL.basis());
+    Element<double, TopoD3, TopologyL> qfldElemL(qfldCellL.basis());
+    ElementXField<PhysD3, TopoD2, TopologyTrace> xfldElemTrace(xfldTrace.basis());
+    const QuadratureArea<TopologyTrace> quadrature(quadratureorder);
+    std::vector<DLA::VectorS<3, Real>> gradphi(qfldElemL.nDOF());
+    for (int elem = 0; elem < xfldTrace.nElem(); elem++)
+    {
+      const int elemL = xfldTrace.getElementLeft(elem);
+      const CanonicalTraceToCell canonicalTraceL = xfldTrace.getCanonicalTraceLeft(elem);
+      xfldCellL.getElement(xfldElemL, elemL);
+      qfldCellL.getElement(qfldElemL, elemL);
+      xfldTrace.getElement(xfldElemTrace, elem);
+      for (int iquad = 0; iquad < quadrature.nQuadrature(); iquad++)
+      {
+        Real w;
+        quadrature.weight(iquad, w);
+        const QuadraturePoint<TopoD2> P = quadrature.quadraturePoint(iquad);
+        QuadratureCellTracePoint<TopoD3> Pc;
+        TraceToCellRefCoord<TopologyTrace, TopoD3, TopologyL>::eval(canonicalTraceL, P, Pc);
+        DLA::VectorS<3, Real> N, X, g;
+        xfldElemTrace.unitNormal(P, N);
+        xfldElemL.coordinates(Pc, X);
+        xfldElemL.evalBasisGradient(Pc, qfldElemL, gradphi.data(), qfldElemL.nDOF());
+        qfldElemL.evalFromBasis(gradphi.data(), qfldElemL.nDOF(), g);
+        const double c = -0.5 * (g[0] * g[0] + g[1] * g[1] + g[2] * g[2]) - (U_[0] * g[0] + U_[1] * g[1] + U_[2] * g[2]);
+        const double drag = c * (N[0] * U_[0] + N[2] * U_[2]);
+        sums_[regionOf(X, N)] += w * xfldElemTrace.jacobianDeterminant(P) * drag;
+      }
+    }
+  }
+
+private:
+  const std::vector<int>& groups_;
+  double (&sums_)[11];
+  DLA::VectorS<3, Real> U_;
 };
 
 struct Options
@@ -119,8 +218,10 @@ struct Options
   int wakeLevel = 1;
   double memoryGiB = 8;
   double lattice = 0.984;
+  // Whether the box faces' and the wake's edges halve with each level, as the wing's do.
+  bool refineAll = true;
   // Whether the Trefftz edge's points double with each level.
-  bool trefftzFollows = false;
+  bool trefftzFollows = true;
   // The case file's own level (0 when it is none of the levels).
   int ownLevel = 0;
 };
@@ -181,6 +282,17 @@ void runCase(const Options& o, const wing::WingShape& shape, int level, std::vec
       solver.stabilityDerivatives(result);
       for (int q = 0; q < nQuantities; q++)
         f[Values + a * nQuantities + q] = get(result, quantities[q]);
+      if (alphas[a] == 5)
+      {
+        double sums[11] = {0};
+        const std::vector<int> orders(solver.grid().nBoundaryTraceGroups(), 4);
+        IntegrateBoundaryTraceGroups<TopoD3>::integrate(DragRegions(solver.forceGroups(), alphas[a], sums),
+                                                        solver.grid(), solver.solution(), orders.data(),
+                                                        solver.grid().nBoundaryTraceGroups());
+        // Sref 6, dynamic pressure 1/2
+        for (int r = 0; r < 11; r++)
+          f[Regions + r] = sums[r] / 3;
+      }
     }
     f[Seconds] = seconds(t0);
   }
@@ -188,13 +300,31 @@ void runCase(const Options& o, const wing::WingShape& shape, int level, std::vec
   PetscFinalize();
 }
 
-// The shape at a level: with trefftzFollows the Trefftz edge's points, which are the
-// tessellation of that edge, double with each level from the shape's own at the case
-// file's level.
+// The box faces' edge length of a shape in chords: its own, else the far-field box's
+// (half the box's smallest extent).
+double boxEdge(const wing::WingShape& shape)
+{
+  if (shape.boxTessellation[0] > 0)
+    return shape.boxTessellation[0];
+  const std::array<double, 6>& box = shape.farField;
+  return 0.5 * std::min(box[3], std::min(box[4], box[5]));
+}
+
+// The shape at a level: with refineAll the box faces' and the wake's edge lengths halve
+// with each level from the shape's own at the case file's level, as the wing's do (the
+// volume mesh takes its sizes from the surface points, so that its sizing follows);
+// with trefftzFollows the Trefftz edge's points, which are the tessellation of that
+// edge, double with each level from the shape's own at the case file's level.
 wing::WingShape atLevel(const Options& o, wing::WingShape shape, int level)
 {
+  const double finer = std::pow(2.0, level - o.ownLevel);
+  if (o.refineAll)
+  {
+    shape.boxTessellation[0] = boxEdge(shape) / finer;
+    shape.wakeTessellation[0] /= finer;
+  }
   if (o.trefftzFollows)
-    shape.trefftzPoints = (int)std::lround(shape.trefftzPoints * std::pow(2.0, level - o.ownLevel));
+    shape.trefftzPoints = (int)std::lround(shape.trefftzPoints * finer);
   return shape;
 }
 
@@ -204,6 +334,8 @@ bool run(const Options& o, const wing::WingShape& shape, int level, std::vector<
   f.assign(NFigures, 0.0);
   const wing::WingShape leveled = atLevel(o, shape, level);
   f[Trefftz] = leveled.trefftzPoints;
+  f[BoxEdge] = boxEdge(leveled);
+  f[WakeEdge] = leveled.wakeTessellation[0];
   return inChild(f, [&](std::vector<double>& figures) {
     try
     {
@@ -340,12 +472,20 @@ bool parse(int argc, char** argv, Options& o)
       o.wakeLevel = std::atoi(v.c_str());
     else if (arg == "--wake")
       o.shape.wakeTessellation[0] = std::atof(v.c_str());
+    else if (arg == "--box-faces")
+      o.shape.boxTessellation[0] = std::atof(v.c_str());
     else if (arg == "--trefftz")
       o.shape.trefftzPoints = std::atoi(v.c_str());
     else if (arg == "--memory")
       o.memoryGiB = std::atof(v.c_str());
     else if (arg == "--trefftz-follows")
       o.trefftzFollows = v == "yes";
+    else if (arg == "--refine")
+    {
+      if (v != "all" && v != "wing")
+        return false;
+      o.refineAll = v == "all";
+    }
     else
       return false;
   }
@@ -429,6 +569,17 @@ void printLevels(const Options& o, const std::vector<int>& levels, const std::ve
       }
       std::printf("\n");
     }
+  for (int k = 0; k < n; k++)
+  {
+    double total = 0;
+    std::printf("alpha 5 CDtot by region, level %d:", levels[k]);
+    for (int r = 0; r < 11; r++)
+    {
+      std::printf(" %s %.5f%s", regionNames[r], runs[k][Regions + r], r < 10 ? "," : "");
+      total += runs[k][Regions + r];
+    }
+    std::printf("; sum %.5f\n", total);
+  }
   std::vector<std::string> labels;
   for (int k = 0; k < n; k++)
     labels.push_back("level " + std::to_string(levels[k]));
@@ -474,8 +625,8 @@ bool study(const Options& o, int level, const std::vector<Variant>& variants, co
       std::printf("%s at level %d (%s): the run failed\n", v.label.c_str(), level, v.detail.c_str());
       return false;
     }
-    std::printf("%s at level %d (%s, %.0f Trefftz points): %.0f DOFs, %.1f s, peak %.0f MiB\n", v.label.c_str(), level,
-                v.detail.c_str(), f[Trefftz], f[DOFs], f[Seconds], f[PeakMiB]);
+    std::printf("%s at level %d (%s, box faces %.4g chords, %.0f Trefftz points): %.0f DOFs, %.1f s, peak %.0f MiB\n",
+                v.label.c_str(), level, v.detail.c_str(), f[BoxEdge], f[Trefftz], f[DOFs], f[Seconds], f[PeakMiB]);
     std::fflush(stdout);
     results.push_back(f);
   }
@@ -525,8 +676,10 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
       std::printf("level %d (edge %g): the run failed\n", level, length);
       break;
     }
-    std::printf("level %d (edge %g = %.4f chords, %.0f Trefftz points): %.0f vertices, %.0f DOFs, %.1f s, peak %.0f MiB\n",
-                level, length, f[Chords], f[Trefftz], f[Vertices], f[DOFs], f[Seconds], f[PeakMiB]);
+    std::printf("level %d (edge %g = %.4f chords, box faces %.4g chords, wake %.4g chords, %.0f Trefftz points): %.0f "
+                "vertices, %.0f DOFs, %.1f s, peak %.0f MiB\n",
+                level, length, f[Chords], f[BoxEdge], f[WakeEdge], f[Trefftz], f[Vertices], f[DOFs], f[Seconds],
+                f[PeakMiB]);
     std::fflush(stdout);
     levels.push_back(level);
     runs.push_back(f);
@@ -547,6 +700,9 @@ std::string boxDetail(const wing::WingShape& shape)
 // face moved, with its upstream face moved, and with its sides scaled.
 std::vector<Variant> boxVariants(const Options& o)
 {
+  // The box faces' edge stays the model's, in chords, wherever the face moves.
+  wing::WingShape own = o.shape;
+  own.boxTessellation[0] = boxEdge(o.shape);
   const struct
   {
     const std::vector<double>& values;
@@ -560,7 +716,7 @@ std::vector<Variant> boxVariants(const Options& o)
   for (const auto& study : studies)
     for (double value : study.values)
     {
-      const wing::WingShape shape = study.change(o.shape, value);
+      const wing::WingShape shape = study.change(own, value);
       std::ostringstream label;
       label << study.label << value;
       boxes.push_back({label.str(), boxDetail(shape), shape});
@@ -602,7 +758,7 @@ int main(int argc, char** argv)
   {
     std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
                          "[--outflows list] [--inflows list] [--sides list] [--box-level k] [--outflow d] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
-                         "[--trefftz n] [--trefftz-follows yes|no] [--lattice e] [--memory GiB]\n");
+                         "[--trefftz n] [--trefftz-follows yes|no] [--refine all|wing] [--box-faces chords] [--lattice e] [--memory GiB]\n");
     return 1;
   }
   try
@@ -614,10 +770,12 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "WingConvergence_bench: %s\n", e.what());
     return 1;
   }
-  std::printf("thickness %g, box [%g %g %g] + [%g %g %g], wake tessellation [%g %g %g], %d Trefftz points, case %s\n",
+  std::printf("thickness %g, box [%g %g %g] + [%g %g %g], box faces' edge %g chords, wake tessellation [%g %g %g], %d "
+              "Trefftz points, case %s (level %d), refining %s\n",
               o.shape.thickness, o.shape.farField[0], o.shape.farField[1], o.shape.farField[2], o.shape.farField[3],
-              o.shape.farField[4], o.shape.farField[5], o.shape.wakeTessellation[0], o.shape.wakeTessellation[1],
-              o.shape.wakeTessellation[2], o.shape.trefftzPoints, o.caseFile.c_str());
+              o.shape.farField[4], o.shape.farField[5], boxEdge(o.shape), o.shape.wakeTessellation[0],
+              o.shape.wakeTessellation[1], o.shape.wakeTessellation[2], o.shape.trefftzPoints, o.caseFile.c_str(),
+              o.ownLevel, o.refineAll ? "the wing, the box faces, the wake and the Trefftz edge" : "the wing");
 
   std::vector<int> levels;
   std::vector<std::vector<double>> runs;

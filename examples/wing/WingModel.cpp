@@ -175,20 +175,26 @@ void tagWakeEdges(const KVBody<3>& domain, const KVBody<3>& sheet, int trefftzPo
   }
 }
 
-// The groups of the domain's faces: the box faces' names, "Wing" for the others.
-void groupFaces(const KVBody<3>& domain, const KVBody<3>& sheet, const std::array<double, 3>& wakeTessellation)
+// The groups of the domain's faces: the box faces' names (and the shape's box
+// tessellation when it asks for one), "Wing" for the others.
+void groupFaces(const KVBody<3>& domain, const KVBody<3>& sheet, const WingShape& shape)
 {
+  const std::array<double, 3>& box = shape.boxTessellation;
   for (KVFace<3> face : domain.getFaces())
   {
     std::string group = "Wing";
     if (face.hasAttribute("->BoxFace"))
+    {
       face.getAttribute("BCName", group);
+      if (box[0] > 0)
+        face.addAttribute(".tParam", std::vector<double>(box.begin(), box.end()));
+    }
     face.addAttribute("orvantGroup", group);
   }
   for (KVFace<3> face : sheet.getFaces())
   {
     face.addAttribute("orvantGroup", std::string(wakeName));
-    face.addAttribute(".tParam", std::vector<double>(wakeTessellation.begin(), wakeTessellation.end()));
+    face.addAttribute(".tParam", std::vector<double>(shape.wakeTessellation.begin(), shape.wakeTessellation.end()));
   }
 }
 
@@ -251,7 +257,7 @@ std::vector<KVBody<3>> makeWingModel(const KVContext& context, const WingShape& 
   std::vector<KVBody<3>> bodies = WakedFarFieldBox({wing, wake}, std::vector<double>(box.begin(), box.end()), trefftz);
   if (bodies.size() != 2 || trefftz.size() != 1)
     throw std::runtime_error("the far-field box did not give one domain and one wake ending on it");
-  groupFaces(bodies[0], bodies[1], shape.wakeTessellation);
+  groupFaces(bodies[0], bodies[1], shape);
   tagWakeEdges(bodies[0], bodies[1], shape.trefftzPoints);
   for (KVBody<3>& body : bodies)
   {

@@ -7,7 +7,8 @@
 // Contract:
 //  - makeWingModel returns two bodies, held by the caller (released with the context):
 //    the flow domain (the box less the wing: its upstream face grouped "Inflow", the
-//    others "Outflow", the downstream one, where the wake ends, marked "->Triangle"; the
+//    others "Outflow", the downstream one, where the wake ends, marked "->Triangle"; each
+//    with the shape's box tessellation as ".tParam" when it asks for one; the
 //    wing's faces grouped "Wing"; "Wake" on the trailing edge) and the wake sheet (group
 //    "Wake" on its face with the shape's wake tessellation as ".tParam"; "Kutta" on the
 //    trailing edge, "Trefftz" with "->Floating" on its downstream edge, which gets the
@@ -38,15 +39,21 @@ struct WingShape
   // induced drag. The face's condition (no normal flow) mirrors the wing's bound vortex
   // and ends its trailing vortices: at five chords that raised the induced drag by 7 %
   // and the lift by 1 %, the span efficiency 5 % below a vortex-lattice value; at ten it
-  // is within 1 % of it. Farther away the lift falls with the distance (by 1 % at fifteen
-  // chords, 4 % at thirty, at the case's tessellation). The sides lie three spans and
-  // fifteen chords away and lower the induced drag by about 1 %
+  // is within 1 % of it. The sides lie three spans and fifteen chords away
   // (bench/WingConvergence_bench.cpp).
   std::array<double, 6> farField{{-10, -20, -15, 21, 40, 30}};
   // The wake's interior carries a potential jump that does not change downstream: its own
   // tessellation parameters (edge length, sag, angle in degrees; lengths in chords) keep
   // it coarse, so that the volume mesh is fine only near the wing and the wake's edges.
   std::array<double, 3> wakeTessellation{{0.5, 0.1, 30.0}};
+  // The box faces' tessellation parameters (edge length, sag, angle in degrees; lengths
+  // in chords), written on them as ".tParam" in place of the far-field box's own (half
+  // its smallest extent, 10.5 chords); an edge length of 0 keeps the box's own. The
+  // volume mesh takes its sizes from the surface points, so that these faces set it
+  // between the wing and the box: at 10.5 chords it is about 2 chords coarse a few chords
+  // from the wing and the lift 4 to 5.5 % below a panel method's; at 3.5 chords the
+  // sample wing's case gives CLtot and CLa 2.0 and 2.6 % below it.
+  std::array<double, 3> boxTessellation{{3.5, 0.1, 30.0}};
   // The induced drag is integrated along the wake's end in the Trefftz plane, where the
   // jump falls to zero at the tips like a square root: that edge gets its interior points
   // at these many cosine-spaced parameters, clustered at the tips. With half as many the

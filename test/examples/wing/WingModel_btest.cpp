@@ -1,6 +1,6 @@
 // Tests of the sample wing models that the build makes (makeWing): the flow domain and
-// the wake sheet in the file, their groups, the wake's edges and the reference values,
-// for the NACA 0012 wing and its NACA 0004 twin.
+// the wake sheet in the file, their groups, the box faces' tessellation, the wake's edges
+// and the reference values, for the NACA 0012 wing and its NACA 0004 twin.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +75,14 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
     const bool box = faces[f].hasAttribute("->BoxFace");
     EXPECT_EQ(box ? ((int)f + 1 == inflow ? "Inflow" : "Outflow") : "Wing", group) << f;
     EXPECT_EQ((int)f + 1 == outflow, faces[f].hasAttribute("->Triangle")) << f;
-    if (box) continue;
+    if (box)
+    {
+      // the box faces tessellated as the model asks, not at half the box's smallest extent
+      std::vector<double> params;
+      faces[f].getAttribute(".tParam", params);
+      EXPECT_EQ((std::vector<double>{3.5, 0.1, 30.0}), params) << f;
+      continue;
+    }
     wingFaces++;
     const std::vector<double> bounds = faces[f].getBoundingBox();
     for (int k = 0; k < 3; k++)

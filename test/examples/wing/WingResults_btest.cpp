@@ -5,14 +5,14 @@
 // angle of attack and zero at zero angle (within 1 % of the lift at 5 degrees), no side
 // force or rolling moment without sideslip, Trefftz-plane lift within 2 % of the surface
 // lift, span efficiency between 0.9 and 1 for the rectangular wing, the default sample
-// wing's CLff, eff and CLa at 5 degrees within 1 % of what bench/WingConvergence_bench
-// found for its case, the thin wing's lift slope within 5 % of a flat-plate
-// vortex-lattice value for aspect ratio 6 (4.2 per radian), and lift moving by less than
-// 3 % when the wing's tessellation is refined from edges of 0.06 chords to the case's 0.03
+// wing's CLff, eff and CLa at 5 degrees within 1 % of what the host found for its case,
+// the thin wing's lift slope within 3.5 % of a panel method's value (4.288 per radian),
+// and lift moving by less than 3 % when the wing's tessellation is refined from edges of
+// 0.06 chords to the case's 0.03
 // (each mesh run by the host program, as scripts/run-example.sh runs it).
 //
-// Run times (Release, one core each, on a loaded machine): about 60 s, 30 s and 85 s;
-// ctest runs the three at the same time.
+// Run times (Release, one core each, on a loaded machine): a few minutes each, the
+// sample wing's case peaking at about 3.4 GiB; ctest runs the three at the same time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,17 +113,18 @@ TEST(WingResults, RectangularWingLiftsLinearlyWithoutLateralForcesAndWithItsSpan
     EXPECT_NEAR(c["CLff"] * c["CLff"] / (pi * 6 * c["CDff"]), c["eff"], 1e-9) << alpha;
   }
 
-  // The default run against the bench's run of the same case at 5 degrees (its level 2,
-  // the same model and tessellation): CLff, eff and CLa within 1 %, which holds the
-  // meshers' and the factorisation's rounding and catches a change of the model, the case
-  // or the solver that moves them. The bench found the case within 1 to 5 % of its
-  // extrapolated limit and eff within 2 % of a flat-plate vortex-lattice value (0.984).
+  // The default run against the host's run of the same case at 5 degrees (the same model
+  // and tessellation): CLff, eff and CLa within 1 %, which holds the meshers' and the
+  // factorisation's rounding and catches a change of the model, the case or the solver
+  // that moves them. The run has CLtot and CLa 2.0 and 2.6 % below a panel method's
+  // (0.3932, 4.478 per radian) and eff within 1 % of a flat-plate vortex-lattice value
+  // (0.984).
   if (!fineMeshesChecked) return;
   const struct
   {
     const char* name;
     double bench;
-  } found[] = {{"CLff", 0.376132}, {"eff", 0.974048}, {"CLa", 0.0743928}};
+  } found[] = {{"CLff", 0.383206}, {"eff", 0.986623}, {"CLa", 0.0761275}};
   for (const auto& f : found)
     EXPECT_NEAR(f.bench, at[5.0][f.name], 0.01 * std::fabs(f.bench)) << f.name;
 }
@@ -131,13 +132,13 @@ TEST(WingResults, RectangularWingLiftsLinearlyWithoutLateralForcesAndWithItsSpan
 TEST(WingResults, ThinWingLiftSlopeIsTheLiftingSurfaceValue)
 {
   if (!fineMeshesChecked) GTEST_SKIP() << "fine meshes are checked in the normal build";
-  // the module's derivative of CL by the angle of attack (per degree) at 5 degrees; a
-  // flat-plate vortex-lattice method gives 4.18 to 4.21 per radian for aspect ratio 6;
-  // the value the module's refinement tends to is about 3 % below that and the case's
-  // tessellation within 0.3 % of it (bench/WingConvergence_bench.cpp)
+  // the module's derivative of CL by the angle of attack (per degree) at 5 degrees
+  // against a three-dimensional panel method's 4.288 per radian for the thin wing; the
+  // case (edges of 0.06 chords, box faces of 3.5) gives 4.156, 3.1 % below it, and a
+  // slope outside 3.5 % is a change of the model, the case or the solver
   WingAnalysis wing("thinwing.kvm", "thinwing.case");
   const double slope = wing.solve(5)["CLa"] * 180 / pi;
-  EXPECT_NEAR(4.2, slope, 0.05 * 4.2);
+  EXPECT_NEAR(4.288, slope, 0.035 * 4.288);
 }
 
 // This test process starts no MPI of its own: the module's first load starts it, and a
@@ -155,8 +156,8 @@ TEST(WingResults, TheModuleRunsWhenLoadedAgainAfterItsUnload)
 }
 
 // Each mesh in its own run of the host program, as a user refines a case: from edges of
-// 0.06 chords to the case's 0.03 (the bench found 2.6 %; from 0.12 to 0.06 the lift
-// moves by 3.9 %).
+// 0.06 chords to the case's 0.03 (with the box faces of the far-field box's own, 10.5
+// chords, the lift moved by 2.6 %).
 TEST(WingResults, RefiningTheTessellationMovesTheLiftByLessThanThreePercent)
 {
   if (!fineMeshesChecked) GTEST_SKIP() << "fine meshes are checked in the normal build";
