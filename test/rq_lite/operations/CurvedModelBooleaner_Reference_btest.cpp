@@ -1,0 +1,122 @@
+// The curved Booleans against OpenCASCADE's: the seeded reference campaign at a fixed
+// seed (BooleanReferenceCampaign), which must find no wrong success, no failure that
+// changes an operand and no failure that does not say why; and the placements it found
+// wrong, kept as a table: each Boolean either agrees with the reference or fails, says
+// why and leaves both operands as they were.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rq/base/Tolerance.h"
+#include "rq_lite/operations/BooleanReferenceCampaign.h"
+
+using RQTest::ReferenceSolid;
+using RQTest::ReferenceVerdict;
+
+namespace
+{
+
+char const* const Ops[] = {"union", "intersection", "subtraction"};
+
+struct PairCase
+{
+  char const* name;
+  ReferenceSolid first;
+  ReferenceSolid second;
+  double modelSize;
+  double tolerance;
+  bool mustAgree;  // a valid Boolean that must be made (else a refusal that says why passes)
+};
+
+void PrintTo(PairCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+std::string Describe(ReferenceVerdict const& v)
+{
+  static char const* const kinds[] = {"agreed",       "disjoint",        "refused",         "reference failed",
+                                      "wrong success", "changed operand", "internal message", "not brought in"};
+  std::ostringstream text;
+  text << kinds[v.kind] << " (status " << v.status << ", volume " << v.volume << " against " << v.referenceVolume
+       << "): " << v.why;
+  return text.str();
+}
+
+class BooleanReferencePair : public ::testing::TestWithParam<PairCase>
+{
+};
+
+TEST_P(BooleanReferencePair, AgreesWithTheReferenceOrFailsSayingWhyWithTheOperandsKept)
+{
+  PairCase const c = GetParam();
+  for (int op = 0; op < 3; op++)
+  {
+    SCOPED_TRACE(Ops[op]);
+    ReferenceVerdict const v = RQTest::Check_BooleanPair(c.first, c.second, op, c.modelSize, c.tolerance);
+    if (c.mustAgree)
+      EXPECT_EQ(v.kind, ReferenceVerdict::Agreed) << Describe(v);
+    else
+      EXPECT_TRUE(v.kind == ReferenceVerdict::Agreed || v.kind == ReferenceVerdict::Refused) << Describe(v);
+  }
+}
+
+ReferenceSolid const UnitBox{ReferenceSolid::Box, {0, 0, 0, 1, 1, 1}};
+
+std::vector<PairCase> PairCases()
+{
+  return {
+    // A sphere centred on the box's corner, its pole on the box's edge.
+    {"SphereOnCornerAtSize1Tolerance1em5", UnitBox, {ReferenceSolid::Sphere, {1, 1, 1, 0.3}}, 1.0, 1e-5, false},
+    {"SphereOnCornerAtSize1Tolerance1em4", UnitBox, {ReferenceSolid::Sphere, {1, 1, 1, 0.3}}, 1.0, 1e-4, false},
+    {"SphereOnCornerAtDefaultSize", UnitBox, {ReferenceSolid::Sphere, {1, 1, 1, 0.3}}, 1000.0, 1e-6, false},
+    // The face x = 0 through the sphere's centre and both its poles.
+    {"PlaneThroughSpherePolesAtDefaultSize", {ReferenceSolid::Box, {0, -1, -1, 1, 2, 2}},
+     {ReferenceSolid::Sphere, {0, 0, 0, 0.5}}, 1000.0, 1e-6, false},
+    // The face y = 0 through an upright cylinder's seam (at x = 0.5 + r) and its axis.
+    {"BoxFaceThroughCylinderSeamAtSize1", UnitBox, {ReferenceSolid::Cylinder, {0.5, 0, 0.3, 0.5, 0, 1.4, 0.2}}, 1.0,
+     1e-5, false},
+    {"BoxFaceThroughCylinderSeamAtDefaultSize", UnitBox,
+     {ReferenceSolid::Cylinder, {0.5, 0, 0.3, 0.5, 0, 1.4, 0.2}}, 1000.0, 1e-6, false},
+    // A cylinder of radius 0.2 lying on the top face, sunk 2e-3 and 1e-2 into it.
+    {"ShallowCut2em3AtDefaultSize", UnitBox, {ReferenceSolid::Cylinder, {0.2, 0.5, 1.198, 0.8, 0.5, 1.198, 0.2}},
+     1000.0, 1e-6, false},
+    {"ShallowCut1em2AtDefaultSize", UnitBox, {ReferenceSolid::Cylinder, {0.2, 0.5, 1.19, 0.8, 0.5, 1.19, 0.2}},
+     1000.0, 1e-6, false},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BooleanReferencePair, ::testing::ValuesIn(PairCases()),
+                         [](::testing::TestParamInfo<PairCase> const& info) { return std::string(info.param.name); });
+
+// Two identical boxes coincide: every operation fails with 2062 (not "no interaction").
+TEST(BooleanReferenceCoincident, IdenticalSolidsAnswerOverlappingSurfaces)
+{
+  for (double modelSize : {1.0, 1000.0})
+    for (int op = 0; op < 3; op++)
+    {
+      SCOPED_TRACE(std::string(Ops[op]) + " at model size " + std::to_string(modelSize));
+      ReferenceVerdict const v = RQTest::Check_BooleanPair(UnitBox, UnitBox, op, modelSize, 1e-5);
+      EXPECT_EQ(v.kind, ReferenceVerdict::Refused) << Describe(v);
+      EXPECT_EQ(v.status, 2062) << Describe(v);
+    }
+}
+
+TEST(BooleanReference, SeededCampaignFindsNoWrongSuccessNoChangedOperandAndNoInternalMessage)
+{
+  ASSERT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);
+  std::ostringstream log;
+  RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(20261230, 150, 0, &log, true);
+  std::ostringstream figures;
+  RQTest::Print_BooleanReference(tally, figures);
+  EXPECT_EQ(tally.Failures(), 0u) << log.str() << figures.str();
+  EXPECT_EQ(tally.importFailed, 0u) << log.str();
+  // The campaign compares results, not only refusals.
+  EXPECT_GT(tally.agreed, tally.operations / 5) << figures.str();
+  EXPECT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);
+}
+
+} // namespace
