@@ -259,10 +259,13 @@ Error Explain_Failure(CurvedModel const* model, CurvedModel const* tool, double 
         static_cast<int>(status.ToValue())));
     return status;
   }
+  bool const planar =
+    CurvedModelBooleanerOverlap::Face_Planar(face) && CurvedModelBooleanerOverlap::Face_Planar(toolFace);
   RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
-    "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one surface: Booleans of "
-    "coplanar overlapping faces are not supported!\n",
-    static_cast<void const*>(face), static_cast<void const*>(toolFace)));
+    "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one surface: Booleans of %s are "
+    "not supported!\n",
+    static_cast<void const*>(face), static_cast<void const*>(toolFace),
+    planar ? "coplanar overlapping faces" : "faces overlapping on one curved surface"));
   return Error::Overlapping_surfaces;
 }
 

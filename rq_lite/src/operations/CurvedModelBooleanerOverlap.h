@@ -46,6 +46,10 @@ struct CurvedModelBooleanerOverlap
   // pair both farther than the tolerance decides, on one side touching, on opposite sides
   // crossing. A failed query counts as crossing.
   static RQ::CurvedEdge const* Mapper_Find_TouchingEdge(RQ::EntityMapper const* mapper, double tolerance);
+  // Whether the face's surface is flat over the face's surface box: its normals on a
+  // 5 x 5 grid over the box are parallel (sine of the angle at most 1e-6); false when a
+  // normal cannot be had.
+  static bool Face_Planar(RQ::CurvedFace const* face);
   // A face of `model` whose boundary points lie both inside and outside `tool` (or, looked
   // at the other way, a face of `tool` against `model`): the boundaries cross. Each face
   // is sampled on a 7 x 7 grid over its surface box (the points inside the face), and

@@ -338,3 +338,27 @@ CurvedFace const* CurvedModelBooleanerOverlap::Models_Find_CrossingFace(CurvedMo
     return face;
   return Find_CrossingFace(tool, model);
 }
+
+bool CurvedModelBooleanerOverlap::Face_Planar(CurvedFace const* face)
+{
+  Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
+  IntervalVector2D limits;
+  if (!surface || face->Compute_SurfaceLimits(limits) != Error::No_errors)
+    return false;
+  constexpr int Side = 5;
+  Vector3D first(0.0, 0.0, 0.0);
+  for (int i = 0; i < Side; i++)
+    for (int j = 0; j < Side; j++)
+    {
+      Vector2D const uv(limits.U().Min() + i / (Side - 1.0) * limits.U().Width(),
+                        limits.V().Min() + j / (Side - 1.0) * limits.V().Width());
+      Vector3D point, du, dv, normal;
+      if (surface->Evaluate_Normal(uv, point, du, dv, normal) != Error::No_errors)
+        return false;
+      if (i == 0 && j == 0)
+        first = normal;
+      else if (first.CrossProduct(normal).Magnitude() > ParallelSine)
+        return false;
+    }
+  return true;
+}

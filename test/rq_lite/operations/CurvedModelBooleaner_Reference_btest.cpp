@@ -105,6 +105,34 @@ TEST(BooleanReferenceCoincident, IdenticalSolidsAnswerOverlappingSurfaces)
     }
 }
 
+// Operands that only touch or that share a curved surface: coaxial cylinders of one
+// radius overlapping along their side answer 2062 naming the curved surface, cylinders
+// and spheres touching along a line or at a point are answered as not interacting (their
+// insides are disjoint) or refused as tangent, never with another failure.
+TEST(BooleanReferenceContact, TangentAndCoaxialOperandsAreToldApart)
+{
+  ReferenceSolid const cylinder{ReferenceSolid::Cylinder, {0, 0, 0, 0, 0, 1, 0.3}};
+  for (int op = 0; op < 3; op++)
+  {
+    SCOPED_TRACE(Ops[op]);
+    ReferenceVerdict const coaxial = RQTest::Check_BooleanPair(
+      cylinder, {ReferenceSolid::Cylinder, {0, 0, 0.5, 0, 0, 1.5, 0.3}}, op, 1000.0, 1e-6);
+    EXPECT_EQ(coaxial.kind, ReferenceVerdict::Refused) << Describe(coaxial);
+    EXPECT_EQ(coaxial.status, 2062);
+    EXPECT_NE(coaxial.why.find("Booleans of faces overlapping on one curved surface are not supported!"),
+              std::string::npos)
+      << coaxial.why;
+    for (ReferenceSolid const& touching :
+         {ReferenceSolid{ReferenceSolid::Cylinder, {0.5, 0, -0.2, 0.5, 0, 0.8, 0.2}},
+          ReferenceSolid{ReferenceSolid::Sphere, {0.5, 0, 0.5, 0.2}}})
+    {
+      ReferenceVerdict const v = RQTest::Check_BooleanPair(cylinder, touching, op, 1000.0, 1e-6);
+      EXPECT_TRUE(v.kind == ReferenceVerdict::Disjoint || (v.kind == ReferenceVerdict::Refused && v.status == 2062))
+        << Describe(v);
+    }
+  }
+}
+
 TEST(BooleanReference, SeededCampaignFindsNoWrongSuccessNoChangedOperandAndNoInternalMessage)
 {
   ASSERT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);

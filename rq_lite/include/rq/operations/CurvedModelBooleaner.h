@@ -51,7 +51,9 @@
 // failure is answered with 2062 (Overlapping_surfaces) and the error
 // "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one
 // surface: Booleans of coplanar overlapping faces are not supported!\n" (a face of the
-// first operand, then one of the second), logged after the failing step's own messages.
+// first operand, then one of the second; "of faces overlapping on one curved surface"
+// in place of "of coplanar overlapping faces" when either face is not flat, as for two
+// coaxial cylinders of one radius), logged after the failing step's own messages.
 // Nor are operands that touch without crossing (a cylinder lying on a plane face): when,
 // across the middle of an imprinted edge, its face's surface stays on one side of the
 // partner's surface, the trimming could not tell inside from outside, and the Boolean
