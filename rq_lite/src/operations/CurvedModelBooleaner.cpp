@@ -359,6 +359,19 @@ CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, 
   return nullptr;
 }
 
+// The integrity check of every result model: the last failing status, 0 when all pass.
+Error Results_Check(EntityList<CurvedModel> const& results)
+{
+  Error status = Error::No_errors;
+  for (int i = 0; i < results.Size(); i++)
+  {
+    Error const checked = results[i]->Check_Integrity(0, nullptr);
+    if (checked != Error::No_errors)
+      status = checked;
+  }
+  return status;
+}
+
 } // namespace
 
 Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool, BooleanOp op, double tolerance,
@@ -387,13 +400,22 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     return Explain_Failure(model, tool, used, status);
   if (!interact)
     return Check_NoInteraction(model, tool, used);
-  if (CurvedModel const* const same = Result_SameAsOperand(*results, model, tool))
+  Error const checked = Results_Check(*results);
+  CurvedModel const* const same =
+    checked == Error::No_errors ? Result_SameAsOperand(*results, model, tool) : nullptr;
+  if (checked != Error::No_errors || same)
   {
-    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
-      "CurvedModelBooleaner::Model_Boolean:  The operands cross, but the result is the %s operand unchanged: part of "
-      "their intersection was not found (as where it passes through a surface's pole or along its seam): such "
-      "Booleans are not supported!\n",
-      same == model ? "first" : "second"));
+    if (same)
+      RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+        "CurvedModelBooleaner::Model_Boolean:  The operands cross, but the result is the %s operand unchanged: part "
+        "of their intersection was not found (as where it passes through a surface's pole or along its seam): such "
+        "Booleans are not supported!\n",
+        same == model ? "first" : "second"));
+    else
+      RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+        "CurvedModelBooleaner::Model_Boolean:  The result fails its integrity check (status %d): the intersection "
+        "of the operands was not imprinted whole!\n",
+        static_cast<int>(checked.ToValue())));
     RQ::EntityReferenceList<Geometry> made;
     made.Append_All(*newGeometry);
     EntityList<Entity> left;
@@ -402,7 +424,7 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     Entity::Delete_Multiple(&left);
     results->Clear();
     *newGeometry = made.Existing();
-    return Error::Incomplete_intersection;
+    return same ? Error::Incomplete_intersection : checked;
   }
   if (interact)
   {

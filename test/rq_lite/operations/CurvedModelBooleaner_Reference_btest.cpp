@@ -5,6 +5,8 @@
 // why and leaves both operands as they were.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -130,6 +132,25 @@ TEST(BooleanReferenceContact, TangentAndCoaxialOperandsAreToldApart)
       EXPECT_TRUE(v.kind == ReferenceVerdict::Disjoint || (v.kind == ReferenceVerdict::Refused && v.status == 2062))
         << Describe(v);
     }
+  }
+}
+
+// Cases of large campaigns that found a wrong success, replayed alone: a box and a sphere
+// at model size 1 whose results failed their check.
+TEST(BooleanReference, ReplayedCasesFindNoFailure)
+{
+  struct Replay
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Replay const r : {Replay{1771231, 100}})
+  {
+    SCOPED_TRACE(r.index);
+    std::ostringstream log;
+    RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(r.seed, 1, r.index, &log);
+    EXPECT_EQ(tally.cases, 1u);
+    EXPECT_EQ(tally.Failures(), 0u) << log.str();
   }
 }
 

@@ -37,7 +37,11 @@
 // that of both (to 1e-3 of its size) and that encloses the operand's volume (to 1e-7 relative) is no
 // success either: part of the intersection was missed,
 // the results go and 2080 is answered with the error "CurvedModelBooleaner::Model_Boolean:
-// The operands cross, but the result is the first (or second) operand unchanged: ...". When the trimming
+// The operands cross, but the result is the first (or second) operand unchanged: ...".
+// Nor is a result that fails its integrity check (Check_Integrity at level 0): the
+// results go and the check's status is answered, with the error "CurvedModelBooleaner::
+// Model_Boolean:  The result fails its integrity check (status %d): the intersection of
+// the operands was not imprinted whole!\n" after the check's own messages. When the trimming
 // keeps nothing of the first model the result is empty as well, both operands are deleted
 // and the kept pieces of the second's copy stay in its database unlisted. On failure the
 // copies and every piece made of them are deleted, the operands are untouched, and the
