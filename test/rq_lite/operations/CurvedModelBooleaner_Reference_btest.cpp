@@ -21,6 +21,14 @@ using RQTest::ReferenceVerdict;
 namespace
 {
 
+// The operations of the seeded campaign: fewer under the sanitizers, which make each
+// some ten times as slow.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t CampaignOperations = 30;
+#else
+constexpr std::size_t CampaignOperations = 150;
+#endif
+
 char const* const Ops[] = {"union", "intersection", "subtraction"};
 
 struct PairCase
@@ -158,7 +166,7 @@ TEST(BooleanReference, SeededCampaignFindsNoWrongSuccessNoChangedOperandAndNoInt
 {
   ASSERT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);
   std::ostringstream log;
-  RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(20261230, 150, 0, &log, true);
+  RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(20261230, CampaignOperations, 0, &log, true);
   std::ostringstream figures;
   RQTest::Print_BooleanReference(tally, figures);
   EXPECT_EQ(tally.Failures(), 0u) << log.str() << figures.str();
