@@ -523,6 +523,44 @@ bool Reference_NoCrossing(Operand const& a, Operand const& b, double bound)
   return !coincide && std::fabs(v - std::min(va, vb)) <= bound;
 }
 
+// Whether OpenCASCADE's union, intersection and subtraction of the operands add up:
+// V(union) + V(intersection) = V(a) + V(b) and V(subtraction) + V(intersection) = V(a),
+// within the bound, and its result of `op` holds exactly the points of a seeded grid
+// that the operation of the operands' own classifications gives (points near a
+// boundary skipped).
+bool Reference_Consistent(Operand const& a, Operand const& b, BooleanOp op, TopoDS_Shape const& result,
+                          double bound)
+{
+  Bnd_Box bounds;
+  BRepBndLib::Add(a.shape, bounds);
+  BRepBndLib::Add(b.shape, bounds);
+  double x0, y0, z0, x1, y1, z1;
+  bounds.Get(x0, y0, z0, x1, y1, z1);
+  double const margin = 2e-3 * std::max({x1 - x0, y1 - y0, z1 - z0});
+  std::mt19937_64 random(20261230);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int k = 0; k < 400; k++)
+  {
+    gp_Pnt const p(x0 + unit(random) * (x1 - x0), y0 + unit(random) * (y1 - y0), z0 + unit(random) * (z1 - z0));
+    int const inA = Reference_Side(a.shape, p, margin), inB = Reference_Side(b.shape, p, margin);
+    int const inResult = Reference_Side(result, p, margin);
+    if (inA < 0 || inB < 0 || inResult < 0)
+      continue;
+    bool const expected = op == RQ::Union ? (inA || inB) : op == RQ::Intersection ? (inA && inB) : (inA && !inB);
+    if (expected != (inResult == 1))
+      return false;
+  }
+  TopoDS_Shape const fused = Reference(RQ::Union, a.shape, b.shape);
+  TopoDS_Shape const common = Reference(RQ::Intersection, a.shape, b.shape);
+  TopoDS_Shape const cut = Reference(RQ::Subtraction, a.shape, b.shape);
+  if (fused.IsNull() || common.IsNull() || cut.IsNull())
+    return false;
+  double const va = Reference_Measure(a.shape).volume, vb = Reference_Measure(b.shape).volume;
+  double const vf = Reference_Measure(fused).volume, vc = Reference_Measure(common).volume;
+  double const vs = Reference_Measure(cut).volume;
+  return std::fabs(vf + vc - va - vb) <= bound && std::fabs(vs + vc - va) <= bound;
+}
+
 std::string Format(char const* what, double ours, double theirs, double bound)
 {
   std::ostringstream text;
@@ -696,7 +734,9 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
     why = Compare_Points(results, report.reference, a, b, random);
   if (!why.empty())
   {
-    report.kind = OperationReport::WrongSuccess;
+    // A disagreement counts only where OpenCASCADE's own three results are consistent.
+    report.kind = Reference_Consistent(a, b, op, report.reference, volumeBound) ? OperationReport::WrongSuccess
+                                                          : OperationReport::ReferenceFailed;
     report.why = why;
     return report;
   }
