@@ -309,12 +309,14 @@ bool Same_Box(RQ::IntervalVector3D const& a, RQ::IntervalVector3D const& b)
   return true;
 }
 
-// Whether the result of interacting operands encloses the volume of one operand (to 1e-7
-// relative): operands whose boundaries cross never give that, so part of their
-// intersection was missed. Only when the result's box matches an operand's, or the box of
-// both, is anything measured. Null when none does (or when a box or a volume cannot be had).
+// Whether the result of interacting operands encloses the volume of one operand, to the
+// imprint tolerance times the operand's largest box side (or 1e-7 of the volume when that
+// is more): operands whose boundaries cross never give that, so part of their
+// intersection was missed. A union is always measured; another operation only when its
+// result's box matches an operand's or that of both. Null when none matches (or when a
+// box or a volume cannot be had).
 CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, CurvedModel const* model,
-                                        CurvedModel const* tool)
+                                        CurvedModel const* tool, BooleanOp op, double tolerance)
 {
   if (results.IsEmpty())
     return nullptr;
@@ -341,7 +343,7 @@ CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, 
   for (int k = 0; k < 2; k++)
   {
     CurvedModel const* const operand = k == 0 ? model : tool;
-    if (!Same_Box(boxes[k], resultBox) && !Same_Box(both, resultBox))
+    if (op != RQ::Union && !Same_Box(boxes[k], resultBox) && !Same_Box(both, resultBox))
       continue;
     for (int i = 0; !measured && i < results.Size(); i++)
     {
@@ -352,8 +354,9 @@ CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, 
     }
     measured = true;
     double operandVolume = 0.0;
+    double const side = std::max({boxes[k][0].Width(), boxes[k][1].Width(), boxes[k][2].Width()});
     if (Model_Volume(operand, &operandVolume) && std::fabs(operandVolume) > 0.0 &&
-        std::fabs(resultVolume - operandVolume) <= 1e-7 * std::fabs(operandVolume))
+        std::fabs(resultVolume - operandVolume) <= std::max(tolerance * side, 1e-7 * std::fabs(operandVolume)))
       return operand;
   }
   return nullptr;
@@ -402,7 +405,7 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     return Check_NoInteraction(model, tool, used);
   Error const checked = Results_Check(*results);
   CurvedModel const* const same =
-    checked == Error::No_errors ? Result_SameAsOperand(*results, model, tool) : nullptr;
+    checked == Error::No_errors ? Result_SameAsOperand(*results, model, tool, op, used) : nullptr;
   if (checked != Error::No_errors || same)
   {
     if (same)

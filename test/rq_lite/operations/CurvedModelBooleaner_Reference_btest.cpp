@@ -144,7 +144,8 @@ TEST(BooleanReferenceContact, TangentAndCoaxialOperandsAreToldApart)
 }
 
 // Cases of large campaigns that found a wrong success, replayed alone: a box and a sphere
-// at model size 1 whose results failed their check.
+// at model size 1, and a box's corner on a filleted block's face, whose results failed
+// their check.
 TEST(BooleanReference, ReplayedCasesFindNoFailure)
 {
   struct Replay
@@ -152,7 +153,7 @@ TEST(BooleanReference, ReplayedCasesFindNoFailure)
     std::uint64_t seed;
     std::size_t index;
   };
-  for (Replay const r : {Replay{1771231, 100}})
+  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}})
   {
     SCOPED_TRACE(r.index);
     std::ostringstream log;

@@ -33,11 +33,13 @@
 // with the error "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p crosses the other
 // operand, but the imprint found no intersection curve (as where one passes through a
 // surface's pole or along its seam): such Booleans are not supported!\n" (a face of
-// either operand). A result of interacting operands whose box matches an operand's or
-// that of both (to 1e-3 of its size) and that encloses the operand's volume (to 1e-7 relative) is no
-// success either: part of the intersection was missed,
-// the results go and 2080 is answered with the error "CurvedModelBooleaner::Model_Boolean:
-// The operands cross, but the result is the first (or second) operand unchanged: ...".
+// either operand). A result of interacting operands that encloses an operand's volume
+// (to the imprint tolerance times the operand's largest box side, or 1e-7 of the volume
+// when that is more; measured for a union always, for the other operations when the
+// result's box matches the operand's or that of both to 1e-3 of its size) is no success
+// either: part of the intersection was missed, the results go and 2080 is answered with
+// the error "CurvedModelBooleaner::Model_Boolean:  The operands cross, but the result is
+// the first (or second) operand unchanged: ...".
 // Nor is a result that fails its integrity check (Check_Integrity at level 0): the
 // results go and the check's status is answered, with the error "CurvedModelBooleaner::
 // Model_Boolean:  The result fails its integrity check (status %d): the intersection of
