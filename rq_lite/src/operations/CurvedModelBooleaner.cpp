@@ -6,7 +6,12 @@
 
 #include "CurvedModelBooleanerGlue.h"
 #include "CurvedModelBooleanerOverlap.h"
+#include <algorithm>
+#include <cmath>
+
 #include "rq/base/CharString.h"
+#include "rq/base/IntervalVector3D.h"
+#include "rq/base/MassProperties.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
@@ -241,12 +246,133 @@ Error Explain_Failure(CurvedModel const* model, CurvedModel const* tool, double 
   CurvedFace const* face = nullptr;
   CurvedFace const* toolFace = nullptr;
   if (!CurvedModelBooleanerOverlap::Models_Find_OverlappingFaces(model, tool, tolerance, &face, &toolFace))
+  {
+    // The steps' own messages name entities of the working copies; this says what the
+    // Boolean could not do.
+    if (status != Error::No_errors && status != Error::Insufficient_memory &&
+        status != Error::Invalid_specification)
+      RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+        "CurvedModelBooleaner::Model_Boolean:  The intersection of the operands could not be imprinted, trimmed and "
+        "glued (status %d): their faces meet where the Boolean cannot split them (along a seam, through a pole or an "
+        "apex, along an edge of the other operand, in a cut shallower than the surface fits, or where a cut ends "
+        "inside a face)!\n",
+        static_cast<int>(status.ToValue())));
     return status;
+  }
+  bool const planar =
+    CurvedModelBooleanerOverlap::Face_Planar(face) && CurvedModelBooleanerOverlap::Face_Planar(toolFace);
   RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
-    "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one surface: Booleans of "
-    "coplanar overlapping faces are not supported!\n",
-    static_cast<void const*>(face), static_cast<void const*>(toolFace)));
+    "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one surface: Booleans of %s are "
+    "not supported!\n",
+    static_cast<void const*>(face), static_cast<void const*>(toolFace),
+    planar ? "coplanar overlapping faces" : "faces overlapping on one curved surface"));
   return Error::Overlapping_surfaces;
+}
+
+// Operands that the imprint found not to interact: their faces overlapping on one surface
+// (coincident operands among them) answer Overlapping_surfaces, boundaries that cross
+// answer Incomplete_intersection, each with its error; otherwise they are disjoint or
+// one holds the other, and nothing is answered.
+Error Check_NoInteraction(CurvedModel const* model, CurvedModel const* tool, double tolerance)
+{
+  Error const overlap = Explain_Failure(model, tool, tolerance, Error::No_errors);
+  if (overlap != Error::No_errors)
+    return overlap;
+  if (CurvedFace const* const face = CurvedModelBooleanerOverlap::Models_Find_CrossingFace(model, tool))
+  {
+    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+      "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p crosses the other operand, but the imprint found no "
+      "intersection curve (as where one passes through a surface's pole or along its seam): such Booleans are not "
+      "supported!\n",
+      static_cast<void const*>(face)));
+    return Error::Incomplete_intersection;
+  }
+  return Error::No_errors;
+}
+
+// The volume the model encloses, to 1e-8 relative; false when it cannot be measured.
+bool Model_Volume(CurvedModel const* model, double* volume)
+{
+  RQ::MassProperties properties;
+  Error const e = model->Compute_MassProperties(1.0, RQ::MassProperties::Volume, 1e-8, false, &properties);
+  *volume = properties.volume;
+  return e == Error::No_errors;
+}
+
+// Whether two boxes have the same bounds to 1e-3 of the first's largest side.
+bool Same_Box(RQ::IntervalVector3D const& a, RQ::IntervalVector3D const& b)
+{
+  double const margin = 1e-3 * std::max({a[0].Width(), a[1].Width(), a[2].Width()});
+  for (int k = 0; k < 3; k++)
+    if (std::fabs(a[k].Min() - b[k].Min()) > margin || std::fabs(a[k].Max() - b[k].Max()) > margin)
+      return false;
+  return true;
+}
+
+// Whether the result of interacting operands encloses the volume of one operand, to the
+// imprint tolerance times the operand's largest box side (or 1e-7 of the volume when that
+// is more): operands whose boundaries cross never give that, so part of their
+// intersection was missed. A union is always measured; another operation only when its
+// result's box matches an operand's or that of both. Null when none matches (or when a
+// box or a volume cannot be had).
+CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, CurvedModel const* model,
+                                        CurvedModel const* tool, BooleanOp op, double tolerance)
+{
+  if (results.IsEmpty())
+    return nullptr;
+  RQ::IntervalVector3D resultBox = RQ::IntervalVector3D::Invalid();
+  for (int i = 0; i < results.Size(); i++)
+  {
+    RQ::IntervalVector3D box;
+    if (results[i]->Inquire_ExtentBox(box) != Error::No_errors)
+      return nullptr;
+    if (i == 0)
+      resultBox = box;
+    else
+      resultBox.Unite(box);
+  }
+  // A result that is one operand with pieces of the other's boundary left on it (no
+  // volume of their own) has the box of both.
+  RQ::IntervalVector3D boxes[2], both;
+  if (model->Inquire_ExtentBox(boxes[0]) != Error::No_errors || tool->Inquire_ExtentBox(boxes[1]) != Error::No_errors)
+    return nullptr;
+  both = boxes[0];
+  both.Unite(boxes[1]);
+  double resultVolume = 0.0;
+  bool measured = false;
+  for (int k = 0; k < 2; k++)
+  {
+    CurvedModel const* const operand = k == 0 ? model : tool;
+    if (op != RQ::Union && !Same_Box(boxes[k], resultBox) && !Same_Box(both, resultBox))
+      continue;
+    for (int i = 0; !measured && i < results.Size(); i++)
+    {
+      double volume = 0.0;
+      if (!Model_Volume(results[i], &volume))
+        return nullptr;
+      resultVolume += volume;
+    }
+    measured = true;
+    double operandVolume = 0.0;
+    double const side = std::max({boxes[k][0].Width(), boxes[k][1].Width(), boxes[k][2].Width()});
+    if (Model_Volume(operand, &operandVolume) && std::fabs(operandVolume) > 0.0 &&
+        std::fabs(resultVolume - operandVolume) <= std::max(tolerance * side, 1e-7 * std::fabs(operandVolume)))
+      return operand;
+  }
+  return nullptr;
+}
+
+// The integrity check of every result model: the last failing status, 0 when all pass.
+Error Results_Check(EntityList<CurvedModel> const& results)
+{
+  Error status = Error::No_errors;
+  for (int i = 0; i < results.Size(); i++)
+  {
+    Error const checked = results[i]->Check_Integrity(0, nullptr);
+    if (checked != Error::No_errors)
+      status = checked;
+  }
+  return status;
 }
 
 } // namespace
@@ -275,6 +401,34 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   *changed = interact;
   if (status != Error::No_errors)
     return Explain_Failure(model, tool, used, status);
+  if (!interact)
+    return Check_NoInteraction(model, tool, used);
+  Error const checked = Results_Check(*results);
+  CurvedModel const* const same =
+    checked == Error::No_errors ? Result_SameAsOperand(*results, model, tool, op, used) : nullptr;
+  if (checked != Error::No_errors || same)
+  {
+    if (same)
+      RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+        "CurvedModelBooleaner::Model_Boolean:  The operands cross, but the result is the %s operand unchanged: part "
+        "of their intersection was not found (as where it passes through a surface's pole or along its seam): such "
+        "Booleans are not supported!\n",
+        same == model ? "first" : "second"));
+    else
+      RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+        "CurvedModelBooleaner::Model_Boolean:  The result fails its integrity check (status %d): the intersection "
+        "of the operands was not imprinted whole!\n",
+        static_cast<int>(checked.ToValue())));
+    RQ::EntityReferenceList<Geometry> made;
+    made.Append_All(*newGeometry);
+    EntityList<Entity> left;
+    for (int i = 0; i < results->Size(); i++)
+      left.Append((*results)[i]);
+    Entity::Delete_Multiple(&left);
+    results->Clear();
+    *newGeometry = made.Existing();
+    return same ? Error::Incomplete_intersection : checked;
+  }
   if (interact)
   {
     tool->Delete();

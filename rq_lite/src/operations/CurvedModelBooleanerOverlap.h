@@ -8,7 +8,9 @@
 //
 // Two faces overlap when some sample point of the first face's surface lies inside the
 // first face, within the tolerance of the second face's surface, with the foot inside the
-// second face and the two normals parallel (either way round). The samples: a 9 x 9 grid
+// second face and the two normals parallel (either way round), and so does one point a
+// small step away on either side in u, and one in v (so that surfaces touching at a point
+// or along a line do not count). The samples: a 9 x 9 grid
 // over the first face's surface box, then the feet on that surface of a 9 x 9 grid over
 // the mid-section of the two faces' boxes where they meet (across its thinnest side), so
 // that an overlap narrower than the first grid's spacing is still met. Faces whose
@@ -44,6 +46,18 @@ struct CurvedModelBooleanerOverlap
   // pair both farther than the tolerance decides, on one side touching, on opposite sides
   // crossing. A failed query counts as crossing.
   static RQ::CurvedEdge const* Mapper_Find_TouchingEdge(RQ::EntityMapper const* mapper, double tolerance);
+  // Whether the face's surface is flat over the face's surface box: its normals on a
+  // 5 x 5 grid over the box are parallel (sine of the angle at most 1e-6); false when a
+  // normal cannot be had.
+  static bool Face_Planar(RQ::CurvedFace const* face);
+  // A face of `model` whose boundary points lie both inside and outside `tool` (or, looked
+  // at the other way, a face of `tool` against `model`): the boundaries cross. Each face
+  // is sampled on a 7 x 7 grid over its surface box (the points inside the face), and
+  // the samples are classified against the other model (CurvedModel::Classify_Coords);
+  // points on the other's boundary decide nothing, nor does a face whose classification
+  // fails. Null when no face has samples on both sides: the models are disjoint, one
+  // holds the other, or they only touch.
+  static RQ::CurvedFace const* Models_Find_CrossingFace(RQ::CurvedModel const* model, RQ::CurvedModel const* tool);
 };
 
 #endif

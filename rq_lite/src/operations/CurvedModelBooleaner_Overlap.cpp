@@ -12,6 +12,7 @@
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/base/Interval.h"
+#include "rq/base/Array.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
@@ -98,6 +99,20 @@ std::vector<Vector2D> Common_BoxSamples(Surface const* surface, IntervalVector3D
   return samples;
 }
 
+// Whether the faces overlap around a sample that lies on both: of the points a small step
+// away in u (either way) one lies on both too, and so does one of those a step away in v.
+// Surfaces that only touch at a point or along a line fail this in at least one direction.
+bool Sample_OnBothAround(CurvedFace const* face, Surface const* surface, CurvedFace const* other,
+                         Surface const* otherSurface, Vector2D const& uv, IntervalVector2D const& limits,
+                         double tolerance)
+{
+  double const du = limits.U().Width() / (16.0 * GridSide), dv = limits.V().Width() / (16.0 * GridSide);
+  auto onBoth = [&](double su, double sv) {
+    return Sample_OnBoth(face, surface, other, otherSurface, Vector2D(uv[0] + su, uv[1] + sv), tolerance);
+  };
+  return (onBoth(du, 0.0) || onBoth(-du, 0.0)) && (onBoth(0.0, dv) || onBoth(0.0, -dv));
+}
+
 // Sampled over the first face's surface box, then over the part of its surface inside
 // both faces' boxes (where a narrow overlap falls between the first grid's points).
 bool Faces_Overlap(CurvedFace const* face, CurvedFace const* other, double tolerance)
@@ -125,7 +140,8 @@ bool Faces_Overlap(CurvedFace const* face, CurvedFace const* other, double toler
   for (Vector2D const& uv : Common_BoxSamples(surface, common))
     samples.push_back(uv);
   for (Vector2D const& uv : samples)
-    if (Sample_OnBoth(face, surface, other, otherSurface, uv, tolerance))
+    if (Sample_OnBoth(face, surface, other, otherSurface, uv, tolerance) &&
+        Sample_OnBothAround(face, surface, other, otherSurface, uv, limits, tolerance))
       return true;
   return false;
 }
@@ -257,4 +273,92 @@ bool CurvedModelBooleanerOverlap::Models_Find_OverlappingFaces(CurvedModel const
         return true;
       }
   return false;
+}
+
+namespace
+{
+
+// Samples across the face's surface box, kept where they lie inside the face.
+constexpr int CrossingGridSide = 7;
+
+// The points of the face's sample grid (see CurvedModelBooleanerOverlap.h).
+RQ::Array<Vector3D> Face_Samples(CurvedFace const* face)
+{
+  RQ::Array<Vector3D> points;
+  Surface const* const surface = face->Inquire_Surface(nullptr);
+  IntervalVector2D limits;
+  if (!surface || face->Compute_SurfaceLimits(limits) != Error::No_errors)
+    return points;
+  for (int i = 0; i < CrossingGridSide; i++)
+    for (int j = 0; j < CrossingGridSide; j++)
+    {
+      Vector2D const uv(limits.U().Min() + (i + 0.5) / CrossingGridSide * limits.U().Width(),
+                        limits.V().Min() + (j + 0.5) / CrossingGridSide * limits.V().Width());
+      Vector3D point;
+      if (Inside(face, uv) && surface->Evaluate(uv, point) == Error::No_errors)
+        points.Append(point);
+    }
+  return points;
+}
+
+// The first face of `model` with samples both inside and outside `other`.
+CurvedFace const* Find_CrossingFace(CurvedModel const* model, CurvedModel const* other)
+{
+  RQ::EntityList<CurvedFace> faces;
+  Curved_Faces(model, &faces);
+  for (int i = 0; i < faces.Size(); i++)
+  {
+    RQ::Array<Vector3D> const points = Face_Samples(faces[i]);
+    if (points.Size() < 2)
+      continue;
+    RQ::Array<RQ::IsectProjPoint> hits;
+    RQ::Array<RQ::SetClassification> classes;
+    if (other->Classify_Coords(points, hits, classes) != Error::No_errors || classes.Size() != points.Size())
+      continue;
+    bool in = false, out = false;
+    for (int k = 0; k < classes.Size(); k++)
+    {
+      in = in || classes[k] == RQ::SetClassification_In;
+      out = out || classes[k] == RQ::SetClassification_Out;
+    }
+    if (in && out)
+      return faces[i];
+  }
+  return nullptr;
+}
+
+} // namespace
+
+CurvedFace const* CurvedModelBooleanerOverlap::Models_Find_CrossingFace(CurvedModel const* model,
+                                                                        CurvedModel const* tool)
+{
+  if (!model || !tool)
+    return nullptr;
+  if (CurvedFace const* const face = Find_CrossingFace(model, tool))
+    return face;
+  return Find_CrossingFace(tool, model);
+}
+
+bool CurvedModelBooleanerOverlap::Face_Planar(CurvedFace const* face)
+{
+  Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
+  IntervalVector2D limits;
+  if (!surface || face->Compute_SurfaceLimits(limits) != Error::No_errors)
+    return false;
+  constexpr int Side = 5;
+  Vector3D first(0.0, 0.0, 0.0);
+  for (int i = 0; i < Side; i++)
+    for (int j = 0; j < Side; j++)
+    {
+      Vector2D const uv(limits.U().Min() + i / (Side - 1.0) * limits.U().Width(),
+                        limits.V().Min() + j / (Side - 1.0) * limits.V().Width());
+      Vector3D point, du, dv, normal;
+      if (surface->Evaluate_Normal(uv, point, du, dv, normal) != Error::No_errors)
+        return false;
+      if (i == 0 && j == 0)
+        first = normal;
+      else if (first.CrossProduct(normal).Magnitude() > ParallelSine)
+        return false;
+    }
+  return true;
 }

@@ -184,10 +184,12 @@ TopoDS_Shape Reference(BooleanOp op, TopoDS_Shape const& a, TopoDS_Shape const& 
   }
 }
 
+// The volume by BRepGProp's adaptive integration to 1e-10 relative (its default rule is
+// off by some 3e-6 on a union with a cylinder, more than the bounds compared here).
 double Volume(TopoDS_Shape const& shape)
 {
   GProp_GProps properties;
-  BRepGProp::VolumeProperties(shape, properties);
+  BRepGProp::VolumeProperties(shape, properties, 1e-10, true);
   return properties.Mass();
 }
 

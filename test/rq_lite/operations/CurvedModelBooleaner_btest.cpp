@@ -410,7 +410,11 @@ TEST(CurvedModelBoolean, CutEndingInsideAFaceOfTheSecondFailsAndLeavesBothAsThey
   EXPECT_EQ(WithoutAddresses(log.Texts("error")),
             (std::vector<std::string>{
               "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (Curved Face) - expecting CurvedEdge!\n",
-              "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n"}));
+              "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n",
+              "CurvedModelBooleaner::Model_Boolean:  The intersection of the operands could not be imprinted, trimmed "
+              "and glued (status 3074): their faces meet where the Boolean cannot split them (along a seam, through a "
+              "pole or an apex, along an edge of the other operand, in a cut shallower than the surface fits, or where "
+              "a cut ends inside a face)!\n"}));
 }
 
 // ---- The trimming stand-in ----

@@ -25,7 +25,25 @@
 // operands as they were. On success with interacting operands both operands are deleted
 // and the surviving pieces of the copies make up the result models; when the models do
 // not interact (no imprinted pair, no new geometry) the copies go, both operands stay as
-// they were, the result list stays empty and the changed flag false. When the trimming
+// they were, the result list stays empty and the changed flag false. "No interaction" is
+// answered only for operands that are disjoint or nested: before it, faces of the two
+// that overlap on one surface (coincident operands among them) answer 2062 as below, and
+// a face with sampled points both inside and outside the other operand (boundaries that
+// cross where the imprint found no intersection) answers 2080 (Incomplete_intersection)
+// with the error "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p crosses the other
+// operand, but the imprint found no intersection curve (as where one passes through a
+// surface's pole or along its seam): such Booleans are not supported!\n" (a face of
+// either operand). A result of interacting operands that encloses an operand's volume
+// (to the imprint tolerance times the operand's largest box side, or 1e-7 of the volume
+// when that is more; measured for a union always, for the other operations when the
+// result's box matches the operand's or that of both to 1e-3 of its size) is no success
+// either: part of the intersection was missed, the results go and 2080 is answered with
+// the error "CurvedModelBooleaner::Model_Boolean:  The operands cross, but the result is
+// the first (or second) operand unchanged: ...".
+// Nor is a result that fails its integrity check (Check_Integrity at level 0): the
+// results go and the check's status is answered, with the error "CurvedModelBooleaner::
+// Model_Boolean:  The result fails its integrity check (status %d): the intersection of
+// the operands was not imprinted whole!\n" after the check's own messages. When the trimming
 // keeps nothing of the first model the result is empty as well, both operands are deleted
 // and the kept pieces of the second's copy stay in its database unlisted. On failure the
 // copies and every piece made of them are deleted, the operands are untouched, and the
@@ -39,7 +57,9 @@
 // failure is answered with 2062 (Overlapping_surfaces) and the error
 // "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p overlaps CurvedFace %p on one
 // surface: Booleans of coplanar overlapping faces are not supported!\n" (a face of the
-// first operand, then one of the second), logged after the failing step's own messages.
+// first operand, then one of the second; "of faces overlapping on one curved surface"
+// in place of "of coplanar overlapping faces" when either face is not flat, as for two
+// coaxial cylinders of one radius), logged after the failing step's own messages.
 // Nor are operands that touch without crossing (a cylinder lying on a plane face): when,
 // across the middle of an imprinted edge, its face's surface stays on one side of the
 // partner's surface, the trimming could not tell inside from outside, and the Boolean
@@ -47,6 +67,13 @@
 // operands touch without crossing along CurvedEdge %p: Booleans of tangent faces are not
 // supported!\n" (an imprinted edge of a working copy); such a failure is not explained
 // again.
+//
+// Every other failure of the steps (imprint, trimming, merge, glue, finish) ends with
+// the error "CurvedModelBooleaner::Model_Boolean:  The intersection of the operands could
+// not be imprinted, trimmed and glued (status %d): their faces meet where the Boolean
+// cannot split them (along a seam, through a pole or an apex, along an edge of the other
+// operand, in a cut shallower than the surface fits, or where a cut ends inside a
+// face)!\n" after the step's own messages.
 //
 // Errors: 0 on success; 2089 (Invalid_specification) for a null operand, for the same
 // model twice, and for an operation other than 0, 1 or 2 with interacting operands (with

@@ -1,0 +1,180 @@
+// The curved Booleans against OpenCASCADE's: the seeded reference campaign at a fixed
+// seed (BooleanReferenceCampaign), which must find no wrong success, no failure that
+// changes an operand and no failure that does not say why; and the placements it found
+// wrong, kept as a table: each Boolean either agrees with the reference or fails, says
+// why and leaves both operands as they were.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rq/base/Tolerance.h"
+#include "rq_lite/operations/BooleanReferenceCampaign.h"
+
+using RQTest::ReferenceSolid;
+using RQTest::ReferenceVerdict;
+
+namespace
+{
+
+// The operations of the seeded campaign: fewer under the sanitizers, which make each
+// some ten times as slow.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t CampaignOperations = 30;
+#else
+constexpr std::size_t CampaignOperations = 150;
+#endif
+
+char const* const Ops[] = {"union", "intersection", "subtraction"};
+
+struct PairCase
+{
+  char const* name;
+  ReferenceSolid first;
+  ReferenceSolid second;
+  double modelSize;
+  double tolerance;
+  bool mustAgree;  // a valid Boolean that must be made (else a refusal that says why passes)
+};
+
+void PrintTo(PairCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+std::string Describe(ReferenceVerdict const& v)
+{
+  static char const* const kinds[] = {"agreed",       "disjoint",        "refused",         "reference failed",
+                                      "wrong success", "changed operand", "internal message", "not brought in"};
+  std::ostringstream text;
+  text << kinds[v.kind] << " (status " << v.status << ", volume " << v.volume << " against " << v.referenceVolume
+       << "): " << v.why;
+  return text.str();
+}
+
+class BooleanReferencePair : public ::testing::TestWithParam<PairCase>
+{
+};
+
+TEST_P(BooleanReferencePair, AgreesWithTheReferenceOrFailsSayingWhyWithTheOperandsKept)
+{
+  PairCase const c = GetParam();
+  for (int op = 0; op < 3; op++)
+  {
+    SCOPED_TRACE(Ops[op]);
+    ReferenceVerdict const v = RQTest::Check_BooleanPair(c.first, c.second, op, c.modelSize, c.tolerance);
+    if (c.mustAgree)
+      EXPECT_EQ(v.kind, ReferenceVerdict::Agreed) << Describe(v);
+    else
+      EXPECT_TRUE(v.kind == ReferenceVerdict::Agreed || v.kind == ReferenceVerdict::Refused) << Describe(v);
+  }
+}
+
+ReferenceSolid const UnitBox{ReferenceSolid::Box, {0, 0, 0, 1, 1, 1}};
+
+std::vector<PairCase> PairCases()
+{
+  return {
+    // A sphere centred on the box's corner, its pole on the box's edge.
+    {"SphereOnCornerAtSize1Tolerance1em5", UnitBox, {ReferenceSolid::Sphere, {1, 1, 1, 0.3}}, 1.0, 1e-5, false},
+    {"SphereOnCornerAtSize1Tolerance1em4", UnitBox, {ReferenceSolid::Sphere, {1, 1, 1, 0.3}}, 1.0, 1e-4, false},
+    {"SphereOnCornerAtDefaultSize", UnitBox, {ReferenceSolid::Sphere, {1, 1, 1, 0.3}}, 1000.0, 1e-6, false},
+    // The face x = 0 through the sphere's centre and both its poles.
+    {"PlaneThroughSpherePolesAtDefaultSize", {ReferenceSolid::Box, {0, -1, -1, 1, 2, 2}},
+     {ReferenceSolid::Sphere, {0, 0, 0, 0.5}}, 1000.0, 1e-6, false},
+    // The face y = 0 through an upright cylinder's seam (at x = 0.5 + r) and its axis.
+    {"BoxFaceThroughCylinderSeamAtSize1", UnitBox, {ReferenceSolid::Cylinder, {0.5, 0, 0.3, 0.5, 0, 1.4, 0.2}}, 1.0,
+     1e-5, false},
+    {"BoxFaceThroughCylinderSeamAtDefaultSize", UnitBox,
+     {ReferenceSolid::Cylinder, {0.5, 0, 0.3, 0.5, 0, 1.4, 0.2}}, 1000.0, 1e-6, false},
+    // A cylinder of radius 0.2 lying on the top face, sunk 2e-3 and 1e-2 into it.
+    {"ShallowCut2em3AtDefaultSize", UnitBox, {ReferenceSolid::Cylinder, {0.2, 0.5, 1.198, 0.8, 0.5, 1.198, 0.2}},
+     1000.0, 1e-6, false},
+    {"ShallowCut1em2AtDefaultSize", UnitBox, {ReferenceSolid::Cylinder, {0.2, 0.5, 1.19, 0.8, 0.5, 1.19, 0.2}},
+     1000.0, 1e-6, false},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BooleanReferencePair, ::testing::ValuesIn(PairCases()),
+                         [](::testing::TestParamInfo<PairCase> const& info) { return std::string(info.param.name); });
+
+// Two identical boxes coincide: every operation fails with 2062 (not "no interaction").
+TEST(BooleanReferenceCoincident, IdenticalSolidsAnswerOverlappingSurfaces)
+{
+  for (double modelSize : {1.0, 1000.0})
+    for (int op = 0; op < 3; op++)
+    {
+      SCOPED_TRACE(std::string(Ops[op]) + " at model size " + std::to_string(modelSize));
+      ReferenceVerdict const v = RQTest::Check_BooleanPair(UnitBox, UnitBox, op, modelSize, 1e-5);
+      EXPECT_EQ(v.kind, ReferenceVerdict::Refused) << Describe(v);
+      EXPECT_EQ(v.status, 2062) << Describe(v);
+    }
+}
+
+// Operands that only touch or that share a curved surface: coaxial cylinders of one
+// radius overlapping along their side answer 2062 naming the curved surface, cylinders
+// and spheres touching along a line or at a point are answered as not interacting (their
+// insides are disjoint) or refused as tangent, never with another failure.
+TEST(BooleanReferenceContact, TangentAndCoaxialOperandsAreToldApart)
+{
+  ReferenceSolid const cylinder{ReferenceSolid::Cylinder, {0, 0, 0, 0, 0, 1, 0.3}};
+  for (int op = 0; op < 3; op++)
+  {
+    SCOPED_TRACE(Ops[op]);
+    ReferenceVerdict const coaxial = RQTest::Check_BooleanPair(
+      cylinder, {ReferenceSolid::Cylinder, {0, 0, 0.5, 0, 0, 1.5, 0.3}}, op, 1000.0, 1e-6);
+    EXPECT_EQ(coaxial.kind, ReferenceVerdict::Refused) << Describe(coaxial);
+    EXPECT_EQ(coaxial.status, 2062);
+    EXPECT_NE(coaxial.why.find("Booleans of faces overlapping on one curved surface are not supported!"),
+              std::string::npos)
+      << coaxial.why;
+    for (ReferenceSolid const& touching :
+         {ReferenceSolid{ReferenceSolid::Cylinder, {0.5, 0, -0.2, 0.5, 0, 0.8, 0.2}},
+          ReferenceSolid{ReferenceSolid::Sphere, {0.5, 0, 0.5, 0.2}}})
+    {
+      ReferenceVerdict const v = RQTest::Check_BooleanPair(cylinder, touching, op, 1000.0, 1e-6);
+      EXPECT_TRUE(v.kind == ReferenceVerdict::Disjoint || (v.kind == ReferenceVerdict::Refused && v.status == 2062))
+        << Describe(v);
+    }
+  }
+}
+
+// Cases of large campaigns that found a wrong success, replayed alone: a box and a sphere
+// at model size 1, and a box's corner on a filleted block's face, whose results failed
+// their check.
+TEST(BooleanReference, ReplayedCasesFindNoFailure)
+{
+  struct Replay
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}})
+  {
+    SCOPED_TRACE(r.index);
+    std::ostringstream log;
+    RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(r.seed, 1, r.index, &log);
+    EXPECT_EQ(tally.cases, 1u);
+    EXPECT_EQ(tally.Failures(), 0u) << log.str();
+  }
+}
+
+TEST(BooleanReference, SeededCampaignFindsNoWrongSuccessNoChangedOperandAndNoInternalMessage)
+{
+  ASSERT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);
+  std::ostringstream log;
+  RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(20261230, CampaignOperations, 0, &log, true);
+  std::ostringstream figures;
+  RQTest::Print_BooleanReference(tally, figures);
+  EXPECT_EQ(tally.Failures(), 0u) << log.str() << figures.str();
+  EXPECT_EQ(tally.importFailed, 0u) << log.str();
+  // The campaign compares results, not only refusals.
+  EXPECT_GT(tally.agreed, tally.operations / 5) << figures.str();
+  EXPECT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);
+}
+
+} // namespace
