@@ -23,6 +23,7 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/ParentReference.h"
 #include "rq/object/UIDMapper.h"
+#include "rq/topology/Topology.h"
 
 namespace RQ
 {
@@ -119,8 +120,21 @@ inline void Hold_Parent(ParentReference<Entity>* reference, Entity const* parent
 }
 
 // Maps the parent reference by the mapper's rules, then holds the mapped parent as above.
-inline void Map_Parent(UIDMapper const* mapper, ParentReference<Entity>* reference)
+// A mesh container's parent is what it meshes, never the container itself (which its own
+// binding reference would keep alive for ever). A UID read that names the holder is
+// refused as a link of the wrong class (Topology::Check_ReadLink) and dropped before the
+// reference binds anything.
+inline void Map_Parent(UIDMapper const* mapper, Topology const* holder, ParentReference<Entity>* reference)
 {
+  if (mapper->Inquire_PlainOldUIDs() && !reference->Inquire_Attribute())
+  {
+    Entity const* const parent = UIDMapper::UID_Entity(mapper->Map_UID(reference->Inquire_EntityUID()));
+    if (parent && parent == holder)
+    {
+      Topology::Check_ReadLink(mapper, holder, "mesh parent", parent, false);
+      reference->Assign_Attribute(nullptr);
+    }
+  }
   mapper->Map_ParentReference(reference);
   KeepAlive::Mark_Kept(*reference);
 }

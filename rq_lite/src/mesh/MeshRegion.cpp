@@ -153,7 +153,7 @@ Error MeshRegion::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshRegion::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = Region::Map_EntityReferences(mapper);
-  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_Parent(mapper, this, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshRegion_, "CMeshRegion");
   return base;
 }

@@ -245,7 +245,7 @@ Error MeshSheet::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshSheet::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = Sheet::Map_EntityReferences(mapper);
-  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_Parent(mapper, this, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshSheet_, "CMeshSheet");
   formUIDHeld_ = false;
   return base;

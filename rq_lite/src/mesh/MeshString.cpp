@@ -370,7 +370,7 @@ Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
       mapped.Append(entry);
   }
   adjacentCMeshSheets_ = mapped;
-  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_Parent(mapper, this, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshString_, "CMeshString");
   return base;
 }
