@@ -158,6 +158,18 @@ Error MeshRegion::Map_EntityReferences(UIDMapper const* mapper)
   return base;
 }
 
+void MeshRegion::Release_ReadLinks()
+{
+  MeshRegion* named = nullptr;
+  if (cachedCMeshRegion_)
+    MeshCompressedServices::Call_CMeshRegion_Inquire_MeshRegion(cachedCMeshRegion_, &named);
+  if (named != this)
+  {
+    cachedCMeshRegion_ = nullptr;
+    compressed_ = false;
+  }
+}
+
 Error MeshRegion::Write_Native(NativeFileWriter* writer) const
 {
   Error error = writer->WriteEntityHeader(this, "MeshRegion");

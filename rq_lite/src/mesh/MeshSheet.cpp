@@ -251,6 +251,18 @@ Error MeshSheet::Map_EntityReferences(UIDMapper const* mapper)
   return base;
 }
 
+void MeshSheet::Release_ReadLinks()
+{
+  MeshSheet* named = nullptr;
+  if (cachedCMeshSheet_)
+    MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(cachedCMeshSheet_, &named);
+  if (named != this)
+  {
+    cachedCMeshSheet_ = nullptr;
+    compressed_ = false;
+  }
+}
+
 Error MeshSheet::Write_Native(NativeFileWriter* writer) const
 {
   Error error = writer->WriteEntityHeader(this, "MeshSheet");

@@ -375,6 +375,20 @@ Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
   return base;
 }
 
+void MeshString::Release_ReadLinks()
+{
+  // The sheets listed may not list the string: neither side keeps the other.
+  adjacentCMeshSheets_.Clear();
+  MeshString* named = nullptr;
+  if (cachedCMeshString_)
+    MeshCompressedServices::Call_CMeshString_Inquire_MeshString(cachedCMeshString_, &named);
+  if (named != this)
+  {
+    cachedCMeshString_ = nullptr;
+    compressed_ = false;
+  }
+}
+
 Error MeshString::Write_Native(NativeFileWriter* writer) const
 {
   Error error = writer->WriteEntityHeader(this, "MeshString");

@@ -476,13 +476,20 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "Unexpected number of non-linear MeshEdges adjacent to non-linear MeshVertex",
     "Outer Shell has unexpected sign",
     "First Region is not infinite!",
+    "Shells adjacent to Sheet have invalid sign combinations!!",
+    "Shell has SIGN_UNKNOWN!",
+    "Invalid FacePlane normal at ",
+    "is compressed but ",
     // A link changed to another entity of the right class, or emptied where the record
     // may hold none.
     "adj Coedges in Loop do not share Vertices!",
     "CurvedEdge does not have support Curve!!",
+    "CurvedFace does not have support Surface!!",
+    "SurfaceCurve does not reference same Surface as CurvedFace!!",
     "MeshCoedge does not have a SurfaceVertex",
-    // A p-curve's B-spline given three coordinates.
+    // A p-curve's B-spline given three coordinates, or a knot moved onto another.
     "Parameter space BSplineCurve is not 2-D!",
+    "C1 discontinuities in ",
     "computing cache for Parameter Space Curve",
   };
   return std::any_of(std::begin(parts), std::end(parts),
