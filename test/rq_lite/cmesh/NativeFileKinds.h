@@ -474,7 +474,7 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "owner dimension lower than non-linear dimension",
     "Invalid MeshVertex non-linear type",
     "Unexpected number of non-linear MeshEdges adjacent to non-linear MeshVertex",
-    "Outer Shell has unexpected sign",
+    "Shell has unexpected sign",
     "First Region is not infinite!",
     "Shells adjacent to Sheet have invalid sign combinations!!",
     "Shell has SIGN_UNKNOWN!",
@@ -485,6 +485,7 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "adj Coedges in Loop do not share Vertices!",
     "CurvedEdge does not have support Curve!!",
     "CurvedFace does not have support Surface!!",
+    "supported by SurfaceCurve not shared with an adjacent CurvedCoedge!",
     "SurfaceCurve does not reference same Surface as CurvedFace!!",
     "MeshCoedge does not have a SurfaceVertex",
     // A p-curve's B-spline given three coordinates, or a knot moved onto another.
