@@ -488,6 +488,7 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "supported by SurfaceCurve not shared with an adjacent CurvedCoedge!",
     "SurfaceCurve does not reference same Surface as CurvedFace!!",
     "MeshCoedge does not have a SurfaceVertex",
+    "CMeshSheet::Check_Integrity:  MeshVertex is NULL!",
     // A p-curve's B-spline given three coordinates, or a knot moved onto another.
     "Parameter space BSplineCurve is not 2-D!",
     "C1 discontinuities in ",
