@@ -51,6 +51,10 @@ Error MeshRegion::Read_Native(NativeFileReader const* reader, Entity** region)
                                                &made->compressed_);
   if (error != Error::No_errors)
   {
+    // The fields hold UIDs read, which the deletion must not take for a model or shell.
+    made->rm_p_ = nullptr;
+    made->rm_next_p_ = nullptr;
+    made->rs_p_ = nullptr;
     made->cachedCMeshRegion_ = nullptr;
     made->Delete();
     return error;

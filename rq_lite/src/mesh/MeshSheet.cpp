@@ -70,6 +70,10 @@ Error MeshSheet::Read_Native(NativeFileReader const* reader, Entity** sheet)
   made->formUIDHeld_ = made->cachedCMeshSheet_ != nullptr;
   if (error != Error::No_errors)
   {
+    // The fields hold UIDs read, which the deletion must not take for shells or a face.
+    made->sts_p_[0] = made->sts_p_[1] = nullptr;
+    made->sts_next_p_[0] = made->sts_next_p_[1] = nullptr;
+    made->stf_p_ = nullptr;
     made->Delete();
     return error;
   }

@@ -150,6 +150,9 @@ Error MeshString::Read_Native(NativeFileReader const* reader, Entity** string)
     // The entries read are UIDs, not entities: nothing of them is to be deleted.
     made->adjacentCMeshSheets_.Clear();
     made->cachedCMeshString_ = nullptr;
+    made->strm_p_ = nullptr;
+    made->str_next_p_ = nullptr;
+    made->stre_p_ = nullptr;
     made->Delete();
     return error;
   }
