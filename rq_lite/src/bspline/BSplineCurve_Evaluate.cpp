@@ -287,6 +287,8 @@ Error No_Pieces(Vector3D* point, Vector3D* first, Vector3D* second)
 
 Error BSplineCurve::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   bool wrapped = false;
   BSplineInterval const* const piece = Prepare_Evaluation(this, t, wrapped);
   if (wrapped)
@@ -299,6 +301,8 @@ Error BSplineCurve::Evaluate(double t, Vector3D& point) const
 
 Error BSplineCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   bool wrapped = false;
   BSplineInterval const* const piece = Prepare_Evaluation(this, t, wrapped);
   if (wrapped)
@@ -312,6 +316,8 @@ Error BSplineCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D& fir
 Error BSplineCurve::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first,
                                            Vector3D& second) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   bool wrapped = false;
   BSplineInterval const* const piece = Prepare_Evaluation(this, t, wrapped);
   if (wrapped)

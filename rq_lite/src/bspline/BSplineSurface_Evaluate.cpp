@@ -1,6 +1,7 @@
 // BSplineSurface: evaluation of points and partials, the piece search and the wrap of
 // periodic parameters, and the nearest-point query.
 #include <cfloat>
+#include <cmath>
 
 #include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplinePatch.h"
@@ -17,12 +18,14 @@ namespace
 
 // Where an evaluation at uv goes on: the piece that holds uv (its polynomial continued
 // beyond a non-periodic limit), the pair wrapped into the limits of its periodic
-// directions, or nowhere for a surface without pieces.
+// directions, nowhere for a surface without pieces, or nowhere for a pair that is not
+// finite (a NaN is in no piece and wraps into none: Parameter_outofrange, 2051).
 enum class Located
 {
   Piece,
   Wrapped,
-  Missing
+  Missing,
+  NotFinite
 };
 
 // The index of the piece that holds uv, as BSplineSurface::Compute_KnotInterval gives it;
@@ -48,6 +51,8 @@ bool Finite_Ordered(Interval const& range)
 Located Locate(BSplineSurface const& surface, Vector2D const& uv, BSplineInterval const*& piece,
                Vector2D& wrapped)
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Located::NotFinite;
   BSpline const& spline = surface.bsplineData;
   int const index = KnotInterval(spline, uv);
   if (index < 0)
@@ -89,6 +94,9 @@ Error BSplineSurface::Evaluate(Vector2D const& uv, Vector3D& S) const
   case Located::Missing:
     S = Vector3D(0.0, 0.0, 0.0);
     return Error::Invalid_entity;
+  case Located::NotFinite:
+    S = Vector3D(0.0, 0.0, 0.0);
+    return Error::Parameter_outofrange;
   case Located::Piece:
     break;
   }
@@ -107,6 +115,9 @@ Error BSplineSurface::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3
   case Located::Missing:
     S = Su = Sv = Vector3D(0.0, 0.0, 0.0);
     return Error::Invalid_entity;
+  case Located::NotFinite:
+    S = Su = Sv = Vector3D(0.0, 0.0, 0.0);
+    return Error::Parameter_outofrange;
   case Located::Piece:
     break;
   }
@@ -126,6 +137,9 @@ Error BSplineSurface::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vect
   case Located::Missing:
     S = Su = Sv = Suu = Suv = Svv = Vector3D(0.0, 0.0, 0.0);
     return Error::Invalid_entity;
+  case Located::NotFinite:
+    S = Su = Sv = Suu = Suv = Svv = Vector3D(0.0, 0.0, 0.0);
+    return Error::Parameter_outofrange;
   case Located::Piece:
     break;
   }

@@ -148,6 +148,8 @@ CurvePSpaceCurve::~CurvePSpaceCurve()
 
 Error CurvePSpaceCurve::Evaluate(double s, Vector3D& point) const
 {
+  if (!std::isfinite(s))
+    return Error::Parameter_outofrange;
   Vector3D t(0.0, 0.0, 0.0);
   reparameterization_->Evaluate(s, t);
   return curve_->Evaluate(t.X(), point);
@@ -155,6 +157,8 @@ Error CurvePSpaceCurve::Evaluate(double s, Vector3D& point) const
 
 Error CurvePSpaceCurve::Evaluate_Derivative(double s, Vector3D& point, Vector3D& derivative) const
 {
+  if (!std::isfinite(s))
+    return Error::Parameter_outofrange;
   Vector3D t(0.0, 0.0, 0.0), dt(0.0, 0.0, 0.0);
   reparameterization_->Evaluate_Derivative(s, t, dt);
   Error const error = curve_->Evaluate_Derivative(t.X(), point, derivative);

@@ -45,6 +45,13 @@ int First_Degree(EntityList<Base> const& list)
 
 CMeshRegion* CMeshRegion::Create(MeshRegion const* meshRegion)
 {
+  // A second form would keep the region without being known to it, and outlive it.
+  if (meshRegion && meshRegion->cachedCMeshRegion_)
+  {
+    ErrorLogger::LogError(CharString::Sprintf("CMeshRegion::Create:  %s %p already has a compressed form!\n",
+                                              meshRegion->Inquire_Description(), static_cast<void const*>(meshRegion)));
+    return nullptr;
+  }
   return new CMeshRegion(meshRegion);
 }
 

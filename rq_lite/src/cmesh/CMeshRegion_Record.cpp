@@ -51,6 +51,14 @@ Error CMeshRegion::Map_EntityReferences(UIDMapper const* mapper)
   return Error::No_errors;
 }
 
+void CMeshRegion::Release_ReadLinks()
+{
+  Empty();
+  uidsHeld_ = false;
+  if (meshRegion_ && meshRegion_->cachedCMeshRegion_ != this)
+    meshRegion_ = nullptr;
+}
+
 Error CMeshRegion::Write_Native(NativeFileWriter* writer) const
 {
   Error error = writer->WriteEntityHeader(this, "CMeshRegion");

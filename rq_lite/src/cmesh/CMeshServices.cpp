@@ -518,6 +518,10 @@ void Fill_CMeshStringEntries(MeshCompressedServices& s)
   s.CMeshString_Compute_ExtentBox = &Form_Compute_ExtentBox<CMeshString>;
   s.CMeshString_Check_Integrity = &Form_Check_Integrity<CMeshString>;
   s.CMeshString_Inquire_Entity = &Form_Inquire_Entity<CMeshString>;
+  s.CMeshString_Inquire_MeshString = [](CMeshString const* string, MeshString** meshString) {
+    *meshString = string->Inquire_MeshString();
+    return Error(Error::No_errors);
+  };
   s.CMeshString_Delete = &Form_Delete<CMeshString>;
   s.CMeshString_Map = &Form_Map<CMeshString>;
   s.CMeshString_Expand = &String_Expand;

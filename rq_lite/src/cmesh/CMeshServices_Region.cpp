@@ -98,6 +98,10 @@ void Fill_CMeshRegionEntries(MeshCompressedServices& s)
   s.CMeshRegion_Linearize = &Region_Linearize;
   s.CMeshRegion_Check_Integrity = &Form_Check_Integrity<CMeshRegion>;
   s.CMeshRegion_Inquire_Entity = &Form_Inquire_Entity<CMeshRegion>;
+  s.CMeshRegion_Inquire_MeshRegion = [](CMeshRegion const* region, MeshRegion** meshRegion) {
+    *meshRegion = region->Inquire_MeshRegion();
+    return Error(Error::No_errors);
+  };
   s.CMeshRegion_Delete = &Form_Delete<CMeshRegion>;
   s.CMeshRegion_Map = &Form_Map<CMeshRegion>;
   s.CMeshRegion_Create_BoundingFaces = &Region_Create_BoundingFaces;

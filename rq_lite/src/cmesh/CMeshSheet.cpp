@@ -776,6 +776,18 @@ Error CMeshSheet::Map_EntityReferences(UIDMapper const* mapper)
   return Error::No_errors;
 }
 
+void CMeshSheet::Release_ReadLinks()
+{
+  for (int i = 0; i < meshStrings_.Size(); i++)
+    if (meshStrings_[i])
+      Remove_AdjacentSheet(meshStrings_[i]->adjacentCMeshSheets_, this);
+  meshStrings_.Clear();
+  Empty();
+  uidsHeld_ = false;
+  if (meshSheet_ && meshSheet_->cachedCMeshSheet_ != this)
+    meshSheet_ = nullptr;
+}
+
 Error CMeshSheet::Write_Native(NativeFileWriter* writer) const
 {
   Error error = writer->WriteEntityHeader(this, "CMeshSheet");

@@ -194,6 +194,13 @@ Error CMeshString::Map_EntityReferences(UIDMapper const* mapper)
   return Error::No_errors;
 }
 
+void CMeshString::Release_ReadLinks()
+{
+  Empty();
+  if (meshString_ && meshString_->cachedCMeshString_ != this)
+    meshString_ = nullptr;
+}
+
 Error CMeshString::Write_Native(NativeFileWriter* writer) const
 {
   Error error = writer->WriteEntityHeader(this, "CMeshString");

@@ -299,6 +299,8 @@ Error Circle::Extend(Vector3D const* point, IntervalVector3D const* box, bool ex
 
 Error Circle::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   double const c = std::cos(degree * t), s = std::sin(degree * t);
   point = frame_.Origin();
   point += Vector3D::Combine(frame_.XAxis(), radius_ * c, frame_.YAxis(), radius_ * s);
@@ -307,6 +309,8 @@ Error Circle::Evaluate(double t, Vector3D& point) const
 
 Error Circle::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Evaluate(t, point);
   double const c = std::cos(degree * t), s = std::sin(degree * t);
   first = Vector3D::Combine(frame_.XAxis(), -degree * radius_ * s, frame_.YAxis(), degree * radius_ * c);
@@ -315,6 +319,8 @@ Error Circle::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) co
 
 Error Circle::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first, Vector3D& second) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Evaluate_Derivative(t, point, first);
   double const c = std::cos(degree * t), s = std::sin(degree * t);
   double const k2 = degree * degree;

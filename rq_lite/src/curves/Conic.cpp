@@ -597,6 +597,12 @@ Error Conic::Check_Integrity(int, Array<EntityError>* errors) const
         "Conic::Check_Integrity:  Invalid weight!!\n\tvalue = %f, minimum = %f\n", weight_, 0.0));
     return Error::Invalid_specification;
   }
+  if (!(limits_.Min() <= limits_.Max()))
+  {
+    ErrorLogger::LogError(CharString::Sprintf("Conic::Check_Integrity:  Limits reversed!!\n\tLimits = %s\n",
+                                              limits_.ToCharString(CharString::Format_Default, 0).ConstData()));
+    return Error::Interval_too_small;
+  }
   return Error::No_errors;
 }
 
@@ -630,6 +636,8 @@ bool Conic::Inquire_Periodic(Interval*) const
 
 Error Conic::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* form = nullptr;
   Error const error = Inquire_CachedCurveForm("Conic::Evaluate", Error::Invalid_entity, &form);
   return error != Error::No_errors ? error : form->Evaluate(t, point);
@@ -637,6 +645,8 @@ Error Conic::Evaluate(double t, Vector3D& point) const
 
 Error Conic::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* form = nullptr;
   Error const error = Inquire_CachedCurveForm("Conic::Evaluate_Derivative", Error::Invalid_entity, &form);
   return error != Error::No_errors ? error : form->Evaluate_Derivative(t, point, first);
@@ -644,6 +654,8 @@ Error Conic::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) con
 
 Error Conic::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first, Vector3D& second) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* form = nullptr;
   Error const error = Inquire_CachedCurveForm("Conic::Evaluate_2ndDerivative", Error::Invalid_entity, &form);
   return error != Error::No_errors ? error : form->Evaluate_2ndDerivative(t, point, first, second);
@@ -781,8 +793,8 @@ Error Conic::Read_Native(NativeFileReader const* reader, Entity** result)
   if (error == Error::No_errors)
     error = reader->ReadReal64(&weight);
   if (error == Error::No_errors)
-    // Reversed limits are kept for the integrity check to report.
-    error = reader->ReadLimits(limits, false);
+    // Reversed limits would give every evaluation and length a wrong answer: refused.
+    error = reader->ReadLimits(limits);
   if (error != Error::No_errors)
     return error;
   Conic* const conic = new Conic; // entities leave through Delete, which destroys them

@@ -258,6 +258,8 @@ Error Ellipse::Extend(Vector3D const*, IntervalVector3D const*, bool, bool* clam
 
 Error Ellipse::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   double const c = std::cos(degree * t), s = std::sin(degree * t);
   point = frame_.Origin();
   point += Vector3D::Combine(frame_.XAxis(), majorRadius_ * c, frame_.YAxis(), minorRadius_ * s);
@@ -266,6 +268,8 @@ Error Ellipse::Evaluate(double t, Vector3D& point) const
 
 Error Ellipse::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Evaluate(t, point);
   double const c = std::cos(degree * t), s = std::sin(degree * t);
   first = Vector3D::Combine(frame_.XAxis(), -degree * majorRadius_ * s, frame_.YAxis(),
@@ -275,6 +279,8 @@ Error Ellipse::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) c
 
 Error Ellipse::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first, Vector3D& second) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Evaluate_Derivative(t, point, first);
   double const c = std::cos(degree * t), s = std::sin(degree * t);
   double const k2 = degree * degree;
@@ -422,8 +428,8 @@ Error Ellipse::Read_Native(NativeFileReader const* reader, Entity** result)
   if (error == Error::No_errors)
     error = reader->ReadReal64(&minorRadius);
   if (error == Error::No_errors)
-    // Reversed limits are kept for the integrity check to report.
-    error = reader->ReadLimits(limits, false);
+    // Reversed limits would give every evaluation and length a wrong answer: refused.
+    error = reader->ReadLimits(limits);
   if (error != Error::No_errors)
     return error;
   Ellipse* ellipse = nullptr;

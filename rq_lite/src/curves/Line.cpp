@@ -3,6 +3,7 @@
 #include "rq/curves/Line.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
@@ -250,12 +251,16 @@ Error Line::Extend(Vector3D const* point, IntervalVector3D const* box, bool extr
 
 Error Line::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   point = Vector3D::Combine(point_, 1.0, direction_, t);
   return Error::No_errors;
 }
 
 Error Line::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Evaluate(t, point);
   first = direction_;
   return Error::No_errors;
@@ -263,6 +268,8 @@ Error Line::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) cons
 
 Error Line::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first, Vector3D& second) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Evaluate_Derivative(t, point, first);
   second = Vector3D(0.0, 0.0, 0.0);
   return Error::No_errors;

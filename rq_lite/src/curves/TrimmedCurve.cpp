@@ -3,6 +3,7 @@
 #include "rq/curves/TrimmedCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
@@ -190,12 +191,16 @@ Error TrimmedCurve::Extend(Vector3D const*, IntervalVector3D const*, bool, bool*
 
 Error TrimmedCurve::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* const basis = basis_.Get();
   return basis ? basis->Evaluate(t, point) : Error::Invalid_entity;
 }
 
 Error TrimmedCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* const basis = basis_.Get();
   return basis ? basis->Evaluate_Derivative(t, point, first) : Error::Invalid_entity;
 }
@@ -203,6 +208,8 @@ Error TrimmedCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D& fir
 Error TrimmedCurve::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first,
                                            Vector3D& second) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* const basis = basis_.Get();
   return basis ? basis->Evaluate_2ndDerivative(t, point, first, second) : Error::Invalid_entity;
 }

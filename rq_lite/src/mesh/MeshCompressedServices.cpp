@@ -152,6 +152,12 @@ Error MeshCompressedServices::Call_CMeshString_Check_Integrity(CMeshString const
               errors);
 }
 
+Error MeshCompressedServices::Call_CMeshString_Inquire_MeshString(CMeshString const* string, MeshString** meshString)
+{
+  return Call(&MeshCompressedServices::CMeshString_Inquire_MeshString, "CMeshString::Inquire_MeshString", string,
+              meshString);
+}
+
 Error MeshCompressedServices::Call_CMeshString_Inquire_Entity(CMeshString const* string, Entity const** entity)
 {
   return Call(&MeshCompressedServices::CMeshString_Inquire_Entity, "CMeshString::Inquire_Entity", string, entity);
@@ -392,6 +398,12 @@ Error MeshCompressedServices::Call_CMeshRegion_Check_Integrity(CMeshRegion const
 {
   return Call(&MeshCompressedServices::CMeshRegion_Check_Integrity, "CMeshRegion::Check_Integrity", region, level,
               errors);
+}
+
+Error MeshCompressedServices::Call_CMeshRegion_Inquire_MeshRegion(CMeshRegion const* region, MeshRegion** meshRegion)
+{
+  return Call(&MeshCompressedServices::CMeshRegion_Inquire_MeshRegion, "CMeshRegion::Inquire_MeshRegion", region,
+              meshRegion);
 }
 
 Error MeshCompressedServices::Call_CMeshRegion_Inquire_Entity(CMeshRegion const* region, Entity const** entity)

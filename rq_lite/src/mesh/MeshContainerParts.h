@@ -23,6 +23,10 @@
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/ParentReference.h"
 #include "rq/object/UIDMapper.h"
+#include "rq/topology/Region.h"
+#include "rq/topology/Sheet.h"
+#include "rq/topology/String.h"
+#include "rq/topology/Topology.h"
 
 namespace RQ
 {
@@ -119,8 +123,25 @@ inline void Hold_Parent(ParentReference<Entity>* reference, Entity const* parent
 }
 
 // Maps the parent reference by the mapper's rules, then holds the mapped parent as above.
-inline void Map_Parent(UIDMapper const* mapper, ParentReference<Entity>* reference)
+// A mesh container's parent is what it meshes, never the container itself nor mesh
+// topology other than a region, sheet or string (a mesh model would be deleted, through
+// the binding reference, while it deletes the container; a vertex or surface vertex of
+// its own would be kept alive after it). A UID read that names such a parent is refused
+// as a link of the wrong class (Topology::Check_ReadLink) and dropped before the reference
+// binds anything.
+inline void Map_Parent(UIDMapper const* mapper, Topology const* holder, ParentReference<Entity>* reference)
 {
+  if (mapper->Inquire_PlainOldUIDs() && !reference->Inquire_Attribute())
+  {
+    Entity const* const parent = UIDMapper::UID_Entity(mapper->Map_UID(reference->Inquire_EntityUID()));
+    Topology const* const topology = Topology::Downcast(parent);
+    bool const container = Region::Downcast(topology) || Sheet::Downcast(topology) || String::Downcast(topology);
+    if (parent && (parent == holder || (topology && topology->Is_MeshTopology() && !container)))
+    {
+      Topology::Check_ReadLink(mapper, holder, "mesh parent", parent, false);
+      reference->Assign_Attribute(nullptr);
+    }
+  }
   mapper->Map_ParentReference(reference);
   KeepAlive::Mark_Kept(*reference);
 }

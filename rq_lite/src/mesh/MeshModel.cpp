@@ -20,6 +20,7 @@
 #include "rq/topology/Sheet.h"
 #include "rq/topology/String.h"
 #include "rq/topology/SurfaceVertex.h"
+#include "rq/topology/Vertex.h"
 #include "MeshContainerParts.h"
 
 namespace RQ
@@ -248,13 +249,69 @@ Error MeshModel::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshModel::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = Model::Map_EntityReferences(mapper);
-  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_Parent(mapper, this, &meshParent_);
   return base;
 }
 
+namespace
+{
+
+// After the rebuild of a model read: each sheet's compressed form names that sheet, which
+// is marked compressed or has faces, and each surface vertex a form of a compressed sheet
+// has for a node is at a vertex of the model, not inside a region, and a node of no other
+// form (each form deletes its nodes with it).
+Error Check_ReadCompressedSheets(MeshModel const* model)
+{
+  EntityList<Sheet> sheets;
+  model->Inquire_Sheets(&sheets, nullptr);
+  EntitySet<SurfaceVertex> nodes;
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    MeshSheet const* const sheet = MeshSheet::Downcast(sheets[i]);
+    CMeshSheet* const form = sheet ? sheet->Inquire_CachedCMeshSheet() : nullptr;
+    if (!form)
+      continue;
+    MeshSheet* named = nullptr;
+    MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(form, &named);
+    char const* fault = named != sheet ? "does not name its MeshSheet" : nullptr;
+    // An expanded sheet keeps its faces; without them nothing would own the form's nodes.
+    if (!fault && !sheet->Inquire_Compressed() && !sheet->Inquire_FirstFace())
+      fault = "stands for a sheet that has neither faces nor the compressed mark";
+    if (!fault && sheet->Inquire_Compressed())
+    {
+      EntityList<SurfaceVertex> found;
+      MeshCompressedServices::Call_CMeshSheet_Inquire_SurfaceVertices(form, &found);
+      for (int k = 0; k < found.Size() && !fault; k++)
+      {
+        Vertex const* const vertex = found[k]->Inquire_MeshVertex();
+        if (!nodes.Insert(found[k]))
+          fault = "shares a SurfaceVertex with another CMeshSheet";
+        else if (!vertex || vertex->Inquire_Model() != model)
+          fault = "has a SurfaceVertex outside the model";
+        // A node lies in the sheet (or a string or vertex of it), never inside a region,
+        // whose deletion would take it.
+        else if (vertex->Inquire_OwningTopologyDimension() > 2)
+          fault = "has a node at a Vertex inside a Region";
+      }
+    }
+    if (fault)
+    {
+      ErrorLogger::LogError(CharString::Sprintf("MeshModel::Update_PostNativeRead:  CMeshSheet of %s %p %s!\n",
+                                                sheet->Inquire_Description(), static_cast<void const*>(sheet),
+                                                fault));
+      return Error::Invalid_topology;
+    }
+  }
+  return Error::No_errors;
+}
+
+} // namespace
+
 Error MeshModel::Update_PostNativeRead()
 {
-  Error const base = Model::Update_PostNativeRead();
+  Error base = Model::Update_PostNativeRead();
+  if (base == Error::No_errors)
+    base = Check_ReadCompressedSheets(this);
   if (base == Error::No_errors)
     readPending_ = false;
   Error const filled = Fill_CMeshSheetToMeshStringCache();

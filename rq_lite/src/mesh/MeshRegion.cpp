@@ -51,6 +51,10 @@ Error MeshRegion::Read_Native(NativeFileReader const* reader, Entity** region)
                                                &made->compressed_);
   if (error != Error::No_errors)
   {
+    // The fields hold UIDs read, which the deletion must not take for a model or shell.
+    made->rm_p_ = nullptr;
+    made->rm_next_p_ = nullptr;
+    made->rs_p_ = nullptr;
     made->cachedCMeshRegion_ = nullptr;
     made->Delete();
     return error;
@@ -153,9 +157,21 @@ Error MeshRegion::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshRegion::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = Region::Map_EntityReferences(mapper);
-  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_Parent(mapper, this, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshRegion_, "CMeshRegion");
   return base;
+}
+
+void MeshRegion::Release_ReadLinks()
+{
+  MeshRegion* named = nullptr;
+  if (cachedCMeshRegion_)
+    MeshCompressedServices::Call_CMeshRegion_Inquire_MeshRegion(cachedCMeshRegion_, &named);
+  if (named != this)
+  {
+    cachedCMeshRegion_ = nullptr;
+    compressed_ = false;
+  }
 }
 
 Error MeshRegion::Write_Native(NativeFileWriter* writer) const

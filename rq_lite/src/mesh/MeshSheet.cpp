@@ -70,6 +70,10 @@ Error MeshSheet::Read_Native(NativeFileReader const* reader, Entity** sheet)
   made->formUIDHeld_ = made->cachedCMeshSheet_ != nullptr;
   if (error != Error::No_errors)
   {
+    // The fields hold UIDs read, which the deletion must not take for shells or a face.
+    made->sts_p_[0] = made->sts_p_[1] = nullptr;
+    made->sts_next_p_[0] = made->sts_next_p_[1] = nullptr;
+    made->stf_p_ = nullptr;
     made->Delete();
     return error;
   }
@@ -245,10 +249,22 @@ Error MeshSheet::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error MeshSheet::Map_EntityReferences(UIDMapper const* mapper)
 {
   Error const base = Sheet::Map_EntityReferences(mapper);
-  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_Parent(mapper, this, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshSheet_, "CMeshSheet");
   formUIDHeld_ = false;
   return base;
+}
+
+void MeshSheet::Release_ReadLinks()
+{
+  MeshSheet* named = nullptr;
+  if (cachedCMeshSheet_)
+    MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(cachedCMeshSheet_, &named);
+  if (named != this)
+  {
+    cachedCMeshSheet_ = nullptr;
+    compressed_ = false;
+  }
 }
 
 Error MeshSheet::Write_Native(NativeFileWriter* writer) const

@@ -150,6 +150,9 @@ Error MeshString::Read_Native(NativeFileReader const* reader, Entity** string)
     // The entries read are UIDs, not entities: nothing of them is to be deleted.
     made->adjacentCMeshSheets_.Clear();
     made->cachedCMeshString_ = nullptr;
+    made->strm_p_ = nullptr;
+    made->str_next_p_ = nullptr;
+    made->stre_p_ = nullptr;
     made->Delete();
     return error;
   }
@@ -370,9 +373,23 @@ Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
       mapped.Append(entry);
   }
   adjacentCMeshSheets_ = mapped;
-  MeshContainerParts::Map_Parent(mapper, &meshParent_);
+  MeshContainerParts::Map_Parent(mapper, this, &meshParent_);
   MeshContainerParts::Map_CachedForm(mapper, &cachedCMeshString_, "CMeshString");
   return base;
+}
+
+void MeshString::Release_ReadLinks()
+{
+  // The sheets listed may not list the string: neither side keeps the other.
+  adjacentCMeshSheets_.Clear();
+  MeshString* named = nullptr;
+  if (cachedCMeshString_)
+    MeshCompressedServices::Call_CMeshString_Inquire_MeshString(cachedCMeshString_, &named);
+  if (named != this)
+  {
+    cachedCMeshString_ = nullptr;
+    compressed_ = false;
+  }
 }
 
 Error MeshString::Write_Native(NativeFileWriter* writer) const

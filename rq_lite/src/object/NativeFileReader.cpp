@@ -239,21 +239,41 @@ Error NativeFileReader::Finish_Read(Error result, EntityList<Entity> const& with
   }
   Error const completed = Complete_Read();
   uidMapper_.Inquire_Entities(false, &mapped);
-  Error const majors = EntitySupportScanner::Entities_Inquire_MajorEntities(&mapped, entities);
+  Error const roots = Inquire_Roots(mapped, entities);
   for (int i = entities->Size() - 1; i >= 0; i--)
     if (EntitySupportScanner::Entity_Inquire_Private((*entities)[i]))
-      entities->RemoveUnordered(i);
-  return majors != Error::No_errors ? majors : completed;
+      entities->Remove(i);
+  return roots != Error::No_errors ? roots : completed;
+}
+
+Error NativeFileReader::Inquire_Roots(EntityList<Entity> const& made, EntityList<Entity>* roots)
+{
+  EntityList<Entity> majors;
+  Error status = EntitySupportScanner::Entities_Inquire_MajorEntities(&made, &majors);
+  EntityList<Entity> support;
+  if (status == Error::No_errors)
+    status = EntitySupportScanner::Entities_Inquire_SupportEntities(majors, EntitySupportScanner::Relation_All, support,
+                                                                    nullptr);
+  roots->Clear();
+  if (status != Error::No_errors)
+    return status;
+  EntitySet<Entity> held;
+  for (int i = 0; i < support.Size(); i++)
+    held.Insert(support[i]);
+  for (int i = 0; i < made.Size(); i++)
+  {
+    Entity* const entity = made[i];
+    if (entity->Is_Major() || (!entity->Is_Topology() && !Attribute::Downcast(entity) && !held.Contains(entity) &&
+                               EntitySupportScanner::Entity_Inquire_Orphan(entity)))
+      roots->Append(entity);
+  }
+  return Error::No_errors;
 }
 
 Error NativeFileReader::Check_Reachable(EntityList<Entity> const& made) const
 {
-  // The roots: the major entities and those that report no parent.
   EntityList<Entity> roots;
-  Error status = EntitySupportScanner::Entities_Inquire_MajorEntities(&made, &roots);
-  for (int i = 0; i < made.Size() && status == Error::No_errors; i++)
-    if (!made[i]->Is_Major() && !Attribute::Downcast(made[i]) && EntitySupportScanner::Entity_Inquire_Orphan(made[i]))
-      roots.Append(made[i]);
+  Error status = Inquire_Roots(made, &roots);
   EntityList<Entity> support;
   if (status == Error::No_errors)
     status = EntitySupportScanner::Entities_Inquire_SupportEntities(roots, EntitySupportScanner::Relation_All, support,

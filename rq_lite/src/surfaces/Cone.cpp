@@ -86,6 +86,8 @@ Cone* Cone::Copy(bool share) const
 
 Error Cone::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const rho = radius_ + uv.V() * std::tan(semiAngle_ * toRadians);
@@ -96,6 +98,8 @@ Error Cone::Evaluate(Vector2D const& uv, Vector3D& S) const
 
 Error Cone::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const slope = std::tan(semiAngle_ * toRadians);
@@ -111,6 +115,8 @@ Error Cone::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vec
 Error Cone::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv, Vector3D& Suu,
                                  Vector3D& Suv, Vector3D& Svv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const slope = std::tan(semiAngle_ * toRadians);

@@ -59,6 +59,8 @@ Cylinder* Cylinder::Copy(bool share) const
 
 Error Cylinder::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();
@@ -68,6 +70,8 @@ Error Cylinder::Evaluate(Vector2D const& uv, Vector3D& S) const
 
 Error Cylinder::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();
@@ -81,6 +85,8 @@ Error Cylinder::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su,
 Error Cylinder::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv, Vector3D& Suu,
                                      Vector3D& Suv, Vector3D& Svv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   S = frame_.Origin();

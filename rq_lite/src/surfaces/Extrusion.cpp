@@ -4,6 +4,7 @@
 // entity slots with the native record.
 #include "rq/surfaces/Extrusion.h"
 
+#include <cmath>
 #include <memory>
 
 #include "rq/base/CharString.h"
@@ -106,6 +107,8 @@ Extrusion* Extrusion::Copy(bool share) const
 
 Error Extrusion::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Error const error = profile_.Get()->Evaluate(uv.U(), S);
   S = Swept(S, axis_, uv.V());
   return error;
@@ -113,6 +116,8 @@ Error Extrusion::Evaluate(Vector2D const& uv, Vector3D& S) const
 
 Error Extrusion::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Error const error = profile_.Get()->Evaluate_Derivative(uv.U(), S, Su);
   S = Swept(S, axis_, uv.V());
   Sv = axis_;
@@ -122,6 +127,8 @@ Error Extrusion::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su
 Error Extrusion::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv,
                                       Vector3D& Suu, Vector3D& Suv, Vector3D& Svv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Error const error = profile_.Get()->Evaluate_2ndDerivative(uv.U(), S, Su, Suu);
   S = Swept(S, axis_, uv.V());
   Sv = axis_;

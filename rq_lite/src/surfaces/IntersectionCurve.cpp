@@ -260,6 +260,8 @@ void IntersectionCurve::Inquire_Discontinuities(Array<double>& parameters, Array
 
 Error IntersectionCurve::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* model = nullptr;
   Error const error = Inquire_CachedCurve(&model, nullptr);
   if (error != Error::No_errors)
@@ -272,6 +274,8 @@ Error IntersectionCurve::Evaluate(double t, Vector3D& point) const
 
 Error IntersectionCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* model = nullptr;
   Error const error = Inquire_CachedCurve(&model, nullptr);
   if (error != Error::No_errors)
@@ -284,6 +288,8 @@ Error IntersectionCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D
 
 Error IntersectionCurve::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first, Vector3D& second) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* model = nullptr;
   Error const error = Inquire_CachedCurve(&model, nullptr);
   if (error != Error::No_errors)

@@ -114,6 +114,8 @@ Error IsoparameterCurve::Evaluate_PSpace(double t, Vector2D& uv, Vector2D* uvDer
 
 Error IsoparameterCurve::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Vector2D uv;
   Error const error = Evaluate_PSpace(t, uv, nullptr);
   if (error != Error::No_errors)
@@ -123,6 +125,8 @@ Error IsoparameterCurve::Evaluate(double t, Vector3D& point) const
 
 Error IsoparameterCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D& derivative) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Vector2D uv, duv;
   Error error = Evaluate_PSpace(t, uv, &duv);
   if (error != Error::No_errors)
@@ -144,6 +148,8 @@ Error IsoparameterCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D
 Error IsoparameterCurve::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& derivative,
                                                 Vector3D& secondDerivative) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* cached = nullptr;
   double actual = 0.0;
   Error const error = Inquire_CachedCurve(&cached, &actual);

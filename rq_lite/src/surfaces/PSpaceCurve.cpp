@@ -226,6 +226,8 @@ bool Wrap_Parameter(PSpaceCurve const* curve, Surface const* surface, BSplineCur
 
 Error PSpaceCurve::Evaluate(double t, Vector3D& point) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Surface const* const surface = surface_.Get();
   BSplineCurve const* const bspline = pspaceBSplineCurve_.Get();
   if (!surface || !bspline)
@@ -238,6 +240,8 @@ Error PSpaceCurve::Evaluate(double t, Vector3D& point) const
 
 Error PSpaceCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D& first) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Surface const* const surface = surface_.Get();
   BSplineCurve const* const bspline = pspaceBSplineCurve_.Get();
   if (!surface || !bspline)
@@ -259,6 +263,8 @@ Error PSpaceCurve::Evaluate_Derivative(double t, Vector3D& point, Vector3D& firs
 Error PSpaceCurve::Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first,
                                           Vector3D& second) const
 {
+  if (!std::isfinite(t))
+    return Error::Parameter_outofrange;
   Curve const* cached = nullptr;
   double tolerance = 0.0;
   Error error = Inquire_CachedCurve(&cached, &tolerance);
@@ -696,6 +702,12 @@ Error PSpaceCurve::Read_Native(NativeFileReader const* reader, Entity** entity)
   double tolerance = 0.0;
   if (error == Error::No_errors)
     error = reader->ReadReal64(&tolerance);
+  // A curve in the parameter space of no surface or of no B-spline is no curve at all.
+  if (error == Error::No_errors && (!curve->surface_.Inquire_EntityUID() || !curve->pspaceBSplineCurve_.Inquire_EntityUID()))
+  {
+    ErrorLogger::LogError("PSpaceCurve::Read_Native:  Record names no surface or no B-spline curve!\n");
+    error = Error::Parsing_error;
+  }
   if (error != Error::No_errors)
   {
     curve->Delete();

@@ -140,6 +140,8 @@ Plane* Plane::Copy(bool share) const
 
 Error Plane::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   S = frame_.Origin();
   S += Vector3D::Combine(frame_.XAxis(), uv.U(), frame_.YAxis(), uv.V());
   return Error::No_errors;
@@ -147,6 +149,8 @@ Error Plane::Evaluate(Vector2D const& uv, Vector3D& S) const
 
 Error Plane::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Evaluate(uv, S);
   Su = frame_.XAxis();
   Sv = frame_.YAxis();
@@ -156,6 +160,8 @@ Error Plane::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Ve
 Error Plane::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv,
                                   Vector3D& Suu, Vector3D& Suv, Vector3D& Svv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Evaluate_Partials(uv, S, Su, Sv);
   Suu = Suv = Svv = Vector3D(0.0, 0.0, 0.0);
   return Error::No_errors;

@@ -230,6 +230,8 @@ Error Revolution::Extend(Vector3D const* point, IntervalVector3D const* box, boo
 
 Error Revolution::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Error const error = profile_.Get()->Evaluate(uv.U(), S);
   TransformMatrix::Rotation(uv.V(), axis_, point_).Transform_Point3D(S);
   return error;
@@ -237,6 +239,8 @@ Error Revolution::Evaluate(Vector2D const& uv, Vector3D& S) const
 
 Error Revolution::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Error const error = profile_.Get()->Evaluate_Derivative(uv.U(), S, Su);
   Sv = axis_.CrossProduct(Radial(point_, axis_, S, nullptr));
   Sv *= DegreeToRadian;
@@ -250,6 +254,8 @@ Error Revolution::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& S
 Error Revolution::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv,
                                        Vector3D& Suu, Vector3D& Suv, Vector3D& Svv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Error const error = profile_.Get()->Evaluate_2ndDerivative(uv.U(), S, Su, Suu);
   Vector3D const r = Radial(point_, axis_, S, nullptr);
   Sv = axis_.CrossProduct(r);

@@ -96,6 +96,8 @@ Sphere* Sphere::Copy(bool share) const
 
 Error Sphere::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
@@ -105,6 +107,8 @@ Error Sphere::Evaluate(Vector2D const& uv, Vector3D& S) const
 
 Error Sphere::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);
@@ -118,6 +122,8 @@ Error Sphere::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, V
 Error Sphere::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv, Vector3D& Suu,
                                    Vector3D& Suv, Vector3D& Svv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   Vector3D r, t;
   ElementarySurfaceRules::Compute_RadialDirections(frame_, uv.U(), r, t);
   double const cv = std::cos(uv.V() * k), sv = std::sin(uv.V() * k);

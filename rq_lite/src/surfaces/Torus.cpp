@@ -214,6 +214,8 @@ Error Torus::Check_Integrity(int, Array<EntityError>* errors) const
 
 Error Torus::Evaluate(Vector2D const& uv, Vector3D& S) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   TorusPoint const p = At(frame_, uv);
   S = frame_.Origin();
   S += Vector3D::Combine(p.ru, majorRadius_ + minorRadius_ * p.cv, frame_.ZAxis(), minorRadius_ * p.sv);
@@ -222,6 +224,8 @@ Error Torus::Evaluate(Vector2D const& uv, Vector3D& S) const
 
 Error Torus::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   TorusPoint const p = At(frame_, uv);
   double const rho = majorRadius_ + minorRadius_ * p.cv;
   S = frame_.Origin();
@@ -235,6 +239,8 @@ Error Torus::Evaluate_Partials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Ve
 Error Torus::Evaluate_2ndPartials(Vector2D const& uv, Vector3D& S, Vector3D& Su, Vector3D& Sv, Vector3D& Suu,
                                   Vector3D& Suv, Vector3D& Svv) const
 {
+  if (!std::isfinite(uv.U()) || !std::isfinite(uv.V()))
+    return Error::Parameter_outofrange;
   TorusPoint const p = At(frame_, uv);
   double const rho = majorRadius_ + minorRadius_ * p.cv;
   S = frame_.Origin();

@@ -210,11 +210,11 @@ Error Coedge::Read_Native(NativeFileReader const* reader, Coedge* coedge)
 
 Error Coedge::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&cl_p_);
+  TopologyRecord::Map_Link(mapper, this, "loop", &cl_p_);
   mapper->Map_Entity(&lc_prev_p_);
-  mapper->Map_Entity(&lc_next_p_);
-  mapper->Map_Entity(&ec_next_p_);
-  mapper->Map_Entity(&ce_p_);
+  TopologyRecord::Map_Link(mapper, this, "next in loop", &lc_next_p_);
+  TopologyRecord::Map_Link(mapper, this, "next around edge", &ec_next_p_);
+  TopologyRecord::Map_Link(mapper, this, "edge", &ce_p_);
   return Error::No_errors;
 }
 

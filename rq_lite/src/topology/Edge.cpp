@@ -318,14 +318,14 @@ void Edge::Release_ReadLinks()
 
 Error Edge::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&ec_p_);
-  mapper->Map_Entity(&ev_start_p_);
+  TopologyRecord::Map_Link<Coedge, Wire>(mapper, this, "coedge", &ec_p_);
+  TopologyRecord::Map_Link(mapper, this, "start vertex", &ev_start_p_);
   mapper->Map_Entity(&ev_start_prev_p_);
   mapper->Map_Entity(&ev_start_next_p_);
-  mapper->Map_Entity(&ev_end_p_);
+  TopologyRecord::Map_Link(mapper, this, "end vertex", &ev_end_p_);
   mapper->Map_Entity(&ev_end_prev_p_);
   mapper->Map_Entity(&ev_end_next_p_);
-  mapper->Map_Entity(&estr_p_);
+  TopologyRecord::Map_Link(mapper, this, "string", &estr_p_);
   mapper->Map_Entity(&estr_prev_p_);
   mapper->Map_Entity(&estr_next_p_);
   return Error::No_errors;

@@ -222,10 +222,10 @@ Error Face::Read_Native(NativeFileReader const* reader, Face* face)
 
 Error Face::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&fst_p_);
+  TopologyRecord::Map_Link(mapper, this, "sheet", &fst_p_);
   mapper->Map_Entity(&fst_prev_p_);
-  mapper->Map_Entity(&fst_next_p_);
-  mapper->Map_Entity(&fl_p_);
+  TopologyRecord::Map_Link(mapper, this, "next in sheet", &fst_next_p_);
+  TopologyRecord::Map_Link(mapper, this, "loop", &fl_p_);
   return Error::No_errors;
 }
 

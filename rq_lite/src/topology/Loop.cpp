@@ -312,10 +312,10 @@ Error Loop::Read_Native(NativeFileReader const* reader, Loop* loop)
 
 Error Loop::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&lf_p_);
+  TopologyRecord::Map_Link(mapper, this, "face", &lf_p_);
   mapper->Map_Entity(&fl_prev_p_);
-  mapper->Map_Entity(&fl_next_p_);
-  mapper->Map_Entity(&lc_p_);
+  TopologyRecord::Map_Link(mapper, this, "next in face", &fl_next_p_);
+  TopologyRecord::Map_Link<Coedge, Wire>(mapper, this, "coedge", &lc_p_);
   return Error::No_errors;
 }
 

@@ -56,10 +56,10 @@ Error Model::Read_Native(NativeFileReader const* reader, Model* model)
 
 Error Model::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&mr_p_);
-  mapper->Map_Entity(&mstr_p_);
-  mapper->Map_Entity(&mwe_p_);
-  mapper->Map_Entity(&mwv_p_);
+  TopologyRecord::Map_Link(mapper, this, "region", &mr_p_);
+  TopologyRecord::Map_Link(mapper, this, "string", &mstr_p_);
+  TopologyRecord::Map_Link(mapper, this, "wire edge", &mwe_p_);
+  TopologyRecord::Map_Link(mapper, this, "wire vertex", &mwv_p_);
   // The rebuild's bound: no ring of the file holds more members than the file entities.
   Array<unsigned long> uids;
   mapper->Inquire_UIDs(&uids);
@@ -210,13 +210,20 @@ Error Model::Update_PostNativeRead()
   if (mwe_p_ && !Close_Ring(
                   mwe_p_, &Wire::w_prev_p_, &Wire::w_next_p_, bound,
                   [&](Wire* w) { return w->w_owner_p_ == this && Edge::Downcast(w->w_vertex); },
-                  [&](Wire* wire) { return Relink_Edge_(static_cast<Edge*>(wire->w_vertex), rebuild); }))
+                  [&](Wire* wire) {
+                    Edge* const edge = static_cast<Edge*>(wire->w_vertex);
+                    return edge->ec_p_ == wire && Relink_Edge_(edge, rebuild);
+                  }))
     return Broken("wire Edge", this);
   if (mwv_p_ && !Close_Ring(
                   mwv_p_, &Wire::w_prev_p_, &Wire::w_next_p_, bound,
                   [&](Wire* w) { return w->w_owner_p_ == this && Vertex::Downcast(w->w_vertex); },
                   [](Wire* wire) {
-                    static_cast<Vertex*>(wire->w_vertex)->ve_p_ = wire;
+                    // A vertex with edges, or met twice, is no wire vertex.
+                    Vertex* const vertex = static_cast<Vertex*>(wire->w_vertex);
+                    if (vertex->ve_p_)
+                      return false;
+                    vertex->ve_p_ = wire;
                     return true;
                   }))
     return Broken("wire Vertex", this);
@@ -268,19 +275,22 @@ bool Model::Rebuild_Loop_(Loop* loop, Rebuild_ const& rebuild)
     [&](Coedge* coedge) {
       Relink_StartSurfaceVertex_(coedge);
       Edge* const edge = coedge->ce_p_;
-      if (edge->ev_start_prev_p_)
-        return true;
-      // The radial ring must close on the edge before anything walks it.
+      // The radial ring of each coedge must close on the edge, and hold the edge's first
+      // coedge, before anything walks it.
       Coedge* radial = coedge;
+      bool first = false;
       for (int steps = 0;; steps++)
       {
         if (steps >= bound || !radial || radial->ce_p_ != edge)
           return false;
+        first = first || radial == edge->ec_p_;
         radial = radial->ec_next_p_;
         if (radial == coedge)
           break;
       }
-      return Relink_Edge_(edge, rebuild);
+      if (!first)
+        return false;
+      return edge->ev_start_prev_p_ || Relink_Edge_(edge, rebuild);
     });
 }
 

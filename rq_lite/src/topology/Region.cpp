@@ -177,10 +177,10 @@ Error Region::Read_Native(NativeFileReader const* reader, Region* region)
 
 Error Region::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&rm_p_);
+  TopologyRecord::Map_Link(mapper, this, "model", &rm_p_);
   mapper->Map_Entity(&rm_prev_p_);
-  mapper->Map_Entity(&rm_next_p_);
-  mapper->Map_Entity(&rs_p_);
+  TopologyRecord::Map_Link(mapper, this, "next in model", &rm_next_p_);
+  TopologyRecord::Map_Link(mapper, this, "shell", &rs_p_);
   return Error::No_errors;
 }
 

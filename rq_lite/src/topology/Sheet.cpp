@@ -379,13 +379,13 @@ Error Sheet::Read_Native(NativeFileReader const* reader, Sheet* sheet)
 
 Error Sheet::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&sts_p_[0]);
+  TopologyRecord::Map_Link(mapper, this, "front shell", &sts_p_[0]);
   mapper->Map_Entity(&sts_prev_p_[0]);
-  mapper->Map_Entity(&sts_next_p_[0]);
-  mapper->Map_Entity(&sts_p_[1]);
+  TopologyRecord::Map_Link(mapper, this, "next in front shell", &sts_next_p_[0]);
+  TopologyRecord::Map_Link(mapper, this, "back shell", &sts_p_[1]);
   mapper->Map_Entity(&sts_prev_p_[1]);
-  mapper->Map_Entity(&sts_next_p_[1]);
-  mapper->Map_Entity(&stf_p_);
+  TopologyRecord::Map_Link(mapper, this, "next in back shell", &sts_next_p_[1]);
+  TopologyRecord::Map_Link(mapper, this, "face", &stf_p_);
   return Error::No_errors;
 }
 

@@ -394,10 +394,10 @@ Error Shell::Read_Native(NativeFileReader const* reader, Shell* shell)
 
 Error Shell::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&sr_p_);
+  TopologyRecord::Map_Link(mapper, this, "region", &sr_p_);
   mapper->Map_Entity(&sr_prev_p_);
-  mapper->Map_Entity(&sr_next_p_);
-  mapper->Map_Entity(&sst_p_);
+  TopologyRecord::Map_Link(mapper, this, "next in region", &sr_next_p_);
+  TopologyRecord::Map_Link(mapper, this, "sheet", &sst_p_);
   return Error::No_errors;
 }
 

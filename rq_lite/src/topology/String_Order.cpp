@@ -152,10 +152,10 @@ Error String::Read_Native(NativeFileReader const* reader, String* string)
 
 Error String::Map_EntityReferences(UIDMapper const* mapper)
 {
-  mapper->Map_Entity(&strm_p_);
+  TopologyRecord::Map_Link(mapper, this, "model", &strm_p_);
   mapper->Map_Entity(&str_prev_p_);
-  mapper->Map_Entity(&str_next_p_);
-  mapper->Map_Entity(&stre_p_);
+  TopologyRecord::Map_Link(mapper, this, "next in model", &str_next_p_);
+  TopologyRecord::Map_Link(mapper, this, "edge", &stre_p_);
   return Error::No_errors;
 }
 

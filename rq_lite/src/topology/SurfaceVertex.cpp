@@ -259,8 +259,9 @@ Error SurfaceVertex::Scan_SupportEntities(EntitySupportScanner* scanner) const
 
 Error SurfaceVertex::Map_EntityReferences(UIDMapper const* mapper)
 {
-  // Until mapped the members hold the UIDs read.
-  mapper->Map_Entity(&sv_topology_p_);
+  // Until mapped the members hold the UIDs read; a record names the mesh vertex, a copy
+  // the coedge or vertex its source belongs to.
+  TopologyRecord::Map_Link<Vertex, Coedge>(mapper, this, "mesh vertex", &sv_topology_p_);
   mapper->Map_Entity(&sv_parent_p_);
   return Error::No_errors;
 }

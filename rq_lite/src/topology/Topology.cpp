@@ -4,6 +4,7 @@
 
 #include "rq/base/CharString.h"
 #include "rq/object/ErrorLogger.h"
+#include "rq/object/UIDMapper.h"
 
 namespace RQ
 {
@@ -32,6 +33,30 @@ Entity* Topology::Copy(bool share) const
 
 bool Topology::Is_CurvedTopology() const
 {
+  return false;
+}
+
+bool Topology::Check_ReadLink(UIDMapper const* mapper, Topology const* holder, char const* field,
+                              Entity const* linked, bool allowed)
+{
+  if (!linked)
+    return true;
+  if (allowed)
+  {
+    Topology const* const other = Topology::Downcast(linked);
+    // A Wire belongs to no family: it stands for an entity of its holder's.
+    if (!other || !other->Inquire_Factory() || !holder->Inquire_Factory() ||
+        other->Is_CurvedTopology() == holder->Is_CurvedTopology())
+      return true;
+  }
+  mapper->Set_InvalidEntityMaps();
+  if (!mapper->Inquire_Quiet())
+    ErrorLogger::LogError(CharString::Sprintf(
+      "Topology::Map_EntityReferences:  Record #%llu (%s): field %s links to #%llu (%s)!\n",
+      static_cast<unsigned long long>(mapper->ReverseMap_UID(UIDMapper::Entity_UID(holder))),
+      holder->Inquire_Description(), field,
+      static_cast<unsigned long long>(mapper->ReverseMap_UID(UIDMapper::Entity_UID(linked))),
+      linked->Inquire_Description()));
   return false;
 }
 

@@ -11,6 +11,8 @@
 #include "rq/object/EntityExtentBox.h"
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
+#include "rq/object/UIDMapper.h"
+#include "rq/topology/Topology.h"
 
 namespace RQ
 {
@@ -73,6 +75,21 @@ Error Read_UIDs(NativeFileReader const* reader, T**... fields)
   Error error;
   static_cast<void>((((error = Read_UID(reader, fields)) == Error::No_errors) && ...));
   return error;
+}
+
+// Maps a reference field read from a record and tests what it maps to (Topology::
+// Check_ReadLink): of one of the classes `Allowed` (any class of the field's type when
+// none is given) and of the holder's family. A link that fails is emptied.
+template<class... Allowed, class T>
+void Map_Link(UIDMapper const* mapper, Topology const* holder, char const* field, T** slot)
+{
+  mapper->Map_Entity(slot);
+  if (!*slot)
+    return;
+  bool allowed = sizeof...(Allowed) == 0;
+  static_cast<void>(((allowed = allowed || Allowed::Downcast(*slot) != nullptr) || ...));
+  if (!Topology::Check_ReadLink(mapper, holder, field, *slot, allowed))
+    *slot = nullptr;
 }
 
 } // namespace TopologyRecord

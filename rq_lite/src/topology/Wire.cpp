@@ -13,8 +13,12 @@
 #include "rq/object/NativeFileReader.h"
 #include "rq/object/NativeFileWriter.h"
 #include "rq/object/UIDMapper.h"
+#include "rq/topology/Edge.h"
 #include "rq/topology/Loop.h"
+#include "rq/topology/Model.h"
+#include "rq/topology/Vertex.h"
 #include "TopologyRing.h"
+#include "TopologyRecord.h"
 
 namespace RQ
 {
@@ -96,9 +100,9 @@ Error Wire::Scan_SupportEntities(EntitySupportScanner* scanner) const
 Error Wire::Map_EntityReferences(UIDMapper const* mapper)
 {
   mapper->Map_Entity(&w_prev_p_);
-  mapper->Map_Entity(&w_next_p_);
-  mapper->Map_Entity(&w_owner_p_);
-  mapper->Map_Entity(&w_vertex);
+  TopologyRecord::Map_Link(mapper, this, "next wire", &w_next_p_);
+  TopologyRecord::Map_Link<Model, Vertex>(mapper, this, "owner", &w_owner_p_);
+  TopologyRecord::Map_Link<Edge, Vertex, Loop>(mapper, this, "entity", &w_vertex);
   return Error::No_errors;
 }
 

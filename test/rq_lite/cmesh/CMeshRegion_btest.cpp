@@ -235,7 +235,8 @@ TEST(CMeshRegion, LinearizeKeepsCornersAndSheetNodes)
 }
 
 // Only the form registered with its mesh region kills the region's vertices when it goes;
-// a copy and a second form share them and kill none.
+// a copy shares them and kills none. A second form of the region is refused: it would
+// outlive the region it points to.
 TEST(CMeshRegion, DestroyingACopyLeavesTheOriginalsVerticesIntact)
 {
   RQ::CMeshServices::Install();
@@ -247,10 +248,13 @@ TEST(CMeshRegion, DestroyingACopyLeavesTheOriginalsVerticesIntact)
   ASSERT_EQ(Create(region, CMeshElement::Tet10, cells.second), Error::No_errors);
   int const before = ModelVertexCount(scene.model);
 
-  CMeshRegion* const second = CMeshRegion::Create(meshRegion);
+  {
+    RecordingErrorHandler errors;
+    EXPECT_EQ(CMeshRegion::Create(meshRegion), nullptr);
+    ASSERT_EQ(errors.Texts("error").size(), 1u);
+    EXPECT_EQ(errors.Texts("error")[0].rfind("CMeshRegion::Create:  ", 0), 0u) << errors.Texts("error")[0];
+  }
   EXPECT_EQ(meshRegion->Inquire_CachedCMeshRegion(), region);
-  ASSERT_EQ(second->Append_CMeshCell(region->Inquire_CMeshCell(0), false), 0);
-  second->Delete();
   CMeshRegion* const copy = new CMeshRegion(*region);
   EXPECT_EQ(copy->Inquire_MeshRegion(), meshRegion);
   ASSERT_EQ(copy->Inquire_NumCMeshCells(), 2);

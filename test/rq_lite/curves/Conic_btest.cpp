@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/curves/BSplineCurveServices.h"
+#include "rq/curves/Ellipse.h"
 #include "rq/object/EntityError.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/NativeFileReader.h"
@@ -531,7 +533,7 @@ TEST(ConicRecordXML, ARecordIsReadWithoutChecksAndIntegrityReportsANegativeWeigh
     stream.WriteVector3(Vector3D(1.0, 1.0, 0.0));
     stream.WriteVector3(Vector3D(0.0, 1.0, 0.0));
     stream.WriteReal64(-1.0);
-    stream.WriteInterval(Interval(3.0, 2.0));
+    stream.WriteInterval(Interval(0.2, 0.8));
     stream.WriteObjectFooter();
   });
   RQTest::FileStream stream(path, true, false);
@@ -545,7 +547,7 @@ TEST(ConicRecordXML, ARecordIsReadWithoutChecksAndIntegrityReportsANegativeWeigh
   EXPECT_EQ(conic->Inquire_Weight(), -1.0);
   Interval limits;
   conic->Inquire_Limits(limits);
-  EXPECT_EQ(limits, Interval(3.0, 2.0));
+  EXPECT_EQ(limits, Interval(0.2, 0.8));
   RQTest::RecordingErrorHandler handler;
   RQ::Array<RQ::EntityError> errors;
   errors.Resize(1);
@@ -553,6 +555,49 @@ TEST(ConicRecordXML, ARecordIsReadWithoutChecksAndIntegrityReportsANegativeWeigh
   EXPECT_EQ(errors.Size(), 0);
   EXPECT_EQ(handler.Texts("error"), std::vector<std::string>{"Conic::Check_Integrity:  Invalid weight!!\n\tvalue = "
                                                              "-1.000000, minimum = 0.000000\n"});
+}
+
+// Reversed limits would make every evaluation fail and the length negative: the read
+// refuses them, for a conic as for an ellipse.
+TEST(ConicRecordXML, ReversedLimitsAreRefusedOnRead)
+{
+  varntest::ScratchFolder folder{"rq_conics"};
+  std::string const path = folder.file("reversed.xml");
+  for (Interval const& limits : {Interval(0.8, 0.2), Interval(1.0, 0.0), Interval(3.0, 2.0)})
+    for (bool conic : {true, false})
+    {
+      SCOPED_TRACE(testing::Message() << (conic ? "conic " : "ellipse ") << limits.Min() << " " << limits.Max());
+      RQTest::Write_CraftedFile(path, true, [&](RQ::DataStream& stream) {
+        stream.WriteObjectHeader(conic ? "Conic" : "Ellipse", 1);
+        stream.WriteVector3(Vector3D(1.0, 0.0, 0.0));
+        stream.WriteVector3(conic ? Vector3D(1.0, 1.0, 0.0) : Vector3D(0.0, 0.0, 1.0));
+        stream.WriteVector3(Vector3D(0.0, 1.0, 0.0));
+        stream.WriteReal64(conic ? 0.5 : 2.0);
+        if (!conic)
+          stream.WriteReal64(1.0);
+        stream.WriteInterval(limits);
+        stream.WriteObjectFooter();
+      });
+      RQTest::FileStream stream(path, true, false);
+      ASSERT_NE(stream.Get(), nullptr);
+      RQTest::RecordingErrorHandler handler;
+      RQ::EntityList<RQ::Entity> read;
+      if (conic)
+      {
+        ConicFileReader reader(stream.Get(), "Conic");
+        EXPECT_EQ(reader.ReadDataStream(&read), Error::Parsing_error);
+      }
+      else
+      {
+        RQTest::KindFileReader<RQ::Ellipse> reader(stream.Get(), "Ellipse");
+        EXPECT_EQ(reader.ReadDataStream(&read), Error::Parsing_error);
+      }
+      EXPECT_EQ(read.Size(), 0);
+      std::vector<std::string> const errors = handler.Texts("error");
+      ASSERT_FALSE(errors.empty());
+      EXPECT_EQ(errors[0], std::string(RQ::CharString::Sprintf("NativeFileReader::ReadLimits:  Invalid limits [%.17g, %.17g]!\n",
+                                                                limits.Min(), limits.Max()).ConstData()));
+    }
 }
 
 TEST(ConicRecordXML, ARecordCutShortFailsTheReadAndMakesNoConic)

@@ -450,8 +450,8 @@ TEST_P(EllipseRecord, ReadMembersAreKeptUncheckedAndIntegrityReportsThem)
       {"too wide", 2.0, 1.0, Interval(-10.0, 360.0), Error::Parameter_outofrange,
        "Ellipse::Check_Integrity:  Limits too large!!\n\tLimits = " + Text(Interval(-10.0, 360.0)) +
            ", max width = 360.000000\n"},
-      {"too narrow", 2.0, 1.0, Interval(3.0, 2.0), Error::Interval_too_small,
-       "Ellipse::Check_Integrity:  Limits too small!!\n\tLimits = " + Text(Interval(3.0, 2.0)) +
+      {"too narrow", 2.0, 1.0, Interval(2.0, 2.0), Error::Interval_too_small,
+       "Ellipse::Check_Integrity:  Limits too small!!\n\tLimits = " + Text(Interval(2.0, 2.0)) +
            ", min width = 0.000000\n"},
       {"no major radius", 0.0, 1.0, Interval(0.0, 90.0), Error::Invalid_specification,
        "Ellipse::Check_Integrity:  Invalid major radius!!\n\tvalue = 0.000000, minimum = 0.000000\n"},

@@ -96,7 +96,8 @@ public:
   };
 
   // A new compressed region for the mesh region (registered with it as above; null for
-  // none).
+  // none). A mesh region that has a form already gets no second one: "CMeshRegion::
+  // Create:  %s %p already has a compressed form!" at error level and null.
   static CMeshRegion* Create(MeshRegion const* meshRegion);
   explicit CMeshRegion(MeshRegion const* meshRegion);
   // Takes meshRegion_ of the other, then assigns; registers nowhere.
@@ -307,6 +308,9 @@ protected:
   // meshRegion_ as a MeshRegion, then each node slot as a MeshVertex, by the mapper's
   // rules; 0.
   Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // After a failed read: the form drops its nodes and keeps its mesh region only when that
+  // region names it (see CMeshSheet::Release_ReadLinks).
+  void Release_ReadLinks() override;
   // The entity header "CMeshRegion", the UID of meshRegion_, an Int32 cell count and each
   // cell's record; the first failure.
   Error Write_Native(NativeFileWriter* writer) const override;

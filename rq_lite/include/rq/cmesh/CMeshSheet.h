@@ -240,6 +240,10 @@ protected:
   Entity* Internal_Copy() const override;
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
   Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // After a failed read each entity read is deleted on its own: the form drops its nodes
+  // and its strings (taking itself out of their lists) and keeps its mesh sheet only when
+  // that sheet names it, so that its destructor follows no link to an entity deleted first.
+  void Release_ReadLinks() override;
   Error Write_Native(NativeFileWriter* writer) const override;
 
 private:

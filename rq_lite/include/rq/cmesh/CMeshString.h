@@ -211,6 +211,9 @@ protected:
   // The UID of the mesh string to a MeshString, each used node slot to a MeshVertex, by
   // the mapper's rules (wrong class or unmapped: logged, flagged, null); always 0.
   Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // After a failed read: the form drops its nodes and keeps its mesh string only when that
+  // string names it (see CMeshSheet::Release_ReadLinks).
+  void Release_ReadLinks() override;
   // The entity header "CMeshString", the UID of the mesh string, Int32 record count and
   // the records (CMeshEdge::Write_Native); the first writer error.
   Error Write_Native(NativeFileWriter* writer) const override;

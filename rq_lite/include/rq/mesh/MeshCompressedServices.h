@@ -41,6 +41,7 @@ class Entity;
 class EntityError;
 class MeshEdge;
 class MeshFace;
+class MeshRegion;
 class MeshSheet;
 class MeshString;
 class String;
@@ -123,6 +124,8 @@ struct MeshCompressedServices
   Error (*CMeshString_Check_Integrity)(CMeshString const* string, int level, Array<EntityError>* errors) = nullptr;
   // The compressed string as an entity (for support scans and file UIDs); 0.
   Error (*CMeshString_Inquire_Entity)(CMeshString const* string, Entity const** entity) = nullptr;
+  // The mesh string the form names (null for none).
+  Error (*CMeshString_Inquire_MeshString)(CMeshString const* string, MeshString** meshString) = nullptr;
   // Entity::Delete of the compressed string and its code.
   Error (*CMeshString_Delete)(CMeshString* string) = nullptr;
   // UIDMapper::Map_Entity of a slot that holds a compressed string (or, after reading,
@@ -140,6 +143,7 @@ struct MeshCompressedServices
   static Error Call_CMeshString_Compute_ExtentBox(CMeshString const* string, IntervalVector3D* box);
   static Error Call_CMeshString_Check_Integrity(CMeshString const* string, int level, Array<EntityError>* errors);
   static Error Call_CMeshString_Inquire_Entity(CMeshString const* string, Entity const** entity);
+  static Error Call_CMeshString_Inquire_MeshString(CMeshString const* string, MeshString** meshString);
   static Error Call_CMeshString_Delete(CMeshString* string);
   static Error Call_CMeshString_Map(UIDMapper const* mapper, CMeshString** slot);
   static Error Call_CMeshString_Expand(CMeshString const* string);
@@ -271,6 +275,8 @@ struct MeshCompressedServices
   Error (*CMeshRegion_Check_Integrity)(CMeshRegion const* region, int level, Array<EntityError>* errors) = nullptr;
   // The compressed region as an entity (support scans, file UIDs); 0.
   Error (*CMeshRegion_Inquire_Entity)(CMeshRegion const* region, Entity const** entity) = nullptr;
+  // The mesh region the form names (null for none).
+  Error (*CMeshRegion_Inquire_MeshRegion)(CMeshRegion const* region, MeshRegion** meshRegion) = nullptr;
   // Entity::Delete of the compressed region.
   Error (*CMeshRegion_Delete)(CMeshRegion* region) = nullptr;
   // UIDMapper::Map_Entity of a slot that holds a compressed region (or, after reading, its
@@ -282,6 +288,7 @@ struct MeshCompressedServices
   static Error Call_CMeshRegion_Linearize(CMeshRegion* region, bool subdivide);
   static Error Call_CMeshRegion_Check_Integrity(CMeshRegion const* region, int level, Array<EntityError>* errors);
   static Error Call_CMeshRegion_Inquire_Entity(CMeshRegion const* region, Entity const** entity);
+  static Error Call_CMeshRegion_Inquire_MeshRegion(CMeshRegion const* region, MeshRegion** meshRegion);
   static Error Call_CMeshRegion_Delete(CMeshRegion* region);
   static Error Call_CMeshRegion_Map(UIDMapper const* mapper, CMeshRegion** slot);
 

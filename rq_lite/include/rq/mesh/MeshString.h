@@ -221,6 +221,9 @@ protected:
   Entity* Internal_Copy() const override;
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
   Error Map_EntityReferences(UIDMapper const* mapper) override;
+  // After a failed read: a compressed form that does not name this container back is
+  // dropped (its own deletion would leave the slot dangling).
+  void Release_ReadLinks() override;
   Error Write_Native(NativeFileWriter* writer) const override;
   Error Handle_DeleteEvent(DeleteEvent const* event) override;
   void Reset_ExtentBox_Cached() override;

@@ -39,9 +39,10 @@
 //     Unresolved_entitymap (2106), one to the wrong class Invalid_entitymap (2107), both
 //     with "NativeFileReader::ReadDataStream:  Entity mapping error occurred - aborting
 //     read!" and before the post-read updates;
-//   - after the updates, an entity that names parents but is neither major nor in the
-//     support of a major or parentless entity read (nothing would own it): "NativeFileReader::ReadDataStream:  Entity
-//     #%llu (%s) belongs to nothing that was read!" and Parsing_error (2091).
+//   - after the updates, an entity that is neither major nor in the support of a major or
+//     parentless entity read (nothing would own it; topology counts as parentless never,
+//     only its model owns it): "NativeFileReader::ReadDataStream:  Entity #%llu (%s)
+//     belongs to nothing that was read!" and Parsing_error (2091).
 // A failed read hands out nothing, and leaves what it made deletable: the references not
 // mapped yet are mapped (a UID that no record defined becomes null, silently) and every
 // entity drops the links its rebuild made into others (Release_ReadLinks). The entities
@@ -114,8 +115,10 @@ public:
   Error Register_AttributeReader(char const* className, AttributeReaderFunction reader,
                                  AttributeRegistry* registry);
 
-  // Reads the whole stream; on success `result` holds the major entities read, without
-  // private support entities, in record order.
+  // Reads the whole stream; on success `result` holds the roots read (the major entities
+  // and the parentless ones outside their support other than topology, see
+  // Inquire_Roots), without private support entities, in record order: everything read is
+  // in the result or in the support of what is.
   Error ReadDataStream(EntityList<Entity>* result);
   // Tries the native binary, swapped binary, XML and legacy text encodings in that order
   // and reads only the header of the first that fits. None fits (a missing file included):
@@ -233,11 +236,15 @@ private:
   Error Read_UIDListCount(bool empty, char const* notEmptyMessage, int* count) const;
   // The mapping pass, the post-read updates and the result list (steps after the records).
   Error Finish_Read(Error result, EntityList<Entity> const& withoutUID, EntityList<Entity>* entities);
-  // Every entity read (attributes aside) must be a root (a major entity, or one that
-  // reports no parent) or in the support of one: a record that names parents but that no
-  // root reaches would be handed to nobody. Else "NativeFileReader::ReadDataStream:
+  // Every entity read (attributes aside) must be a root (Inquire_Roots) or in the support
+  // of one: a record that no root reaches would be handed to nobody. Else "NativeFileReader::ReadDataStream:
   // Entity #%llu (%s) belongs to nothing that was read!" and 2091.
   Error Check_Reachable(EntityList<Entity> const& made) const;
+  // The roots among the entities, in their order: the major entities, and those outside
+  // their support that report no parent, except attributes and topology, which only its
+  // model owns (a topology record that names no owner would be handed to nobody, and its
+  // rings, which no model rebuilt, are not walked); the scan's failure, else 0.
+  static Error Inquire_Roots(EntityList<Entity> const& made, EntityList<Entity>* roots);
   // After a failure: maps what is not mapped yet and releases the links the rebuild made,
   // so that the caller can delete each entity on its own.
   void Release_FailedRead(EntityList<Entity> const& withoutUID, bool mapped);

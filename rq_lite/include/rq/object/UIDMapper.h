@@ -282,6 +282,7 @@ public:
   // message (the flags are still set): for a mapping whose only aim is to leave no number
   // in a reference, as before deleting what a failed read made.
   void Assign_Quiet(bool quiet) { quiet_ = quiet; }
+  bool Inquire_Quiet() const { return quiet_; }
 
 protected:
   AttributeRegistry* Inquire_Registry(bool forward) const

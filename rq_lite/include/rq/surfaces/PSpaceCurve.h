@@ -267,7 +267,9 @@ protected:
   // The record "PSpaceCurve"; the first failing write's error.
   Error Write_Native(NativeFileWriter* writer) const override;
   // Reads the two UIDs (kept in the references until they are mapped) and the tolerance
-  // into a new curve; `entity` is null first and on the first failing read.
+  // into a new curve; `entity` is null first and on the first failing read. A UID of 0
+  // for either logs "PSpaceCurve::Read_Native:  Record names no surface or no B-spline
+  // curve!" and gives Parsing_error (2091).
   static Error Read_Native(NativeFileReader const* reader, Entity** entity);
 
   // A change of the B-spline flushes the cache and broadcasts a ChangeEvent of this curve

@@ -34,6 +34,7 @@ namespace RQ
 {
 
 class TopologyFactory;
+class UIDMapper;
 
 class Topology : public Entity
 {
@@ -51,6 +52,16 @@ public:
   // The factory through which operations on this entity make new entities of its family
   // (curved or mesh). Every realisation answers its family's factory.
   virtual TopologyFactory const* Inquire_Factory() const = 0;
+
+  // The test of one reference a native record read, once mapped: the entity `linked` that
+  // the field `field` of `holder` maps to must be of a class the field allows (`allowed`,
+  // the caller's test) and, when both are topology of a family (not Wires), of the
+  // holder's family. True when it is (or `linked` is null); else, unless the mapper is
+  // quiet, "Topology::Map_EntityReferences:  Record #%llu (%s): field %s links to #%llu
+  // (%s)!" at error level, the mapper's invalid flag is set (the read fails with
+  // Invalid_entitymap, 2107) and false: the caller empties the field.
+  static bool Check_ReadLink(UIDMapper const* mapper, Topology const* holder, char const* field,
+                             Entity const* linked, bool allowed);
 
 protected:
   Topology() = default;
