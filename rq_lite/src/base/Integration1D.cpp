@@ -194,15 +194,15 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     head_--;
   }
   *result = sum_;
-  // Pieces accepted at the deepest level have not met their own targets. In absolute mode
-  // the call still succeeds when the errors of all pieces together meet the tolerance; in
-  // relative mode such a piece is narrower than the tolerance times the range, so its
-  // error is within the tolerance times the range times the integrand's size on it.
+  // Pieces accepted at the deepest level have not met their own targets: the call still
+  // succeeds when the errors of all pieces together meet the tolerance.
   if (limits.Code() != Error::No_errors)
     return limits.Code();
-  if (relative_)
-    return Error::No_errors;
-  return error <= tolerance_ + rounding ? Error::No_errors : Error::Not_converging;
+  // The errors of all pieces together meet the tolerance (times the result in relative
+  // mode, never below the relative mode's floor by width), or the call has not converged.
+  double const allowed = relative_ ? std::max(tolerance_ * std::fabs(sum_), tolerance_ * Tolerance::DivideByZero_)
+                                   : tolerance_;
+  return error <= allowed + rounding ? Error::No_errors : Error::Not_converging;
 }
 
 CharString Integration1D::Statistics_ToCharString() const

@@ -404,9 +404,9 @@ public:
     *result = sum;
     if (code != Error::No_errors)
       return code;
-    if (relative)
-      return Error::No_errors;
-    return error <= tolerance + rounding ? Error::No_errors : Error::Not_converging;
+    double const allowed =
+      relative ? std::max(tolerance * std::fabs(sum), tolerance * RQ::Tolerance::DivideByZero_) : tolerance;
+    return error <= allowed + rounding ? Error::No_errors : Error::Not_converging;
   }
 
   Integration1D::Statistics stats;

@@ -28,10 +28,12 @@
 // integral of |f|); a tolerance below it is met to the rounding. An interval at the
 // deepest level allowed (from -log2 of a relative tolerance, limited to 4 ... 32; 32 in
 // absolute mode) is accepted as it is, as at an integrable singularity, a jump, or where
-// the integral is zero up to the rounding of the integrand. In relative mode such an
-// interval is narrower than the tolerance times the range, so it adds at most that times
-// the integrand's size on it. In absolute mode the call returns Not_converging unless the
-// errors of all accepted intervals together are within the tolerance.
+// the integral is zero up to the rounding of the integrand. The call returns
+// Not_converging unless the errors of all accepted intervals together are within the
+// tolerance (absolute mode) or the tolerance times |result| (relative mode; never below
+// tolerance x Tolerance::DivideByZero_), plus the rounding: an integrable singularity such
+// as 1/sqrt(x) at an end is integrated as far as the levels allow and answered 2054 when
+// that misses the tolerance.
 // The limits of work end the refinement without losing the result:
 // past 1000 passes the warning "Integration1D::Integrate:  Exceeded maximum iterations
 // (max = 1000)!\n" is logged once per call and Not_converging returned; a full stack of 50

@@ -47,6 +47,7 @@
 #define RQ_BASE_POLYNOMIALSYSTEM_H
 
 #include <memory>
+#include <vector>
 
 #include "rq/base/Array.h"
 #include "rq/base/Interval.h"
@@ -138,6 +139,14 @@ private:
   int* count_ = nullptr;
   Interval const* range_ = nullptr;
   bool quiet_ = false; // the search of a derivative: no warnings of its own
+  int mergeDepth_ = 0; // how many multiple-root checks enclose the current search
+  int capacity_ = 0;   // how many results the current search may record
+  struct RootBuffer
+  {
+    std::vector<double> roots;
+    std::vector<int> multiplicities;
+  };
+  std::vector<RootBuffer> buffers_; // the results of the search at each depth of checks
   bool mergeShortcut_ = true;
   long shortcutsTaken_ = 0;
   std::unique_ptr<RootCache> results_; // kept results of repeated searches (made on first use)
