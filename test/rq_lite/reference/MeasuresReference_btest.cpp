@@ -129,3 +129,28 @@ TEST(MeasuresReference, KeptEllipseLengthsBeyondTheLimits)
       << c.low << " " << c.high;
   }
 }
+
+TEST(MeasuresReference, KeptIntegration1DJumpsInTheEndGaps)
+{
+  // A step that lies between an end of an interval and its outermost node, where neither
+  // rule looks, was accepted with status 0 at 1.5e-6 relative off (tolerance 1.8e-9).
+  struct Case
+  {
+    double scale, s, a, b, tolerance;
+    bool relative;
+  } const cases[] = {
+    {109825.62205265532, 0.90020290649631229, 0.76051691765147211, 1.3407900397311543, 1.8325391246904062e-09, true},
+    {-2.3604793698808861, 21.987614668946325, 15.918797452173136, 25.635502165014628, 2.4593309142488838e-08, false},
+    {-0.00019958705361925434, -0.09064371205342521, -0.10220597540929061, -0.024308569416001624,
+     4.9489753891467443e-11, false},
+  };
+  for (Case const& c : cases)
+  {
+    double result = 0.0, exact = 0.0;
+    RQ::Error const code =
+      MeasuresCampaign::Integrate_Closed(4, c.scale, 0.0, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
+    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
+    if (code == RQ::Error::No_errors)
+      EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
+  }
+}

@@ -8,13 +8,18 @@
 //
 // Rule: every interval is integrated with the 15-point Kronrod rule (15 evaluations) and
 // its error taken as the difference from the 7-point Gauss rule on the same points, which
-// bounds the Kronrod result's error by far for a smooth integrand. A pass examines the
+// bounds the Kronrod result's error by far for a smooth integrand. Neither rule looks
+// between an end and its outermost node (0.4 % of the width): the integrand at the ends
+// (from the parent interval where it has them, else evaluated with the rule's points) is
+// compared with the quadratic through the three outermost nodes, and a miss well beyond
+// what a smooth integrand gives there (a jump or a kink in that gap) adds the miss times
+// the gap to the error. A pass examines the
 // interval on top of the stack: it is accepted when its error is within its target, else
 // split in halves (the right half on top). The whole range and its halves are always split
 // (the first accepted intervals are quarters of it), so that an oscillation on the scale of
 // the range cannot make the two rules agree by chance; their rules are evaluated only when
 // a limit of work (below) accepts one of them, so a call that accepts the quarters costs 60
-// evaluations.
+// evaluations and the quarters' ends (68).
 //
 // Accuracy: the target of an interval is |estimate| x tolerance in relative mode and its
 // share of the tolerance (halved at every split) in absolute mode, never below the
@@ -119,6 +124,15 @@ private:
     double tolerance; // 0 in relative mode
     unsigned level;
     bool estimated; // false: the rules are not evaluated yet (estimate, error, magnitude unset)
+    double centre;  // the integrand at the midpoint (when estimated)
+    double ends[2]; // the integrand at a and b (when known)
+    bool endKnown[2];
+  };
+  // The integrand at the ends of a new record, where known.
+  struct EndValues
+  {
+    bool known[2] = {false, false};
+    double values[2] = {0.0, 0.0};
   };
 
   Interval const* range_ = nullptr;
@@ -134,7 +148,8 @@ private:
   void Estimate(double a, double b, double tolerance, unsigned level, Record& record);
   // Sets record to [a, b], integrated now unless defer and the level is one that is always
   // split.
-  void Stack_Record(double a, double b, double tolerance, unsigned level, bool defer, Record& record);
+  void Stack_Record(double a, double b, double tolerance, unsigned level, bool defer, EndValues const& ends,
+                    Record& record);
   // InitTopInterval and SplitTopInterval, deferring the rules of the levels always split.
   void Start(bool defer);
   void Split(bool defer);
