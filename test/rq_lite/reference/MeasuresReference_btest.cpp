@@ -151,6 +151,8 @@ TEST(MeasuresReference, KeptIntegration1DJumpsInTheEndGaps)
       MeasuresCampaign::Integrate_Closed(4, c.scale, 0.0, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
     double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
     if (code == RQ::Error::No_errors)
+    {
       EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
+    }
   }
 }
