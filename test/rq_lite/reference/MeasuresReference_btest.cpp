@@ -3,14 +3,18 @@
 // lengths of curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <sstream>
 #include <vector>
 
 #include "MeasuresCampaign.h"
 #include "rq/base/Frame.h"
 #include "rq/base/Interval.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Ellipse.h"
 
 namespace
@@ -64,6 +68,9 @@ TEST(MeasuresReference, KeptPolynomialRoots)
     // Copies of the double root filled the degree's room before the simple root came.
     {"huge double and simple", 29986.301749673508, {0.62552673898088851, 0.8096783203549448, 0.62552673898088851}},
     {"double, triple and simple", 0.35545479119928453, {0.15040039866760871, 0.6, 0.6, 0.85, 0.85, 0.85}},
+    // Multiplicities up to the depth of the nested checks (5).
+    {"quadruple and simple", -2.0, {0.3, 0.3, 0.3, 0.3, 0.8}},
+    {"quintuple", 1.0, {0.55, 0.55, 0.55, 0.55, 0.55}},
   };
   for (Case const& c : cases)
   {
@@ -155,4 +162,64 @@ TEST(MeasuresReference, KeptIntegration1DJumpsInTheEndGaps)
       EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
     }
   }
+}
+
+// The closest points on short cubic curves rest on the root finder: seeded cubics 0.01
+// and 0.003 long and points near them, each answer against the best of a dense sampling refined by
+// golden sections (7 of 4,000 were wrong when the multiple-root check merged distinct
+// roots).
+TEST(MeasuresReference, ClosestPointsOnShortCubicsAgreeWithDenseSampling)
+{
+  std::mt19937_64 random(4000);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int wrong = 0;
+  for (int trial = 0; trial < 4000; trial++)
+  {
+    double const size = trial % 2 ? 0.01 : 0.003;
+    RQ::BSplineCurve* curve = nullptr;
+    ASSERT_EQ(RQ::BSplineCurve::Create_Bezier(&curve, 2, 3, 3, false, false), RQ::Error::No_errors);
+    curve->bsplineData.Assign_Knot(0, 0, 0.0);
+    curve->bsplineData.Assign_Knot(1, 0, 1.0);
+    double points[4][3];
+    for (int i = 0; i < 4; i++)
+    {
+      for (int k = 0; k < 3; k++)
+        points[i][k] = (i / 3.0) * size * (k == 0 ? 1.0 : 0.0) + 0.4 * size * unit(random);
+      curve->bsplineData.Assign_ControlPoint(i, 0, points[i]);
+    }
+    // Near the curve: at the scale of its own size, and much nearer.
+    double const reach = trial % 4 < 2 ? size : 0.01 * size;
+    RQ::Vector3D const q(0.5 * size + reach * unit(random), reach * unit(random), reach * unit(random));
+    auto distance = [&](double t) {
+      double b[4] = {(1 - t) * (1 - t) * (1 - t), 3 * t * (1 - t) * (1 - t), 3 * t * t * (1 - t), t * t * t};
+      double p[3] = {0, 0, 0};
+      for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 3; k++)
+          p[k] += b[i] * points[i][k];
+      return std::hypot(p[0] - q.X(), p[1] - q.Y(), p[2] - q.Z());
+    };
+    int const samples = 2000;
+    int best = 0;
+    for (int i = 1; i <= samples; i++)
+      if (distance(static_cast<double>(i) / samples) < distance(static_cast<double>(best) / samples))
+        best = i;
+    double lo = std::max(0.0, (best - 1.0) / samples), hi = std::min(1.0, (best + 1.0) / samples);
+    for (int step = 0; step < 100; step++)
+    {
+      double const a = lo + 0.381966 * (hi - lo), b = hi - 0.381966 * (hi - lo);
+      (distance(a) < distance(b) ? hi : lo) = distance(a) < distance(b) ? b : a;
+    }
+    double const reference = std::min({distance(0.5 * (lo + hi)), distance(0.0), distance(1.0)});
+    RQ::IsectProjPoint result;
+    RQ::Error const code = curve->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result);
+    curve->Delete();
+    ASSERT_EQ(code, RQ::Error::No_errors);
+    double const got = result.end1.P.Distance(q);
+    if (got > reference + 1e-9)
+    {
+      wrong++;
+      ADD_FAILURE() << "trial " << trial << ": " << got << " against " << reference;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
