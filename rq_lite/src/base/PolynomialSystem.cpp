@@ -706,6 +706,51 @@ bool PolynomialSystem::Record_Root(double x, double tolerance, int degree, doubl
   return true;
 }
 
+double PolynomialSystem::Polish(double x) const
+{
+  // The search ends its iteration with a slope fixed over the box, and may hand over a
+  // point where it stopped short: where |f| still exceeds the function tolerance, full
+  // Newton steps on the polynomial follow while they reduce |f| (at most 32).
+  Interval const& range = *range_;
+  double const width = range.Width();
+  if (!(width > 0.0))
+    return x;
+  // The check first, without allocating: de Casteljau's steps on a copy on the stack.
+  if (degree_ <= ShortcutDegree)
+  {
+    double work[ShortcutDegree + 1];
+    double const t = (x - range.Min()) / width;
+    for (int i = 0; i <= degree_; i++)
+      work[i] = coefficients_[i];
+    for (int level = 0; level < degree_; level++)
+      for (int i = 0; i < degree_ - level; i++)
+        work[i] = (1.0 - t) * work[i] + t * work[i + 1];
+    if (!(std::fabs(work[0]) > FunctionTol_))
+      return x;
+  }
+  std::vector<double> const f(coefficients_, coefficients_ + degree_ + 1);
+  std::vector<double> const first = Bezier_Derivative(f, range);
+  double value = Bezier_Value(f, range, x);
+  if (!(std::fabs(value) > FunctionTol_))
+    return x;
+  double const reach = SearchReach(range);
+  for (int step = 0; step < 32 && std::fabs(value) > FunctionTol_; step++)
+  {
+    double const slope = Bezier_Value(first, range, x);
+    if (!(slope != 0.0))
+      break;
+    double const next = x - value / slope;
+    if (!(next >= range.Min() - reach && next <= range.Max() + reach))
+      break;
+    double const nextValue = Bezier_Value(f, range, next);
+    if (!(std::fabs(nextValue) < std::fabs(value)))
+      break;
+    x = next;
+    value = nextValue;
+  }
+  return x;
+}
+
 void PolynomialSystem::SaveSolution(double const* x)
 {
   // The derivative's search stays quiet: the copies of its multiple roots go by the same
@@ -715,7 +760,7 @@ void PolynomialSystem::SaveSolution(double const* x)
     Head_ -= 1;
     return;
   }
-  if (Record_Root(x[0], RadiusTol_[0], capacity_, roots_, count_))
+  if (Record_Root(Polish(x[0]), RadiusTol_[0], capacity_, roots_, count_))
     Found_ = true;
   Head_ -= 1;
 }

@@ -71,7 +71,9 @@ CurvedFaceIntegration2D::CurvedFaceIntegration2D(IntervalVector2D const& box, Cu
     areaMode_(areaMode),
     referencePoint_(referencePoint),
     reverse_(reverse),
-    result_(result)
+    result_(result),
+    integrateArea_(IntegrateArea(whatToCompute) != 0),
+    integrateVolume_(IntegrateVolume(whatToCompute) != 0)
 {
   surface_ = face ? face->Inquire_Surface(&sense_) : nullptr;
   if (!surface_)
@@ -90,10 +92,27 @@ Error CurvedFaceIntegration2D::Evaluate(Vector2D const& uv, Integration2DPoint* 
   Vector3D sv;
   if (surface_->Evaluate_Partials(uv, record->surfacePoint, su, sv) != Error::No_errors)
     return Error::No_errors;
-  // Every request shapes its triangles by the (u,v) measure alone: they are integrated
-  // again, to the tolerance, afterwards (Integrate_MassProperties), the area and the
-  // volume alone as well (the rule of the shaping has a floor of its own).
-  record->base.value = 1.0;
+  // A mass-property request shapes its triangles by the (u,v) measure alone: they are
+  // integrated again, to the tolerance, afterwards.
+  if (whatToCompute_ != MassProperties::Volume && whatToCompute_ != MassProperties::Area)
+  {
+    record->base.value = 1.0;
+    return Error::No_errors;
+  }
+  Vector3D const n = su.CrossProduct(sv);
+  if (integrateArea_)
+    record->base.value = n.Magnitude() * AreaSign();
+  if (integrateVolume_)
+  {
+    double const eps = Tolerance::GetDivideByZero();
+    double v = 0.0;
+    if (n.Magnitude() > eps * eps)
+    {
+      Vector3D const r = referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0);
+      v = Difference(record->surfacePoint, r).DotProduct(n) / 3.0;
+    }
+    record->base.value = v;
+  }
   return Error::No_errors;
 }
 
@@ -102,6 +121,8 @@ Error CurvedFaceIntegration2D::AdditionalIntegration(Integration2DPoint* p1, Int
                                                      Integration2DPoint* p5, Integration2DPoint* p6, bool boundary,
                                                      double)
 {
+  if (whatToCompute_ == MassProperties::Volume || whatToCompute_ == MassProperties::Area)
+    return Error::No_errors;
   triangles_.push_back({Record(p1), Record(p2), Record(p3), Record(p4), Record(p5), Record(p6)});
   if (areaMode_ && boundary && (whatToCompute_ & MassProperties::Length) != 0)
     boundaryLength_ += Difference(Record(p1)->surfacePoint, Record(p4)->surfacePoint).Magnitude() +
@@ -390,10 +411,11 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   CurvedFaceIntegration2D integrator(box, face, density, whatToCompute, areaMode, referencePoint, reverse, result);
   CurvedCoedgeIntegration2DBoundary boundary;
   boundary.surface = integrator.surface_;
-  // Every request refines its triangles for the (u,v) measure to the square root of the
-  // relative tolerance (of 1e-10 for an absolute one): the hexagons of the
+  // A mass-property request refines its triangles for the (u,v) measure to the square
+  // root of the relative tolerance (of 1e-10 for an absolute one): the hexagons of the
   // quadrature then follow a curved boundary to that, and the quadratic maps of the
   // triangles, whose error is about its square, to the tolerance.
+  bool const mass = whatToCompute != MassProperties::Volume && whatToCompute != MassProperties::Area;
   double const shapeTolerance = std::sqrt(relativeTolerance ? tolerance : 1e-10);
 
   Error last = Error::No_errors;
@@ -433,14 +455,22 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
       boundary.start = reverse != 0 ? e : s;
       boundary.end = reverse != 0 ? s : e;
       double integral = 0.0;
-      Error const code = integrator.Integrate(boundary, range, shapeTolerance, true, &integral);
+      Error const code = mass ? integrator.Integrate(boundary, range, shapeTolerance, true, &integral)
+                              : integrator.Integrate(boundary, range, tolerance, relativeTolerance, &integral);
+      if (whatToCompute == MassProperties::Area)
+        result->area += integral;
+      else if (whatToCompute == MassProperties::Volume)
+        result->volume += integral;
       if (code != Error::No_errors)
         last = code;
       s = e;
     }
   }
-  Error const code = integrator.Integrate_MassProperties(tolerance, relativeTolerance);
-  if (code != Error::No_errors)
-    last = code;
+  if (mass)
+  {
+    Error const code = integrator.Integrate_MassProperties(tolerance, relativeTolerance);
+    if (code != Error::No_errors)
+      last = code;
+  }
   return last;
 }

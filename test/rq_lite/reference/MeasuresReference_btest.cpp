@@ -77,6 +77,15 @@ TEST(MeasuresReference, KeptPolynomialRoots)
     double ratio = 0.0;
     EXPECT_EQ(MeasuresCampaign::Check_Roots(c.k, c.roots, {}, &ratio), "") << c.name;
   }
+  // The search's iteration with a slope fixed over its box stopped 6.7e-4 short of a
+  // simple root beside a pair of complex roots (|f| there 1.3e-5).
+  double ratio = 0.0;
+  EXPECT_EQ(MeasuresCampaign::Check_Roots(-22.370243246207458,
+                                          {0.65266513333249843, 0.2959082633968439, 0.064692018362005679},
+                                          {{0.57785374454844485, 0.379710312585265},
+                                           {0.70479075337461627, 0.15399627562540613}},
+                                          &ratio),
+            "");
 }
 
 TEST(MeasuresReference, KeptIntegration1DSingularitiesAnswer2054)

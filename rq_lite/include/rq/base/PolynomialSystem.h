@@ -110,6 +110,9 @@ protected:
   void InitIntervalList(NonLinearSystemInterval* root) override;
   void SaveSolution(double const* x) override;
   NonLinearSystemInterval* Create_Interval() const override;
+  // A result of the search polished by Newton steps on the polynomial where it misses the
+  // function tolerance (unchanged otherwise).
+  double Polish(double x) const;
 
 private:
   PolynomialSystem();

@@ -7,9 +7,9 @@
 // CurvedSheet::Compute_Area reach ProcessFace through CurvedOperationsServices, which the
 // operations layer fills.
 //
-// The request is a MassProperties mask; every request (an area or a volume alone too)
-// integrates the mass, the first moments and the second moments: every triangle the
-// adaptive quadrature
+// The request is a MassProperties mask: exactly Volume (1) or exactly Area (2) is a plain
+// integral added to the result's volume or area. Any other request integrates the mass,
+// the first moments and the second moments as well: every triangle the adaptive quadrature
 // accepts (its six points span a quadratic map of the (u,v) plane, which follows a curved
 // boundary piece through its midpoint) is integrated again with a 36-point rule and split
 // in four until each of these integrals changes by at most the tolerance asked between a
@@ -87,10 +87,11 @@ public:
                           unsigned char reverse, RQ::MassProperties* result);
   ~CurvedFaceIntegration2D() override;
 
-  // The surface point at uv and the (u,v) measure as the integrand; always 0 (a face
-  // without surface gives zero integrands).
+  // The integrand(s) and the surface point at uv; always 0 (a face without surface gives
+  // zero integrands).
   RQ::Error Evaluate(RQ::Vector2D const& uv, RQ::Integration2DPoint* point) override;
-  // Keeps the accepted triangle for the mass-property integration; always 0.
+  // Keeps the accepted triangle for the mass-property integration (nothing for a plain
+  // volume or area request); always 0.
   RQ::Error AdditionalIntegration(RQ::Integration2DPoint* p1, RQ::Integration2DPoint* p2,
                                   RQ::Integration2DPoint* p3, RQ::Integration2DPoint* p4,
                                   RQ::Integration2DPoint* p5, RQ::Integration2DPoint* p6, bool boundary,
@@ -110,6 +111,8 @@ private:
   RQ::Vector3D const* referencePoint_;
   unsigned char reverse_;
   RQ::MassProperties* result_;
+  bool integrateArea_;
+  bool integrateVolume_;
   RQ::Surface const* surface_ = nullptr;
   unsigned char sense_ = 0;
 
