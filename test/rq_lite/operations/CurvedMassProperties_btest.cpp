@@ -131,6 +131,35 @@ TEST_F(CurvedMassPropertiesTest, ClosedCylinderMeetsItsClosedFormsAtTheTolerance
     }
 }
 
+// An area-only and a volume-only request meet the tolerance asked as the full request
+// does (they were integrated by the plain quadrature, whose floor left them some 1e-7 off
+// at every tolerance).
+TEST_F(CurvedMassPropertiesTest, AreaAloneAndVolumeAloneMeetTheToleranceAsked)
+{
+  RQTest::CurvedClosedCylinder cylinder;
+  RQ::EntityList<RQ::Sheet> sheets;
+  cylinder.model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 3);
+  double const r = 1.0, h = 1.0;
+  double const volume = M_PI * r * r * h, area = 2.0 * M_PI * r * (r + h);
+  Vector3D const reference(0.3, -0.7, 1.9);
+  for (double tolerance : {1e-6, 1e-9, 1e-12})
+    for (int what : {static_cast<int>(MassProperties::Area), static_cast<int>(MassProperties::Volume)})
+    {
+      SCOPED_TRACE(std::to_string(tolerance) + (what == MassProperties::Area ? " area" : " volume"));
+      double got = 0.0;
+      for (int i = 0; i < sheets.Size(); i++)
+      {
+        MassProperties part;
+        EXPECT_EQ(sheets[i]->Compute_MassProperties(1.0, what, tolerance, true, &part, false, &reference, 0),
+                  Error::No_errors);
+        got += what == MassProperties::Area ? part.area : part.volume;
+      }
+      double const want = what == MassProperties::Area ? area : volume;
+      EXPECT_NEAR(got, want, tolerance * want);
+    }
+}
+
 // The U of corners (0,0), (3,0), (3,2), (2,2), (2,1), (1,1), (1,2), (0,2): the rectangle
 // [0, 3] x [0, 2] less the notch [1, 2] x [1, 2], area 5, centroid (1.5, 0.9).
 std::vector<Vector3D> U_Points()
