@@ -326,9 +326,11 @@ Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool r
 {
   if (triangles_.empty() || !surface_)
     return Error::No_errors;
-  Vector3D const anchor = !areaMode_ || referencePoint_
-                            ? (referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0))
-                            : triangles_[0][0]->surfacePoint;
+  // Volume mode sums the fan of tetrahedra from the reference point, about that point.
+  // Area mode sums about a point of the face, wherever the reference point lies: the
+  // moments about a distant point would lose the central inertia to cancellation.
+  Vector3D const anchor = !areaMode_ ? (referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0))
+                                     : triangles_[0][0]->surfacePoint;
   double reach = 0.0;
   for (auto const& nodes : triangles_)
     for (CurvedFaceIntegration2DPoint const* node : nodes)

@@ -18,8 +18,9 @@
 // mode, where S is the triangle's measure bound (its area, times L / 3 in volume mode) and
 // L the face's reach from the fixed point the moments are taken about; in absolute mode
 // the tolerance is shared among the triangles by S. Area, volume, mass, centroid and
-// inertia all come from these integrals, summed about that fixed point (the reference
-// point, else a point of the face) and divided once at the end; the face's record is then
+// inertia all come from these integrals, summed about that fixed point (in volume mode
+// the reference point, else the origin; in area mode a point of the face, so that a distant
+// reference point costs no accuracy) and divided once at the end; the face's record is then
 // added to the result (MassProperties::Add, so a result that already holds mass must not
 // cancel the face's exactly). The triangles are split at most 8 times; the pieces still
 // changing then (along a line where the surface's derivatives jump, such as a B-spline
