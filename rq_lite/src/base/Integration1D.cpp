@@ -39,6 +39,29 @@ constexpr double gaussWeights[4] = {0.129484966168869693270611432679082, 0.27970
 // the last place of the sum of the magnitudes of its terms.
 constexpr double roundingFactor = 50.0 * DBL_EPSILON;
 
+// The error hidden between an end of a piece and its outermost node, where neither rule
+// looks: the end value against the quadratic through the three outermost nodes on its side
+// (x[0] the outermost). A smooth integrand meets it to about the cubic term, which the
+// fourth node estimates; a jump or a kink in the gap does not, and then the miss times the
+// gap is the error hidden there (else 0).
+double HiddenError(double end, double fEnd, double const* x, double const* f)
+{
+  double const d01 = (f[1] - f[0]) / (x[1] - x[0]), d12 = (f[2] - f[1]) / (x[2] - x[1]),
+               d23 = (f[3] - f[2]) / (x[3] - x[2]);
+  double const d012 = (d12 - d01) / (x[2] - x[0]), d123 = (d23 - d12) / (x[3] - x[1]);
+  double const d0123 = (d123 - d012) / (x[3] - x[0]);
+  double const w0 = end - x[0], w1 = end - x[1], w2 = end - x[2];
+  double const predicted = f[0] + w0 * (d01 + w1 * d012);
+  double const smooth = std::fabs(d0123 * w0 * w1 * w2);
+  double scale = std::fabs(fEnd);
+  for (int i = 0; i < 4; i++)
+    scale = std::max(scale, std::fabs(f[i]));
+  double const miss = std::fabs(fEnd - predicted);
+  if (!(miss > 64.0 * smooth + 1e-12 * scale))
+    return 0.0;
+  return miss * std::fabs(w0);
+}
+
 } // namespace
 
 Integration1D::Statistics Integration1D::globalStats_;
@@ -63,8 +86,9 @@ void Integration1D::Estimate(double a, double b, double tolerance, unsigned leve
 {
   double const centre = 0.5 * (a + b);
   double const half = 0.5 * (b - a);
-  // The points: the centre, then the pairs about it from the ends inwards.
-  double x[15], f[15];
+  // The points: the centre, then the pairs about it from the ends inwards, then the ends
+  // whose values the parent did not give.
+  double x[17], f[17];
   x[0] = centre;
   for (int j = 0; j < 7; j++)
   {
@@ -72,7 +96,18 @@ void Integration1D::Estimate(double a, double b, double tolerance, unsigned leve
     x[1 + 2 * j] = centre - dx;
     x[2 + 2 * j] = centre + dx;
   }
-  Evaluate_Points(x, f, 15);
+  int n = 15;
+  for (int side = 0; side < 2; side++)
+    if (!record.endKnown[side])
+      x[n++] = side == 0 ? a : b;
+  Evaluate_Points(x, f, n);
+  n = 15;
+  for (int side = 0; side < 2; side++)
+  {
+    if (!record.endKnown[side])
+      record.ends[side] = f[n++];
+    record.endKnown[side] = true;
+  }
   double const fc = f[0];
   double kronrod = kronrodWeights[7] * fc;
   double gauss = gaussWeights[3] * fc;
@@ -86,18 +121,30 @@ void Integration1D::Estimate(double a, double b, double tolerance, unsigned leve
     if (j % 2 == 1)
       gauss += gaussWeights[j / 2] * (f1 + f2);
   }
+  // The outermost four nodes on each side, outermost first.
+  double const left[4] = {x[1], x[3], x[5], x[7]}, leftValues[4] = {f[1], f[3], f[5], f[7]};
+  double const right[4] = {x[2], x[4], x[6], x[8]}, rightValues[4] = {f[2], f[4], f[6], f[8]};
+  double const hidden =
+    HiddenError(a, record.ends[0], left, leftValues) + HiddenError(b, record.ends[1], right, rightValues);
   record.a = a;
   record.b = b;
+  record.centre = fc;
   record.estimate = kronrod * half;
-  record.error = std::fabs((kronrod - gauss) * half);
+  record.error = std::fabs((kronrod - gauss) * half) + hidden;
   record.magnitude = magnitude * std::fabs(half);
   record.tolerance = tolerance;
   record.level = level;
   record.estimated = true;
 }
 
-void Integration1D::Stack_Record(double a, double b, double tolerance, unsigned level, bool defer, Record& record)
+void Integration1D::Stack_Record(double a, double b, double tolerance, unsigned level, bool defer,
+                                 EndValues const& ends, Record& record)
 {
+  for (int side = 0; side < 2; side++)
+  {
+    record.endKnown[side] = ends.known[side];
+    record.ends[side] = ends.values[side];
+  }
   if (!defer || level >= minimumLevel)
   {
     Estimate(a, b, tolerance, level, record);
@@ -127,7 +174,7 @@ void Integration1D::Start(bool defer)
   maxLevel_ = relative_ ? IntegrationTools::LevelLimit(tolerance_, 32) : 32;
   sum_ = 0.0;
   head_ = 0;
-  Stack_Record(range_->Min(), range_->Max(), relative_ ? 0.0 : tolerance_, 0, defer, stack_[0]);
+  Stack_Record(range_->Min(), range_->Max(), relative_ ? 0.0 : tolerance_, 0, defer, EndValues{}, stack_[0]);
 }
 
 void Integration1D::Split(bool defer)
@@ -135,8 +182,16 @@ void Integration1D::Split(bool defer)
   Record const parent = stack_[head_];
   double const m = 0.5 * (parent.a + parent.b);
   double const tolerance = relative_ ? 0.0 : parent.tolerance / 2.0;
-  Stack_Record(parent.a, m, tolerance, parent.level + 1, defer, stack_[head_]);
-  Stack_Record(m, parent.b, tolerance, parent.level + 1, defer, stack_[head_ + 1]);
+  // The children's ends: the parent's, and its centre where its rule was evaluated.
+  EndValues left, right;
+  left.known[0] = parent.endKnown[0];
+  left.values[0] = parent.ends[0];
+  left.known[1] = right.known[0] = parent.estimated;
+  left.values[1] = right.values[0] = parent.centre;
+  right.known[1] = parent.endKnown[1];
+  right.values[1] = parent.ends[1];
+  Stack_Record(parent.a, m, tolerance, parent.level + 1, defer, left, stack_[head_]);
+  Stack_Record(m, parent.b, tolerance, parent.level + 1, defer, right, stack_[head_ + 1]);
   head_++;
 }
 
@@ -194,15 +249,15 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     head_--;
   }
   *result = sum_;
-  // Pieces accepted at the deepest level have not met their own targets. In absolute mode
-  // the call still succeeds when the errors of all pieces together meet the tolerance; in
-  // relative mode such a piece is narrower than the tolerance times the range, so its
-  // error is within the tolerance times the range times the integrand's size on it.
+  // Pieces accepted at the deepest level have not met their own targets: the call still
+  // succeeds when the errors of all pieces together meet the tolerance.
   if (limits.Code() != Error::No_errors)
     return limits.Code();
-  if (relative_)
-    return Error::No_errors;
-  return error <= tolerance_ + rounding ? Error::No_errors : Error::Not_converging;
+  // The errors of all pieces together meet the tolerance (times the result in relative
+  // mode, never below the relative mode's floor by width), or the call has not converged.
+  double const allowed = relative_ ? std::max(tolerance_ * std::fabs(sum_), tolerance_ * Tolerance::DivideByZero_)
+                                   : tolerance_;
+  return error <= allowed + rounding ? Error::No_errors : Error::Not_converging;
 }
 
 CharString Integration1D::Statistics_ToCharString() const

@@ -38,6 +38,7 @@ struct RootCache
     int degree = 0; // 0: empty
     bool warn = false;
     bool shortcut = false;
+    int depth = 0; // the nesting of multiple-root checks the search ran in
     int count = 0;
     int rootsWritten = 0;          // the slots of the roots the search wrote (count or more)
     int multiplicitiesWritten = 0; // and of the multiplicities
@@ -79,10 +80,11 @@ struct SearchTolerances
 
 // The hash of what a search reads; never 0 (the hash of no entry).
 std::uint64_t Search_Hash(double const* c, int degree, Interval const& interval, bool warn, bool shortcut,
-                          SearchTolerances const& tolerances)
+                          int depth, SearchTolerances const& tolerances)
 {
   std::uint64_t h = 0xcbf29ce484222325ull;
   Mix(h, static_cast<std::uint64_t>(degree) << 2 | (warn ? 2u : 0u) | (shortcut ? 1u : 0u));
+  Mix(h, static_cast<std::uint64_t>(depth));
   Mix(h, tolerances.bits[0]);
   Mix(h, tolerances.bits[1]);
   Mix(h, Bits_Of(interval.Min()));
@@ -103,7 +105,7 @@ bool Same_Bits(double const* a, double const* b, int n)
 
 // The entry of the same values, bit for bit, under the hash, or null.
 RootCache::Entry const* Find_Search(RootCache const& cache, std::uint64_t hash, double const* c, int degree,
-                                    Interval const& interval, bool warn, bool shortcut,
+                                    Interval const& interval, bool warn, bool shortcut, int depth,
                                     SearchTolerances const& tolerances)
 {
   int const set = static_cast<int>(hash % RootCache::Sets);
@@ -112,7 +114,7 @@ RootCache::Entry const* Find_Search(RootCache const& cache, std::uint64_t hash, 
     if (cache.hashes[set][w] != hash)
       continue;
     RootCache::Entry const& entry = cache.entries[set][w];
-    if (entry.degree == degree && entry.warn == warn && entry.shortcut == shortcut &&
+    if (entry.degree == degree && entry.warn == warn && entry.shortcut == shortcut && entry.depth == depth &&
         entry.tolerances[0] == tolerances.bits[0] && entry.tolerances[1] == tolerances.bits[1] &&
         Bits_Of(entry.range[0]) == Bits_Of(interval.Min()) && Bits_Of(entry.range[1]) == Bits_Of(interval.Max()) &&
         Same_Bits(entry.coefficients, c, degree + 1))
@@ -122,7 +124,8 @@ RootCache::Entry const* Find_Search(RootCache const& cache, std::uint64_t hash, 
 }
 
 void Keep_Search(RootCache& cache, std::uint64_t hash, double const* c, int degree, Interval const& interval, bool warn,
-                 bool shortcut, SearchTolerances const& tolerances, double const* roots, int const* multiplicities,
+                 bool shortcut, int depth, SearchTolerances const& tolerances, double const* roots,
+                 int const* multiplicities,
                  int count, int const* written)
 {
   int const set = static_cast<int>(hash % RootCache::Sets);
@@ -133,6 +136,7 @@ void Keep_Search(RootCache& cache, std::uint64_t hash, double const* c, int degr
   entry.degree = degree;
   entry.warn = warn;
   entry.shortcut = shortcut;
+  entry.depth = depth;
   entry.count = count;
   entry.tolerances[0] = tolerances.bits[0];
   entry.tolerances[1] = tolerances.bits[1];
@@ -233,17 +237,33 @@ std::vector<double> Bezier_Derivative(std::vector<double> const& c, Interval con
 // The largest degree the shortcut of the multiple-root check handles (on the stack).
 constexpr int ShortcutDegree = 31;
 
-// The function tolerance of a search whose root box has function bounds of this width.
-double SearchFunctionTolerance(double boundWidth)
+// The multiple-root check merges roots that no value of f beyond this fraction of its
+// largest coefficient separates (and never beyond the search's function tolerance).
+constexpr double MergeTolerance = 1e-9;
+
+// How deep the checks of derivatives nest: the check of f searches f', whose check searches
+// f'', and so on; the search at this depth checks nothing (its roots count as simple), so a
+// root's multiplicity is exact up to MaxMergeDepth + 1 and a search of degree n costs at
+// most MaxMergeDepth + 1 searches rather than n.
+constexpr int MaxMergeDepth = 4;
+
+// The function tolerance of a search whose root box has function bounds [low, high]: the
+// same-point tolerance, or half the bounds' width where that is narrower, and never more
+// than RelativeFunctionTolerance of the largest bound (a polynomial k g below unit size has
+// the roots of g), nor less than the rounding of the bounds.
+constexpr double RelativeFunctionTolerance = 1e-6;
+
+double SearchFunctionTolerance(double low, double high)
 {
-  double const samePoint = Tolerance::SamePoint_;
-  double tolerance = samePoint;
-  if (2.0 * samePoint > boundWidth)
-  {
-    tolerance = 0.5 * boundWidth;
-    if (tolerance < Tolerance::Convergence)
-      tolerance = Tolerance::Convergence;
-  }
+  double const width = high - low, scale = std::max(std::fabs(low), std::fabs(high));
+  double tolerance = Tolerance::SamePoint_;
+  if (2.0 * tolerance > width)
+    tolerance = 0.5 * width;
+  tolerance = std::min(tolerance, RelativeFunctionTolerance * scale);
+  tolerance = std::max(tolerance, 1e-13 * scale);
+  // A function that vanishes throughout: the tolerance of convergence.
+  if (!(tolerance > 0.0))
+    tolerance = Tolerance::Convergence;
   return tolerance;
 }
 
@@ -354,7 +374,7 @@ bool MergeCannotChange(double const* f, double const* first, int n, Interval con
     return true;
   Interval bound;
   Bezier::Extents(first, nullptr, n - 1, 1, bound);
-  double const tolerance = SearchFunctionTolerance(bound.Width());
+  double const tolerance = SearchFunctionTolerance(bound.Min(), bound.Max());
   if (bound.Min() - tolerance <= 0.0 && bound.Max() + tolerance >= 0.0)
     return false;
   return ClearOf(first, n - 1, interval, reach, tolerance);
@@ -415,9 +435,10 @@ bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interva
     return Search(system, coefficients, degree, interval, roots, count, multiplicities, warn, nullptr);
   bool const shortcut = system->mergeShortcut_;
   SearchTolerances const tolerances;
-  std::uint64_t const hash = Search_Hash(coefficients, degree, interval, warn, shortcut, tolerances);
+  int const depth = system->mergeDepth_;
+  std::uint64_t const hash = Search_Hash(coefficients, degree, interval, warn, shortcut, depth, tolerances);
   if (RootCache::Entry const* entry =
-        Find_Search(*cache, hash, coefficients, degree, interval, warn, shortcut, tolerances))
+        Find_Search(*cache, hash, coefficients, degree, interval, warn, shortcut, depth, tolerances))
   {
     system->resultReuses_++;
     // The slots the search wrote, beyond the count too (the check of multiple roots leaves
@@ -442,7 +463,7 @@ bool PolynomialSystem::FindRoots(double const* coefficients, int degree, Interva
   int written[2] = {0, 0};
   bool const found = Search(system, coefficients, degree, interval, roots, count, kept, warn, written);
   if (ThreadMessageCount::Inquire() == messages)
-    Keep_Search(*cache, hash, read, degree, range, warn, shortcut, tolerances, roots, kept, *count, written);
+    Keep_Search(*cache, hash, read, degree, range, warn, shortcut, depth, tolerances, roots, kept, *count, written);
   return found;
 }
 
@@ -450,31 +471,62 @@ bool PolynomialSystem::Search(PolynomialSystem* system, double const* coefficien
                               Interval const& interval, double* roots, int* count, int* multiplicities, bool warn,
                               int* written)
 {
+  // The search records into a buffer of its own with room beyond the degree: the copies of
+  // a multiple root may come before a simple root, and the check below merges them. Each
+  // depth of nested checks has its buffer (a check searches the derivative meanwhile).
+  int const depth = system->mergeDepth_;
+  // (All depths at once: a nested search must not move the buffer in use here.)
+  if (static_cast<int>(system->buffers_.size()) <= MaxMergeDepth)
+    system->buffers_.resize(MaxMergeDepth + 1);
+  RootBuffer& buffer = system->buffers_[depth];
+  int const room = 3 * degree + 16;
+  if (static_cast<int>(buffer.roots.size()) < room)
+  {
+    buffer.roots.resize(room);
+    buffer.multiplicities.resize(room);
+  }
+  int found = 0;
   system->coefficients_ = coefficients;
-  system->roots_ = roots;
+  system->roots_ = buffer.roots.data();
   system->degree_ = degree;
-  system->count_ = count;
+  system->capacity_ = 2 * degree + 8;
+  system->count_ = &found;
   system->range_ = &interval;
   bool const quiet = system->quiet_;
   system->quiet_ = !warn;
   system->Solve();
   system->quiet_ = quiet;
   double const functionTolerance = system->FunctionTol_;
-  int const solved = *count;
+  for (int i = 0; i < found; i++)
+    buffer.multiplicities[i] = 1;
+  if (degree >= 2 && !(interval.Width() <= 0.0) && depth < MaxMergeDepth &&
+      !system->Skip_Merge(coefficients, degree, interval, functionTolerance))
+    Merge_MultipleRoots(coefficients, degree, interval, functionTolerance, buffer.roots.data(), &found,
+                        buffer.multiplicities.data());
+  if (found > degree)
+  {
+    if (warn)
+      ErrorLoggerBase::LogWarning(CharString("PolynomialSystem::Bezier_FindRoots: Degree roots exceeded\n"));
+    found = degree;
+  }
+  for (int i = 0; i < found; i++)
+    roots[i] = buffer.roots[i];
   if (multiplicities)
-    for (int i = 0; i < *count; i++)
-      multiplicities[i] = 1;
-  int largest = solved;
-  if (degree >= 2 && !(interval.Width() <= 0.0) && !system->Skip_Merge(coefficients, degree, interval, functionTolerance))
-    largest = Merge_MultipleRoots(coefficients, degree, interval, functionTolerance, roots, count, multiplicities);
+    for (int i = 0; i < found; i++)
+      multiplicities[i] = buffer.multiplicities[i];
+  *count = found;
   if (written)
   {
-    written[0] = largest;
-    written[1] = std::max(solved, *count);
+    written[0] = found;
+    written[1] = found;
   }
   if (*count > 0)
     return true;
-  if (warn && coefficients[0] * coefficients[degree] <= 0.0)
+  // A polynomial within the function tolerance over the whole interval is zero to the
+  // search's rounding: it has no root that a search could miss.
+  bool const zero = std::all_of(coefficients, coefficients + degree + 1,
+                                [functionTolerance](double v) { return std::fabs(v) <= functionTolerance; });
+  if (warn && coefficients[0] * coefficients[degree] <= 0.0 && !zero)
   {
     CharString text = CharString::Sprintf(
       "PolynomialSystem::Bezier_FindRoots:  Likely missed finding a root in range %s!\n",
@@ -500,6 +552,33 @@ bool PolynomialSystem::Skip_Merge(double const* coefficients, int degree, Interv
   return skip;
 }
 
+namespace
+{
+
+// Whether the root r of f joins the multiple root at the critical point c: no value of f
+// between them lies beyond the tolerance (beyond |f(r)| where the search accepted r
+// further out). Between two points f peaks at an end or at a critical point, so the
+// critical points strictly between are checked, and evenly spaced samples as well in case
+// the derivative's search lost one.
+bool Joins(std::vector<double> const& f, Interval const& interval, double r, double c, double tolerance,
+           double const* critical, int found)
+{
+  double const low = std::min(r, c), high = std::max(r, c);
+  if (!(high > low))
+    return true;
+  double const limit = tolerance + std::fabs(Bezier_Value(f, interval, r));
+  for (int j = 0; j < found; j++)
+    if (critical[j] > low && critical[j] < high && !(std::fabs(Bezier_Value(f, interval, critical[j])) <= limit))
+      return false;
+  constexpr int samples = 16;
+  for (int j = 1; j < samples; j++)
+    if (!(std::fabs(Bezier_Value(f, interval, low + (high - low) * j / samples)) <= limit))
+      return false;
+  return true;
+}
+
+} // namespace
+
 int PolynomialSystem::Merge_MultipleRoots(double const* coefficients, int degree, Interval const& interval,
                                           double functionTolerance, double* roots, int* count, int* multiplicities)
 {
@@ -509,35 +588,38 @@ int PolynomialSystem::Merge_MultipleRoots(double const* coefficients, int degree
   // The derivative vanishes everywhere: nothing to tell apart.
   if (std::all_of(first.begin(), first.end(), [](double v) { return v == 0.0; }))
     return largest;
+  // The tolerance scales with the coefficients: a polynomial k g has the roots of g.
+  double scale = 0.0;
+  for (double v : f)
+    scale = std::max(scale, std::fabs(v));
+  double const tolerance = std::min(functionTolerance, MergeTolerance * scale);
   std::vector<double> critical(degree - 1 > 0 ? degree - 1 : 1);
   std::vector<int> order(critical.size(), 1);
   int found = 0;
+  PolynomialSystem* system = CreateOrDestroyInstance(false);
+  // The search of the derivative checks its own multiple roots in turn, to a bounded depth
+  // (beyond it a root of the derivative counts as simple).
+  system->mergeDepth_++;
   FindRoots(first.data(), degree - 1, interval, critical.data(), &found, order.data(), false);
-  std::vector<double> const second = Bezier_Derivative(first, interval);
-  std::vector<double> const third = Bezier_Derivative(second, interval);
-  std::vector<int> multiplicity(degree, 1);
+  system->mergeDepth_--;
+  // The buffer has room for 3 degree + 16 roots: the search leaves at most 2 degree + 8,
+  // and each critical point adds at most one.
+  std::vector<int> multiplicity(std::max(degree, *count + found + 1), 1);
   if (multiplicities)
     for (int i = 0; i < *count; i++)
       multiplicity[i] = multiplicities[i];
   for (int k = 0; k < found; k++)
   {
     double const c = critical[k];
-    if (!(std::fabs(Bezier_Value(f, interval, c)) <= functionTolerance))
+    if (!(std::fabs(Bezier_Value(f, interval, c)) <= tolerance))
       continue;
-    double const f2 = degree >= 2 ? std::fabs(Bezier_Value(second, interval, c)) : 0.0;
-    double const f3 = degree >= 3 ? std::fabs(Bezier_Value(third, interval, c)) : 0.0;
-    double radius = 0.0;
-    if (f2 > 0.0)
-      radius = std::sqrt(2.0 * functionTolerance / f2);
-    if (f3 > 0.0)
-      radius = std::max(radius, std::cbrt(6.0 * functionTolerance / f3));
     // The roots of the cluster give way to c.
-    int kept = 0, replaced = 0, at = -1;
+    int kept = 0, at = -1, joined = 0;
     for (int i = 0; i < *count; i++)
     {
-      if (std::fabs(roots[i] - c) <= radius)
+      if (Joins(f, interval, roots[i], c, tolerance, critical.data(), found))
       {
-        replaced += multiplicity[i];
+        joined = std::max(joined, multiplicity[i]);
         continue;
       }
       if (at < 0 && roots[i] > c)
@@ -545,11 +627,6 @@ int PolynomialSystem::Merge_MultipleRoots(double const* coefficients, int degree
       roots[kept] = roots[i];
       multiplicity[kept] = multiplicity[i];
       kept++;
-    }
-    if (replaced == 0 && kept >= degree)
-    {
-      *count = kept;
-      continue;
     }
     if (at < 0)
       at = kept;
@@ -559,8 +636,9 @@ int PolynomialSystem::Merge_MultipleRoots(double const* coefficients, int degree
       multiplicity[i] = multiplicity[i - 1];
     }
     roots[at] = c;
-    // A root of multiplicity m of the derivative is one of m + 1 here.
-    multiplicity[at] = std::max(replaced, order[k] + 1);
+    // A root of multiplicity m of the derivative is one of m + 1 here (the first
+    // derivative that does not vanish at c is the (m + 1)-th).
+    multiplicity[at] = std::min(degree, std::max(joined, order[k] + 1));
     *count = kept + 1;
     largest = std::max(largest, *count);
   }
@@ -599,7 +677,8 @@ void PolynomialSystem::InitIntervalList(NonLinearSystemInterval* rootBox)
 
   double const eps = Tolerance::DivideByZero_;
   double const width = range.Width();
-  FunctionTol_ = SearchFunctionTolerance(root->Inquire_FunctionBounds(0).Width());
+  Interval const bounds = root->Inquire_FunctionBounds(0);
+  FunctionTol_ = SearchFunctionTolerance(bounds.Min(), bounds.Max());
   JacobianTol_[0] = FunctionTol_ / width;
   RadiusTol_[0] = eps;
   if (2.0 * eps > width / 2.0)
@@ -627,16 +706,61 @@ bool PolynomialSystem::Record_Root(double x, double tolerance, int degree, doubl
   return true;
 }
 
+double PolynomialSystem::Polish(double x) const
+{
+  // The search ends its iteration with a slope fixed over the box, and may hand over a
+  // point where it stopped short: where |f| still exceeds the function tolerance, full
+  // Newton steps on the polynomial follow while they reduce |f| (at most 32).
+  Interval const& range = *range_;
+  double const width = range.Width();
+  if (!(width > 0.0))
+    return x;
+  // The check first, without allocating: de Casteljau's steps on a copy on the stack.
+  if (degree_ <= ShortcutDegree)
+  {
+    double work[ShortcutDegree + 1];
+    double const t = (x - range.Min()) / width;
+    for (int i = 0; i <= degree_; i++)
+      work[i] = coefficients_[i];
+    for (int level = 0; level < degree_; level++)
+      for (int i = 0; i < degree_ - level; i++)
+        work[i] = (1.0 - t) * work[i] + t * work[i + 1];
+    if (!(std::fabs(work[0]) > FunctionTol_))
+      return x;
+  }
+  std::vector<double> const f(coefficients_, coefficients_ + degree_ + 1);
+  std::vector<double> const first = Bezier_Derivative(f, range);
+  double value = Bezier_Value(f, range, x);
+  if (!(std::fabs(value) > FunctionTol_))
+    return x;
+  double const reach = SearchReach(range);
+  for (int step = 0; step < 32 && std::fabs(value) > FunctionTol_; step++)
+  {
+    double const slope = Bezier_Value(first, range, x);
+    if (!(slope != 0.0))
+      break;
+    double const next = x - value / slope;
+    if (!(next >= range.Min() - reach && next <= range.Max() + reach))
+      break;
+    double const nextValue = Bezier_Value(f, range, next);
+    if (!(std::fabs(nextValue) < std::fabs(value)))
+      break;
+    x = next;
+    value = nextValue;
+  }
+  return x;
+}
+
 void PolynomialSystem::SaveSolution(double const* x)
 {
   // The derivative's search stays quiet: the copies of its multiple roots go by the same
   // check.
-  if (quiet_ && *count_ >= degree_)
+  if (quiet_ && *count_ >= capacity_)
   {
     Head_ -= 1;
     return;
   }
-  if (Record_Root(x[0], RadiusTol_[0], degree_, roots_, count_))
+  if (Record_Root(Polish(x[0]), RadiusTol_[0], capacity_, roots_, count_))
     Found_ = true;
   Head_ -= 1;
 }

@@ -2,6 +2,7 @@
 // parameter maps, the queries on the cached form, limits, extension and the entity slots.
 #include "rq/curves/Ellipse.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -135,11 +136,36 @@ double Ellipse::Parameter_Compute_BSplineCurveParameter(Interval const& limits, 
   double const sinDelta = std::sin(degree * (angle - limits.Min() - (2.0 * j + 1.0) * h));
   double const sigma = std::sin(degree * h);
   double const c[3] = {-sigma - sinDelta, -w * sinDelta, sigma - sinDelta};
-  double roots[2] = {0.0, 0.0};
-  int count = 0;
+  // The quadratic's root in the piece in closed form (the stable one of the two formulas,
+  // then one Newton step): to the rounding of the angle, as the lengths measured from it
+  // need; the ends when it has none there.
+  double const A = c[0] - 2.0 * c[1] + c[2], B = 2.0 * (c[1] - c[0]), C = c[0];
+  double s = -1.0;
+  if (A == 0.0)
+  {
+    if (B != 0.0)
+      s = -C / B;
+  }
+  else
+  {
+    double const discriminant = B * B - 4.0 * A * C;
+    if (discriminant >= 0.0)
+    {
+      double const q = -0.5 * (B + std::copysign(std::sqrt(discriminant), B));
+      double const r1 = q / A, r2 = q != 0.0 ? C / q : r1;
+      double const slack = 1e-12;
+      s = r1 >= -slack && r1 <= 1.0 + slack ? r1 : r2;
+    }
+  }
   double u = 0.0;
-  if (Bezier::FindRoots(c, 2, piece, roots, &count) && count > 0)
-    u = roots[0];
+  if (s >= -1e-12 && s <= 1.0 + 1e-12)
+  {
+    double const slope = 2.0 * A * s + B;
+    if (slope != 0.0)
+      s -= ((A * s + B) * s + C) / slope;
+    s = std::min(1.0, std::max(0.0, s));
+    u = piece.Min() + s * piece.Width();
+  }
   else
     u = std::fabs(c[0]) < std::fabs(c[2]) ? piece.Min() : piece.Max();
   return u + periods;
@@ -297,9 +323,51 @@ Error Ellipse::Compute_Length(Interval const* limits, double tolerance, double* 
     return error;
   if (!limits)
     return form->Compute_Length(nullptr, tolerance, length);
-  Interval const mapped(Parameter_Compute_BSplineCurveParameter(limits_, limits->Min()),
-                        Parameter_Compute_BSplineCurveParameter(limits_, limits->Max()));
-  return form->Compute_Length(&mapped, tolerance, length);
+  if (limits_.ContainsInterval(*limits, Tolerance::SameAngle))
+  {
+    Interval const mapped(Parameter_Compute_BSplineCurveParameter(limits_, limits->Min()),
+                          Parameter_Compute_BSplineCurveParameter(limits_, limits->Max()));
+    return form->Compute_Length(&mapped, tolerance, length);
+  }
+  // A range beyond the limits (another period, or wider than one): the whole periods it
+  // spans and the rest, each measured on the exact form over its own angles.
+  *length = 0.0;
+  double const low = std::min(limits->Min(), limits->Max()), high = std::max(limits->Min(), limits->Max());
+  if (!(high - low < 1e9))
+    return Error::Invalid_specification;
+  double periods = std::floor((high - low) / 360.0);
+  if (high - low - 360.0 * periods <= Tolerance::SameAngle && periods > 0.0)
+    periods -= 1.0;
+  double total = 0.0;
+  auto measure = [this, tolerance](Interval const& range, double* part) {
+    BSplineCurve* exact = nullptr;
+    Error error = Create_BSpline(&range, 0.0, &exact, nullptr, nullptr);
+    if (error != Error::No_errors)
+      return error;
+    Curve* const curve = BSplineCurveServices::Inquire()->AsCurve(exact);
+    error = curve->Compute_Length(nullptr, tolerance, part);
+    curve->Delete();
+    return error;
+  };
+  if (periods > 0.0)
+  {
+    double full = 0.0;
+    Error const error = measure(primaryInterval_, &full);
+    if (error != Error::No_errors)
+      return error;
+    total = periods * full;
+  }
+  double const start = low + 360.0 * periods;
+  if (high - start > 0.0)
+  {
+    double rest = 0.0;
+    Error const error = measure(Interval(start, high), &rest);
+    if (error != Error::No_errors)
+      return error;
+    total += rest;
+  }
+  *length = limits->Min() <= limits->Max() ? total : -total;
+  return Error::No_errors;
 }
 
 Error Ellipse::Inquire_Limits(Interval& limits) const

@@ -71,9 +71,7 @@ CurvedFaceIntegration2D::CurvedFaceIntegration2D(IntervalVector2D const& box, Cu
     areaMode_(areaMode),
     referencePoint_(referencePoint),
     reverse_(reverse),
-    result_(result),
-    integrateArea_(IntegrateArea(whatToCompute) != 0),
-    integrateVolume_(IntegrateVolume(whatToCompute) != 0)
+    result_(result)
 {
   surface_ = face ? face->Inquire_Surface(&sense_) : nullptr;
   if (!surface_)
@@ -92,27 +90,10 @@ Error CurvedFaceIntegration2D::Evaluate(Vector2D const& uv, Integration2DPoint* 
   Vector3D sv;
   if (surface_->Evaluate_Partials(uv, record->surfacePoint, su, sv) != Error::No_errors)
     return Error::No_errors;
-  // A mass-property request shapes its triangles by the (u,v) measure alone: they are
-  // integrated again, to the tolerance, afterwards.
-  if (whatToCompute_ != MassProperties::Volume && whatToCompute_ != MassProperties::Area)
-  {
-    record->base.value = 1.0;
-    return Error::No_errors;
-  }
-  Vector3D const n = su.CrossProduct(sv);
-  if (integrateArea_)
-    record->base.value = n.Magnitude() * AreaSign();
-  if (integrateVolume_)
-  {
-    double const eps = Tolerance::GetDivideByZero();
-    double v = 0.0;
-    if (n.Magnitude() > eps * eps)
-    {
-      Vector3D const r = referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0);
-      v = Difference(record->surfacePoint, r).DotProduct(n) / 3.0;
-    }
-    record->base.value = v;
-  }
+  // Every request shapes its triangles by the (u,v) measure alone: they are integrated
+  // again, to the tolerance, afterwards (Integrate_MassProperties), the area and the
+  // volume alone as well (the rule of the shaping has a floor of its own).
+  record->base.value = 1.0;
   return Error::No_errors;
 }
 
@@ -121,8 +102,6 @@ Error CurvedFaceIntegration2D::AdditionalIntegration(Integration2DPoint* p1, Int
                                                      Integration2DPoint* p5, Integration2DPoint* p6, bool boundary,
                                                      double)
 {
-  if (whatToCompute_ == MassProperties::Volume || whatToCompute_ == MassProperties::Area)
-    return Error::No_errors;
   triangles_.push_back({Record(p1), Record(p2), Record(p3), Record(p4), Record(p5), Record(p6)});
   if (areaMode_ && boundary && (whatToCompute_ & MassProperties::Length) != 0)
     boundaryLength_ += Difference(Record(p1)->surfacePoint, Record(p4)->surfacePoint).Magnitude() +
@@ -281,9 +260,10 @@ public:
   }
 
   // Adds the integrals over the part z of the triangle to the sum, split until they
-  // converge; false when the split limit came first.
+  // converge; false when the split limit came first, the change of each integral at that
+  // last split then added to `miss` (the estimate of the error the piece leaves).
   bool Refine(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z,
-              Integrals const& whole, double share, int depth, Integrals& sum) const
+              Integrals const& whole, double share, int depth, Integrals& sum, Integrals& miss) const
   {
     Vector2D const m[3] = {Mid(z[0], z[1]), Mid(z[1], z[2]), Mid(z[2], z[0])};
     Vector2D const parts[4][3] = {{z[0], m[0], m[2]}, {m[0], z[1], m[1]}, {m[2], m[1], z[2]}, {m[1], m[2], m[0]}};
@@ -299,22 +279,30 @@ public:
     double const bound = std::max(share * std::max(whole[cBound], split[cBound]), floor_);
     bool converged = true;
     for (int k = 0; k < cBound && converged; k++)
-    {
-      double const order = k >= cSecond && k < cArea ? 2.0 : (k >= cFirst && k < cSecond ? 1.0 : 0.0);
-      converged = std::fabs(split[k] - whole[k]) <= bound * std::pow(reach_, order);
-    }
+      converged = std::fabs(split[k] - whole[k]) <= bound * Scale(k);
     if (converged || depth >= maxDepth_)
     {
       for (int k = 0; k < cCount; k++)
+      {
         sum[k] += split[k];
+        if (!converged)
+          miss[k] += std::fabs(split[k] - whole[k]);
+      }
       return converged;
     }
     bool all = true;
     for (int p = 0; p < 4; p++)
-      all = Refine(nodes, parts[p], pieces[p], share, depth + 1, sum) && all;
+      all = Refine(nodes, parts[p], pieces[p], share, depth + 1, sum, miss) && all;
     return all;
   }
 
+  // The length power of component k over the measure's (measure and area 0, first
+  // moments 1, second moments 2) as the reach's power.
+  double Scale(int k) const
+  {
+    double const order = k >= cSecond && k < cArea ? 2.0 : (k >= cFirst && k < cSecond ? 1.0 : 0.0);
+    return std::pow(reach_, order);
+  }
   void Set_Reach(double reach) { reach_ = reach; }
   // The change below which a piece is taken as converged whatever its own size: rounding
   // on a piece of no area (a fan triangle along its apex) never settles.
@@ -338,9 +326,11 @@ Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool r
 {
   if (triangles_.empty() || !surface_)
     return Error::No_errors;
-  Vector3D const anchor = !areaMode_ || referencePoint_
-                            ? (referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0))
-                            : triangles_[0][0]->surfacePoint;
+  // Volume mode sums the fan of tetrahedra from the reference point, about that point.
+  // Area mode sums about a point of the face, wherever the reference point lies: the
+  // moments about a distant point would lose the central inertia to cancellation.
+  Vector3D const anchor = !areaMode_ ? (referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0))
+                                     : triangles_[0][0]->surfacePoint;
   double reach = 0.0;
   for (auto const& nodes : triangles_)
     for (CurvedFaceIntegration2DPoint const* node : nodes)
@@ -360,10 +350,19 @@ Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool r
   integrator.Set_Floor(floor * total);
   double const share =
     std::max(relativeTolerance ? tolerance : (total > 0.0 ? tolerance / total : tolerance), floor);
-  Integrals sum{};
+  Integrals sum{}, miss{};
   bool converged = true;
   for (size_t t = 0; t < triangles_.size(); t++)
-    converged = integrator.Refine(triangles_[t], corners, wholes[t], share, 0, sum) && converged;
+    converged = integrator.Refine(triangles_[t], corners, wholes[t], share, 0, sum, miss) && converged;
+  // Pieces still changing at the split limit (along a line where the surface's derivatives
+  // jump, such as a knot of a B-spline surface, each piece keeps a share of the jump)
+  // fail the face only when their changes together exceed the tolerance of the whole.
+  if (!converged)
+  {
+    converged = true;
+    for (int k = 0; k < cBound && converged; k++)
+      converged = miss[k] <= std::max(share * total, floor * total) * integrator.Scale(k);
+  }
 
   // The face's record: mass and moments about the anchor, divided once.
   MassPropertiesSum face(whatToCompute_, anchor);
@@ -411,11 +410,10 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   CurvedFaceIntegration2D integrator(box, face, density, whatToCompute, areaMode, referencePoint, reverse, result);
   CurvedCoedgeIntegration2DBoundary boundary;
   boundary.surface = integrator.surface_;
-  // A mass-property request refines its triangles for the (u,v) measure to the square
-  // root of the relative tolerance (of 1e-10 for an absolute one): the hexagons of the
+  // Every request refines its triangles for the (u,v) measure to the square root of the
+  // relative tolerance (of 1e-10 for an absolute one): the hexagons of the
   // quadrature then follow a curved boundary to that, and the quadratic maps of the
   // triangles, whose error is about its square, to the tolerance.
-  bool const mass = whatToCompute != MassProperties::Volume && whatToCompute != MassProperties::Area;
   double const shapeTolerance = std::sqrt(relativeTolerance ? tolerance : 1e-10);
 
   Error last = Error::No_errors;
@@ -455,22 +453,14 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
       boundary.start = reverse != 0 ? e : s;
       boundary.end = reverse != 0 ? s : e;
       double integral = 0.0;
-      Error const code = mass ? integrator.Integrate(boundary, range, shapeTolerance, true, &integral)
-                              : integrator.Integrate(boundary, range, tolerance, relativeTolerance, &integral);
-      if (whatToCompute == MassProperties::Area)
-        result->area += integral;
-      else if (whatToCompute == MassProperties::Volume)
-        result->volume += integral;
+      Error const code = integrator.Integrate(boundary, range, shapeTolerance, true, &integral);
       if (code != Error::No_errors)
         last = code;
       s = e;
     }
   }
-  if (mass)
-  {
-    Error const code = integrator.Integrate_MassProperties(tolerance, relativeTolerance);
-    if (code != Error::No_errors)
-      last = code;
-  }
+  Error const code = integrator.Integrate_MassProperties(tolerance, relativeTolerance);
+  if (code != Error::No_errors)
+    last = code;
   return last;
 }

@@ -177,6 +177,10 @@ Error SurfaceProjectCurve::VectorProject_Curve(Surface const* surface, Curve con
     }
     curves[i]->Delete();
   }
+  // Traced looser than asked: the curves are the intersector's best, not within the
+  // tolerance, and say so as the intersector does.
+  if (error == Error::No_errors && traced > 0.5 * tolerance && result->Size() > 0)
+    error = Error::Inaccurate_intersection;
   return error;
 }
 

@@ -57,9 +57,9 @@ TEST_F(Integration1DTest, QuadraticIsExactOnTheFirstQuarters)
   EXPECT_EQ(q.Inquire_Statistics().passes, 7u);
   EXPECT_EQ(q.Inquire_Statistics().intervals, 4u);
   EXPECT_EQ(q.Inquire_Statistics().maxLevel, 2u);
-  // Fifteen values per quarter: the rules of the range and its halves, which are split
-  // whatever they give, are never evaluated.
-  EXPECT_EQ(q.calls, 4 * 15);
+  // Fifteen values per quarter and its two ends (no parent rule gave them): the rules of
+  // the range and its halves, which are split whatever they give, are never evaluated.
+  EXPECT_EQ(q.calls, 4 * 15 + 8);
 }
 
 TEST_F(Integration1DTest, SmoothIntegrandConverges)
@@ -70,9 +70,10 @@ TEST_F(Integration1DTest, SmoothIntegrandConverges)
   EXPECT_NEAR(result, std::exp(1.0) - 1.0, 1e-9);
   EXPECT_GT(e.Inquire_Statistics().passes, 1u);
   // Thirty values per split (a pass that accepts nothing), but none for the range and the
-  // halves: 15 + 30 x (passes - intervals) less 45.
+  // halves: 15 + 30 x (passes - intervals) less 45, and the ends of the quarters (deeper
+  // intervals have theirs from their parents).
   Integration1D::Statistics const& stats = e.Inquire_Statistics();
-  EXPECT_EQ(e.calls, 30 * static_cast<int>(stats.passes - stats.intervals) - 30);
+  EXPECT_EQ(e.calls, 30 * static_cast<int>(stats.passes - stats.intervals) - 30 + 8);
   EXPECT_EQ(e.Integrate(Interval(0.0, 1.0), 1e-8, false, &result), Error::No_errors);
   EXPECT_NEAR(result, std::exp(1.0) - 1.0, 1e-8);
 }
@@ -357,8 +358,29 @@ public:
         if (j % 2 == 1)
           g += gw[j / 2] * (f1 + f2);
       }
+      // The gaps between the ends and the outermost nodes: the end value against the
+      // quadratic through the three outermost nodes of its side.
+      auto hidden = [&](double end, double sign, double c, double h) {
+        double x[4], f[4];
+        for (int i = 0; i < 4; i++)
+        {
+          x[i] = c + sign * h * nodes[i];
+          f[i] = f_(x[i]);
+        }
+        double const fe = f_(end);
+        double const d01 = (f[1] - f[0]) / (x[1] - x[0]), d12 = (f[2] - f[1]) / (x[2] - x[1]),
+                     d23 = (f[3] - f[2]) / (x[3] - x[2]);
+        double const d012 = (d12 - d01) / (x[2] - x[0]), d123 = (d23 - d12) / (x[3] - x[1]);
+        double const d0123 = (d123 - d012) / (x[3] - x[0]);
+        double const w0 = end - x[0], w1 = end - x[1], w2 = end - x[2];
+        double const miss = std::fabs(fe - (f[0] + w0 * (d01 + w1 * d012)));
+        double scale = std::fabs(fe);
+        for (double v : f)
+          scale = std::max(scale, std::fabs(v));
+        return miss > 64.0 * std::fabs(d0123 * w0 * w1 * w2) + 1e-12 * scale ? miss * std::fabs(w0) : 0.0;
+      };
       p.estimate = k * half;
-      p.error = std::fabs((k - g) * half);
+      p.error = std::fabs((k - g) * half) + (hidden(a, -1.0, centre, half) + hidden(b, 1.0, centre, half));
       p.magnitude = m * std::fabs(half);
       return p;
     };
@@ -404,9 +426,9 @@ public:
     *result = sum;
     if (code != Error::No_errors)
       return code;
-    if (relative)
-      return Error::No_errors;
-    return error <= tolerance + rounding ? Error::No_errors : Error::Not_converging;
+    double const allowed =
+      relative ? std::max(tolerance * std::fabs(sum), tolerance * RQ::Tolerance::DivideByZero_) : tolerance;
+    return error <= allowed + rounding ? Error::No_errors : Error::Not_converging;
   }
 
   Integration1D::Statistics stats;
@@ -540,7 +562,7 @@ TEST_F(Integration1DTest, RulesAskForTheirPointsAtOnceInTheOrderOfSingleEvaluati
 {
   // Seeded smooth and kinked integrands: an integrand answering the points of a rule at
   // once gets the points that one answering them one by one gets, in the same order, in
-  // batches of the 15 points of a rule, and gives the same sums and codes bit for bit.
+  // batches of the points of a rule, and gives the same sums and codes bit for bit.
   std::mt19937 random(2611);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int trial = 0; trial < 40; trial++)
@@ -564,7 +586,15 @@ TEST_F(Integration1DTest, RulesAskForTheirPointsAtOnceInTheOrderOfSingleEvaluati
       EXPECT_EQ(a, b);
       EXPECT_TRUE(batch.single.empty());
       EXPECT_EQ(batch.batched, plain.points);
-      EXPECT_EQ(batch.batches, std::vector<int>(plain.points.size() / 15, 15));
+      // A rule's 15 points and the ends its parent did not give, at once.
+      std::size_t total = 0;
+      for (int n : batch.batches)
+      {
+        EXPECT_GE(n, 15);
+        EXPECT_LE(n, 17);
+        total += static_cast<std::size_t>(n);
+      }
+      EXPECT_EQ(total, plain.points.size());
     }
   }
 }

@@ -1,6 +1,6 @@
 // The polynomial root finder: roots of power-basis and Bezier polynomials over the unit
 // interval and over other intervals, end roots, near-duplicate results, polynomials
-// without roots in the interval, degrees below 1, the zero cubic with its missed-root
+// without roots in the interval, degrees below 1, the zero cubic without a missed-root
 // warning, the rule by which results join the roots, the boxes' values against the
 // Bernstein basis summed term by term, and the kept results of repeated searches (under
 // one model size and after a change of it).
@@ -147,7 +147,7 @@ TEST_F(PolynomialSystemTest, DegreeBelowOneFindsNothingAndRunsNothing)
   }
 }
 
-TEST_F(PolynomialSystemTest, ZeroCubicKeepsToTheBufferAndWarnsOfAMissedRoot)
+TEST_F(PolynomialSystemTest, ZeroCubicKeepsToTheBufferWithoutAMissedRootWarning)
 {
   double const zero[4] = {0.0, 0.0, 0.0, 0.0};
   double roots[4] = {Sentinel, Sentinel, Sentinel, Sentinel};
@@ -157,14 +157,10 @@ TEST_F(PolynomialSystemTest, ZeroCubicKeepsToTheBufferAndWarnsOfAMissedRoot)
   EXPECT_LE(count, 3);
   EXPECT_EQ(found, count > 0);
   EXPECT_EQ(roots[3], Sentinel);
-  // Every midpoint derivative is 0: the solver gives up without a root although the end
-  // values vanish.
+  // Every midpoint derivative is 0: the solver gives up without a root, and a polynomial
+  // within the function tolerance everywhere has no root to miss (no warning).
   EXPECT_FALSE(found);
-  std::vector<std::string> const expected = {
-    "PolynomialSystem::Bezier_FindRoots:  Likely missed finding a root in range [0.000000, 1.000000]!\n"
-    "B = (0, 0, 0, 0)\n"};
-  EXPECT_EQ(handler.Texts("warning"), expected);
-  EXPECT_EQ(handler.Messages().size(), 1u);
+  EXPECT_TRUE(handler.Messages().empty());
 }
 
 TEST_F(PolynomialSystemTest, ResultsJoinTheRootsInAscendingOrderUpToTheDegree)
@@ -593,7 +589,7 @@ TEST_F(PolynomialSystemTest, KeptResultsChangeNoSearch)
   }
 
   long const before = PolynomialSystem::Inquire_ResultReuses();
-  int warned = 0, multiple = 0;
+  int multiple = 0;
   for (int trial = 0; trial < 9000; trial++)
   {
     // Mostly a problem near the last one (soon repeated), else any.
@@ -612,11 +608,9 @@ TEST_F(PolynomialSystemTest, KeptResultsChangeNoSearch)
       EXPECT_EQ(kept.multiplicities[i], searched.multiplicities[i]) << "[" << i << "]";
     }
     EXPECT_EQ(kept.warnings, searched.warnings);
-    warned += kept.warnings.empty() ? 0 : 1;
     multiple += std::any_of(searched.multiplicities.begin(), searched.multiplicities.end(),
                             [](int m) { return m > 1; }) ? 1 : 0;
   }
-  EXPECT_GT(warned, 100);
   EXPECT_GT(multiple, 50);
   EXPECT_GT(PolynomialSystem::Inquire_ResultReuses() - before, 3000);
 }
@@ -673,6 +667,6 @@ TEST_F(PolynomialSystemTest, KeptResultsFollowTheModelSize)
       differing += Same_Answer(first, second) ? 0 : 1;
       RQ::Tolerance::SetModelSize(1000.0);
     }
-  // The sizes change many of the results.
-  EXPECT_GT(differing, 20);
+  // The sizes change many of the results (those whose tolerance is the same-point one).
+  EXPECT_GT(differing, 8);
 }

@@ -131,6 +131,75 @@ TEST_F(CurvedMassPropertiesTest, ClosedCylinderMeetsItsClosedFormsAtTheTolerance
     }
 }
 
+// An area-only and a volume-only request meet the tolerance asked as the full request
+// does (they were integrated by the plain quadrature, whose floor left them some 1e-7 off
+// at every tolerance).
+TEST_F(CurvedMassPropertiesTest, AreaAloneAndVolumeAloneMeetTheToleranceAsked)
+{
+  RQTest::CurvedClosedCylinder cylinder;
+  RQ::EntityList<RQ::Sheet> sheets;
+  cylinder.model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 3);
+  double const r = 1.0, h = 1.0;
+  double const volume = M_PI * r * r * h, area = 2.0 * M_PI * r * (r + h);
+  Vector3D const reference(0.3, -0.7, 1.9);
+  for (double tolerance : {1e-6, 1e-9, 1e-12})
+    for (int what : {static_cast<int>(MassProperties::Area), static_cast<int>(MassProperties::Volume)})
+    {
+      SCOPED_TRACE(std::to_string(tolerance) + (what == MassProperties::Area ? " area" : " volume"));
+      double got = 0.0;
+      for (int i = 0; i < sheets.Size(); i++)
+      {
+        MassProperties part;
+        EXPECT_EQ(sheets[i]->Compute_MassProperties(1.0, what, tolerance, true, &part, false, &reference, 0),
+                  Error::No_errors);
+        got += what == MassProperties::Area ? part.area : part.volume;
+      }
+      double const want = what == MassProperties::Area ? area : volume;
+      EXPECT_NEAR(got, want, tolerance * want);
+    }
+}
+
+// The side sheet of the closed cylinder r = h = 1 measured as a sheet about reference
+// points up to 1e4 away: its mass (the area 2 pi), centroid and central inertia keep the
+// tolerance asked relative to the sheet's own size (summed about a distant point, the
+// central inertia came out some 3e-11 off at 1e4).
+TEST_F(CurvedMassPropertiesTest, SheetAboutADistantReferenceKeepsItsCentralInertia)
+{
+  RQTest::CurvedClosedCylinder cylinder;
+  RQ::EntityList<RQ::Sheet> sheets;
+  cylinder.model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 3);
+  int const what = MassProperties::Area | MassProperties::Mass;
+  double const tolerance = 1e-12;
+  for (double distance : {0.0, 1e2, 1e4})
+  {
+    SCOPED_TRACE(::testing::Message() << "reference at " << distance);
+    Vector3D const reference(0.6 * distance, -0.8 * distance, 0.5);
+    int side = -1;
+    MassProperties got;
+    for (int i = 0; i < sheets.Size() && side < 0; i++)
+    {
+      MassProperties part;
+      EXPECT_EQ(sheets[i]->Compute_MassProperties(1.0, what, tolerance, true, &part, true, &reference, 0),
+                Error::No_errors);
+      if (std::fabs(part.area - 2.0 * M_PI) < 1e-6)
+      {
+        side = i;
+        got = part;
+      }
+    }
+    ASSERT_GE(side, 0);
+    MassProperties want;
+    want.mass = 2.0 * M_PI;
+    want.centroid = Vector3D(0.0, 0.0, 0.5);
+    want.Izz = want.mass;
+    want.Ixx = want.mass * (0.5 + 1.0 / 12.0);
+    want.Iyy = want.Ixx;
+    RQTest::Expect_MassCentroidInertia(got, want, 10.0 * tolerance * want.mass);
+  }
+}
+
 // The U of corners (0,0), (3,0), (3,2), (2,2), (2,1), (1,1), (1,2), (0,2): the rectangle
 // [0, 3] x [0, 2] less the notch [1, 2] x [1, 2], area 5, centroid (1.5, 0.9).
 std::vector<Vector3D> U_Points()

@@ -58,6 +58,10 @@ using RQTest::CurvedModelSnapshot;
 namespace
 {
 
+// The relative tolerance of the volumes measured here: the face integration meets it on
+// imported B-spline cylinders, whose knot lines keep its error estimate above 1e-8.
+constexpr double kImportedVolumeTolerance = 1e-7;
+
 // A solid as both sides build it: the kernel body and the OpenCASCADE shape.
 struct Solid
 {
@@ -271,8 +275,9 @@ TEST_P(ImportedBoolean, AgreesWithTheReferenceAndEveryResultPassesItsCheck)
 
   // The import's own error: its B-spline cylinder encloses a little less than the exact
   // one (about 2e-4 of its volume); the boxes come in exact.
-  double const importError = std::fabs(CurvedModelSnapshot::Volume(scene.Model(0), 1e-8) - Volume(box.shape)) +
-                             std::fabs(CurvedModelSnapshot::Volume(scene.Model(1), 1e-8) - Volume(other.shape));
+  double const importError =
+    std::fabs(CurvedModelSnapshot::Volume(scene.Model(0), kImportedVolumeTolerance) - Volume(box.shape)) +
+    std::fabs(CurvedModelSnapshot::Volume(scene.Model(1), kImportedVolumeTolerance) - Volume(other.shape));
   ASSERT_LT(importError, 5e-5);
 
   EntityList<CurvedModel> results;
@@ -294,7 +299,7 @@ TEST_P(ImportedBoolean, AgreesWithTheReferenceAndEveryResultPassesItsCheck)
   {
     EXPECT_EQ(results[i]->Check_Integrity(0, nullptr), Error::No_errors)
       << "result " << i << ::testing::PrintToString(log.Texts("error"));
-    volume += CurvedModelSnapshot::Volume(results[i], 1e-8);
+    volume += CurvedModelSnapshot::Volume(results[i], kImportedVolumeTolerance);
   }
   // The Boolean adds no more than 1e-6 to the operands' own error.
   EXPECT_NEAR(volume, Volume(Reference(c.op, box.shape, other.shape)), importError + 1e-6);
@@ -350,7 +355,8 @@ bool Holds_Face(CurvedModel const* model, std::string const& address)
 std::vector<std::string> Expect_RefusedAsBefore(ImportedPair& scene, BooleanOp op)
 {
   EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
-  CurvedModelSnapshot const firstBefore(first), secondBefore(second);
+  CurvedModelSnapshot const firstBefore(first, kImportedVolumeTolerance);
+  CurvedModelSnapshot const secondBefore(second, kImportedVolumeTolerance);
   EntityList<CurvedModel> results;
   EntityList<RQ::Geometry> geometry;
   bool changed = false;
@@ -459,10 +465,49 @@ TEST(ImportedTangentBoolean, ACylinderSunkIntoTheFaceIsCut)
     for (int i = 0; i < results.Size(); i++)
     {
       EXPECT_EQ(results[i]->Check_Integrity(0, nullptr), Error::No_errors);
-      volume += CurvedModelSnapshot::Volume(results[i], 1e-8);
+      volume += CurvedModelSnapshot::Volume(results[i], kImportedVolumeTolerance);
     }
     EXPECT_NEAR(volume, Volume(Reference(op, box.shape, bar.shape)), 5e-5);
   }
 }
 
 } // namespace
+
+// The mass properties of imported solids (every face a B-spline): each request kind
+// answers success with the volume and area of the kernel's solids to within the import's
+// own error, and the full request agrees with the volume alone and the area alone. (The
+// full request answered 2054 at every tolerance: pieces across the cylinder's knot lines,
+// where the surface's derivatives jump, still changed at the split limit although all of
+// them together changed the sum by far less than the tolerance.)
+TEST(ImportedMassProperties, EveryRequestKindConvergesOnBSplineFaces)
+{
+  ImportedPair scene;
+  Solid const box = scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1));
+  Solid const cylinder = scene.Cylinder(gp_Pnt(3, 0.5, -0.4), gp_Vec(0, 0, 1.1), 0.25);
+  ASSERT_TRUE(scene.Import(box, cylinder));
+  Solid const solids[2] = {box, cylinder};
+  for (int i = 0; i < 2; i++)
+  {
+    ASSERT_TRUE(All_BSplineFaces(scene.Model(i)));
+    GProp_GProps volume, surface;
+    BRepGProp::VolumeProperties(solids[i].shape, volume);
+    BRepGProp::SurfaceProperties(solids[i].shape, surface);
+    for (double tolerance : {1e-6, 1e-7})
+    {
+      SCOPED_TRACE(::testing::Message() << "solid " << i << " at " << tolerance);
+      RQ::MassProperties full, alone, area;
+      EXPECT_EQ(scene.Model(i)->Compute_MassProperties(
+                  1.0, RQ::MassProperties::Volume | RQ::MassProperties::Area | RQ::MassProperties::Inertia,
+                  tolerance, false, &full),
+                Error::No_errors);
+      EXPECT_EQ(scene.Model(i)->Compute_MassProperties(1.0, RQ::MassProperties::Volume, tolerance, false, &alone),
+                Error::No_errors);
+      EXPECT_EQ(scene.Model(i)->Compute_MassProperties(1.0, RQ::MassProperties::Area, tolerance, false, &area),
+                Error::No_errors);
+      EXPECT_NEAR(full.volume, volume.Mass(), 3e-4 * volume.Mass());
+      EXPECT_NEAR(full.area, surface.Mass(), 3e-4 * surface.Mass());
+      EXPECT_NEAR(alone.volume, full.volume, 10.0 * tolerance * full.volume);
+      EXPECT_NEAR(area.area, full.area, 10.0 * tolerance * full.area);
+    }
+  }
+}

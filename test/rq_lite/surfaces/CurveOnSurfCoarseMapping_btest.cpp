@@ -625,10 +625,11 @@ TEST_F(CoarseMapping, CurvesMeetingAtTheirEndsShareProjectionsOfTheSameSurfaceDa
     }
 }
 
-// A projection that logs is not taken for another: the ends of a closed curve near the
-// apex of a cone (whose apex side, a curve of one point, warns when searched) log their
-// messages once each, as many as the plain projections of the four curve points log.
-TEST_F(CoarseMapping, AnEndWhoseProjectionLoggedIsProjectedAgain)
+// The ends of a closed curve near the apex of a cone: the apex side, a curve of one point,
+// gives a distance polynomial that is zero to the root finder's tolerance, which has no
+// root to miss, so the plain projections of the four curve points log nothing (they
+// logged a missed-root warning each); the mapping logs at least as much as they do.
+TEST_F(CoarseMapping, ProjectionsNearAConeApexLogNoMissedRoot)
 {
   double const h = std::sqrt(0.5);
   double const ring[9][3] = {{1, 0, 1}, {1, 1, h}, {0, 1, 1}, {-1, 1, h}, {-1, 0, 1},
@@ -657,7 +658,7 @@ TEST_F(CoarseMapping, AnEndWhoseProjectionLoggedIsProjectedAgain)
     ASSERT_GE(m.mapping.Inquire_Samples().Size(), 4);
     mapped = log.Messages().size();
   }
-  EXPECT_GT(plain, 0u);
+  EXPECT_EQ(plain, 0u);
   EXPECT_GE(mapped, plain);
 }
 

@@ -523,7 +523,9 @@ TEST_F(SurfaceProjectCurve, ProjectionsAlongADirectionPassTheirOwnCheckAtEveryTo
       // Traced at half the tolerance, but not below 1e-5.
       double const reached = std::max(tolerance, 2e-5);
       RQ::EntityList<PSpaceCurve> projected;
-      ASSERT_EQ(surface->VectorProject_Curve(line.get(), direction, tolerance, &projected), Error::No_errors);
+      // Below twice the intersector's minimum the curves say they miss the tolerance.
+      ASSERT_EQ(surface->VectorProject_Curve(line.get(), direction, tolerance, &projected),
+                tolerance < 2e-5 ? Error::Inaccurate_intersection : Error::No_errors);
       EXPECT_EQ(projected.Size(), 2);
       for (int k = 0; k < projected.Size(); ++k)
       {

@@ -8,13 +8,18 @@
 //
 // Rule: every interval is integrated with the 15-point Kronrod rule (15 evaluations) and
 // its error taken as the difference from the 7-point Gauss rule on the same points, which
-// bounds the Kronrod result's error by far for a smooth integrand. A pass examines the
+// bounds the Kronrod result's error by far for a smooth integrand. Neither rule looks
+// between an end and its outermost node (0.4 % of the width): the integrand at the ends
+// (from the parent interval where it has them, else evaluated with the rule's points) is
+// compared with the quadratic through the three outermost nodes, and a miss well beyond
+// what a smooth integrand gives there (a jump or a kink in that gap) adds the miss times
+// the gap to the error. A pass examines the
 // interval on top of the stack: it is accepted when its error is within its target, else
 // split in halves (the right half on top). The whole range and its halves are always split
 // (the first accepted intervals are quarters of it), so that an oscillation on the scale of
 // the range cannot make the two rules agree by chance; their rules are evaluated only when
 // a limit of work (below) accepts one of them, so a call that accepts the quarters costs 60
-// evaluations.
+// evaluations and the quarters' ends (68).
 //
 // Accuracy: the target of an interval is |estimate| x tolerance in relative mode and its
 // share of the tolerance (halved at every split) in absolute mode, never below the
@@ -28,10 +33,12 @@
 // integral of |f|); a tolerance below it is met to the rounding. An interval at the
 // deepest level allowed (from -log2 of a relative tolerance, limited to 4 ... 32; 32 in
 // absolute mode) is accepted as it is, as at an integrable singularity, a jump, or where
-// the integral is zero up to the rounding of the integrand. In relative mode such an
-// interval is narrower than the tolerance times the range, so it adds at most that times
-// the integrand's size on it. In absolute mode the call returns Not_converging unless the
-// errors of all accepted intervals together are within the tolerance.
+// the integral is zero up to the rounding of the integrand. The call returns
+// Not_converging unless the errors of all accepted intervals together are within the
+// tolerance (absolute mode) or the tolerance times |result| (relative mode; never below
+// tolerance x Tolerance::DivideByZero_), plus the rounding: an integrable singularity such
+// as 1/sqrt(x) at an end is integrated as far as the levels allow and answered 2054 when
+// that misses the tolerance.
 // The limits of work end the refinement without losing the result:
 // past 1000 passes the warning "Integration1D::Integrate:  Exceeded maximum iterations
 // (max = 1000)!\n" is logged once per call and Not_converging returned; a full stack of 50
@@ -117,6 +124,15 @@ private:
     double tolerance; // 0 in relative mode
     unsigned level;
     bool estimated; // false: the rules are not evaluated yet (estimate, error, magnitude unset)
+    double centre;  // the integrand at the midpoint (when estimated)
+    double ends[2]; // the integrand at a and b (when known)
+    bool endKnown[2];
+  };
+  // The integrand at the ends of a new record, where known.
+  struct EndValues
+  {
+    bool known[2] = {false, false};
+    double values[2] = {0.0, 0.0};
   };
 
   Interval const* range_ = nullptr;
@@ -132,7 +148,8 @@ private:
   void Estimate(double a, double b, double tolerance, unsigned level, Record& record);
   // Sets record to [a, b], integrated now unless defer and the level is one that is always
   // split.
-  void Stack_Record(double a, double b, double tolerance, unsigned level, bool defer, Record& record);
+  void Stack_Record(double a, double b, double tolerance, unsigned level, bool defer, EndValues const& ends,
+                    Record& record);
   // InitTopInterval and SplitTopInterval, deferring the rules of the levels always split.
   void Start(bool defer);
   void Split(bool defer);

@@ -6,23 +6,29 @@
 //
 // Results: roots lie in the interval (to the solver's tolerances), strictly ascending and
 // further apart than RadiusTol_ (a nearer later result is dropped as a duplicate); at most
-// degree roots are kept. Multiple roots: the search's Newton steps stall at a root of even
-// multiplicity (two copies some 1e-5 apart) and its boxes may be dropped (the root lost),
-// so after it every critical point c in the interval (a root of the derivative, found the
-// same way) at which |f(c)| <= the function tolerance is a root: the roots found within
-// its cluster radius (k! tol / |f^(k)(c)|)^(1/k), k the order of the first derivative
-// beyond the first that does not vanish there (2 or 3), are replaced by c, reported once
-// with its multiplicity (the number replaced, at least one more than c's multiplicity as a
-// root of the derivative). Two distinct roots that no
-// function value beyond the tolerance separates are thus one double root. The roots array must have room for degree values; the count is
-// set to 0 on entry. A degree below 1 gives false with count 0 and runs nothing.
+// degree roots are kept. The function tolerance is Tolerance::SamePoint_ (half the width
+// of the coefficients' range where that is narrower), and never more than 1e-6 of the
+// largest coefficient, so that k f has the roots of f below unit size; a result of the
+// search where |f| misses it is polished by Newton steps on the polynomial. Multiple
+// roots: the search's Newton steps stall at a root of even multiplicity (copies some
+// distance apart) and its boxes may be dropped (the root lost), so the search records
+// into room beyond the degree and, after it, every critical point c in the interval (a
+// root of the derivative, found the same way) at which |f(c)| is within min(function
+// tolerance, 1e-9 of the largest coefficient) is a root: the roots that no value of f
+// beyond that separates from c (checked at the critical points between them and at 15
+// samples) are replaced by c, reported once with multiplicity one more than c's as a root
+// of the derivative. The checks of derivatives nest four deep (the search at that depth
+// checks nothing), so multiplicities are exact up to 5 and a search of any degree costs at
+// most five searches. The roots array must have room for degree values; the count is set
+// to 0 on entry. A degree below 1 gives false with count 0 and runs nothing.
 //
 // Messages (ErrorLoggerBase warnings), besides the solver's own:
 //   "PolynomialSystem::Bezier_FindRoots:  Likely missed finding a root in range %s!\n"
 //     followed by Bezier::ToCharString of the coefficients, when no root was found although
-//     the end coefficients change sign or one of them is 0;
-//   "PolynomialSystem::Bezier_FindRoots: Degree roots exceeded\n" when a result beyond the
-//     degree's count arrives (it is dropped).
+//     the end coefficients change sign or one of them is 0, unless every coefficient is
+//     within the function tolerance (a polynomial zero to it has no root to miss);
+//   "PolynomialSystem::Bezier_FindRoots: Degree roots exceeded\n" when more than degree
+//     roots remain after the check (the last are dropped).
 // The search of the derivative for the multiple-root check logs neither. The check is
 // skipped where the coefficients' bounds prove that it cannot change the roots (f, or else
 // its derivative, keeps clear of the function tolerance over the interval), and with it the
@@ -30,10 +36,10 @@
 //
 // Repeated searches: the system keeps the results of its last searches (about a thousand, of
 // degree up to 8) that logged nothing, with what they read (the degree, the interval, the
-// coefficients, whether the search warns, the shortcut's setting, and the tolerances of
-// the model size, SamePoint_ and DivideByZero_); a search of the
-// same values, bit for bit, writes the same roots and multiplicities (the slots a merge
-// leaves beyond the count included), count and result without searching again (the same
+// coefficients, whether the search warns, the shortcut's setting, the depth of nested
+// checks it runs at, and the tolerances of the model size, SamePoint_ and DivideByZero_);
+// a search of the same values, bit for bit, writes the same roots and multiplicities (the
+// first count slots), count and result without searching again (the same
 // distance function of translated copies of a curve, mostly). The search is a function of
 // those values alone, so this changes no result; Set_ResultReuse turns it off for checks
 // of that claim.
@@ -47,6 +53,7 @@
 #define RQ_BASE_POLYNOMIALSYSTEM_H
 
 #include <memory>
+#include <vector>
 
 #include "rq/base/Array.h"
 #include "rq/base/Interval.h"
@@ -109,6 +116,9 @@ protected:
   void InitIntervalList(NonLinearSystemInterval* root) override;
   void SaveSolution(double const* x) override;
   NonLinearSystemInterval* Create_Interval() const override;
+  // A result of the search polished by Newton steps on the polynomial where it misses the
+  // function tolerance (unchanged otherwise).
+  double Polish(double x) const;
 
 private:
   PolynomialSystem();
@@ -138,6 +148,14 @@ private:
   int* count_ = nullptr;
   Interval const* range_ = nullptr;
   bool quiet_ = false; // the search of a derivative: no warnings of its own
+  int mergeDepth_ = 0; // how many multiple-root checks enclose the current search
+  int capacity_ = 0;   // how many results the current search may record
+  struct RootBuffer
+  {
+    std::vector<double> roots;
+    std::vector<int> multiplicities;
+  };
+  std::vector<RootBuffer> buffers_; // the results of the search at each depth of checks
   bool mergeShortcut_ = true;
   long shortcutsTaken_ = 0;
   std::unique_ptr<RootCache> results_; // kept results of repeated searches (made on first use)

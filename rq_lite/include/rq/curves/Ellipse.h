@@ -122,7 +122,9 @@ public:
   Error Evaluate_2ndDerivative(double t, Vector3D& point, Vector3D& first,
                                Vector3D& second) const override;
   // The cached form's length over its whole range (no range given) or over the mapped
-  // range, with the tolerance; the cache's error.
+  // range, with the tolerance; the cache's error. A range beyond the limits (another
+  // period, or wider than 360 degrees) is measured as its whole periods and the rest, each
+  // on the exact form over its own angles; 2089 for a range of 1e9 degrees or more.
   Error Compute_Length(Interval const* limits, double tolerance, double* length) const override;
   // The limits; 0.
   Error Inquire_Limits(Interval& limits) const override;

@@ -7,10 +7,9 @@
 // CurvedSheet::Compute_Area reach ProcessFace through CurvedOperationsServices, which the
 // operations layer fills.
 //
-// The request is a MassProperties mask: exactly Volume (1) or exactly Area (2) is a plain
-// integral added to the result's volume or area. Any other request integrates the mass,
-// the first moments and the second moments as well: every triangle the adaptive quadrature
-// accepts (its six points span a quadratic map of the (u,v) plane, which follows a curved
+// The request is a MassProperties mask; every request (an area or a volume alone too)
+// integrates the mass, the first moments and the second moments: every triangle the
+// adaptive quadrature accepts (its six points span a quadratic map of the (u,v) plane, which follows a curved
 // boundary piece through its midpoint) is integrated again with a 36-point rule and split
 // in four until each of these integrals changes by at most the tolerance asked between a
 // triangle and its four parts (the quadrature shapes these triangles for the (u,v)
@@ -19,11 +18,16 @@
 // mode, where S is the triangle's measure bound (its area, times L / 3 in volume mode) and
 // L the face's reach from the fixed point the moments are taken about; in absolute mode
 // the tolerance is shared among the triangles by S. Area, volume, mass, centroid and
-// inertia all come from these integrals, summed about that fixed point (the reference
-// point, else a point of the face) and divided once at the end; the face's record is then
+// inertia all come from these integrals, summed about that fixed point (in volume mode
+// the reference point, else the origin; in area mode a point of the face, so that a distant
+// reference point costs no accuracy) and divided once at the end; the face's record is then
 // added to the result (MassProperties::Add, so a result that already holds mass must not
-// cancel the face's exactly). The triangles are split at most 8 times (Not_converging
-// then, with the estimate reached); the relative tolerance is taken no finer than 1e-15.
+// cancel the face's exactly). The triangles are split at most 8 times; the pieces still
+// changing then (along a line where the surface's derivatives jump, such as a B-spline
+// knot) add their last changes to an error estimate, and the face answers Not_converging,
+// with the values reached, only when that estimate exceeds the tolerance of the whole
+// face (tolerance x the sum of S x L^k). The relative tolerance is taken no finer than
+// 1e-15.
 // Area mode integrates the face as a sheet (area |Su x Sv|, signed by the face's side);
 // volume mode integrates ((P - R).(Su x Sv)) / 3, the fan of tetrahedra from the
 // reference point R (the origin when none is given). `reverse` nonzero walks the loops
@@ -87,11 +91,10 @@ public:
                           unsigned char reverse, RQ::MassProperties* result);
   ~CurvedFaceIntegration2D() override;
 
-  // The integrand(s) and the surface point at uv; always 0 (a face without surface gives
-  // zero integrands).
+  // The surface point at uv and the (u,v) measure as the integrand; always 0 (a face
+  // without surface gives zero integrands).
   RQ::Error Evaluate(RQ::Vector2D const& uv, RQ::Integration2DPoint* point) override;
-  // Keeps the accepted triangle for the mass-property integration (nothing for a plain
-  // volume or area request); always 0.
+  // Keeps the accepted triangle for the mass-property integration; always 0.
   RQ::Error AdditionalIntegration(RQ::Integration2DPoint* p1, RQ::Integration2DPoint* p2,
                                   RQ::Integration2DPoint* p3, RQ::Integration2DPoint* p4,
                                   RQ::Integration2DPoint* p5, RQ::Integration2DPoint* p6, bool boundary,
@@ -111,8 +114,6 @@ private:
   RQ::Vector3D const* referencePoint_;
   unsigned char reverse_;
   RQ::MassProperties* result_;
-  bool integrateArea_;
-  bool integrateVolume_;
   RQ::Surface const* surface_ = nullptr;
   unsigned char sense_ = 0;
 

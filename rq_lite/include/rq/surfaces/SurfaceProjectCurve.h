@@ -76,7 +76,9 @@ public:
   // error remembered; every intersection curve and the sweep are deleted before return.
   // Returns the last error of the sweep, the relimit, the intersection or a conversion
   // (a later success does not clear it); 0 with `result` empty when the intersection gives
-  // no curve.
+  // no curve. A tolerance below twice the intersector's minimum (2e-5 at the default model
+  // size) is traced at that minimum: the curves come back with 2079
+  // (Inaccurate_intersection), as from Intersect_Surface.
   static Error VectorProject_Curve(Surface const* surface, Curve const* curve, Vector3D const& direction,
                                    double tolerance, EntityList<PSpaceCurve>* result);
 

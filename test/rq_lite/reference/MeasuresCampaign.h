@@ -1,0 +1,51 @@
+// Reference checks of the measures: polynomial roots with their multiplicities, the
+// one-variable integrator and the lengths of curves, each compared on seeded random inputs
+// with a closed form or the exact product of known roots. A campaign runs `count` cases
+// from case `first` of a seed (CaseSeed gives each its own); every failure is written to
+// the stream with the seed, the index and the input in a form a kept test can replay.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../SeededCampaign.h"
+#include "rq/base/Error.h"
+
+namespace MeasuresCampaign
+{
+
+struct Outcome
+{
+  std::string family;
+  std::size_t cases = 0;
+  std::size_t failures = 0;
+  double worst = 0.0; // the largest error over its allowance among the cases (1 = at it)
+};
+
+// The roots in [0, 1] of k times the product of (x - r) over the roots (repeated for a
+// multiple root) and of (x - p)^2 + q^2 over the pairs, as the finder answers them against
+// the known ones: empty when it answers every distinct root with its multiplicity within
+// its allowance and nothing else, else what is wrong. ratio: the worst error over its
+// allowance.
+std::string Check_Roots(double k, std::vector<double> const& roots,
+                        std::vector<std::pair<double, double>> const& pairs, double* ratio);
+
+// The one-variable integrator on an integrand of the campaign with its closed form: kind 0
+// scale x^p, 1 scale e^(w x), 2 scale (2 + sin(w x)), 3 scale |x - s|^p, 4 a step from
+// scale to 3 scale at s; the integrator's code, its result and the closed form.
+RQ::Error Integrate_Closed(int kind, double scale, double p, double s, double w, double a, double b,
+                           double tolerance, bool relative, double* result, double* exact);
+
+// The length of the ellipse of the radii over the eccentric angles [low, high] (degrees) by
+// dense Gauss-Legendre quadrature (to the rounding).
+double Ellipse_Length(double major, double minor, double low, double high);
+
+Outcome PolynomialRoots(varn_test::CampaignOptions const& options, std::ostream& out);
+Outcome Integration1D(varn_test::CampaignOptions const& options, std::ostream& out);
+Outcome CurveLengths(varn_test::CampaignOptions const& options, std::ostream& out);
+
+} // namespace MeasuresCampaign

@@ -1,0 +1,234 @@
+// The reference checks of the measures at CI size, and the kept cases of the faults they
+// found: polynomial roots with their multiplicities, the one-variable integrator and the
+// lengths of curves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "MeasuresCampaign.h"
+#include "rq/base/Frame.h"
+#include "rq/base/Interval.h"
+#include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Ellipse.h"
+
+namespace
+{
+
+varn_test::CampaignOptions Options(std::uint64_t seed, std::size_t count)
+{
+  varn_test::CampaignOptions options;
+  options.seed = seed;
+  options.count = count;
+  return options;
+}
+
+void Expect_NoFailure(MeasuresCampaign::Outcome (*campaign)(varn_test::CampaignOptions const&, std::ostream&),
+                      std::uint64_t seed, std::size_t count)
+{
+  std::ostringstream failures;
+  MeasuresCampaign::Outcome const outcome = campaign(Options(seed, count), failures);
+  EXPECT_GT(outcome.cases, count / 2);
+  EXPECT_EQ(outcome.failures, 0u) << failures.str();
+}
+
+} // namespace
+
+TEST(MeasuresReference, PolynomialRootsAgreeWithTheKnownRoots)
+{
+  Expect_NoFailure(MeasuresCampaign::PolynomialRoots, 175, 20000);
+}
+
+TEST(MeasuresReference, CurveLengthsAgreeWithDenseQuadrature)
+{
+  Expect_NoFailure(MeasuresCampaign::CurveLengths, 175, 3000);
+}
+
+// Kept cases of faults the checks found, each with the closed form it misses.
+TEST(MeasuresReference, KeptPolynomialRoots)
+{
+  struct Case
+  {
+    char const* name;
+    double k;
+    std::vector<double> roots;
+  } const cases[] = {
+    // A triple root's cluster took in the simple root: one root 0.7 of multiplicity 4.
+    {"triple and simple", 1.0, {0.2, 0.7, 0.7, 0.7}},
+    // A tiny leading coefficient: one double root at 0.5 (the function tolerance was
+    // absolute).
+    {"tiny quadratic 1e-5", 1e-5, {0.2, 0.8}},
+    {"tiny quadratic 1e-8", -1e-8, {0.2, 0.8}},
+    {"tiny quartic 1e-12", 4.2189544379788451e-12, {0.49616143114484124, 0.42425736983219503, 0.15052046464354488}},
+    // Copies of the double root filled the degree's room before the simple root came.
+    {"huge double and simple", 29986.301749673508, {0.62552673898088851, 0.8096783203549448, 0.62552673898088851}},
+    {"double, triple and simple", 0.35545479119928453, {0.15040039866760871, 0.6, 0.6, 0.85, 0.85, 0.85}},
+    // Multiplicities up to the depth of the nested checks (5).
+    {"quadruple and simple", -2.0, {0.3, 0.3, 0.3, 0.3, 0.8}},
+    {"quintuple", 1.0, {0.55, 0.55, 0.55, 0.55, 0.55}},
+  };
+  for (Case const& c : cases)
+  {
+    double ratio = 0.0;
+    EXPECT_EQ(MeasuresCampaign::Check_Roots(c.k, c.roots, {}, &ratio), "") << c.name;
+  }
+  // The search's iteration with a slope fixed over its box stopped 6.7e-4 short of a
+  // simple root beside a pair of complex roots (|f| there 1.3e-5).
+  double ratio = 0.0;
+  EXPECT_EQ(MeasuresCampaign::Check_Roots(-22.370243246207458,
+                                          {0.65266513333249843, 0.2959082633968439, 0.064692018362005679},
+                                          {{0.57785374454844485, 0.379710312585265},
+                                           {0.70479075337461627, 0.15399627562540613}},
+                                          &ratio),
+            "");
+}
+
+TEST(MeasuresReference, KeptIntegration1DSingularitiesAnswer2054)
+{
+  struct Case
+  {
+    char const* name;
+    int kind;
+    double p, s, a, b, tolerance;
+    bool relative;
+  } const cases[] = {
+    // Relative mode reported success far from the tolerance at an end singularity.
+    {"1/sqrt(x)", 0, -0.5, 0.0, 0.0, 1.0, 1e-10, true},
+    {"x^-0.9", 0, -0.9, 0.0, 0.0, 1.0, 1e-8, true},
+    {"|x - 0.3|^-0.5", 3, -0.5, 0.3, 0.0, 1.0, 1e-12, true},
+  };
+  for (Case const& c : cases)
+  {
+    double result = 0.0, exact = 0.0;
+    RQ::Error const code =
+      MeasuresCampaign::Integrate_Closed(c.kind, 1.0, c.p, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
+    double const allowed = c.relative ? c.tolerance * std::fabs(exact) : c.tolerance;
+    if (std::fabs(result - exact) > allowed)
+      EXPECT_EQ(code, RQ::Error::Not_converging) << c.name << ": " << result << " against " << exact;
+    else
+      EXPECT_EQ(code, RQ::Error::No_errors) << c.name;
+  }
+  // A smooth integrand still meets a tight tolerance with success.
+  double result = 0.0, exact = 0.0;
+  EXPECT_EQ(MeasuresCampaign::Integrate_Closed(1, 3.0, 0.0, 0.0, 2.5, -1.0, 2.0, 1e-13, true, &result, &exact),
+            RQ::Error::No_errors);
+  EXPECT_NEAR(result, exact, 1e-12 * exact);
+}
+
+TEST(MeasuresReference, KeptEllipseLengthsBeyondTheLimits)
+{
+  RQ::BSplineServices::Install();
+  struct Case
+  {
+    double major, minor, low, high;
+  } const cases[] = {
+    {2.0, 1.0, 300.0, 400.0},   // past the end of [0, 360]: was measured on the wrong arc
+    {2.0, 1.0, -60.0, 40.0},    // the same arc, a period earlier
+    {1.5, 0.25, 10.0, 800.0},   // over two periods and more
+    {1.0, 1.0, 0.0, 720.0},     // two whole turns of a circle
+  };
+  for (Case const& c : cases)
+  {
+    RQ::Ellipse* ellipse = nullptr;
+    ASSERT_EQ(RQ::Ellipse::Create(RQ::Frame(), c.major, c.minor, &ellipse), RQ::Error::No_errors);
+    double length = 0.0;
+    RQ::Interval const range(c.low, c.high);
+    RQ::Error const code = ellipse->Compute_Length(&range, 1e-10, &length);
+    ellipse->Delete();
+    EXPECT_EQ(code, RQ::Error::No_errors);
+    EXPECT_NEAR(length, MeasuresCampaign::Ellipse_Length(c.major, c.minor, c.low, c.high), 1e-9)
+      << c.low << " " << c.high;
+  }
+}
+
+TEST(MeasuresReference, KeptIntegration1DJumpsInTheEndGaps)
+{
+  // A step that lies between an end of an interval and its outermost node, where neither
+  // rule looks, was accepted with status 0 at 1.5e-6 relative off (tolerance 1.8e-9).
+  struct Case
+  {
+    double scale, s, a, b, tolerance;
+    bool relative;
+  } const cases[] = {
+    {109825.62205265532, 0.90020290649631229, 0.76051691765147211, 1.3407900397311543, 1.8325391246904062e-09, true},
+    {-2.3604793698808861, 21.987614668946325, 15.918797452173136, 25.635502165014628, 2.4593309142488838e-08, false},
+    {-0.00019958705361925434, -0.09064371205342521, -0.10220597540929061, -0.024308569416001624,
+     4.9489753891467443e-11, false},
+  };
+  for (Case const& c : cases)
+  {
+    double result = 0.0, exact = 0.0;
+    RQ::Error const code =
+      MeasuresCampaign::Integrate_Closed(4, c.scale, 0.0, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
+    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
+    if (code == RQ::Error::No_errors)
+    {
+      EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
+    }
+  }
+}
+
+// The closest points on short cubic curves rest on the root finder: seeded cubics 0.01
+// and 0.003 long and points near them, each answer against the best of a dense sampling refined by
+// golden sections (7 of 4,000 were wrong when the multiple-root check merged distinct
+// roots).
+TEST(MeasuresReference, ClosestPointsOnShortCubicsAgreeWithDenseSampling)
+{
+  std::mt19937_64 random(4000);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  int wrong = 0;
+  for (int trial = 0; trial < 4000; trial++)
+  {
+    double const size = trial % 2 ? 0.01 : 0.003;
+    RQ::BSplineCurve* curve = nullptr;
+    ASSERT_EQ(RQ::BSplineCurve::Create_Bezier(&curve, 2, 3, 3, false, false), RQ::Error::No_errors);
+    curve->bsplineData.Assign_Knot(0, 0, 0.0);
+    curve->bsplineData.Assign_Knot(1, 0, 1.0);
+    double points[4][3];
+    for (int i = 0; i < 4; i++)
+    {
+      for (int k = 0; k < 3; k++)
+        points[i][k] = (i / 3.0) * size * (k == 0 ? 1.0 : 0.0) + 0.4 * size * unit(random);
+      curve->bsplineData.Assign_ControlPoint(i, 0, points[i]);
+    }
+    // Near the curve: at the scale of its own size, and much nearer.
+    double const reach = trial % 4 < 2 ? size : 0.01 * size;
+    RQ::Vector3D const q(0.5 * size + reach * unit(random), reach * unit(random), reach * unit(random));
+    auto distance = [&](double t) {
+      double b[4] = {(1 - t) * (1 - t) * (1 - t), 3 * t * (1 - t) * (1 - t), 3 * t * t * (1 - t), t * t * t};
+      double p[3] = {0, 0, 0};
+      for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 3; k++)
+          p[k] += b[i] * points[i][k];
+      return std::hypot(p[0] - q.X(), p[1] - q.Y(), p[2] - q.Z());
+    };
+    int const samples = 2000;
+    int best = 0;
+    for (int i = 1; i <= samples; i++)
+      if (distance(static_cast<double>(i) / samples) < distance(static_cast<double>(best) / samples))
+        best = i;
+    double lo = std::max(0.0, (best - 1.0) / samples), hi = std::min(1.0, (best + 1.0) / samples);
+    for (int step = 0; step < 100; step++)
+    {
+      double const a = lo + 0.381966 * (hi - lo), b = hi - 0.381966 * (hi - lo);
+      (distance(a) < distance(b) ? hi : lo) = distance(a) < distance(b) ? b : a;
+    }
+    double const reference = std::min({distance(0.5 * (lo + hi)), distance(0.0), distance(1.0)});
+    RQ::IsectProjPoint result;
+    RQ::Error const code = curve->Compute_CoordMinimumDistance(q, nullptr, nullptr, &result);
+    curve->Delete();
+    ASSERT_EQ(code, RQ::Error::No_errors);
+    double const got = result.end1.P.Distance(q);
+    if (got > reference + 1e-9)
+    {
+      wrong++;
+      ADD_FAILURE() << "trial " << trial << ": " << got << " against " << reference;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
