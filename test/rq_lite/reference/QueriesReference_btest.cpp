@@ -57,14 +57,17 @@ TEST_P(QueriesReferenceTest, EveryAnswerMatchesTheReferenceButTheOpenFaults)
 INSTANTIATE_TEST_SUITE_P(
   Families, QueriesReferenceTest,
   testing::Values(
-    // Interior minima of Bezier curves lost by the root finder.
-    FamilyRun{"curve_closest", 3000, {235, 661, 2032}},
-    // The side of a tiny B-spline sheet met through its fitted boundary curve.
-    FamilyRun{"surface_closest", 3000, {589}},
+    // Interior minima of Bezier curves that the root finder lost (235, 661, 2032) are
+    // found since its roots are no longer merged across values beyond the tolerance.
+    FamilyRun{"curve_closest", 3000, {}},
+    // The side of a tiny B-spline sheet met through its fitted boundary curve (589): found
+    // with the same mend.
+    FamilyRun{"surface_closest", 3000, {}},
     // Stretched members: a B-spline sheet and a small cone.
     FamilyRun{"instance_closest", 3000, {191, 1182}},
-    // Two curves of size 0.01 whose crossing comes back 4.5e-4 away.
-    FamilyRun{"curve_curve", 3000, {262}},
+    // Two curves of size 0.01 whose crossing came back 4.5e-4 away (262): mended with the
+    // roots.
+    FamilyRun{"curve_curve", 3000, {}},
     // Lines through a pole of a large sphere (radius 80 to 500): the crossing near the
     // pole is lost.
     FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
