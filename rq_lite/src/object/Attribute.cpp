@@ -3,6 +3,8 @@
 #include "rq/object/Attribute.h"
 
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/IntervalVector3D.h"
@@ -27,7 +29,71 @@ namespace
 // destructor chain to operator delete (which may not read the destroyed object).
 thread_local AttributeRegistry* registryOfDeletedAttribute = nullptr;
 
+// The pins this thread holds, innermost last; a pin released by the thread's own deletion
+// of its attribute keeps its place with a null attribute, and its Unpin touches nothing.
+thread_local std::vector<Attribute*> threadPins;
+
+// Releases this thread's pins on the attribute; how many there were.
+int Release_ThreadPins(Attribute const* attribute)
+{
+  int released = 0;
+  for (Attribute*& pinned : threadPins)
+    if (pinned == attribute)
+    {
+      pinned = nullptr;
+      released++;
+    }
+  return released;
+}
+
 } // namespace
+
+bool Attribute::Pin(Entity const* entity, Attribute* attribute)
+{
+  MutexLocker lock(&entity->mutex_);
+  if (!Entity_Carries(entity, attribute))
+    return false;
+  attribute->pins_.fetch_add(1, std::memory_order_relaxed);
+  threadPins.push_back(attribute);
+  return true;
+}
+
+Attribute* Attribute::Pin_First(Entity const* entity)
+{
+  MutexLocker lock(&entity->mutex_);
+  Attribute* const first = Represented(entity->Inquire_Attribute());
+  if (!first)
+    return nullptr;
+  first->pins_.fetch_add(1, std::memory_order_relaxed);
+  threadPins.push_back(first);
+  return first;
+}
+
+void Attribute::Unpin(Attribute* attribute)
+{
+  // The innermost pin is this one, or its place when the thread deleted the attribute.
+  Attribute* const pinned = threadPins.back();
+  threadPins.pop_back();
+  if (pinned)
+    attribute->pins_.fetch_sub(1, std::memory_order_release);
+}
+
+void Attribute::Dispose(Attribute* attribute)
+{
+  if (!attribute)
+    return;
+  attribute->Leave_Carriers();
+  // No pin can be taken any more; the other threads' handlers finish before it goes.
+  if (int const own = Release_ThreadPins(attribute))
+    attribute->pins_.fetch_sub(own, std::memory_order_relaxed);
+  while (attribute->pins_.load(std::memory_order_acquire) != 0)
+    std::this_thread::yield();
+  delete attribute;
+}
+
+void Attribute::Leave_Carriers()
+{
+}
 
 void* Attribute::operator new(std::size_t size, AttributeRegistry* registry)
 {
@@ -91,6 +157,10 @@ Attribute::~Attribute()
     }
     registry->size_--;
   }
+  // Deleted some other way than through Dispose from a handler of its own: this thread's
+  // broadcast must not touch it after the handler.
+  if (pins_.load(std::memory_order_relaxed) != 0)
+    Release_ThreadPins(this);
   registryOfDeletedAttribute = registry;
 }
 

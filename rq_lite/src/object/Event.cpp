@@ -75,10 +75,12 @@ Error Event::Deliver_ToListed(Entity* entity, EntityList<Attribute> const& attri
   for (int i = 0; i < attributes.Size(); i++)
   {
     Attribute* const attribute = attributes[i];
-    // A handler may have destroyed a later attribute of the entity.
-    if (!Entity_Inquire_ReferencesAttributePtr(entity, attribute))
+    // A handler, or another thread, may have destroyed a later attribute of the entity;
+    // one still there stays alive until its handler returns.
+    if (!Attribute::Pin(entity, attribute))
       continue;
     Error const handled = handle(attribute, this);
+    Attribute::Unpin(attribute);
     if (handled != Error::No_errors)
       result = handled;
   }
