@@ -31,9 +31,9 @@
 // Pins: a broadcast calls a handler with the carrier's mutex released, so the attribute
 // must outlive the call whatever other threads do. Pin checks, under the carrier's mutex,
 // that the carrier still carries the attribute and counts a pin on it; Unpin drops the
-// pin after the handler. Dispose, the one way attributes are deleted (Entity::Delete,
-// UnsharedAttribute::Destroy, AttributeRegistry::Clear and the handlers that delete their
-// own attribute go through it), first takes the attribute off its carriers, so that no
+// pin after the handler. Dispose, the one way unshared attributes are deleted
+// (Entity::Delete, UnsharedAttribute::Destroy, AttributeRegistry::Clear and the handlers
+// that delete their own attribute go through it), first takes the attribute off its carriers, so that no
 // new pin can be taken, then waits until the pins of other threads are dropped, and only
 // then deletes it. The pins of the deleting thread itself (a handler that deletes its own
 // attribute, or one further down its own broadcast) are released at once: that thread's
