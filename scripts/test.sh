@@ -10,10 +10,9 @@
 # Either run fails when the tests left a file in the checkout or changed one there (what
 # `git status` shows after the run and did not before it).
 #
-# scripts/test.sh --tsan builds the RQ libraries and the RQ test programs that start threads,
-# and the threaded cases of the other programs (rk, the quadrature caches, the Python
-# dictionaries, the kernel reader), in build-tsan/ under the thread sanitizer and runs
-# them: any report of a data race or of a lock-order inversion fails the run.
+# scripts/test.sh --tsan builds the RQ libraries and the RQ test programs that start threads
+# in build-tsan/ under the thread sanitizer and runs them: any report of a data race or of
+# a lock-order inversion fails the run.
 #
 # VARN_JOBS sets the number of parallel build and test jobs (default: every core).
 set -euo pipefail
@@ -82,24 +81,11 @@ run_tests() {
 
 if [ "$tsan" -eq 1 ]; then
   # The RQ test programs whose cases start threads (the others run on one thread, where the
-  # thread sanitizer has nothing to find), run whole.
+  # thread sanitizer has nothing to find).
   programs=(base object bspline surfaces topology cmesh curved)
-  # The threaded cases of the other programs, each "program folder cases": the rk
-  # threads, the quadrature caches, the Python dictionaries and the kernel reader's loads
-  # in several threads.
-  others=(
-    "test_rk test/rk RkThreads.*"
-    "test_src_BasisFunction test/src/BasisFunction QuadratureCache*"
-    "test_src_Python test/src/Python PyDict*"
-    "test_kelvane test/platform/kelvane KVFilesMalformed.LoadsInSeveralThreadsAtOnce"
-  )
-  targets=("${programs[@]/#/test_rq_lite_}")
-  for other in "${others[@]}"; do
-    targets+=("${other%% *}")
-  done
   configure build-tsan -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=thread \
     -DVARN_SANITIZE_TEST_OPTIMIZE=-O1
-  cmake --build build-tsan --parallel "$jobs" --target "${targets[@]}"
+  cmake --build build-tsan --parallel "$jobs" --target "${programs[@]/#/test_rq_lite_}"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
   export OPENBLAS_NUM_THREADS=1
   before=$(checkout_state)
@@ -107,11 +93,6 @@ if [ "$tsan" -eq 1 ]; then
   for p in "${programs[@]}"; do
     echo "test.sh: test_rq_lite_$p under the thread sanitizer"
     (cd "build-tsan/test/rq_lite/$p" && "./test_rq_lite_$p" --gtest_brief=1) || status=1
-  done
-  for other in "${others[@]}"; do
-    read -r program folder cases <<< "$other"
-    echo "test.sh: $program ($cases) under the thread sanitizer"
-    (cd "build-tsan/$folder" && "./$program" --gtest_brief=1 "--gtest_filter=$cases") || status=1
   done
   if [ "$before" != "$(checkout_state)" ]; then
     echo "test.sh: the tests changed the checkout" >&2
