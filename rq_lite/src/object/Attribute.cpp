@@ -4,7 +4,6 @@
 
 #include <new>
 #include <thread>
-#include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/IntervalVector3D.h"
@@ -29,18 +28,20 @@ namespace
 // destructor chain to operator delete (which may not read the destroyed object).
 thread_local AttributeRegistry* registryOfDeletedAttribute = nullptr;
 
-// The pins this thread holds, innermost last; a pin released by the thread's own deletion
-// of its attribute keeps its place with a null attribute, and its Unpin touches nothing.
-thread_local std::vector<Attribute*> threadPins;
+// The innermost pin this thread holds (the records live on the broadcasts' stacks, so
+// the chain needs no storage that a thread's exit could tear down before its last
+// broadcast). A pin released by the thread's own deletion of its attribute keeps its
+// place with a null attribute, and its Unpin touches nothing.
+thread_local Attribute::PinRecord* innermostPin = nullptr;
 
 // Releases this thread's pins on the attribute; how many there were.
 int Release_ThreadPins(Attribute const* attribute)
 {
   int released = 0;
-  for (Attribute*& pinned : threadPins)
-    if (pinned == attribute)
+  for (Attribute::PinRecord* record = innermostPin; record; record = record->outer)
+    if (record->attribute == attribute)
     {
-      pinned = nullptr;
+      record->attribute = nullptr;
       released++;
     }
   return released;
@@ -48,34 +49,38 @@ int Release_ThreadPins(Attribute const* attribute)
 
 } // namespace
 
-bool Attribute::Pin(Entity const* entity, Attribute* attribute)
+bool Attribute::Pin(Entity const* entity, Attribute* attribute, PinRecord& record)
 {
   MutexLocker lock(&entity->mutex_);
   if (!Entity_Carries(entity, attribute))
     return false;
   attribute->pins_.fetch_add(1, std::memory_order_relaxed);
-  threadPins.push_back(attribute);
+  record.attribute = attribute;
+  record.outer = innermostPin;
+  innermostPin = &record;
   return true;
 }
 
-Attribute* Attribute::Pin_First(Entity const* entity)
+Attribute* Attribute::Pin_First(Entity const* entity, PinRecord& record)
 {
   MutexLocker lock(&entity->mutex_);
   Attribute* const first = Represented(entity->Inquire_Attribute());
   if (!first)
     return nullptr;
   first->pins_.fetch_add(1, std::memory_order_relaxed);
-  threadPins.push_back(first);
+  record.attribute = first;
+  record.outer = innermostPin;
+  innermostPin = &record;
   return first;
 }
 
-void Attribute::Unpin(Attribute* attribute)
+void Attribute::Unpin(PinRecord& record)
 {
-  // The innermost pin is this one, or its place when the thread deleted the attribute.
-  Attribute* const pinned = threadPins.back();
-  threadPins.pop_back();
-  if (pinned)
-    attribute->pins_.fetch_sub(1, std::memory_order_release);
+  innermostPin = record.outer;
+  if (record.attribute)
+    record.attribute->pins_.fetch_sub(1, std::memory_order_release);
+  record.attribute = nullptr;
+  record.outer = nullptr;
 }
 
 void Attribute::Dispose(Attribute* attribute)

@@ -19,7 +19,8 @@ Error DeleteEvent::Broadcast() const
     return Error::No_errors;
   MutexLocker lock(&Broadcast_Mutex());
   // Each attribute in turn is the chain's first, pinned while its handler runs.
-  Attribute* attribute = Attribute::Pin_First(entity);
+  Attribute::PinRecord pin;
+  Attribute* attribute = Attribute::Pin_First(entity, pin);
   if (!attribute)
     return Error::No_errors;
   entity->Set_DeletePending();
@@ -27,8 +28,8 @@ Error DeleteEvent::Broadcast() const
   for (;;)
   {
     Error const handled = static_cast<Entity*>(attribute)->Handle_DeleteEvent(this);
-    Attribute::Unpin(attribute);
-    Attribute* const next = Attribute::Pin_First(entity);
+    Attribute::Unpin(pin);
+    Attribute* const next = Attribute::Pin_First(entity, pin);
     if (next == attribute)
     {
       ErrorLogger::LogError(CharString::Sprintf(
@@ -36,7 +37,7 @@ Error DeleteEvent::Broadcast() const
         "Handle_DeleteEvent()!\n",
         attribute->Inquire_Description(), static_cast<void*>(attribute),
         entity->Inquire_Description(), static_cast<void*>(entity)));
-      Attribute::Unpin(next);
+      Attribute::Unpin(pin);
       return Error::Unhandled_event;
     }
     if (handled != Error::No_errors)

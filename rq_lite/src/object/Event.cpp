@@ -77,10 +77,11 @@ Error Event::Deliver_ToListed(Entity* entity, EntityList<Attribute> const& attri
     Attribute* const attribute = attributes[i];
     // A handler, or another thread, may have destroyed a later attribute of the entity;
     // one still there stays alive until its handler returns.
-    if (!Attribute::Pin(entity, attribute))
+    Attribute::PinRecord pin;
+    if (!Attribute::Pin(entity, attribute, pin))
       continue;
     Error const handled = handle(attribute, this);
-    Attribute::Unpin(attribute);
+    Attribute::Unpin(pin);
     if (handled != Error::No_errors)
       result = handled;
   }

@@ -92,14 +92,22 @@ public:
 
   // Deletes the attribute as described above (null: nothing).
   static void Dispose(Attribute* attribute);
-  // For the broadcasts: true, with a pin counted, when the entity carries the attribute
-  // (checked under the entity's mutex; the attribute is compared by address and only
-  // looked at when carried); false and nothing counted otherwise. Each pin taken is
-  // dropped with Unpin on the same thread, innermost first.
-  static bool Pin(Entity const* entity, Attribute* attribute);
-  // The entity's first attribute (of any registry), pinned; null when it has none.
-  static Attribute* Pin_First(Entity const* entity);
-  static void Unpin(Attribute* attribute);
+  // A pin held by a broadcast, on its stack: the thread's pins are a chain of these,
+  // innermost first (a chain of the stack's records, which outlives nothing).
+  struct PinRecord
+  {
+    Attribute* attribute = nullptr;
+    PinRecord* outer = nullptr;
+  };
+  // For the broadcasts: true, with a pin counted in the record, when the entity carries
+  // the attribute (checked under the entity's mutex; the attribute is compared by address
+  // and only looked at when carried); false and nothing counted otherwise. Each pin taken
+  // is dropped with Unpin on the same thread, innermost first.
+  static bool Pin(Entity const* entity, Attribute* attribute, PinRecord& record);
+  // The entity's first attribute (of any registry), pinned in the record; null when it
+  // has none.
+  static Attribute* Pin_First(Entity const* entity, PinRecord& record);
+  static void Unpin(PinRecord& record);
 
 protected:
   // Links the attribute into the registry's ring (under the registry's mutex); it is not
