@@ -82,7 +82,7 @@ run_tests() {
 if [ "$tsan" -eq 1 ]; then
   # The RQ test programs whose cases start threads (the others run on one thread, where the
   # thread sanitizer has nothing to find).
-  programs=(base object bspline surfaces topology cmesh)
+  programs=(base object bspline surfaces topology cmesh curved)
   configure build-tsan -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=thread \
     -DVARN_SANITIZE_TEST_OPTIMIZE=-O1
   cmake --build build-tsan --parallel "$jobs" --target "${programs[@]/#/test_rq_lite_}"

@@ -58,8 +58,20 @@ void Unpoison(void* memory, unsigned long bytes)
 
 } // namespace
 
+namespace
+{
+
+#ifdef RQ_MEMORYCHUNK_POISONS
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+} // namespace
+
 MemoryChunk::MemoryChunk(unsigned long slotSize)
-  : slotSize_(slotSize == 0 ? 8 : (slotSize + 7) & ~7UL), objectSize_(slotSize)
+  : slotSize_(slotSize == 0 ? 8 : (slotSize + 7) & ~7UL), objectSize_(slotSize),
+    strideSize_(slotSize_ + (sanitized ? SanitizedGap : 0))
 {
 }
 
@@ -77,9 +89,9 @@ MemoryChunk::~MemoryChunk()
 bool MemoryChunk::AddMemory()
 {
   unsigned long const slots = slotCount_ > 0 ? slotCount_ : 1;
-  if (slotSize_ > (~0UL >> 1) / slots)
+  if (strideSize_ > (~0UL >> 1) / slots)
     return false;
-  unsigned long const wanted = slotSize_ * slots;
+  unsigned long const wanted = strideSize_ * slots;
   unsigned long blockBytes = 48;
   unsigned long areaBytes = 32;
   if (wanted > 32)
@@ -93,15 +105,15 @@ bool MemoryChunk::AddMemory()
   void* block = Memory::Alloc(blockBytes);
   if (!block)
     return false;
-  unsigned long const added = areaBytes / slotSize_;
+  unsigned long const added = areaBytes / strideSize_;
   slotCount_ += added;
   NextOf(block) = blocks_;
   static_cast<unsigned long*>(block)[1] = blockBytes;
   blocks_ = block;
   char* slot = static_cast<char*>(block) + blockHeader;
   freeList_ = slot;
-  for (unsigned long i = 1; i < added; ++i, slot += slotSize_)
-    NextOf(slot) = slot + slotSize_;
+  for (unsigned long i = 1; i < added; ++i, slot += strideSize_)
+    NextOf(slot) = slot + strideSize_;
   NextOf(slot) = nullptr;
   // Past the header, the block is free slots (and the room after the last) until handed out.
   Poison(static_cast<char*>(block) + blockHeader, blockBytes - blockHeader);
@@ -135,10 +147,35 @@ void MemoryChunk::ObjectFree(void* slot)
   if (!slot)
     return;
   MutexLocker lock(&mutex_);
+  if (!sanitized)
+  {
+    NextOf(slot) = freeList_;
+    freeList_ = slot;
+    return;
+  }
+  // The slot joins the end of the quarantine; the oldest there, once the quarantine is
+  // full, the front of the free list.
   Unpoison(slot, sizeof(void*));
-  NextOf(slot) = freeList_;
-  freeList_ = slot;
+  NextOf(slot) = nullptr;
   Poison(slot, slotSize_);
+  if (quarantineTail_)
+  {
+    Unpoison(quarantineTail_, sizeof(void*));
+    NextOf(quarantineTail_) = slot;
+    Poison(quarantineTail_, sizeof(void*));
+  }
+  else
+    quarantineHead_ = slot;
+  quarantineTail_ = slot;
+  if (++quarantined_ <= SanitizedQuarantine)
+    return;
+  void* const released = quarantineHead_;
+  Unpoison(released, sizeof(void*));
+  quarantineHead_ = NextOf(released);
+  --quarantined_;
+  NextOf(released) = freeList_;
+  freeList_ = released;
+  Poison(released, sizeof(void*));
 }
 
 unsigned long MemoryChunk::SlotCount() const

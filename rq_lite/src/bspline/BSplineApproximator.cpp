@@ -7,6 +7,17 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define RQ_APPROXIMATOR_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RQ_APPROXIMATOR_POISONS 1
+#endif
+#endif
+#ifdef RQ_APPROXIMATOR_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSpline.h"
@@ -49,11 +60,43 @@ bool Same_Limits(Interval const* a, Interval const* b)
 // thread's next fit needs about as much again. An approximator takes all of it when made
 // (a fit started inside another one's evaluation finds it taken and makes its own) and
 // gives its own back when that is more. Bounded by the counts below, the rest is freed.
+// Under the address sanitizer, the samples of blocks kept for the thread's next fit are
+// poisoned until that fit hands each out again (New_Sample): a pointer kept from a
+// finished fit into a reused block is reported as it would be for freed memory. Nothing
+// in any other build.
+void Poison_Samples(BSplineFitSample* samples, std::size_t count, bool poison)
+{
+#ifdef RQ_APPROXIMATOR_POISONS
+  if (poison)
+    ASAN_POISON_MEMORY_REGION(samples, count * sizeof(BSplineFitSample));
+  else
+    ASAN_UNPOISON_MEMORY_REGION(samples, count * sizeof(BSplineFitSample));
+#else
+  (void)samples;
+  (void)count;
+  (void)poison;
+#endif
+}
+
+// Block k holds min(16 * 2^k, 256) samples (New_Sample).
+std::size_t Block_Size(std::size_t k)
+{
+  return k < 4 ? std::size_t(16) << k : 256;
+}
+
+void Poison_Blocks(std::vector<std::unique_ptr<BSplineFitSample[]>> const& blocks, bool poison)
+{
+  for (std::size_t k = 0; k < blocks.size(); ++k)
+    Poison_Samples(blocks[k].get(), Block_Size(k), poison);
+}
+
 struct SpareStorage
 {
   std::vector<std::unique_ptr<BSplineFitSample[]>> sampleBlocks;
   BSplineFitSampleIndex sampleHash;
   std::vector<std::unique_ptr<BSplineFitInterval>> intervals;
+  // The kept blocks go back to the system whole.
+  ~SpareStorage() { Poison_Blocks(sampleBlocks, false); }
 };
 thread_local SpareStorage spareStorage;
 std::size_t const maxSpareSampleBlocks = 16;  // 3,856 samples
@@ -98,10 +141,17 @@ BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, i
 BSplineApproximator::~BSplineApproximator()
 {
   SpareStorage& spare = spareStorage;
+  // Blocks taken from the spare keep their poison where no sample was handed out.
+  Poison_Blocks(sampleBlocks, false);
   if (sampleBlocks.size() > maxSpareSampleBlocks)
     sampleBlocks.resize(maxSpareSampleBlocks);
   if (sampleBlocks.size() > spare.sampleBlocks.size())
+  {
     sampleBlocks.swap(spare.sampleBlocks);
+    Poison_Blocks(spare.sampleBlocks, true);
+    // The spare given up goes back to the system with this approximator.
+    Poison_Blocks(sampleBlocks, false);
+  }
   if (sampleHash.Room() > spare.sampleHash.Room() && sampleHash.Room() <= maxSpareHashRoom)
   {
     sampleHash.Clear();
@@ -151,7 +201,9 @@ BSplineFitSample* BSplineApproximator::New_Sample()
     sampleBlockSize = size;
     sampleBlockUsed = 0;
   }
-  return &sampleBlocks[blocksInUse - 1][sampleBlockUsed++];
+  BSplineFitSample* const sample = &sampleBlocks[blocksInUse - 1][sampleBlockUsed++];
+  Poison_Samples(sample, 1, false);
+  return sample;
 }
 
 BSplineFitInterval* BSplineApproximator::New_Interval()

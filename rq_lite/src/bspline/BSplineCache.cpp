@@ -221,19 +221,18 @@ BSpline::ExtentBox BSpline::Compute_ExtentBox(BSpline const* spline)
 
 BSpline::ContinuityData BSpline::Compute_ContinuityData(BSpline const*)
 {
-  return ContinuityData{{0, 0}};
+  return ContinuityData();
 }
 
 bool BSpline::Get_C1Flag(short dir) const
 {
-  return continuityData_.Value(this)->c1[dir] != 0;
+  return continuityData_.Value(this)->c1[dir].load(std::memory_order_relaxed) != 0;
 }
 
 void BSpline::Set_C1Flag(short dir) const
 {
-  ContinuityData flags = *continuityData_.Value(this);
-  flags.c1[dir] = 1;
-  continuityData_.Assign_Value(flags);
+  // Set in place in the held value: the threads asking at once all set the same flag.
+  continuityData_.Value(this)->c1[dir].store(1, std::memory_order_relaxed);
 }
 
 // --- Resets ---------------------------------------------------------------------------

@@ -48,7 +48,7 @@ BSplineCurve* BSplineCurveCache::Inquire_CachedCurve() const
 
 Error BSplineCurveCache::Handle_ChangeEvent(ChangeEvent const*)
 {
-  delete this;
+  Destroy(this);
   return Error::No_errors;
 }
 

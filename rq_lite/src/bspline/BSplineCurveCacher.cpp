@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "rq/base/CharString.h"
-#include "rq/base/Mutex.h"
-#include "rq/base/MutexLocker.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineCurveCache.h"
@@ -25,14 +23,11 @@ namespace RQ
 namespace
 {
 
-// Guards the cache lookup and fill of Inquire_CachedBSpline. The entity mutex of the
-// source curve is private to the object model, so one recursive lock serves all curves:
-// a curve whose Create_BSpline asks for another curve's form takes it again on the same
-// thread.
-Mutex& CacheMutex()
+// One build of a curve's form at a time per curve (CachedBezierForm.h).
+FormBuildGate& BuildGate()
 {
-  static Mutex mutex;
-  return mutex;
+  static FormBuildGate gate;
+  return gate;
 }
 
 // A curve on a surface's parameter space (PSpaceCurve, recognised through the surface
@@ -93,7 +88,7 @@ Error BSplineCurveCacher::Inquire_CachedBSpline(Curve const* curve, double toler
   }
 
   return Store::Lookup_OrBuild(
-    CacheMutex(), curve, tolerance, [](Cache const* cache) { return cache->Inquire_CachedCurve(); },
+    BuildGate(), curve, tolerance, [](Cache const* cache) { return cache->Inquire_CachedCurve(); },
     [](Source const* from, BSplineCurve const* form, bool flag, double deviation) {
       return BSplineCurveCacher::Fill_CachedBSpline(from, form, flag, deviation);
     },

@@ -48,6 +48,12 @@ CurvedCoedgeGeometryCache::CurvedCoedgeGeometryCache(AttributeRegistry* registry
 {
 }
 
+CurvedCoedgeGeometryCache::CurvedCoedgeGeometryCache(AttributeRegistry* registry, Entity* coedge,
+                                                     IntervalVector2D const& box)
+  : UnsharedAttribute(registry, coedge), box_(box)
+{
+}
+
 CurvedCoedgeGeometryCache::~CurvedCoedgeGeometryCache() = default;
 
 char const* CurvedCoedgeGeometryCache::Inquire_Description() const
@@ -62,7 +68,7 @@ CurvedCoedgeGeometryCache* CurvedCoedgeGeometryCache::Copy(bool share) const
 
 Error CurvedCoedgeGeometryCache::Handle_ChangeEvent(ChangeEvent const*)
 {
-  delete this;
+  Destroy(this);
   return Error::No_errors;
 }
 

@@ -286,9 +286,8 @@ Error CurvedCoedge::Compute_SurfaceLimits(IntervalVector2D& box) const
       return error;
   }
   AttributeRegistry* const registry = CurvedCoedgeGeometryCache::Singleton_AttributeRegistry();
-  CurvedCoedgeGeometryCache* const cache =
-    new (registry) CurvedCoedgeGeometryCache(registry, const_cast<CurvedCoedge*>(this));
-  cache->Assign_SurfaceLimits(box);
+  // Another thread may have cached the same box meanwhile: the first cache stays.
+  UnsharedAttribute::Find_OrCreate<CurvedCoedgeGeometryCache>(registry, const_cast<CurvedCoedge*>(this), box);
   return Error::No_errors;
 }
 

@@ -17,6 +17,7 @@
 #include "rq/curves/SurfaceCurve.h"
 #include "rq/surfaces/CurveProjectCurve.h"
 #include "rq/object/CopyEvent.h"
+#include "rq/base/MutexLocker.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/Event.h"
 #include "rq/object/TransformEvent.h"
@@ -57,9 +58,29 @@ CurvedTopologyToleranceAttribute* CurvedTopologyToleranceAttribute::Copy(bool sh
   return static_cast<CurvedTopologyToleranceAttribute*>(Entity::Copy(share));
 }
 
+double CurvedTopologyToleranceAttribute::Inquire_Tolerance() const
+{
+  MutexLocker lock(&valueMutex_);
+  return tolerance_;
+}
+
+Error CurvedTopologyToleranceAttribute::Inquire_Error() const
+{
+  MutexLocker lock(&valueMutex_);
+  return error_;
+}
+
+void CurvedTopologyToleranceAttribute::Assign_Tolerance(double tolerance, Error error)
+{
+  MutexLocker lock(&valueMutex_);
+  tolerance_ = tolerance;
+  error_ = error;
+}
+
 bool CurvedTopologyToleranceAttribute::Recall_Minimum(std::vector<std::uint64_t> const& inputs, double* minimum,
                                                       Error* error) const
 {
+  MutexLocker lock(&valueMutex_);
   if (!minimumKept_ || minimumGeneration_ != Event::Inquire_Generation() || minimumInputs_ != inputs)
     return false;
   *minimum = minimum_;
@@ -69,6 +90,7 @@ bool CurvedTopologyToleranceAttribute::Recall_Minimum(std::vector<std::uint64_t>
 
 void CurvedTopologyToleranceAttribute::Keep_Minimum(std::vector<std::uint64_t> inputs, double minimum, Error error)
 {
+  MutexLocker lock(&valueMutex_);
   minimumKept_ = true;
   minimum_ = minimum;
   minimumError_ = error;
@@ -78,14 +100,14 @@ void CurvedTopologyToleranceAttribute::Keep_Minimum(std::vector<std::uint64_t> i
 
 void CurvedTopologyToleranceAttribute::Forget_Minimum()
 {
+  MutexLocker lock(&valueMutex_);
   minimumKept_ = false;
   minimumInputs_.clear();
 }
 
 void CurvedTopologyToleranceAttribute::Reset_Tolerance()
 {
-  tolerance_ = 0.0;
-  error_ = Error::No_errors;
+  Assign_Tolerance(0.0, Error::No_errors);
   Forget_Minimum();
   // A vertex tolerance is made of its edges' tolerances: it goes with them.
   CurvedEdge const* const edge = CurvedEdge::Downcast(Inquire_FirstEntity());
@@ -108,6 +130,7 @@ Error CurvedTopologyToleranceAttribute::Handle_ChangeEvent(ChangeEvent const*)
 Error CurvedTopologyToleranceAttribute::Handle_TransformEvent(TransformEvent const* event)
 {
   Forget_Minimum();
+  MutexLocker lock(&valueMutex_);
   TransformMatrix const* const matrix = event->Inquire_TransformMatrix();
   if (!matrix || tolerance_ <= 0.0)
     return Error::No_errors;
@@ -144,8 +167,15 @@ Error CurvedTopologyToleranceAttribute::Handle_CopyEvent(CopyEvent const* event)
   CurvedTopologyToleranceAttribute* target =
     derived ? CurvedTopologyToleranceAttribute::Downcast(copy->Inquire_FirstAttribute(registry)) : nullptr;
   if (!target)
-    target = new (registry) CurvedTopologyToleranceAttribute(registry, copy);
-  target->Assign_Tolerance(tolerance_, error_);
+    target = UnsharedAttribute::Create<CurvedTopologyToleranceAttribute>(registry, copy);
+  double tolerance;
+  Error error;
+  {
+    MutexLocker lock(&valueMutex_);
+    tolerance = tolerance_;
+    error = error_;
+  }
+  target->Assign_Tolerance(tolerance, error);
   // A derived copy is other geometry: what was measured here does not hold for it.
   if (derived)
     target->Reset_Tolerance();
@@ -175,12 +205,12 @@ CurvedTopologyToleranceAttribute* Tolerance_Attribute(Entity const* entity, bool
   if (!make && !CurvedTopologyTolerancer::Valid_AttributeRegistry())
     return nullptr;
   RQ::AttributeRegistry* const registry = CurvedTopologyTolerancer::Singleton_AttributeRegistry();
-  CurvedTopologyToleranceAttribute* const attribute =
-    CurvedTopologyToleranceAttribute::Downcast(entity->Inquire_FirstAttribute(registry));
-  if (attribute || !make)
-    return attribute;
-  // The cache is derived data of an entity that is otherwise left as it is.
-  return new (registry) CurvedTopologyToleranceAttribute(registry, const_cast<Entity*>(entity));
+  if (!make)
+    return CurvedTopologyToleranceAttribute::Downcast(entity->Inquire_FirstAttribute(registry));
+  // The cache is derived data of an entity that is otherwise left as it is; threads that
+  // ask at once share the one attribute made.
+  return RQ::UnsharedAttribute::Find_OrCreate<CurvedTopologyToleranceAttribute>(registry,
+                                                                              const_cast<Entity*>(entity));
 }
 
 bool Cached_Tolerance(Entity const* entity, double* tolerance, Error* error)

@@ -3,6 +3,7 @@
 #include "rq/object/Attribute.h"
 
 #include <new>
+#include <thread>
 
 #include "rq/base/CharString.h"
 #include "rq/base/IntervalVector3D.h"
@@ -27,7 +28,77 @@ namespace
 // destructor chain to operator delete (which may not read the destroyed object).
 thread_local AttributeRegistry* registryOfDeletedAttribute = nullptr;
 
+// The innermost pin this thread holds (the records live on the broadcasts' stacks, so
+// the chain needs no storage that a thread's exit could tear down before its last
+// broadcast). A pin released by the thread's own deletion of its attribute keeps its
+// place with a null attribute, and its Unpin touches nothing.
+thread_local Attribute::PinRecord* innermostPin = nullptr;
+
+// Releases this thread's pins on the attribute; how many there were.
+int Release_ThreadPins(Attribute const* attribute)
+{
+  int released = 0;
+  for (Attribute::PinRecord* record = innermostPin; record; record = record->outer)
+    if (record->attribute == attribute)
+    {
+      record->attribute = nullptr;
+      released++;
+    }
+  return released;
+}
+
 } // namespace
+
+bool Attribute::Pin(Entity const* entity, Attribute* attribute, PinRecord& record)
+{
+  MutexLocker lock(&entity->mutex_);
+  if (!Entity_Carries(entity, attribute))
+    return false;
+  attribute->pins_.fetch_add(1, std::memory_order_relaxed);
+  record.attribute = attribute;
+  record.outer = innermostPin;
+  innermostPin = &record;
+  return true;
+}
+
+Attribute* Attribute::Pin_First(Entity const* entity, PinRecord& record)
+{
+  MutexLocker lock(&entity->mutex_);
+  Attribute* const first = Represented(entity->Inquire_Attribute());
+  if (!first)
+    return nullptr;
+  first->pins_.fetch_add(1, std::memory_order_relaxed);
+  record.attribute = first;
+  record.outer = innermostPin;
+  innermostPin = &record;
+  return first;
+}
+
+void Attribute::Unpin(PinRecord& record)
+{
+  innermostPin = record.outer;
+  if (record.attribute)
+    record.attribute->pins_.fetch_sub(1, std::memory_order_release);
+  record.attribute = nullptr;
+  record.outer = nullptr;
+}
+
+void Attribute::Dispose(Attribute* attribute)
+{
+  if (!attribute)
+    return;
+  attribute->Leave_Carriers();
+  // No pin can be taken any more; the other threads' handlers finish before it goes.
+  if (int const own = Release_ThreadPins(attribute))
+    attribute->pins_.fetch_sub(own, std::memory_order_relaxed);
+  while (attribute->pins_.load(std::memory_order_acquire) != 0)
+    std::this_thread::yield();
+  delete attribute;
+}
+
+void Attribute::Leave_Carriers()
+{
+}
 
 void* Attribute::operator new(std::size_t size, AttributeRegistry* registry)
 {
@@ -91,6 +162,10 @@ Attribute::~Attribute()
     }
     registry->size_--;
   }
+  // Deleted some other way than through Dispose from a handler of its own: this thread's
+  // broadcast must not touch it after the handler.
+  if (pins_.load(std::memory_order_relaxed) != 0)
+    Release_ThreadPins(this);
   registryOfDeletedAttribute = registry;
 }
 

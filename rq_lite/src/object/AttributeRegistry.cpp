@@ -105,7 +105,7 @@ void AttributeRegistry::Clear()
     }
     if (!oldest)
       return;
-    delete oldest;
+    Attribute::Dispose(oldest);
   }
 }
 

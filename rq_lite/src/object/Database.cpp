@@ -201,7 +201,7 @@ Error Database::Detach_Entity(Entity const* entity)
 
   // The plain reference empties when deleting the membership deletes the entity.
   EntityReference<Entity> watch(const_cast<Entity*>(entity));
-  delete reference;
+  UnsharedAttribute::Destroy(reference);
   Error result;
   if (watch.Get())
     result = DatabaseEvent(this, entity, false).Broadcast();

@@ -18,7 +18,9 @@ Error DeleteEvent::Broadcast() const
   if (!Entity_Carries_Attributes(entity))
     return Error::No_errors;
   MutexLocker lock(&Broadcast_Mutex());
-  Attribute* attribute = entity->Inquire_FirstAttribute(nullptr);
+  // Each attribute in turn is the chain's first, pinned while its handler runs.
+  Attribute::PinRecord pin;
+  Attribute* attribute = Attribute::Pin_First(entity, pin);
   if (!attribute)
     return Error::No_errors;
   entity->Set_DeletePending();
@@ -26,7 +28,8 @@ Error DeleteEvent::Broadcast() const
   for (;;)
   {
     Error const handled = static_cast<Entity*>(attribute)->Handle_DeleteEvent(this);
-    Attribute* const next = entity->Inquire_FirstAttribute(nullptr);
+    Attribute::Unpin(pin);
+    Attribute* const next = Attribute::Pin_First(entity, pin);
     if (next == attribute)
     {
       ErrorLogger::LogError(CharString::Sprintf(
@@ -34,6 +37,7 @@ Error DeleteEvent::Broadcast() const
         "Handle_DeleteEvent()!\n",
         attribute->Inquire_Description(), static_cast<void*>(attribute),
         entity->Inquire_Description(), static_cast<void*>(entity)));
+      Attribute::Unpin(pin);
       return Error::Unhandled_event;
     }
     if (handled != Error::No_errors)

@@ -134,7 +134,7 @@ Error DictionaryAttribute::Handle_MergeEvent(MergeEvent const* event)
     return Transfer_Entity(survivor);
   if (target)
     target->dictionary_.Unite(dictionary_);
-  delete this;
+  Destroy(this);
   return Error::No_errors;
 }
 

@@ -101,9 +101,11 @@ Entity* Entity::Copy(bool share) const
 
 Error Entity::Delete()
 {
+  // An unshared attribute carries no attributes of its own: it goes at once, once no
+  // other thread's broadcast is calling it.
   if (Is_InClassID(UnsharedAttribute::Static_ClassID()))
   {
-    delete this;
+    Attribute::Dispose(static_cast<Attribute*>(this));
     return Error::No_errors;
   }
   bool carriesAttributes;

@@ -39,8 +39,8 @@ bool Add_Pair(UIDMapper* mapper, bool forward, unsigned long uid, unsigned long 
 
 EntityMapperAttribute::EntityMapperAttribute(AttributeRegistry* registry, Entity* entity,
                                              UIDMapper* mapper, bool forward, bool copied,
-                                             int generation)
-  : UnsharedAttribute(registry, entity), mapper_(mapper), forward_(forward), modified_(false),
+                                             int generation, bool modified)
+  : UnsharedAttribute(registry, entity), mapper_(mapper), forward_(forward), modified_(modified),
     copied_(copied), generation_(generation)
 {
 }
@@ -65,7 +65,7 @@ Error EntityMapperAttribute::Handle_DeleteEvent(DeleteEvent const* event)
     mapper_->Remove_UID(uid);
   else
     mapper_->ReverseRemove_UID(uid);
-  delete this;
+  Destroy(this);
   return Error::No_errors;
 }
 
@@ -190,7 +190,7 @@ Error EntityMapperAttribute::Handle_MergeEvent(MergeEvent const* event)
     }
   Error const replaced = forward ? mapper->Replace_UID(second, first, true)
                                  : mapper->ReverseReplace_UID(second, first, true);
-  delete this;
+  Destroy(this);
   return replaced != Error::No_errors ? replaced : dropped;
 }
 

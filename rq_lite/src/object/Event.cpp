@@ -75,10 +75,13 @@ Error Event::Deliver_ToListed(Entity* entity, EntityList<Attribute> const& attri
   for (int i = 0; i < attributes.Size(); i++)
   {
     Attribute* const attribute = attributes[i];
-    // A handler may have destroyed a later attribute of the entity.
-    if (!Entity_Inquire_ReferencesAttributePtr(entity, attribute))
+    // A handler, or another thread, may have destroyed a later attribute of the entity;
+    // one still there stays alive until its handler returns.
+    Attribute::PinRecord pin;
+    if (!Attribute::Pin(entity, attribute, pin))
       continue;
     Error const handled = handle(attribute, this);
+    Attribute::Unpin(pin);
     if (handled != Error::No_errors)
       result = handled;
   }

@@ -79,7 +79,7 @@ Error MutualEntityReferenceAttribute::Handle_SplitEvent(SplitEvent const* event)
 Error MutualEntityReferenceAttribute::Handle_DeleteEvent(DeleteEvent const* event)
 {
   Entity* const owner = Inquire_ReferencingEntity();
-  delete this;
+  Destroy(this);
   return owner ? owner->Handle_DeleteEvent(event) : Error::No_errors;
 }
 
@@ -91,7 +91,7 @@ Error MutualEntityReferenceAttribute::Handle_MergeEvent(MergeEvent const* event)
     return owner ? owner->Handle_MergeEvent(event) : Error::No_errors;
   if (carrier && carrier == event->Inquire_DyingEntity())
   {
-    delete this;
+    Destroy(this);
     return owner ? owner->Handle_MergeEvent(event) : Error::No_errors;
   }
   return Reject_Event("MutualEntityReferenceAttribute::Handle_MergeEvent", event);

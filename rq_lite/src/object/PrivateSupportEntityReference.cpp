@@ -38,7 +38,7 @@ Error PrivateSupportEntityReferenceAttribute::Handle_ChangeEvent(ChangeEvent con
 
 Error PrivateSupportEntityReferenceAttribute::Handle_DeleteEvent(DeleteEvent const*)
 {
-  delete this;
+  Destroy(this);
   return Error::No_errors;
 }
 

@@ -94,7 +94,8 @@ Error ReplaceEvent::Broadcast() const
       for (int i = 0; i < side.attributes->Size(); i++)
       {
         Attribute* const attribute = (*side.attributes)[i];
-        if (!Entity_Inquire_ReferencesAttributePtr(side.entity, attribute))
+        Attribute::PinRecord pin;
+        if (!Attribute::Pin(side.entity, attribute, pin))
         {
           ErrorLogger::LogError(CharString::Sprintf(
             "INTERNAL ERROR:  ReplaceEvent::Broadcast:  Was about to process Attribute (%p) that "
@@ -104,6 +105,7 @@ Error ReplaceEvent::Broadcast() const
           continue;
         }
         Error const handled = static_cast<Entity*>(attribute)->Handle_ReplaceEvent(this);
+        Attribute::Unpin(pin);
         if (handled != Error::No_errors)
           result = handled;
       }

@@ -87,7 +87,7 @@ UIDMapper::UIDMapper(UIDMapper const& other)
   : mapPool_(sizeof(UIDMap)), forwardRegistry_(Make_Registry()), reverseRegistry_(Make_Registry()),
     multiValued_(other.multiValued_), symmetric_(other.symmetric_),
     allowUnmappedEntities_(other.allowUnmappedEntities_), plainOldUIDs_(other.plainOldUIDs_),
-    ignoreCopyEvents_(other.ignoreCopyEvents_), ignoreReplaceEvents_(other.ignoreReplaceEvents_),
+    ignoreCopyEvents_(other.ignoreCopyEvents_.load()), ignoreReplaceEvents_(other.ignoreReplaceEvents_.load()),
     unresolvedEntityMaps_(other.unresolvedEntityMaps_),
     invalidEntityMaps_(other.invalidEntityMaps_)
 {
@@ -559,11 +559,11 @@ EntityMapperAttribute* UIDMapper::Entity_Associate_UIDMapper(Entity const* entit
       static_cast<void const*>(entity), entity->Inquire_Description(),
       forward ? "reverse" : "forward"));
   AttributeRegistry* const registry = Inquire_Registry(forward);
-  EntityMapperAttribute* const attribute = new (registry) EntityMapperAttribute(
+  // Made whole under the entity's mutex: other threads' broadcasts on a shared entity
+  // call it as soon as it is on the chain.
+  return UnsharedAttribute::Create<EntityMapperAttribute>(
     registry, const_cast<Entity*>(entity), const_cast<UIDMapper*>(this), forward, copied,
-    generation);
-  attribute->Assign_Modified(modified);
-  return attribute;
+    generation, modified);
 }
 
 void UIDMapper::Entity_Set_Modified(Entity const* entity, bool forward) const

@@ -29,8 +29,8 @@ void UIDMapper::Print() const
   if (!plainOldUIDs_)
     head.Append(CharString::Sprintf("\tsymmetric = %s\n", Bool_Text(symmetric_)));
   head.Append(CharString::Sprintf("\tallowUnmappedEntities = %s\n", Bool_Text(allowUnmappedEntities_)));
-  head.Append(CharString::Sprintf("\tignoreCopyEvents = %s\n", Bool_Text(ignoreCopyEvents_)));
-  head.Append(CharString::Sprintf("\tignoreReplaceEvents = %s\n", Bool_Text(ignoreReplaceEvents_)));
+  head.Append(CharString::Sprintf("\tignoreCopyEvents = %s\n", Bool_Text(ignoreCopyEvents_.load())));
+  head.Append(CharString::Sprintf("\tignoreReplaceEvents = %s\n", Bool_Text(ignoreReplaceEvents_.load())));
   head.Append(CharString::Sprintf("\tunresolvedEntityMaps = %s\n", Bool_Text(unresolvedEntityMaps_)));
   head.Append(CharString::Sprintf("\tinvalidEntityMaps = %s\n", Bool_Text(invalidEntityMaps_)));
   ErrorLogger::LogInfo(head);

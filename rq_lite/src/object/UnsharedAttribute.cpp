@@ -31,21 +31,25 @@ UnsharedAttribute::~UnsharedAttribute()
 
 void UnsharedAttribute::Destroy(UnsharedAttribute* attribute)
 {
-  if (!attribute)
+  Dispose(attribute);
+}
+
+void UnsharedAttribute::Leave_Carriers()
+{
+  if (Inquire_DeletePending())
     return;
-  if (Entity* const carrier = attribute->Inquire_FirstOwner())
+  if (Entity* const carrier = Inquire_FirstOwner())
   {
     MutexLocker lock(&carrier->mutex_);
-    if (attribute->Unlink(carrier))
+    if (Unlink(carrier))
     {
       // The destructors still know the carrier; the flag tells them the chain is left.
-      attribute->Assign_FirstOwner(carrier);
-      attribute->Set_DeletePending();
+      Assign_FirstOwner(carrier);
+      Set_DeletePending();
     }
     else
-      attribute->Forget_Carrier();
+      Forget_Carrier();
   }
-  delete attribute;
 }
 
 void UnsharedAttribute::Leave_Carrier(Entity* carrier)
@@ -222,7 +226,7 @@ Error UnsharedAttribute::Reject_Event(char const* where, Event const* event) con
 
 Error UnsharedAttribute::Handle_DeleteEvent(DeleteEvent const*)
 {
-  delete this;
+  Destroy(this);
   return Error::No_errors;
 }
 

@@ -45,7 +45,7 @@ RQ::BSplineSurface* BSplineSurfaceCache::Inquire_CachedSurface() const
 
 RQ::Error BSplineSurfaceCache::Handle_ChangeEvent(RQ::ChangeEvent const*)
 {
-  delete this;
+  Destroy(this);
   return RQ::Error::No_errors;
 }
 

@@ -6,8 +6,6 @@
 #include <algorithm>
 
 #include "rq/base/CharString.h"
-#include "rq/base/Mutex.h"
-#include "rq/base/MutexLocker.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -36,14 +34,11 @@ using RQ::Vector3D;
 namespace
 {
 
-// Guards the cache lookup and fill of Inquire_CachedBSpline. The entity mutex of the
-// source surface is private to the object model, so one recursive lock serves all
-// surfaces: a surface whose Create_BSpline asks for another form takes it again on the
-// same thread.
-RQ::Mutex& CacheMutex()
+// One build of a surface's form at a time per surface (CachedBezierForm.h).
+RQ::FormBuildGate& BuildGate()
 {
-  static RQ::Mutex mutex;
-  return mutex;
+  static RQ::FormBuildGate gate;
+  return gate;
 }
 
 // A B-spline surface that serves as its own form for the basis asked.
@@ -74,7 +69,7 @@ Error BSplineSurfaceCacher::Inquire_CachedBSpline(Surface const* surface, double
   }
 
   return Store::Lookup_OrBuild(
-    CacheMutex(), surface, tolerance, [](Cache const* cache) { return cache->Inquire_CachedSurface(); },
+    BuildGate(), surface, tolerance, [](Cache const* cache) { return cache->Inquire_CachedSurface(); },
     [](Source const* from, BSplineSurface const* form, bool flag, double deviation) {
       return BSplineSurfaceCacher::Fill_CachedBSpline(from, form, flag, deviation);
     },

@@ -51,7 +51,7 @@ void ProjectionObjectAttribute::Drop_ObjectUnlessFollowing()
   projectionObject_ = nullptr;
   tree->Remove_Object(object);
   tree->Delete_Object(object);
-  delete this;
+  Destroy(this);
 }
 
 RQ::Error ProjectionObjectAttribute::Handle_DeleteEvent(RQ::DeleteEvent const* event)
@@ -69,6 +69,6 @@ RQ::Error ProjectionObjectAttribute::Handle_DeleteEvent(RQ::DeleteEvent const* e
       else
         deletion = tree->Delete_Object(object);
     }
-  delete this;
+  Destroy(this);
   return deletion != RQ::Error::No_errors ? deletion : removal;
 }

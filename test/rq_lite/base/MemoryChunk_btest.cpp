@@ -42,6 +42,9 @@ TEST(MemoryChunk, SlotSizesAreMultiplesOfEight)
 
 TEST(MemoryChunk, BlocksAboutDoubleThePool)
 {
+#ifdef POOL_TEST_ASAN
+  GTEST_SKIP() << "the sanitized pool keeps a gap after each slot and a quarantine of freed slots";
+#endif
   // 32-byte slots come 1, 1, 3, 7, 15, 31 to a block: blocks of 48, 48, 112, 240, 496 and
   // 1008 bytes. Slot counts after each ObjectCreate:
   std::vector<unsigned long> const expected = {1, 2, 5, 5, 5, 12, 12, 12, 12, 12, 12, 12, 27};
@@ -66,6 +69,9 @@ TEST(MemoryChunk, BlocksAboutDoubleThePool)
 
 TEST(MemoryChunk, FreedSlotIsReusedFirst)
 {
+#ifdef POOL_TEST_ASAN
+  GTEST_SKIP() << "the sanitized pool keeps a gap after each slot and a quarantine of freed slots";
+#endif
   MemoryChunk pool(20);
   void* a = pool.ObjectCreate();
   void* b = pool.ObjectCreate();
@@ -82,6 +88,9 @@ TEST(MemoryChunk, FreedSlotIsReusedFirst)
 
 TEST(MemoryChunk, ObjectCreateZeroClearsTheSlot)
 {
+#ifdef POOL_TEST_ASAN
+  GTEST_SKIP() << "the sanitized pool keeps a gap after each slot and a quarantine of freed slots";
+#endif
   MemoryChunk pool(40);
   void* slot = pool.ObjectCreate();
   std::memset(slot, 0xab, pool.ObjectSize());
@@ -115,12 +124,108 @@ TEST(MemoryChunk, FreeSlotsAndTheBytesPastAnObjectArePoisoned)
   for (unsigned long i = 0; i < 24; i++)
     EXPECT_TRUE(Poisoned(a, i)) << i;
   EXPECT_FALSE(Poisoned(b, 0));
-  // Handed out again, the slot is the caller's once more.
-  EXPECT_EQ(pool.ObjectCreate(), a);
+  // Handed out again, after the quarantine, the slot is the caller's once more.
+  for (unsigned long i = 0; i < MemoryChunk::SanitizedQuarantine; i++)
+    pool.ObjectFree(pool.ObjectCreate());
+  std::vector<char*> made;
+  while (made.empty() || made.back() != a)
+  {
+    made.push_back(static_cast<char*>(pool.ObjectCreate()));
+    ASSERT_LE(made.size(), 2 * MemoryChunk::SanitizedQuarantine + 2);
+  }
   EXPECT_FALSE(Poisoned(a, 19));
   EXPECT_TRUE(Poisoned(a, 20));
-  pool.ObjectFree(a);
+  for (char* slot : made)
+    pool.ObjectFree(slot);
   pool.ObjectFree(b);
+#endif
+}
+
+TEST(MemoryChunk, SanitizedPoolQuarantinesFreedSlotsBehindAPoisonedGap)
+{
+#ifndef POOL_TEST_ASAN
+  GTEST_SKIP() << "the gap and the quarantine are the sanitized build's";
+#else
+  MemoryChunk pool(32);
+  EXPECT_EQ(pool.ObjectSize(), 32u);
+  std::vector<char*> slots;
+  for (int i = 0; i < 8; i++)
+    slots.push_back(static_cast<char*>(pool.ObjectCreate()));
+  // Every slot is followed by poison, also when its size is a multiple of 8.
+  for (char* slot : slots)
+  {
+    EXPECT_FALSE(Poisoned(slot, 31));
+    for (unsigned long i = 32; i < 32 + MemoryChunk::SanitizedGap; i++)
+      EXPECT_TRUE(Poisoned(slot, i)) << i;
+  }
+  // A freed slot comes back only after SanitizedQuarantine later frees.
+  char* const freed = slots[3];
+  pool.ObjectFree(freed);
+  std::set<char*> handedOut;
+  for (unsigned long i = 0; i < MemoryChunk::SanitizedQuarantine; i++)
+  {
+    char* const made = static_cast<char*>(pool.ObjectCreate());
+    EXPECT_NE(made, freed) << i;
+    EXPECT_TRUE(Poisoned(freed, 0)) << i;
+    handedOut.insert(made);
+  }
+  for (char* made : handedOut)
+    pool.ObjectFree(made);
+  bool reused = false;
+  std::vector<char*> again;
+  for (unsigned long i = 0; i < 2 * MemoryChunk::SanitizedQuarantine + 2 && !reused; i++)
+  {
+    again.push_back(static_cast<char*>(pool.ObjectCreate()));
+    reused = again.back() == freed;
+  }
+  EXPECT_TRUE(reused);
+  for (char* made : again)
+    pool.ObjectFree(made);
+  for (char* slot : slots)
+    if (slot != freed)
+      pool.ObjectFree(slot);
+#endif
+}
+
+TEST(MemoryChunkDeathTest, AReadThroughAStalePointerAfterTheSlotsNextUseIsReported)
+{
+#ifndef POOL_TEST_ASAN
+  GTEST_SKIP() << "the pool poisons memory only under the address sanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+    {
+      MemoryChunk pool(32);
+      int* const stale = static_cast<int*>(pool.ObjectCreate());
+      stale[1] = 7;
+      pool.ObjectFree(stale);
+      // Without the quarantine this would be the stale pointer's slot, and the read below
+      // would see the new object.
+      int* const next = static_cast<int*>(pool.ObjectCreate());
+      next[1] = 8;
+      std::printf("%d\n", static_cast<int volatile*>(stale)[1]);
+    },
+    "use-after-poison");
+#endif
+}
+
+TEST(MemoryChunkDeathTest, AWritePastTheEndOfASlotIsReported)
+{
+#ifndef POOL_TEST_ASAN
+  GTEST_SKIP() << "the pool poisons memory only under the address sanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+    {
+      MemoryChunk pool(32);
+      char* const first = static_cast<char*>(pool.ObjectCreate());
+      char* const second = static_cast<char*>(pool.ObjectCreate());
+      std::memset(second, 1, 32);
+      // One byte past the 32 asked for: the neighbour's first byte without the gap.
+      static_cast<char volatile*>(first)[32] = 2;
+      std::printf("%d\n", second[0]);
+    },
+    "use-after-poison");
 #endif
 }
 

@@ -6,8 +6,18 @@
 // keeps, the piece limits kept between knot insertions, the storage kept between fits).
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define APPROXIMATOR_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define APPROXIMATOR_TEST_ASAN 1
+#endif
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -738,6 +748,38 @@ TEST(BSplineApproximator, CornerDerivativesFreezeTheNeighbours)
   EXPECT_NEAR((p1[0] - p0[0]) * scale, 0.0, 1e-6);
   EXPECT_NEAR((p1[1] - p0[1]) * scale, 1.0, 1e-6);
   EXPECT_NEAR((p1[2] - p0[2]) * scale, 0.2, 1e-6);
+}
+
+// A sample kept from a finished fit, read once the thread's next fit has taken over the
+// finished one's sample blocks, is reported under the address sanitizer.
+TEST(BSplineApproximatorDeathTest, AStaleSampleInAReusedBlockIsReported)
+{
+#ifndef APPROXIMATOR_TEST_ASAN
+  GTEST_SKIP() << "the kept sample blocks are poisoned only under the address sanitizer";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  LambdaFunction const f(1, Interval(0.0, 1.0), Interval(0.0, 0.0), [](double const* p, double* x) {
+    x[0] = p[0];
+    x[1] = x[2] = 0.0;
+  });
+  int const degrees[2] = {3, 0};
+  int const counts[2] = {8, 1};
+  EXPECT_DEATH(
+    {
+      RQ::BSplineFitSample const* stale = nullptr;
+      {
+        BSplineApproximator first(&f, degrees, f.Limits(), 1e-3, BSplineApproximator::Options());
+        if (first.CreateInitBSpline(3, 0, false, f.Limits()) != Error::No_errors ||
+            first.DistributeSamplesUniformly(first.Inquire_RootInterval(), counts) != Error::No_errors)
+          std::abort();
+        stale = first.Inquire_RootInterval()->samples[2];
+        first.Release_BSpline()->owner->Delete();
+      }
+      BSplineApproximator next(&f, degrees, f.Limits(), 1e-3, BSplineApproximator::Options());
+      std::printf("%g\n", static_cast<double const volatile*>(stale->param)[0]);
+    },
+    "use-after-poison");
+#endif
 }
 
 TEST(BSplineApproximator, SamplesFinerThanTheHashGridAreRefused)

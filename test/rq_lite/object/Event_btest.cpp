@@ -394,6 +394,93 @@ TEST(Event, HandlersLeaveTheChainAndMarksFreeAndHoldOffOtherBroadcasts)
   EXPECT_EQ(elsewhere->Delete(), Error::No_errors);
 }
 
+// A handler that another thread's removal of its attribute meets halfway: the removal
+// waits until the handler has returned, for each kind of broadcast.
+TEST(Event, AttributeRemovedByAnotherThreadOutlivesItsRunningHandler)
+{
+  struct Case
+  {
+    char const* name;
+    Error (*broadcast)(Entity* entity, Entity* other);
+  };
+  Case const cases[] = {
+    {"change", [](Entity* e, Entity*) { return ChangeEvent(e).Broadcast(); }},
+    {"copy", [](Entity* e, Entity* o) { return CopyEvent(e, o, false).Broadcast(); }},
+    {"replace", [](Entity* e, Entity* o) { return ReplaceEvent(e, o, false, nullptr).Broadcast(); }},
+    {"delete", [](Entity* e, Entity*) { return DeleteEvent(e).Broadcast(); }},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TestEntity* const entity = new TestEntity();
+    TestEntity* const other = new TestEntity();
+    ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+    probe->stayOnDelete = true;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> removing{false};
+    std::atomic<bool> returned{false};
+    std::atomic<bool> returnedBeforeRemoval{false};
+    // The handler lets the other thread start the removal, gives it time to finish, and
+    // only then returns.
+    auto const inside = [&]() {
+      entered = true;
+      while (!removing.load())
+        std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      returned = true;
+    };
+    probe->onChange = [&](ChangeEvent const*) { inside(); };
+    probe->onCopy = [&](CopyEvent const*) { inside(); };
+    probe->onDelete = [&](DeleteEvent const*) { inside(); };
+    probe->onReplace = [&](ReplaceEvent const*) {
+      inside();
+      return Error::No_errors;
+    };
+    std::thread remover([&]() {
+      while (!entered.load())
+        std::this_thread::yield();
+      removing = true;
+      UnsharedAttribute::Destroy(probe);
+      returnedBeforeRemoval = returned.load();
+    });
+    EXPECT_EQ(c.broadcast(entity, other), Error::No_errors);
+    remover.join();
+    EXPECT_TRUE(returnedBeforeRemoval.load());
+    EXPECT_EQ(entity->Inquire_FirstAttribute(nullptr), nullptr);
+    EXPECT_EQ(entity->Delete(), Error::No_errors);
+    EXPECT_EQ(other->Delete(), Error::No_errors);
+  }
+}
+
+// Eight threads on one entity: four broadcast changes while four put probes on it and
+// take them off again; every handler runs on a whole probe (its reaction reads the probe's
+// fields).
+TEST(Event, BroadcastsBesideAttributeRemovalFromEightThreads)
+{
+  TestEntity* const entity = new TestEntity();
+  std::atomic<int> stopped{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; t++)
+    threads.emplace_back([&]() {
+      while (stopped.load() < 4)
+        EXPECT_EQ(ChangeEvent(entity).Broadcast(), Error::No_errors);
+    });
+  for (int t = 0; t < 4; t++)
+    threads.emplace_back([&]() {
+      for (int round = 0; round < 300; round++)
+      {
+        ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+        std::this_thread::yield();
+        UnsharedAttribute::Destroy(probe);
+      }
+      stopped++;
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(entity->Inquire_FirstAttribute(nullptr), nullptr);
+  EXPECT_EQ(entity->Delete(), Error::No_errors);
+}
+
 TEST(Event, DeletePendingIsSetWhileAnotherThreadMarksTheEntity)
 {
   TestEntity* const entity = new TestEntity();

@@ -53,7 +53,7 @@ ProbeAttribute* ProbeAttribute::Create(RQ::Entity* carrier, RQ::AttributeRegistr
 {
   if (!registry)
     registry = Singleton_AttributeRegistry();
-  return new (registry) ProbeAttribute(registry, carrier);
+  return UnsharedAttribute::Create<ProbeAttribute>(registry, carrier);
 }
 
 ProbeAttribute::~ProbeAttribute()

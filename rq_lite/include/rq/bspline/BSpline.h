@@ -25,6 +25,7 @@
 #ifndef RQ_BSPLINE_BSPLINE_H
 #define RQ_BSPLINE_BSPLINE_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "rq/base/Array.h"
@@ -92,10 +93,19 @@ public:
     // 0); new pieces are empty and belong to owner. Nothing happens when the counts match.
     void Resize(int nu, int nv, BSpline const* owner);
   };
-  // The C1 flag per direction.
+  // The C1 flag per direction. The flags are set from const queries (Set_C1Flag) while
+  // other threads read them: each is an atomic byte of the held value.
   struct ContinuityData
   {
-    std::uint8_t c1[2];
+    ContinuityData() = default;
+    ContinuityData(ContinuityData const& other) { *this = other; }
+    ContinuityData& operator=(ContinuityData const& other)
+    {
+      for (int d = 0; d < 2; d++)
+        c1[d].store(other.c1[d].load(std::memory_order_relaxed), std::memory_order_relaxed);
+      return *this;
+    }
+    mutable std::atomic<std::uint8_t> c1[2] = {{0}, {0}};
   };
 
   static ExtentBox Compute_ExtentBox(BSpline const* spline);

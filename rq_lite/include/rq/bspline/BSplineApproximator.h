@@ -232,7 +232,8 @@ private:
   // the first blocksInUse blocks are in use, the last of them filled up to
   // sampleBlockUsed. Block k holds min(16 * 2^k, 256) samples; the blocks after
   // blocksInUse are the thread's last fits' room, taken in order. One approximator is one
-  // thread's, so the blocks need no lock.
+  // thread's, so the blocks need no lock. Under the address sanitizer the samples of the
+  // kept room are poisoned until they are handed out again.
   std::vector<std::unique_ptr<BSplineFitSample[]>> sampleBlocks;
   std::size_t blocksInUse;
   int sampleBlockSize;

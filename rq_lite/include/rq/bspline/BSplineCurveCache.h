@@ -16,8 +16,11 @@
 // and split events (which reach the change reaction) and the deletion of the curve; a copy
 // of the curve gets no cache; replacements are ignored and merges follow UnsharedAttribute.
 //
-// Threads: a cache is made, filled and read under the cacher's lock; events that delete
-// it run under the source curve's mutex, which no other thread may change meanwhile.
+// Threads: a cache is made whole under the source curve's mutex (UnsharedAttribute::Create)
+// by the one thread that builds the source's form (the cacher's gate, CachedBezierForm.h),
+// and read by the others once that build is over. Events that delete it run with no
+// entity's mutex held (a broadcast pins the cache while its handler runs), on the thread
+// that changes the source, which no other thread may use meanwhile.
 #ifndef RQ_BSPLINE_BSPLINECURVECACHE_H
 #define RQ_BSPLINE_BSPLINECURVECACHE_H
 

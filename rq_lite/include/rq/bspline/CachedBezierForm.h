@@ -8,13 +8,24 @@
 // form (Inquire_Reference), the reparameterized flag and the error of the form; `cached`
 // reads the form the cache references (null when none).
 //
-// Threads: the lookup-or-build step runs under the mutex the caller hands in (one
-// recursive lock per cacher: a geometry whose Create_BSpline asks for another form takes
-// it again on the same thread); attach and flush take no lock of their own.
+// Threads: the lookup-or-build step goes through the gate the caller hands in (one per
+// cacher, FormBuildGate): one thread at a time builds the form of a given source, and
+// the others that ask for that source's form wait for it and take the form built, while
+// threads asking for the forms of other sources look up and build theirs at the same
+// time. No lock is held over a build: the gate's mutex guards only the lookup and the set
+// of sources being built, and is the last lock taken (before the entity mutexes that the
+// lookup takes). A build that asks for the form of another source waits for that one
+// (forms are built from what their sources stand on, so no two builds wait for each
+// other); one that asks for its own source's form again, on the same thread, builds it
+// without waiting. Attach and flush take no lock of their own.
 #ifndef RQ_BSPLINE_CACHEDBEZIERFORM_H
 #define RQ_BSPLINE_CACHEDBEZIERFORM_H
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
 
 #include "rq/base/Array.h"
 #include "rq/base/CharString.h"
@@ -51,6 +62,56 @@ constexpr int NumParameters(Surface const*) { return 2; }
 
 } // namespace CachedBezierFormDetail
 
+// The sources whose forms are being built, each with the thread building it (see
+// Threads above).
+class FormBuildGate
+{
+public:
+  // Marks the source as built by this thread, once no other thread builds its form;
+  // `ready`, called under the gate's mutex once no thread builds the source, answers
+  // instead when it finds the form there (*answered set, false returned). True when this thread must unmark the
+  // source (Done); false also when this thread builds it already.
+  template <class Ready>
+  bool Enter(void const* source, Ready ready, bool* answered)
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    *answered = false;
+    for (;;)
+    {
+      auto const building = building_.find(source);
+      if (building != building_.end())
+      {
+        if (building->second == std::this_thread::get_id())
+          return false;
+        done_.wait(lock);
+        continue;
+      }
+      // No thread builds the source's form: a cache there is whole.
+      if (ready())
+      {
+        *answered = true;
+        return false;
+      }
+      building_.emplace(source, std::this_thread::get_id());
+      return true;
+    }
+  }
+  // Unmarks the source and wakes the threads waiting for a form.
+  void Done(void const* source)
+  {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      building_.erase(source);
+    }
+    done_.notify_all();
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::unordered_map<void const*, std::thread::id> building_;
+};
+
 template <class Source, class Form, class Cache>
 struct CachedBezierForm
 {
@@ -60,25 +121,42 @@ struct CachedBezierForm
     return static_cast<Cache*>(source->Inquire_FirstAttribute(Cache::Singleton_AttributeRegistry()));
   }
 
-  // Under the mutex: the cached form when there is one (with its flag and error);
-  // otherwise the source's own Create_BSpline at the tolerance, turned to the Bezier basis
-  // (every cached form is, whatever the caller asks for) and handed to `fill`(source, form,
-  // reparameterized, error). A form that `fill` refuses is deleted (nobody would own it)
-  // and the refusal returned; otherwise the form is the answer with the first failure of
-  // the conversion or of Create_BSpline.
+  // The cached form when there is one (with its flag and error), once no other thread is
+  // building it; otherwise the source's own Create_BSpline at the tolerance, turned to the
+  // Bezier basis (every cached form is, whatever the caller asks for) and handed to
+  // `fill`(source, form, reparameterized, error). A form that `fill` refuses is deleted
+  // (nobody would own it) and the refusal returned; otherwise the form is the answer with
+  // the first failure of the conversion or of Create_BSpline.
   template <class Cached, class Fill>
-  static Error Lookup_OrBuild(Mutex& mutex, Source const* source, double tolerance, Cached cached, Fill fill,
+  static Error Lookup_OrBuild(FormBuildGate& gate, Source const* source, double tolerance, Cached cached, Fill fill,
                               Form const** form, bool* reparameterized, double* error)
   {
-    MutexLocker lock(&mutex);
-    if (Cache const* cache = Inquire_Cache(source))
-      if (Form const* existing = cached(cache))
+    auto const ready = [&]() {
+      Cache const* const cache = Inquire_Cache(source);
+      Form const* const existing = cache ? cached(cache) : nullptr;
+      if (!existing)
+        return false;
+      *form = existing;
+      *reparameterized = cache->Inquire_Reparameterized();
+      *error = cache->Inquire_Error();
+      return true;
+    };
+    bool answered = false;
+    bool const marked = gate.Enter(source, ready, &answered);
+    if (answered)
+      return Error::No_errors;
+    // The source is unmarked however the build ends.
+    struct Unmark
+    {
+      FormBuildGate& gate;
+      void const* source;
+      bool marked;
+      ~Unmark()
       {
-        *form = existing;
-        *reparameterized = cache->Inquire_Reparameterized();
-        *error = cache->Inquire_Error();
-        return Error::No_errors;
+        if (marked)
+          gate.Done(source);
       }
+    } const unmark{gate, source, marked};
 
     Form* made = nullptr;
     Error const created = source->Create_BSpline(nullptr, tolerance, &made, reparameterized, error);

@@ -102,9 +102,10 @@
 // curve as a parent (scanned through when it is a TrimmedCurve).
 //
 // CurvedCoedgeGeometryCache (class "CurvedCoedgeGeometryCache", parent UnsharedAttribute,
-// description "CurvedCoedge Geometry Cache"): the cached (u,v) box of one coedge. A change
-// event deletes it; a copy gets none; never written. Its registry (one per entity) is
-// made on first use under its singleton's mutex.
+// description "CurvedCoedge Geometry Cache"): the cached (u,v) box of one coedge, set
+// when the cache is made and never changed. A change event deletes it; a copy gets none;
+// never written. Its registry (one per entity) is made on first use under its
+// singleton's mutex; threads that compute the box at once keep the first cache made.
 //
 // Ownership and threads: a loop owns its coedges (Coedge). No thread or lock of its own;
 // attaching and detaching the reference and the cache take the registry and entity
@@ -154,8 +155,10 @@ public:
   // The registry, made on first use.
   static AttributeRegistry* Singleton_AttributeRegistry();
 
-  // Attaches to the coedge with the empty box (low 1, high 0 in u and v).
+  // Attaches to the coedge with the empty box (low 1, high 0 in u and v), or with the box
+  // given (made through UnsharedAttribute::Find_OrCreate, whole before it is seen).
   CurvedCoedgeGeometryCache(AttributeRegistry* registry, Entity* coedge);
+  CurvedCoedgeGeometryCache(AttributeRegistry* registry, Entity* coedge, IntervalVector2D const& box);
   ~CurvedCoedgeGeometryCache() override;
 
   char const* Inquire_Description() const override;

@@ -90,9 +90,11 @@
 // Value():  Skipping concurrent instantiation of value for %s\n" when another thread made
 // it first); only assignments and copies make it. Attributes come from its pool.
 //
-// Threads: no thread or lock of its own; the cached value and error are plain fields,
-// so concurrent inquiries on one entity may both compute and store the same value.
-// Events arrive under the entity's mutex.
+// Threads: the attribute is made once per entity, whole, under the entity's mutex
+// (UnsharedAttribute::Find_OrCreate), and its fields are read and stored under a mutex of
+// its own, so concurrent inquiries on one entity share one attribute and may both compute
+// and store the same value. Handlers run with no entity's mutex held; a broadcast keeps
+// the attribute alive while its handler runs (Attribute::Pin).
 #ifndef RQ_CURVED_CURVEDTOPOLOGYTOLERANCER_H
 #define RQ_CURVED_CURVEDTOPOLOGYTOLERANCER_H
 
@@ -101,6 +103,7 @@
 
 #include "rq/base/Error.h"
 #include "rq/base/Interval.h"
+#include "rq/base/Mutex.h"
 #include "rq/object/AttributeRegistrySingleton.h"
 #include "rq/object/UnsharedAttribute.h"
 
@@ -126,14 +129,10 @@ public:
   CurvedTopologyToleranceAttribute* Copy(bool share) const override;
 
   // The cached tolerance (0: none) and the error stored with it.
-  double Inquire_Tolerance() const { return tolerance_; }
-  Error Inquire_Error() const { return error_; }
+  double Inquire_Tolerance() const;
+  Error Inquire_Error() const;
   // Stores a tolerance with its error, no check (the tolerancer checks).
-  void Assign_Tolerance(double tolerance, Error error)
-  {
-    tolerance_ = tolerance;
-    error_ = error;
-  }
+  void Assign_Tolerance(double tolerance, Error error);
   // Clears the cache (and, on an edge, its vertices' caches; see above) and the minimum
   // below.
   void Reset_Tolerance();
@@ -159,6 +158,8 @@ protected:
 private:
   void Forget_Minimum();
 
+  // Guards the fields below, which threads that query one entity read and store at once.
+  mutable Mutex valueMutex_;
   double tolerance_ = 0.0;
   Error error_;
   bool minimumKept_ = false;

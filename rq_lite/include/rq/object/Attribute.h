@@ -27,9 +27,22 @@
 // registry, pool (after the broadcast mutex of Event while an event is delivered). The
 // lookups below take no lock; Entity's query wrappers hold the carrier's mutex around
 // them. The ring accessors are plain reads and writes.
+//
+// Pins: a broadcast calls a handler with the carrier's mutex released, so the attribute
+// must outlive the call whatever other threads do. Pin checks, under the carrier's mutex,
+// that the carrier still carries the attribute and counts a pin on it; Unpin drops the
+// pin after the handler. Dispose, the one way unshared attributes are deleted
+// (Entity::Delete, UnsharedAttribute::Destroy, AttributeRegistry::Clear and the handlers
+// that delete their own attribute go through it), first takes the attribute off its carriers, so that no
+// new pin can be taken, then waits until the pins of other threads are dropped, and only
+// then deletes it. The pins of the deleting thread itself (a handler that deletes its own
+// attribute, or one further down its own broadcast) are released at once: that thread's
+// broadcast no longer looks at the attribute after the handler. Dispose therefore never
+// runs while the thread holds an entity's mutex that a handler may need.
 #ifndef RQ_OBJECT_ATTRIBUTE_H
 #define RQ_OBJECT_ATTRIBUTE_H
 
+#include <atomic>
 #include <cstddef>
 
 #include "rq/object/Entity.h"
@@ -77,6 +90,25 @@ public:
   // no list is made. The caller holds the entity's mutex.
   static bool Entity_Carries(Entity const* entity, Attribute const* attribute);
 
+  // Deletes the attribute as described above (null: nothing).
+  static void Dispose(Attribute* attribute);
+  // A pin held by a broadcast, on its stack: the thread's pins are a chain of these,
+  // innermost first (a chain of the stack's records, which outlives nothing).
+  struct PinRecord
+  {
+    Attribute* attribute = nullptr;
+    PinRecord* outer = nullptr;
+  };
+  // For the broadcasts: true, with a pin counted in the record, when the entity carries
+  // the attribute (checked under the entity's mutex; the attribute is compared by address
+  // and only looked at when carried); false and nothing counted otherwise. Each pin taken
+  // is dropped with Unpin on the same thread, innermost first.
+  static bool Pin(Entity const* entity, Attribute* attribute, PinRecord& record);
+  // The entity's first attribute (of any registry), pinned in the record; null when it
+  // has none.
+  static Attribute* Pin_First(Entity const* entity, PinRecord& record);
+  static void Unpin(PinRecord& record);
+
 protected:
   // Links the attribute into the registry's ring (under the registry's mutex); it is not
   // attached to any entity yet.
@@ -94,6 +126,9 @@ protected:
 
   // The attribute that a chain element stands for.
   static Attribute* Represented(UnsharedAttribute* element);
+  // Takes the attribute off every entity that carries it, under each one's mutex, before
+  // Dispose deletes it; nothing by default.
+  virtual void Leave_Carriers();
 
 private:
   // The lookups on the chain that starts at `entity`'s attribute pointer. Passing an
@@ -115,6 +150,8 @@ private:
   AttributeRegistry* registry_;
   Attribute* prevInRegistry_;
   Attribute* nextInRegistry_;
+  // The pins that broadcasts hold on the attribute (see above).
+  std::atomic<int> pins_{0};
 
   friend class Entity;
 };

@@ -26,8 +26,9 @@
 //
 // Threads: the attribute queries and Inquire_Bound hold the entity's mutex; attaching and
 // detaching attributes take it too. The event broadcasts hold the broadcast mutex (Event)
-// instead and take the entity's mutex only to look at its chain, so that a handler never
-// runs under an entity's mutex. The mark word is never guarded by the mutex:
+// instead and take the entity's mutex only to look at its chain and pin the attribute
+// whose handler they call (Attribute::Pin), so that a handler never runs under an
+// entity's mutex and never on an attribute that another thread has deleted. The mark word is never guarded by the mutex:
 // sets and scans in several threads change different bits of it with atomic
 // read-modify-writes, and membership tests are atomic loads.
 #ifndef RQ_OBJECT_ENTITY_H

@@ -51,9 +51,10 @@ class EntityMapperAttribute : public UnsharedAttribute
   RQ_DECLARE_CLASSID(EntityMapperAttribute)
 
 public:
-  // Enters the registry's ring, attaches to the entity; modified is clear.
+  // Enters the registry's ring, attaches to the entity, with the modified mark given
+  // (made through UnsharedAttribute::Create, whole before other threads can see it).
   EntityMapperAttribute(AttributeRegistry* registry, Entity* entity, UIDMapper* mapper,
-                        bool forward, bool copied, int generation);
+                        bool forward, bool copied, int generation, bool modified);
   ~EntityMapperAttribute() override;
 
   char const* Inquire_Description() const override;

@@ -27,8 +27,13 @@
 // after the other and a handler may broadcast further events. The entities' own mutexes
 // are taken only for a look at or a change of one chain at a time and are never held
 // while a handler runs: a handler that looks at the attributes of other entities takes no
-// two entity mutexes at once, whichever entities two threads' events concern. The lock
-// order is: the broadcast mutex, an entity's mutex, a registry's mutex, a pool's mutex.
+// two entity mutexes at once, whichever entities two threads' events concern. Each
+// attribute is pinned (Attribute::Pin) under its carrier's mutex, as its turn comes, and
+// stays pinned until its handler returns: another thread that deletes it meanwhile (a
+// reference dropped, a registry cleared) waits for the handler, so no handler runs on a
+// freed attribute. The lock order is: the broadcast mutex, an entity's mutex, a
+// registry's mutex, a pool's mutex. The form caches' gates (CachedBezierForm.h) come
+// before the entity mutexes and are never held over a handler or a build.
 #ifndef RQ_OBJECT_EVENT_H
 #define RQ_OBJECT_EVENT_H
 
@@ -75,7 +80,8 @@ public:
   // member of the set.
   static bool Attribute_References_EntitySet(Attribute const* attribute,
                                              EntitySet<Entity> const* set);
-  // True when the attribute is among the entity's attributes (compared by address).
+  // True when the attribute is among the entity's attributes (compared by address). The
+  // broadcasts use Attribute::Pin, which checks the same and keeps the attribute alive.
   static bool Entity_Inquire_ReferencesAttributePtr(Entity const* entity, Attribute const* attribute);
   // "Entity %p (%s) - Attribute" and the attribute's lines, for messages.
   static CharString Entity_Attribute_ToCharString(Entity const* entity, Attribute const* attribute);

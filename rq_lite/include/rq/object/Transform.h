@@ -21,8 +21,9 @@
 // deletes the Transform it had begun.
 //
 // Threads: as for every entity. Transform_Normal3D on the held matrix builds its cache, so
-// a Transform shared between threads has that cache built first or is used under the
-// entity's mutex.
+// a Transform shared between threads has that cache built first (one Transform_Normal3D
+// on Inquire_Transform's matrix before the threads start): no lock guards it, and the
+// entity's mutex is private to the object model.
 #ifndef RQ_OBJECT_TRANSFORM_H
 #define RQ_OBJECT_TRANSFORM_H
 

@@ -31,6 +31,7 @@
 #ifndef RQ_OBJECT_UIDMAPPER_H
 #define RQ_OBJECT_UIDMAPPER_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -343,8 +344,10 @@ private:
   bool symmetric_;
   bool allowUnmappedEntities_;
   bool plainOldUIDs_;
-  mutable bool ignoreCopyEvents_;
-  mutable bool ignoreReplaceEvents_;
+  // Read by the handlers of this mapper's attributes, which other threads' broadcasts
+  // call on entities they share with this mapper.
+  mutable std::atomic<bool> ignoreCopyEvents_;
+  mutable std::atomic<bool> ignoreReplaceEvents_;
   mutable bool unresolvedEntityMaps_;
   mutable bool invalidEntityMaps_;
   bool quiet_ = false;

@@ -72,9 +72,21 @@ public:
     MutexLocker lock(&carrier->mutex_);
     return new (registry) A(registry, carrier, std::forward<Args>(args)...);
   }
+  // The lazy attributes' one way in: under the carrier's mutex, the carrier's first
+  // attribute of the registry when it has one (null when that one is not an A), else
+  // Create's new attribute. Two threads asking at once get the same attribute, made once.
+  template<class A, class... Args>
+  static A* Find_OrCreate(AttributeRegistry* registry, Entity* carrier, Args&&... args)
+  {
+    MutexLocker lock(&carrier->mutex_);
+    if (Attribute* const existing = carrier->Inquire_FirstAttribute(registry))
+      return A::Downcast(existing);
+    return new (registry) A(registry, carrier, std::forward<Args>(args)...);
+  }
   // Deletes the attribute after taking it off its carrier's chain under the carrier's
-  // mutex. The destructors still know the carrier (a binding attribute deletes a carrier
-  // that it leaves unbound) and run without any entity's mutex. Null: nothing.
+  // mutex, once no other thread's broadcast is calling it (Attribute::Dispose). The
+  // destructors still know the carrier (a binding attribute deletes a carrier that it
+  // leaves unbound) and run without any entity's mutex. Null: nothing.
   static void Destroy(UnsharedAttribute* attribute);
 
   char const* Inquire_Description() const override;
@@ -122,6 +134,8 @@ public:
   void Inquire_Entities(EntityList<Entity>* entities) const override;
 
 protected:
+  // Takes the attribute off its carrier's chain (Destroy's first step).
+  void Leave_Carriers() override;
   Error Handle_DeleteEvent(DeleteEvent const* event) override;
   Error Handle_SplitEvent(SplitEvent const* event) override;
   Error Handle_MergeEvent(MergeEvent const* event) override;

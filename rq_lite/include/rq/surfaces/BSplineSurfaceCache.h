@@ -17,8 +17,11 @@
 // copy of the surface gets no cache; replacements are ignored and merges follow
 // UnsharedAttribute.
 //
-// Threads: a cache is made, filled and read under the cacher's lock; events that delete
-// it run under the source surface's mutex, which no other thread may change meanwhile.
+// Threads: a cache is made whole under the source surface's mutex (UnsharedAttribute::Create)
+// by the one thread that builds the source's form (the cacher's gate, CachedBezierForm.h),
+// and read by the others once that build is over. Events that delete it run with no
+// entity's mutex held (a broadcast pins the cache while its handler runs), on the thread
+// that changes the source, which no other thread may use meanwhile.
 #ifndef RQ_SURFACES_BSPLINESURFACECACHE_H
 #define RQ_SURFACES_BSPLINESURFACECACHE_H
 

@@ -54,7 +54,8 @@
 //
 // Threads: no lock of its own; one thread at a time uses a tree, queries included, and
 // the thread that changes, splits or deletes entities watched by a tree must be the one
-// that uses it (their events reach the tree under the entity's mutex). The cell pool and
+// that uses it (their events reach the tree through the objects' attributes, whose
+// handlers run on the broadcasting thread with no entity's mutex held). The cell pool and
 // the attribute registry lock their own mutexes.
 #ifndef RQ_SURFACES_PROJECTIONBSPTREE_H
 #define RQ_SURFACES_PROJECTIONBSPTREE_H

@@ -21,8 +21,9 @@
 // The attribute speaks for its object from Add_Object on; the tree drops it when the
 // object is deleted or detached otherwise.
 //
-// Threads: made under the registry's and the entity's mutexes; the handlers run under the
-// broadcasting entity's mutex and change the tree, which belongs to that same thread.
+// Threads: made under the registry's and the entity's mutexes; the handlers run with no
+// entity's mutex held (the broadcast pins the attribute while one runs, Attribute::Pin)
+// and change the tree, which belongs to the thread that changes the entity.
 #ifndef RQ_SURFACES_PROJECTIONOBJECTATTRIBUTE_H
 #define RQ_SURFACES_PROJECTIONOBJECTATTRIBUTE_H
 
