@@ -29,7 +29,9 @@
 //                    integrals, the coefficients
 //   ours             our own phases: everything but TetGen, the factorisation and the
 //                    back-solves (tessellation, wake grid, fields, pattern, assembly and
-//                    the own work of the first solve and of the derivatives)
+//                    the own work of the first solve and of the derivatives; the first
+//                    solve's own work holds its output: right-hand side, integrals, the
+//                    coefficients)
 //   whole            tessellation to the stability derivatives of the first solve
 //   matrix           DOFs, the force faces (the faces of the wall groups, over which the
 //                    surface integrals, their gradients and the wall condition run), the

@@ -9,7 +9,8 @@
 //   walk    VUSK_write from its start to the start of the repair (the walk of the model)
 //   repair  the post-import repair and assembly
 //   write   the writing of the file
-//   ours    walk + repair + write
+//   release the release of the export's database after the file is written
+//   ours    the whole call of VUSK_write, from the walk to the release
 // then, per kind, a line of each phase's exponent: the slope of a least-squares fit of
 // log(seconds) against log(faces) over the sizes run. The phases are told apart by the
 // progress messages of the export (run verbose, the messages timed but not printed). The
@@ -150,8 +151,8 @@ int faceCount(TopoDS_Shape const& shape)
 struct Figures
 {
   int faces = 0;
-  double load = 0, walk = 0, repair = 0, write = 0;
-  double ours() const { return walk + repair + write; }
+  double load = 0, walk = 0, repair = 0, write = 0, release = 0, call = 0;
+  double ours() const { return call; }
 };
 
 // With `kept` not empty the export is written in the text form into that folder.
@@ -198,6 +199,7 @@ Figures runPlate(bool round, int n, std::filesystem::path const& folder, std::fi
                    : (kept / ((round ? "round" : "square") + std::to_string(n) + ".a.vusk")).string();
     status = VUSK_write(model, output.c_str(), kept.empty() ? 0 : 1, 1, 1000.0f);
   }
+  double const t3 = nowSeconds();
   RQ::ErrorLogger::Register_ErrorHandler(RQ::ErrorHandler::DefaultImplementation());
   KV_close(context);
   if (status != 0 || clock.repairStart == 0 || clock.writeEnd == 0)
@@ -209,6 +211,8 @@ Figures runPlate(bool round, int n, std::filesystem::path const& folder, std::fi
   f.walk = clock.repairStart - t2;
   f.repair = clock.repairEnd - clock.repairStart;
   f.write = clock.writeEnd - clock.writeStart;
+  f.release = t3 - clock.writeEnd;
+  f.call = t3 - t2;
   return f;
 }
 
@@ -230,8 +234,9 @@ double exponent(std::vector<double> const& x, std::vector<double> const& y)
 
 void printLine(char const* kind, int n, Figures const& f)
 {
-  std::printf("%-6s n=%-3d faces %5d  load %8.3f s  walk %8.3f s  repair %8.3f s  write %8.3f s  ours %8.3f s\n",
-              kind, n, f.faces, f.load, f.walk, f.repair, f.write, f.ours());
+  std::printf("%-6s n=%-3d faces %5d  load %8.3f s  walk %8.3f s  repair %8.3f s  write %8.3f s  release %8.3f s  "
+              "ours %8.3f s\n",
+              kind, n, f.faces, f.load, f.walk, f.repair, f.write, f.release, f.ours());
   std::fflush(stdout);
 }
 
@@ -267,7 +272,7 @@ int main(int argc, char** argv)
   };
   for (Kind const& kind : {Kind{"round", true, {10, 20, 40, 80}}, Kind{"square", false, {5, 10, 20, 40}}})
   {
-    std::vector<double> faces, load, walk, repair, write, ours;
+    std::vector<double> faces, load, walk, repair, write, release, ours;
     for (int n : kind.sizes)
     {
       int const expected = kind.round ? 6 + n * n : 6 + 4 * n * n;
@@ -280,12 +285,14 @@ int main(int argc, char** argv)
       walk.push_back(f.walk);
       repair.push_back(f.repair);
       write.push_back(f.write);
+      release.push_back(f.release);
       ours.push_back(f.ours());
     }
     if (faces.size() >= 2)
-      std::printf("%-6s exponent against faces (%d sizes)  load %.2f  walk %.2f  repair %.2f  write %.2f  ours %.2f\n",
+      std::printf("%-6s exponent against faces (%d sizes)  load %.2f  walk %.2f  repair %.2f  write %.2f  "
+                  "release %.2f  ours %.2f\n",
                   kind.name, static_cast<int>(faces.size()), exponent(faces, load), exponent(faces, walk),
-                  exponent(faces, repair), exponent(faces, write), exponent(faces, ours));
+                  exponent(faces, repair), exponent(faces, write), exponent(faces, release), exponent(faces, ours));
   }
   std::filesystem::remove_all(folder);
   return 0;

@@ -265,9 +265,10 @@ void Finish_Box(Interval const& range, bool* stop, IsectProjPoint* best)
 }
 
 // The local iteration from the seed of the box, kept in *best when it converged nearer;
-// whether it converged. `last`, when given, gets the parameters where it ended.
+// whether it converged. `last`, when given, gets the parameters where it ended; `quiet`:
+// a singular start is not warned of (one of several starts of a search).
 bool Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D const& point, double samePoint,
-                double tolerance, IsectProjPoint* best, Vector2D* last = nullptr)
+                double tolerance, IsectProjPoint* best, Vector2D* last = nullptr, bool quiet = false)
 {
   Vector2D start;
   if (SurfaceProjectPointBoundaries* const scope = SurfaceProjectPointBoundaries::Inquire_Active(surface))
@@ -276,7 +277,7 @@ bool Test_Local(Surface const* surface, IntervalVector2D const& box, Vector3D co
     SurfaceProjectPoint::Compute_SeedParameter(surface, box, point, start);
   IsectProjPoint local;
   bool const converged = SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface, box, point, samePoint,
-                                                                                tolerance, start, &local);
+                                                                                tolerance, start, &local, quiet);
   if (last)
     *last = Vector2D(local.end1.s[0], local.end1.s[1]);
   if (!converged)
@@ -411,7 +412,7 @@ void Search_PieceQuarters(Surface const* surface, IntervalVector2D const& piece,
       // strings or by the neighbouring pieces) and when nearer beyond rounding.
       IsectProjPoint trial;
       trial.distance = best->distance - Beyond_Rounding(*best);
-      bool const converged = Test_Local(surface, quarter, point, samePoint, tolerance, &trial, &last);
+      bool const converged = Test_Local(surface, quarter, point, samePoint, tolerance, &trial, &last, true);
       if (trial.end1.entity && !On_PieceSide(piece, last))
         *best = trial;
       if (depth < MaxPieceDepth && (!converged || Ends_OnSide(piece, quarter, last)))
@@ -526,7 +527,7 @@ void SurfaceProjectPoint::Compute_SeedParameter(IntervalVector2D const& box, Sur
 bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surface, IntervalVector2D const& box,
                                                             Vector3D const& point, double /*samePoint*/,
                                                             double tolerance, Vector2D const& start,
-                                                            IsectProjPoint* result)
+                                                            IsectProjPoint* result, bool quietStart)
 {
   result->Invalidate();
   Vector2D uv = start, previous = start;
@@ -544,6 +545,8 @@ bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surfa
       previous = uv;
     else if (first)
     {
+      if (quietStart)
+        return false;
       ErrorLogger::LogWarning("Initial evaluation singular in "
                               "SurfaceProjectPoint::Compute_CoordMinimumDistance/TestInterval!\n");
       return false;
@@ -1147,7 +1150,7 @@ Error SurfaceProjectPoint::Compute_CoordMinimumDistance(Surface const* surface, 
     IsectProjPoint polished;
     if (surface->Inquire_Limits(limits) == Error::No_errors &&
         Compute_CoordLocalExtremeDistance(surface, limits, point, samePoint, tolerance,
-                                          Vector2D(result->end1.s[0], result->end1.s[1]), &polished) &&
+                                          Vector2D(result->end1.s[0], result->end1.s[1]), &polished, true) &&
         polished.distance < result->distance - Beyond_Rounding(*result))
       *result = polished;
     return code;

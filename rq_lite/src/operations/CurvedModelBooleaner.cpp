@@ -290,11 +290,11 @@ Error Check_NoInteraction(CurvedModel const* model, CurvedModel const* tool, dou
   return Error::No_errors;
 }
 
-// The volume the model encloses, to 1e-8 relative; false when it cannot be measured.
-bool Model_Volume(CurvedModel const* model, double* volume)
+// The volume the model encloses, to `tolerance`; false when it cannot be measured.
+bool Model_Volume(CurvedModel const* model, double tolerance, double* volume)
 {
   RQ::MassProperties properties;
-  Error const e = model->Compute_MassProperties(1.0, RQ::MassProperties::Volume, 1e-8, false, &properties);
+  Error const e = model->Compute_MassProperties(1.0, RQ::MassProperties::Volume, tolerance, false, &properties);
   *volume = properties.volume;
   return e == Error::No_errors;
 }
@@ -312,7 +312,9 @@ bool Same_Box(RQ::IntervalVector3D const& a, RQ::IntervalVector3D const& b)
 // Whether the result of interacting operands encloses the volume of one operand, to the
 // imprint tolerance times the operand's largest box side (or 1e-7 of the volume when that
 // is more): operands whose boundaries cross never give that, so part of their
-// intersection was missed. A union is always measured; another operation only when its
+// intersection was missed. The volumes are measured to a tenth of the imprint tolerance
+// times the smaller operand's side, well inside either bound (a tighter measure only costs time: refining
+// B-spline faces to 1e-8 takes seconds per face and may not get there). A union is always measured; another operation only when its
 // result's box matches an operand's or that of both. Null when none matches (or when a
 // box or a volume cannot be had).
 CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, CurvedModel const* model,
@@ -338,6 +340,9 @@ CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, 
     return nullptr;
   both = boxes[0];
   both.Unite(boxes[1]);
+  double const sides[2] = {std::max({boxes[0][0].Width(), boxes[0][1].Width(), boxes[0][2].Width()}),
+                           std::max({boxes[1][0].Width(), boxes[1][1].Width(), boxes[1][2].Width()})};
+  double const measure = 0.1 * tolerance * std::min(sides[0], sides[1]);
   double resultVolume = 0.0;
   bool measured = false;
   for (int k = 0; k < 2; k++)
@@ -345,17 +350,17 @@ CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, 
     CurvedModel const* const operand = k == 0 ? model : tool;
     if (op != RQ::Union && !Same_Box(boxes[k], resultBox) && !Same_Box(both, resultBox))
       continue;
+    double const side = sides[k];
     for (int i = 0; !measured && i < results.Size(); i++)
     {
       double volume = 0.0;
-      if (!Model_Volume(results[i], &volume))
+      if (!Model_Volume(results[i], measure, &volume))
         return nullptr;
       resultVolume += volume;
     }
     measured = true;
     double operandVolume = 0.0;
-    double const side = std::max({boxes[k][0].Width(), boxes[k][1].Width(), boxes[k][2].Width()});
-    if (Model_Volume(operand, &operandVolume) && std::fabs(operandVolume) > 0.0 &&
+    if (Model_Volume(operand, measure, &operandVolume) && std::fabs(operandVolume) > 0.0 &&
         std::fabs(resultVolume - operandVolume) <= std::max(tolerance * side, 1e-7 * std::fabs(operandVolume)))
       return operand;
   }

@@ -469,7 +469,10 @@ struct OperationReport
   TopoDS_Shape reference;
 };
 
-// What a model was before an operation: its entity counts and volume.
+// What a model was before an operation: its entity counts and volume. The volume is a
+// fingerprint compared bit for bit, so a coarse measure serves (the same quadrature of the
+// same faces gives the same bits; any moved control point or edge changes them) and costs
+// a small part of one to 1e-6 on imported B-spline faces.
 struct Snapshot
 {
   std::array<int, 9> counts{};
@@ -488,7 +491,7 @@ struct Snapshot
     model->Inquire_Strings(nullptr, &counts[8]);
     DefaultSizeMeasures const measures;
     RQ::MassProperties properties;
-    model->Compute_MassProperties(1.0, RQ::MassProperties::Volume, 1e-6, false, &properties);
+    model->Compute_MassProperties(1.0, RQ::MassProperties::Volume, 1e-3, false, &properties);
     volume = properties.volume;
   }
   // Empty when the model is as it was; otherwise what differs.

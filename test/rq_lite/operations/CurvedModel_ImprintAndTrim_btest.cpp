@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 #include "rq/base/Vector3D.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedFace.h"
@@ -403,6 +404,7 @@ protected:
 
 TEST_P(ProjectImprintAndTrimFailure, LeavesTheModelAsItWas)
 {
+  double const projectionTolerance = 2.0 * BezierSurfaceIntersectBezierSurface::Minimum_Tolerance();
   ProjectFailureCase const& c = GetParam();
   ModelKeeper keeper;
   RQ::EntityReference<CurvedModel> const model(RQTest::Cube(keeper, Vector3D(0, 0, 0)));
@@ -426,8 +428,10 @@ TEST_P(ProjectImprintAndTrimFailure, LeavesTheModelAsItWas)
   Error status = Error::No_errors;
   {
     RQTest::RecordingErrorHandler const log;  // the failing step's messages
-    status = model.Get()->ProjectImprintAndTrim(&curves, &projection, true, false, Tolerance, &results, &geometry,
-                                                &changed);
+    // At the projection's own tracing tolerance, so that the first curve imprints and the
+    // second is the one that fails (below it every curve answers 2079).
+    status = model.Get()->ProjectImprintAndTrim(&curves, &projection, true, false, projectionTolerance, &results,
+                                                &geometry, &changed);
   }
   EXPECT_EQ(status, c.status);
   EXPECT_FALSE(changed);

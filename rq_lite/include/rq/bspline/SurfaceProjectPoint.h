@@ -206,9 +206,12 @@ public:
   // the result's end1 (point, (u, v), the surface as entity), end2 the point, and the
   // distance; false otherwise (the result then holds the last parameters and point, no
   // entity and distance -1), with the messages of the file comment on singular passes.
+  // `quietStart`: a singular start gives false without the warning (a search that tries
+  // further starts, whose start may be a pole or an apex).
   static bool Compute_CoordLocalExtremeDistance(Surface const* surface, IntervalVector2D const& box,
                                                 Vector3D const& point, double samePoint, double tolerance,
-                                                Vector2D const& start, IsectProjPoint* result);
+                                                Vector2D const& start, IsectProjPoint* result,
+                                                bool quietStart = false);
 
   // The calling thread's shortcut of the whole-boundary side tests (on by default): a side
   // whose curve's box lies provably beyond the best distance found is not searched, since
