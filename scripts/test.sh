@@ -10,9 +10,10 @@
 # Either run fails when the tests left a file in the checkout or changed one there (what
 # `git status` shows after the run and did not before it).
 #
-# scripts/test.sh --tsan builds the RQ libraries and the RQ test programs that start threads
-# in build-tsan/ under the thread sanitizer and runs them: any report of a data race or of
-# a lock-order inversion fails the run.
+# scripts/test.sh --tsan builds the test programs whose cases start threads (those of the
+# RQ library, the web viewer's, the quadrature caches', the Python dictionaries', the
+# framework tools' and the kernel layer's) in build-tsan/ under the thread sanitizer and
+# runs them: any report of a data race or of a lock-order inversion fails the run.
 #
 # VARN_JOBS sets the number of parallel build and test jobs (default: every core).
 set -euo pipefail
@@ -80,19 +81,39 @@ run_tests() {
 }
 
 if [ "$tsan" -eq 1 ]; then
-  # The RQ test programs whose cases start threads (the others run on one thread, where the
-  # thread sanitizer has nothing to find).
-  programs=(base object bspline surfaces topology cmesh curved)
+  # The test programs whose cases start threads (the others run on one thread, where the
+  # thread sanitizer has nothing to find), as "folder under test/, program, filter". Each
+  # runs whole, but for the kernel layer's: its readers of foreign files recover from the
+  # faults of the geometry library by exceptions thrown out of signal handlers, which the
+  # thread sanitizer cannot follow (it takes the rest of such a reader child for a signal
+  # handler and reports every allocation there), so only its case of loads from several
+  # threads runs.
+  programs=()
+  for p in base object bspline surfaces topology cmesh curved; do
+    programs+=("rq_lite/$p test_rq_lite_$p *")
+  done
+  programs+=(
+    "rk test_rk *"
+    "src/BasisFunction test_src_BasisFunction *"
+    "src/Python test_src_Python *"
+    "src/tools test_src_tools *"
+    "platform/kelvane test_kelvane KVFilesMalformed.LoadsInSeveralThreadsAtOnce")
+  targets=()
+  for entry in "${programs[@]}"; do
+    read -r _ target _ <<< "$entry"
+    targets+=("$target")
+  done
   configure build-tsan -DCMAKE_BUILD_TYPE=Release -DVARN_SANITIZE=thread \
     -DVARN_SANITIZE_TEST_OPTIMIZE=-O1
-  cmake --build build-tsan --parallel "$jobs" --target "${programs[@]/#/test_rq_lite_}"
+  cmake --build build-tsan --parallel "$jobs" --target "${targets[@]}"
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
   export OPENBLAS_NUM_THREADS=1
   before=$(checkout_state)
   status=0
-  for p in "${programs[@]}"; do
-    echo "test.sh: test_rq_lite_$p under the thread sanitizer"
-    (cd "build-tsan/test/rq_lite/$p" && "./test_rq_lite_$p" --gtest_brief=1) || status=1
+  for entry in "${programs[@]}"; do
+    read -r folder program filter <<< "$entry"
+    echo "test.sh: $program under the thread sanitizer"
+    (cd "build-tsan/test/$folder" && "./$program" --gtest_brief=1 "--gtest_filter=$filter") || status=1
   done
   if [ "$before" != "$(checkout_state)" ]; then
     echo "test.sh: the tests changed the checkout" >&2

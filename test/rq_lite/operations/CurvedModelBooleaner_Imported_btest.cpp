@@ -4,7 +4,8 @@
 // with a rotated box, at tolerances 1e-6 and 1e-5 at the default model size, against
 // OpenCASCADE's Boolean of the same solids; the Booleans of boxes whose faces overlap on
 // one plane and of a cylinder lying on a box, which fail, say why and leave both operands
-// as they were; and the same cylinder sunk a little into the box, which is cut.
+// as they were; the same cylinder sunk a little into the box, which is cut; and a box
+// minus a cylinder with few of the process-wide set markers left.
 #include <gtest/gtest.h>
 
 #include <BRepAlgoAPI_Common.hxx>
@@ -20,6 +21,7 @@
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ostream>
@@ -41,6 +43,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceList.h"
+#include "rq/object/EntitySetMarker.h"
 #include "rq/object/ForeignEntityMapper.h"
 #include "rq/topology/Face.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -470,6 +473,99 @@ TEST(ImportedTangentBoolean, ACylinderSunkIntoTheFaceIsCut)
     EXPECT_NEAR(volume, Volume(Reference(op, box.shape, bar.shape)), 5e-5);
   }
 }
+
+// All but `free` of the 63 process-wide set markers held, as the sets of other threads
+// hold them, until the holder goes.
+class HeldSetMarkers
+{
+public:
+  explicit HeldSetMarkers(int free)
+  {
+    // The reserve that finds none left logs it.
+    RQTest::RecordingErrorHandler const exhausted;
+    while (unsigned long long const marker = RQ::EntitySetMarker::Reserve())
+      held_.push_back(marker);
+    for (int i = 0; i < free && !held_.empty(); i++)
+    {
+      RQ::EntitySetMarker::Release(held_.back());
+      held_.pop_back();
+    }
+  }
+  ~HeldSetMarkers()
+  {
+    for (unsigned long long const marker : held_)
+      RQ::EntitySetMarker::Release(marker);
+  }
+  HeldSetMarkers(HeldSetMarkers const&) = delete;
+  HeldSetMarkers& operator=(HeldSetMarkers const&) = delete;
+
+private:
+  std::vector<unsigned long long> held_;
+};
+
+struct MarkerCase
+{
+  int free;            // set markers left to the Boolean
+  bool succeeds;       // the Boolean answers 0 with the reference's volume
+  bool setsGoUnmarked; // some of its sets find no marker (each logs it)
+};
+
+void PrintTo(MarkerCase const& c, std::ostream* out)
+{
+  *out << c.free << " markers free";
+}
+
+class ImportedBooleanSetMarkers : public ::testing::TestWithParam<MarkerCase>
+{
+};
+
+// A box minus a cylinder through its top face with few set markers left: five are all it
+// takes at once; with four its sets that find none work unmarked and it still succeeds;
+// with fewer it fails with a non-zero status and leaves both operands as they were.
+TEST_P(ImportedBooleanSetMarkers, FiveAreTakenAndFewerThanFourFailReported)
+{
+  MarkerCase const c = GetParam();
+  ImportedPair scene;
+  Solid const box = scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1));
+  Solid const bar = scene.Cylinder(gp_Pnt(0.5, 0.5, 0.5), gp_Vec(0, 0, 1), 0.25);
+  ASSERT_TRUE(scene.Import(box, bar));
+  CurvedModelSnapshot const firstBefore(scene.Model(0), kImportedVolumeTolerance);
+  CurvedModelSnapshot const secondBefore(scene.Model(1), kImportedVolumeTolerance);
+  EntityReference<CurvedModel> const first(scene.Model(0)), second(scene.Model(1));
+  EntityList<CurvedModel> results;
+  EntityList<RQ::Geometry> geometry;
+  bool changed = false;
+  Error status;
+  std::vector<std::string> errors;
+  {
+    HeldSetMarkers const held(c.free);
+    RQTest::RecordingErrorHandler const log;
+    status = scene.Model(0)->Op_Boolean(scene.Model(1), RQ::Subtraction, 1e-6, &results, &geometry, &changed);
+    errors = log.Texts("error");
+  }
+  scene.Keep(results);
+  std::string const missing =
+    "INTERNAL ERROR:  EntitySetMarker::Reserve:  No EntitySet markers available (63 used)!\n";
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), missing) > 0, c.setsGoUnmarked);
+  if (c.succeeds)
+  {
+    ASSERT_EQ(status, Error::No_errors) << ::testing::PrintToString(errors);
+    double volume = 0.0;
+    for (int i = 0; i < results.Size(); i++)
+      volume += CurvedModelSnapshot::Volume(results[i], kImportedVolumeTolerance);
+    EXPECT_NEAR(volume, Volume(Reference(RQ::Subtraction, box.shape, bar.shape)), 5e-5);
+    return;
+  }
+  EXPECT_NE(status, Error::No_errors);
+  EXPECT_EQ(results.Size(), 0);
+  firstBefore.Expect_Unchanged(first.Get());
+  secondBefore.Expect_Unchanged(second.Get());
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeMarkers, ImportedBooleanSetMarkers,
+                         ::testing::Values(MarkerCase{63, true, false}, MarkerCase{5, true, false},
+                                           MarkerCase{4, true, true}, MarkerCase{3, false, true},
+                                           MarkerCase{0, false, true}));
 
 } // namespace
 
