@@ -172,8 +172,8 @@ TEST(BooleanReference, SeededCampaignFindsNoWrongSuccessNoChangedOperandAndNoInt
   RQTest::Print_BooleanReference(tally, figures);
   EXPECT_EQ(tally.Failures(), 0u) << log.str() << figures.str();
   EXPECT_EQ(tally.importFailed, 0u) << log.str();
-  // The campaign compares results, not only refusals.
-  EXPECT_GT(tally.agreed, tally.operations / 5) << figures.str();
+  // The campaign compares results, not only refusals: a fifth of its operations at least.
+  EXPECT_GE(5 * tally.agreed, tally.operations) << figures.str();
   EXPECT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);
 }
 
