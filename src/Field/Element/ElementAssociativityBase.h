@@ -287,10 +287,10 @@ private:
     {
       new (&store_.heap) std::unique_ptr<int[]>(std::move(other.store_.heap));
       other.release();
-      other.start_.fill(0);
     }
     else
       std::copy(other.store_.inline_, other.store_.inline_ + start_[NKind], store_.inline_);
+    other.start_.fill(0);
   }
 
   // Ends the life of the held array, if any; start_ is left to the caller.
