@@ -322,6 +322,9 @@ void MeshModel::Release_ReadLinks()
 {
   Model::Release_ReadLinks();
   readPending_ = true;
+  // The mesh parent may be another container read, which the reference binds without
+  // deleting it: kept, it could be deleted neither before this entity nor with it.
+  meshParent_ = nullptr;
 }
 
 Error MeshModel::Write_Native(NativeFileWriter* writer) const

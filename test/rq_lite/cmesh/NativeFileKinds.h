@@ -231,12 +231,14 @@ inline ReadOutcome Read_AndDelete(std::string const& bytes, bool ascii, bool rev
     else
     {
       EXPECT_EQ(result.Size(), 0);
-      // A refused delete (a curve its edge still binds) goes with the edge.
+      // A refused delete (a curve its edge still binds) goes with the edge; an entity whose
+      // deletion was refused keeps its handle, so that one nothing took counts as left.
       for (RQ::EntityReference<RQ::Entity>& handle : handles)
         if (RQ::Entity* const entity = handle.Get())
         {
           handle = nullptr;
-          entity->Delete();
+          if (entity->Delete() == RQ::Error::Strongly_bound)
+            handle = entity;
         }
     }
     for (RQ::EntityReference<RQ::Entity>& handle : handles)

@@ -52,6 +52,12 @@ TEST(NativeFileDamaged, EachFileIsRefusedAndWhatItLeftDeletesInEitherOrder)
     {"region_shell0_read_oom", RQ::Error::Parsing_error, "NativeFileReader::ReadDataStream:  Entity #"},
     {"curved_orphan_vertex_leaked", RQ::Error::Parsing_error,
      "NativeFileReader::ReadDataStream:  Entity #25 (Curved Vertex) belongs to nothing that was read!"},
+    // A mesh container whose mesh parent is another container read, in a record that
+    // then fails: the parent, refused while the container binds it, must not outlive it.
+    {"meshmodel_parent_region_failed_read_leak", RQ::Error::Parsing_error,
+     "XMLDataStream::ReadObjectFooter:  Cannot find object footer!"},
+    {"meshregion_parent_sheet_failed_read_leak", RQ::Error::Parsing_error,
+     "XMLDataStream::ReadObjectFooter:  Cannot find object footer!"},
   };
   for (DamagedFile const& file : files)
   {

@@ -181,6 +181,8 @@ protected:
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
   Error Map_EntityReferences(UIDMapper const* mapper) override;
   Error Update_PostNativeRead() override;
+  // After a failed read: the model awaits its rebuild again, and the mesh parent (another
+  // entity read, which the reference would keep from deletion but never delete) is dropped.
   void Release_ReadLinks() override;
   Error Write_Native(NativeFileWriter* writer) const override;
   Error Handle_DeleteEvent(DeleteEvent const* event) override;
