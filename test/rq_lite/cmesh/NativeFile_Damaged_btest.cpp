@@ -65,6 +65,13 @@ TEST(NativeFileDamaged, EachFileIsRefusedAndWhatItLeftDeletesInEitherOrder)
     {"region_shell0_read_oom", RQ::Error::Parsing_error, "NativeFileReader::ReadDataStream:  Entity #"},
     {"curved_orphan_vertex_leaked", RQ::Error::Parsing_error,
      "NativeFileReader::ReadDataStream:  Entity #25 (Curved Vertex) belongs to nothing that was read!"},
+    {"mesh_orphan_vertex_leaked", RQ::Error::Parsing_error,
+     "NativeFileReader::ReadDataStream:  Entity #35 (Mesh Vertex) belongs to nothing that was read!"},
+    // A mesh parent that is the container's own model or a vertex of its own.
+    {"meshregion_parent_model_delete_uaf", RQ::Error::Invalid_entitymap,
+     "Topology::Map_EntityReferences:  Record #13 (Mesh Region): field mesh parent links to #32 (Mesh Model)!"},
+    {"meshsheet_parent_vertex_accepted", RQ::Error::Invalid_entitymap,
+     "Topology::Map_EntityReferences:  Record #3 (Mesh Sheet): field mesh parent links to #16 (Mesh Vertex)!"},
     // A mesh container whose mesh parent is another container read, in a record that
     // then fails: the parent, refused while the container binds it, must not outlive it.
     {"meshmodel_parent_region_failed_read_leak", RQ::Error::Parsing_error,
