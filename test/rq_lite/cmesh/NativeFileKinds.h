@@ -2,9 +2,10 @@
 // reader of every record the library writes (curved, mesh and compressed-mesh topology,
 // the curve and surface kinds, B-splines, groups, instances and their transforms, and
 // dictionary attributes), the written files of a curved cube, a mesh cube and a mesh cube
-// with a compressed sheet, each with an attribute, a group and an instance, in XML and in
-// binary, the reading of bytes as such a file and the deletion of what the read left, and
-// the byte and record mutations of the fuzz.
+// with a compressed sheet and a compressed region (one Hex8 cell over the cube's corners),
+// each with an attribute, a group and an instance, in XML and in binary, the reading of
+// bytes as such a file and the deletion of what the read left, and the byte and record
+// mutations of the fuzz.
 #ifndef TEST_RQ_LITE_CMESH_NATIVEFILEKINDS_H
 #define TEST_RQ_LITE_CMESH_NATIVEFILEKINDS_H
 
@@ -156,6 +157,13 @@ inline WrittenKind const& Written(ModelKind kind)
     Holders holders;
     MeshCube cube;
     EXPECT_EQ(cube.sheet->Compress(), RQ::Error::No_errors);
+    // Owned by the cube's finite region, which deletes it.
+    RQ::CMeshRegion* const region = RQ::CMeshRegion::Create(FiniteRegion(cube.model));
+    RQ::EntityList<RQ::MeshVertex> corners;
+    for (RQ::MeshVertex* vertex : cube.vertices)
+      corners.Append(vertex);
+    RQ::CMeshCell* cell = nullptr;
+    EXPECT_EQ(region->Create_CMeshCell(&corners, RQ::CMeshElement::Hex8, &cell), RQ::Error::No_errors);
     return Write_WithGroupAndInstance(cube.model, "rq_native_kinds_compressed", &holders);
   }();
   return kind == ModelKind::Curved ? curved : kind == ModelKind::Mesh ? mesh : compressed;
@@ -491,6 +499,7 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "SurfaceCurve does not reference same Surface as CurvedFace!!",
     "MeshCoedge does not have a SurfaceVertex",
     "CMeshSheet::Check_Integrity:  MeshVertex is NULL!",
+    "Boundary CMeshCell does not have corresponding CMeshSheetFace!",
     // A p-curve's B-spline given three coordinates, or a knot moved onto another.
     "Parameter space BSplineCurve is not 2-D!",
     "C1 discontinuities in ",
