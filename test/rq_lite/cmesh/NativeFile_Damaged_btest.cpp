@@ -35,6 +35,9 @@ TEST(NativeFileDamaged, EachFileIsRefusedAndWhatItLeftDeletesInEitherOrder)
     // A compressed form whose model names a mesh parent that no record defines.
     {"cmeshsheet_cleanup", RQ::Error::Unresolved_entitymap, "UIDMapper::Map_Entity:  Mapping UID 999 to NULL!"},
     {"cmeshregion_cleanup", RQ::Error::Unresolved_entitymap, "UIDMapper::Map_Entity:  Mapping UID 999 to NULL!"},
+    // A sheet whose compressed form is another sheet's (which names that sheet).
+    {"meshsheet_form_of_other_sheet_delete_uaf", RQ::Error::Invalid_topology,
+     "MeshModel::Update_PostNativeRead:  CMeshSheet of Mesh Sheet "},
     // A compressed region's vertex defined twice: the read stops with the region's cells
     // naming vertices that are deleted on their own.
     {"cmeshregion_vertex_copied_delete_uaf", RQ::Error::Parsing_error,
