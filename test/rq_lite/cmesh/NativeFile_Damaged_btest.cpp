@@ -38,6 +38,12 @@ TEST(NativeFileDamaged, EachFileIsRefusedAndWhatItLeftDeletesInEitherOrder)
     // A sheet whose compressed form is another sheet's (which names that sheet).
     {"meshsheet_form_of_other_sheet_delete_uaf", RQ::Error::Invalid_topology,
      "MeshModel::Update_PostNativeRead:  CMeshSheet of Mesh Sheet "},
+    // A compressed region that names no mesh region, or whose cell names a vertex of
+    // another model.
+    {"cmeshregion_no_meshregion_check_silent", RQ::Error::Invalid_topology,
+     "MeshModel::Update_PostNativeRead:  CMeshRegion of Mesh Region "},
+    {"cmeshregion_vertex_of_other_model_read", RQ::Error::Invalid_topology,
+     "MeshModel::Update_PostNativeRead:  CMeshRegion of Mesh Region "},
     // A compressed region's vertex defined twice: the read stops with the region's cells
     // naming vertices that are deleted on their own.
     {"cmeshregion_vertex_copied_delete_uaf", RQ::Error::Parsing_error,
@@ -58,6 +64,10 @@ TEST(NativeFileDamaged, EachFileIsRefusedAndWhatItLeftDeletesInEitherOrder)
      "Topology::Map_EntityReferences:  Record #7 (Curved Edge): field coedge links to #2 (Curved Shell)!"},
     {"edge_coedge_other_edge_read_hang", RQ::Error::Invalid_entitymap,
      "Topology::Map_EntityReferences:  Record #7 (Curved Edge): field coedge links to #11 (Curved Edge)!"},
+    // A p-curve whose B-spline record is one of model space.
+    {"pcurve_bspline_of_model_space_read", RQ::Error::Invalid_entitymap,
+     "PSpaceCurve::Map_EntityReferences:  Record #23 (Parameter Space Curve): field B-spline curve links to #25 "
+     "(Bezier Curve)!"},
     // Rings that point back at themselves, a coedge link that is gone, an edge without
     // coedge: the model's rebuild refuses them.
     {"coedge_self_ring_read_oom", RQ::Error::Invalid_topology, "Model::Update_PostNativeRead:  "},
