@@ -498,6 +498,7 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "supported by SurfaceCurve not shared with an adjacent CurvedCoedge!",
     "SurfaceCurve does not reference same Surface as CurvedFace!!",
     "MeshCoedge does not have a SurfaceVertex",
+    "SurfaceVertex is associated with multiple MeshVertices",
     "CMeshSheet::Check_Integrity:  MeshVertex is NULL!",
     "Boundary CMeshCell does not have corresponding CMeshSheetFace!",
     // A p-curve's B-spline given three coordinates, or a knot moved onto another.
