@@ -499,6 +499,8 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "SurfaceCurve does not reference same Surface as CurvedFace!!",
     "MeshCoedge does not have a SurfaceVertex",
     "SurfaceVertex is associated with multiple MeshVertices",
+    // An edge's string changed to another string, whose edges then form no chain.
+    "!= # unsorted Edges (",
     "CMeshSheet::Check_Integrity:  MeshVertex is NULL!",
     "Boundary CMeshCell does not have corresponding CMeshSheetFace!",
     // A p-curve's B-spline given three coordinates, or a knot moved onto another.
