@@ -503,6 +503,8 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "!= # unsorted Edges (",
     "CMeshSheet::Check_Integrity:  MeshVertex is NULL!",
     "Boundary CMeshCell does not have corresponding CMeshSheetFace!",
+    // A cell's type byte changed to one without nodes, which is read as it is written.
+    "has different degree (",
     // A p-curve's B-spline given three coordinates, or a knot moved onto another.
     "Parameter space BSplineCurve is not 2-D!",
     "C1 discontinuities in ",
