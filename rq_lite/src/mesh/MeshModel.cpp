@@ -305,6 +305,41 @@ Error Check_ReadCompressedSheets(MeshModel const* model)
   return Error::No_errors;
 }
 
+// After the rebuild of a model read: each region's compressed form names that region, and
+// each vertex of its cells is a vertex of the model (the form kills the region's own
+// vertices with it).
+Error Check_ReadCompressedRegions(MeshModel const* model)
+{
+  EntityList<Region> regions;
+  model->Inquire_Regions(&regions, nullptr);
+  for (int i = 0; i < regions.Size(); i++)
+  {
+    MeshRegion const* const region = MeshRegion::Downcast(regions[i]);
+    CMeshRegion* const form = region ? region->Inquire_CachedCMeshRegion() : nullptr;
+    if (!form)
+      continue;
+    MeshRegion* named = nullptr;
+    MeshCompressedServices::Call_CMeshRegion_Inquire_MeshRegion(form, &named);
+    char const* fault = named != region ? "does not name its MeshRegion" : nullptr;
+    if (!fault)
+    {
+      EntityList<Vertex> found;
+      MeshCompressedServices::Call_CMeshRegion_Inquire_Vertices(form, &found, nullptr);
+      for (int k = 0; k < found.Size() && !fault; k++)
+        if (found[k]->Inquire_Model() != model)
+          fault = "has a Vertex outside the model";
+    }
+    if (fault)
+    {
+      ErrorLogger::LogError(CharString::Sprintf("MeshModel::Update_PostNativeRead:  CMeshRegion of %s %p %s!\n",
+                                                region->Inquire_Description(), static_cast<void const*>(region),
+                                                fault));
+      return Error::Invalid_topology;
+    }
+  }
+  return Error::No_errors;
+}
+
 } // namespace
 
 Error MeshModel::Update_PostNativeRead()
@@ -312,6 +347,8 @@ Error MeshModel::Update_PostNativeRead()
   Error base = Model::Update_PostNativeRead();
   if (base == Error::No_errors)
     base = Check_ReadCompressedSheets(this);
+  if (base == Error::No_errors)
+    base = Check_ReadCompressedRegions(this);
   if (base == Error::No_errors)
     readPending_ = false;
   Error const filled = Fill_CMeshSheetToMeshStringCache();
@@ -322,6 +359,9 @@ void MeshModel::Release_ReadLinks()
 {
   Model::Release_ReadLinks();
   readPending_ = true;
+  // The mesh parent may be another container read, which the reference binds without
+  // deleting it: kept, it could be deleted neither before this entity nor with it.
+  meshParent_ = nullptr;
 }
 
 Error MeshModel::Write_Native(NativeFileWriter* writer) const

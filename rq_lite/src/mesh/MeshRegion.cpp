@@ -164,6 +164,9 @@ Error MeshRegion::Map_EntityReferences(UIDMapper const* mapper)
 
 void MeshRegion::Release_ReadLinks()
 {
+  // The mesh parent may be another container read, which the reference binds without
+  // deleting it: kept, it could be deleted neither before this entity nor with it.
+  meshParent_ = nullptr;
   MeshRegion* named = nullptr;
   if (cachedCMeshRegion_)
     MeshCompressedServices::Call_CMeshRegion_Inquire_MeshRegion(cachedCMeshRegion_, &named);

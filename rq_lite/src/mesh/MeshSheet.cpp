@@ -257,6 +257,9 @@ Error MeshSheet::Map_EntityReferences(UIDMapper const* mapper)
 
 void MeshSheet::Release_ReadLinks()
 {
+  // The mesh parent may be another container read, which the reference binds without
+  // deleting it: kept, it could be deleted neither before this entity nor with it.
+  meshParent_ = nullptr;
   MeshSheet* named = nullptr;
   if (cachedCMeshSheet_)
     MeshCompressedServices::Call_CMeshSheet_Inquire_MeshSheet(cachedCMeshSheet_, &named);

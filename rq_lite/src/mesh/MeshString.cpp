@@ -380,6 +380,9 @@ Error MeshString::Map_EntityReferences(UIDMapper const* mapper)
 
 void MeshString::Release_ReadLinks()
 {
+  // The mesh parent may be another container read, which the reference binds without
+  // deleting it: kept, it could be deleted neither before this entity nor with it.
+  meshParent_ = nullptr;
   // The sheets listed may not list the string: neither side keeps the other.
   adjacentCMeshSheets_.Clear();
   MeshString* named = nullptr;

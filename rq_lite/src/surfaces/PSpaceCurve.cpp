@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "rq/base/CharString.h"
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
@@ -677,6 +678,20 @@ Error PSpaceCurve::Map_EntityReferences(UIDMapper const* mapper)
   // Failures (wrong class, unmapped UID) are recorded in the mapper for its caller.
   mapper->Map_ParentReference(&surface_);
   mapper->Map_ParentReference(&pspaceBSplineCurve_);
+  // A B-spline of model space is of the field's class but no curve of a parameter space
+  // (Create refuses it likewise). The reference stays: it binds the B-spline, which goes
+  // with this curve.
+  BSplineCurve const* const pspace = pspaceBSplineCurve_.Get();
+  if (pspace && !pspace->parameterSpace)
+  {
+    mapper->Set_InvalidEntityMaps();
+    if (!mapper->Inquire_Quiet())
+      ErrorLogger::LogError(CharString::Sprintf(
+        "PSpaceCurve::Map_EntityReferences:  Record #%llu (%s): field B-spline curve links to #%llu (%s)!\n",
+        static_cast<unsigned long long>(mapper->ReverseMap_UID(UIDMapper::Entity_UID(this))), Inquire_Description(),
+        static_cast<unsigned long long>(mapper->ReverseMap_UID(UIDMapper::Entity_UID(pspace))),
+        pspace->Inquire_Description()));
+  }
   return Error::No_errors;
 }
 

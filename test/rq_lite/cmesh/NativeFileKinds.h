@@ -2,9 +2,10 @@
 // reader of every record the library writes (curved, mesh and compressed-mesh topology,
 // the curve and surface kinds, B-splines, groups, instances and their transforms, and
 // dictionary attributes), the written files of a curved cube, a mesh cube and a mesh cube
-// with a compressed sheet, each with an attribute, a group and an instance, in XML and in
-// binary, the reading of bytes as such a file and the deletion of what the read left, and
-// the byte and record mutations of the fuzz.
+// with a compressed sheet and a compressed region (one Hex8 cell over the cube's corners),
+// each with an attribute, a group and an instance, in XML and in binary, the reading of
+// bytes as such a file and the deletion of what the read left, and the byte and record
+// mutations of the fuzz.
 #ifndef TEST_RQ_LITE_CMESH_NATIVEFILEKINDS_H
 #define TEST_RQ_LITE_CMESH_NATIVEFILEKINDS_H
 
@@ -156,6 +157,13 @@ inline WrittenKind const& Written(ModelKind kind)
     Holders holders;
     MeshCube cube;
     EXPECT_EQ(cube.sheet->Compress(), RQ::Error::No_errors);
+    // Owned by the cube's finite region, which deletes it.
+    RQ::CMeshRegion* const region = RQ::CMeshRegion::Create(FiniteRegion(cube.model));
+    RQ::EntityList<RQ::MeshVertex> corners;
+    for (RQ::MeshVertex* vertex : cube.vertices)
+      corners.Append(vertex);
+    RQ::CMeshCell* cell = nullptr;
+    EXPECT_EQ(region->Create_CMeshCell(&corners, RQ::CMeshElement::Hex8, &cell), RQ::Error::No_errors);
     return Write_WithGroupAndInstance(cube.model, "rq_native_kinds_compressed", &holders);
   }();
   return kind == ModelKind::Curved ? curved : kind == ModelKind::Mesh ? mesh : compressed;
@@ -231,12 +239,14 @@ inline ReadOutcome Read_AndDelete(std::string const& bytes, bool ascii, bool rev
     else
     {
       EXPECT_EQ(result.Size(), 0);
-      // A refused delete (a curve its edge still binds) goes with the edge.
+      // A refused delete (a curve its edge still binds) goes with the edge; an entity whose
+      // deletion was refused keeps its handle, so that one nothing took counts as left.
       for (RQ::EntityReference<RQ::Entity>& handle : handles)
         if (RQ::Entity* const entity = handle.Get())
         {
           handle = nullptr;
-          entity->Delete();
+          if (entity->Delete() == RQ::Error::Strongly_bound)
+            handle = entity;
         }
     }
     for (RQ::EntityReference<RQ::Entity>& handle : handles)
@@ -488,7 +498,13 @@ inline bool Accepted_ByDesign(std::string const& finding)
     "supported by SurfaceCurve not shared with an adjacent CurvedCoedge!",
     "SurfaceCurve does not reference same Surface as CurvedFace!!",
     "MeshCoedge does not have a SurfaceVertex",
+    "SurfaceVertex is associated with multiple MeshVertices",
+    // An edge's string changed to another string, whose edges then form no chain.
+    "!= # unsorted Edges (",
     "CMeshSheet::Check_Integrity:  MeshVertex is NULL!",
+    "Boundary CMeshCell does not have corresponding CMeshSheetFace!",
+    // A cell's type byte changed to one without nodes, which is read as it is written.
+    "has different degree (",
     // A p-curve's B-spline given three coordinates, or a knot moved onto another.
     "Parameter space BSplineCurve is not 2-D!",
     "C1 discontinuities in ",

@@ -1,9 +1,10 @@
 // Damaged native files of every model kind, kept beside the test in damaged/: each is a
 // small model with one change (a link to an entity of the wrong class or family, a ring
 // that points back at itself, a missing link, a record that nothing owns, a compressed
-// form whose mesh parent is gone). Each must be refused with its message, and what the
-// read left must delete one entity at a time in record order and in reverse, with nothing
-// left over.
+// form whose mesh parent is gone, a vertex of a compressed region defined twice, a mesh
+// parent read that is another container). Each must be refused with its message, and what
+// the read left must delete one entity at a time in record order and in reverse, with
+// nothing left over.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -34,6 +35,19 @@ TEST(NativeFileDamaged, EachFileIsRefusedAndWhatItLeftDeletesInEitherOrder)
     // A compressed form whose model names a mesh parent that no record defines.
     {"cmeshsheet_cleanup", RQ::Error::Unresolved_entitymap, "UIDMapper::Map_Entity:  Mapping UID 999 to NULL!"},
     {"cmeshregion_cleanup", RQ::Error::Unresolved_entitymap, "UIDMapper::Map_Entity:  Mapping UID 999 to NULL!"},
+    // A sheet whose compressed form is another sheet's (which names that sheet).
+    {"meshsheet_form_of_other_sheet_delete_uaf", RQ::Error::Invalid_topology,
+     "MeshModel::Update_PostNativeRead:  CMeshSheet of Mesh Sheet "},
+    // A compressed region that names no mesh region, or whose cell names a vertex of
+    // another model.
+    {"cmeshregion_no_meshregion_check_silent", RQ::Error::Invalid_topology,
+     "MeshModel::Update_PostNativeRead:  CMeshRegion of Mesh Region "},
+    {"cmeshregion_vertex_of_other_model_read", RQ::Error::Invalid_topology,
+     "MeshModel::Update_PostNativeRead:  CMeshRegion of Mesh Region "},
+    // A compressed region's vertex defined twice: the read stops with the region's cells
+    // naming vertices that are deleted on their own.
+    {"cmeshregion_vertex_copied_delete_uaf", RQ::Error::Parsing_error,
+     "NativeFileReader::Read_Entity:  UID #16 of MeshVertex is defined twice!"},
     // A compressed sheet's node that is another sheet's surface vertex.
     {"cmeshsheet_shared_node_delete_uaf", RQ::Error::Invalid_topology,
      "MeshModel::Update_PostNativeRead:  CMeshSheet of "},
@@ -42,6 +56,18 @@ TEST(NativeFileDamaged, EachFileIsRefusedAndWhatItLeftDeletesInEitherOrder)
     {"loop_coedge_minus1_read_downcast", RQ::Error::Invalid_entitymap,
      "Topology::Map_EntityReferences:  Record #27 ("},
     {"mesh_loop_renamed_curved_check_ub", RQ::Error::Invalid_entitymap, "Topology::Map_EntityReferences:  Record #"},
+    {"mesh_edge_coedge_wrongclass_check_segv", RQ::Error::Invalid_entitymap,
+     "Topology::Map_EntityReferences:  Record #12 (Mesh Edge): field coedge links to #16 (Mesh Edge)!"},
+    {"edge_coedge_sheet_read_segv", RQ::Error::Invalid_entitymap,
+     "Topology::Map_EntityReferences:  Record #7 (Curved Edge): field coedge links to #3 (Curved Sheet)!"},
+    {"edge_coedge_shell_read_segv", RQ::Error::Invalid_entitymap,
+     "Topology::Map_EntityReferences:  Record #7 (Curved Edge): field coedge links to #2 (Curved Shell)!"},
+    {"edge_coedge_other_edge_read_hang", RQ::Error::Invalid_entitymap,
+     "Topology::Map_EntityReferences:  Record #7 (Curved Edge): field coedge links to #11 (Curved Edge)!"},
+    // A p-curve whose B-spline record is one of model space.
+    {"pcurve_bspline_of_model_space_read", RQ::Error::Invalid_entitymap,
+     "PSpaceCurve::Map_EntityReferences:  Record #23 (Parameter Space Curve): field B-spline curve links to #25 "
+     "(Bezier Curve)!"},
     // Rings that point back at themselves, a coedge link that is gone, an edge without
     // coedge: the model's rebuild refuses them.
     {"coedge_self_ring_read_oom", RQ::Error::Invalid_topology, "Model::Update_PostNativeRead:  "},
@@ -52,6 +78,19 @@ TEST(NativeFileDamaged, EachFileIsRefusedAndWhatItLeftDeletesInEitherOrder)
     {"region_shell0_read_oom", RQ::Error::Parsing_error, "NativeFileReader::ReadDataStream:  Entity #"},
     {"curved_orphan_vertex_leaked", RQ::Error::Parsing_error,
      "NativeFileReader::ReadDataStream:  Entity #25 (Curved Vertex) belongs to nothing that was read!"},
+    {"mesh_orphan_vertex_leaked", RQ::Error::Parsing_error,
+     "NativeFileReader::ReadDataStream:  Entity #35 (Mesh Vertex) belongs to nothing that was read!"},
+    // A mesh parent that is the container's own model or a vertex of its own.
+    {"meshregion_parent_model_delete_uaf", RQ::Error::Invalid_entitymap,
+     "Topology::Map_EntityReferences:  Record #13 (Mesh Region): field mesh parent links to #32 (Mesh Model)!"},
+    {"meshsheet_parent_vertex_accepted", RQ::Error::Invalid_entitymap,
+     "Topology::Map_EntityReferences:  Record #3 (Mesh Sheet): field mesh parent links to #16 (Mesh Vertex)!"},
+    // A mesh container whose mesh parent is another container read, in a record that
+    // then fails: the parent, refused while the container binds it, must not outlive it.
+    {"meshmodel_parent_region_failed_read_leak", RQ::Error::Parsing_error,
+     "XMLDataStream::ReadObjectFooter:  Cannot find object footer!"},
+    {"meshregion_parent_sheet_failed_read_leak", RQ::Error::Parsing_error,
+     "XMLDataStream::ReadObjectFooter:  Cannot find object footer!"},
   };
   for (DamagedFile const& file : files)
   {

@@ -22,8 +22,11 @@
 // expands every string then every sheet; both answer the last failure or 0.
 // Fill_CMeshSheetToMeshStringCache rebuilds the compressed sheets' lists of adjacent
 // strings from the strings' lists: every string joins the list of each CMeshSheet in its
-// adjacentCMeshSheets_ (0). The lists are written on the strings' side only. Update_PostNativeRead: Model's, then that
-// rebuild; the second result when non-zero, else the first.
+// adjacentCMeshSheets_ (0). The lists are written on the strings' side only.
+// Update_PostNativeRead: Model's; when it passed, the checks of the compressed forms read
+// (a sheet's or region's form must name it back, its nodes lie in the model; 3074 with
+// "MeshModel::Update_PostNativeRead:  CMeshSheet of %s %p %s!\n" or "... CMeshRegion of
+// ..."); then that rebuild; the second result when non-zero, else the first.
 //
 // Classify_Coords: a projection tree over the model's sheets; every point classified by
 // the ray vote of ProjectionBSPTreePointClassifier::Classify_Coord, an outside point
@@ -181,6 +184,8 @@ protected:
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
   Error Map_EntityReferences(UIDMapper const* mapper) override;
   Error Update_PostNativeRead() override;
+  // After a failed read: the model awaits its rebuild again, and the mesh parent (another
+  // entity read, which the reference would keep from deletion but never delete) is dropped.
   void Release_ReadLinks() override;
   Error Write_Native(NativeFileWriter* writer) const override;
   Error Handle_DeleteEvent(DeleteEvent const* event) override;

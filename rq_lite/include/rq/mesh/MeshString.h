@@ -222,7 +222,8 @@ protected:
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
   Error Map_EntityReferences(UIDMapper const* mapper) override;
   // After a failed read: a compressed form that does not name this container back is
-  // dropped (its own deletion would leave the slot dangling).
+  // dropped (its own deletion would leave the slot dangling), and so is the mesh parent
+  // (another entity read, which the reference would keep from deletion but never delete).
   void Release_ReadLinks() override;
   Error Write_Native(NativeFileWriter* writer) const override;
   Error Handle_DeleteEvent(DeleteEvent const* event) override;

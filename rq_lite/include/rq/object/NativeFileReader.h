@@ -47,12 +47,12 @@
 // mapped yet are mapped (a UID that no record defined becomes null, silently) and every
 // entity drops the links its rebuild made into others (Release_ReadLinks). The entities
 // stay reachable through UID_Inquire_Entity and Inquire_ReadEntities until the reader is
-// destroyed and are the caller's: deleting each of them, in any order, takes apart
-// nothing else (an entity that a strongly binding child still holds refuses with 2085 and
-// goes with its last such child). The UIDs of a damaged file need not run from 1 up:
-// Inquire_ReadEntities lists everything to delete (entity records without UID are refused
-// before anything is made). When Complete_Read fails, the entities are in the result list,
-// as on success.
+// destroyed and are the caller's: deleting each of them, in any order, takes apart nothing
+// else (an entity that a strongly binding child still holds refuses with 2085 and goes
+// with its last such child; a compressed form goes with its mesh container). The UIDs of a
+// damaged file need not run from 1 up: Inquire_ReadEntities lists everything to delete
+// (entity records without UID are refused before anything is made). When Complete_Read
+// fails, the entities are in the result list, as on success.
 //
 // Ownership: the stream and the expected package text are borrowed. The entities of a
 // read that succeeded belong to the caller (through the result list); the reader's own

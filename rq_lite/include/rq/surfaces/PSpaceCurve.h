@@ -262,7 +262,9 @@ protected:
   // The surface, then the B-spline, as parents; the first non-zero result.
   Error Scan_SupportEntities(EntitySupportScanner* scanner) const override;
   // Maps the surface (class Surface) and the B-spline (class BSplineCurve) references by
-  // the parent-reference rule; failures are recorded in the mapper. 0.
+  // the parent-reference rule; failures are recorded in the mapper, and so is a B-spline
+  // that is not of a parameter space ("PSpaceCurve::Map_EntityReferences:  Record #%llu
+  // (%s): field B-spline curve links to #%llu (%s)!\n", unless the mapper is quiet). 0.
   Error Map_EntityReferences(UIDMapper const* mapper) override;
   // The record "PSpaceCurve"; the first failing write's error.
   Error Write_Native(NativeFileWriter* writer) const override;
