@@ -381,6 +381,7 @@ TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
     {"conesphere_kvm_double_export_hang.kvm", unscaled},
     {"conesphere_step_num_export_hang.step", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
     {"plate_brep_nondeterministic_load.brep", " Kelvane: cannot read BREP file plate_brep_nondeterministic_load.brep\n"},
+    {"torus_brep_num_export_hang.brep", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
   };
   const fs::path out = folder_.path() / "out.vusk";
   ASSERT_EQ(0, run("box.kvm out.vusk").status);
@@ -396,6 +397,24 @@ TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
     EXPECT_EQ(before, contents(out)) << c.file;
     fs::remove(folder_.path() / c.file);
   }
+  EXPECT_EQ(0, temporaries(folder_.path()));
+}
+
+// A valid model whose two cylinder faces wind twice round their cylinders (the thread of
+// the classic bottle) converts, every face written, over the file at the output name.
+TEST_F(VuskConvert, FacesWindingTwiceRoundTheirSurfacesConvert)
+{
+  ASSERT_EQ(0, run("box.kvm out.a.vusk").status);
+  fs::copy_file(fs::path(PROGRAMS_CONVERTER_INPUTS) / "bottle_thread_two_turns.step",
+                folder_.path() / "thread.step");
+  const Outcome r = run("-a thread.step out.a.vusk", "ulimit -t 60; ");
+  EXPECT_EQ(0, r.status) << r.output;
+  EXPECT_EQ(std::string::npos, r.output.find("ERROR")) << r.output;
+  const std::string written = contents(folder_.path() / "out.a.vusk");
+  int faces = 0;
+  for (std::size_t at = written.find("<CurvedFace"); at != std::string::npos; at = written.find("<CurvedFace", at + 1))
+    faces++;
+  EXPECT_EQ(4, faces);
   EXPECT_EQ(0, temporaries(folder_.path()));
 }
 
