@@ -11,6 +11,7 @@
 #include "kvInternal.h"
 
 #include <functional>
+#include <string>
 
 #include <sys/types.h>
 #include <vector>
@@ -50,6 +51,11 @@ enum class ForeignKind
   Iges,
   Brep
 };
+
+// True when every number of a STEP or IGES text as written (outside its strings and
+// comments; of an IGES file, in its parameter section) is finite and below 1e100 in size;
+// true for any other kind.
+bool exchangeNumbersBounded(const std::string& text, ForeignKind kind);
 
 // Reads a STEP, IGES or BREP file in a child process, the whole call within readTimeLimit()
 // seconds and the child within readMemoryLimit() MiB of resident memory beyond what the

@@ -368,7 +368,7 @@ struct Damaged
 // from run to run.)
 TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
 {
-  // The reader refuses the changed reals of these models.
+  // The readers refuse the changed reals of these models.
   const char* const unscaled =
     " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale\n";
   const Damaged cases[] = {
@@ -379,9 +379,11 @@ TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
     {"loft_kvm_double_export_segv.kvm", unscaled},
     {"torus_kvm_double_export_hang.kvm", unscaled},
     {"conesphere_kvm_double_export_hang.kvm", unscaled},
-    {"conesphere_step_num_export_hang.step", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
+    {"conesphere_step_num_export_hang.step", unscaled},
     {"plate_brep_nondeterministic_load.brep", " Kelvane: cannot read BREP file plate_brep_nondeterministic_load.brep\n"},
     {"torus_brep_num_export_hang.brep", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
+    // A sphere centred at 1e300: the STEP reader's healing of it ran past 60 s.
+    {"sphere_step_far_centre_heal_hang.step", unscaled},
   };
   const fs::path out = folder_.path() / "out.vusk";
   ASSERT_EQ(0, run("box.kvm out.vusk").status);

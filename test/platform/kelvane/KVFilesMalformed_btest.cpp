@@ -140,6 +140,53 @@ TEST_F(KVFilesMalformed, PartialTransfersAreRefused)
   }
 }
 
+// STEP and IGES files whose geometry lies far beyond any model's scale are refused before
+// their readers see them, saying so: the readers' healing of a sphere centred at 1e300 ran
+// for minutes. Numbers inside texts (a STEP name, an IGES string) are not the geometry's.
+TEST_F(KVFilesMalformed, ExchangeFilesWithRealsFarBeyondAnyModelAreRefused)
+{
+  std::string step = kvtest::readBytes(kvtest::seedPath("seed.step"));
+  std::string iges = kvtest::readBytes(kvtest::seedPath("seed.igs"));
+  const std::string far = " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale\n";
+  struct Case
+  {
+    const char* what;
+    const char* ext;
+    std::string bytes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a STEP point at 1e300", ".step", edited(step, "#23 = CARTESIAN_POINT('',(0.,0.,0.));", "#23 = CARTESIAN_POINT('',(1e300,0.,0.));"), true},
+      {"a STEP point at -1.E+150", ".step", edited(step, "#25 = CARTESIAN_POINT('',(0.,0.,1.));", "#25 = CARTESIAN_POINT('',(0.,0.,-1.E+150));"), true},
+      {"an IGES arc centred at 1.0D300", ".igs", edited(iges, "\n100,0.,0.,0.,0.5,", "\n100,0.,1.0D300,0.,0.5,"), true},
+      {"a STEP product named 1e300", ".step", edited(step, "PRODUCT('Open CASCADE STEP translator 7.6 1',", "PRODUCT('1e300 1E+999',"), false},
+      {"the STEP seed", ".step", step, false},
+      {"the IGES seed", ".igs", iges, false},
+  };
+  KV_setOutLevel(context, 1);
+  for (const Case& c : cases)
+  {
+    ASSERT_FALSE(c.bytes.empty()) << c.what;
+    std::string path = kvtest::writeTemp(std::string("far") + c.ext, c.bytes);
+    kvo m = nullptr;
+    testing::internal::CaptureStdout();
+    const int status = KV_loadModel(context, 0, path.c_str(), &m);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    if (c.refused)
+    {
+      EXPECT_EQ(KV_NOLOAD, status) << c.what;
+      EXPECT_EQ(0u, out.find(far)) << c.what << ": " << out;
+    }
+    else
+    {
+      EXPECT_EQ(KV_SUCCESS, status) << c.what << ": " << out;
+      EXPECT_EQ(std::string::npos, out.find(far)) << c.what;
+    }
+    if (m) KV_deleteObject(m);
+  }
+}
+
 // A BREP file cut short after an edge's tag is refused at the first value the reader
 // cannot read, long before the time limit of the call (the reader used to loop on the
 // stream that had failed until the limit stopped it).
