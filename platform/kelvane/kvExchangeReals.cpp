@@ -112,7 +112,8 @@ bool igesNumbersBounded(const std::string& text)
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() < 16 || line[line.size() - 8] != 'P') continue;
     bool numbered = true;
-    for (std::size_t k = line.size() - 7; k < line.size(); k++) numbered = numbered && (isDigit(line[k]) || line[k] == ' ');
+    for (std::size_t k = line.size() - 7; k < line.size(); k++)
+      numbered = numbered && (isDigit(line[k]) || line[k] == ' ');
     if (numbered) parameters += line.substr(0, line.size() - 16) + " ";
   }
   for (std::size_t i = 0; i < parameters.size();)

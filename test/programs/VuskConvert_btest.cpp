@@ -2,8 +2,9 @@
 // usage, switch and file-name errors), the default output names, an explicit output name,
 // the exit statuses of a failed load and a failed export, the model sizes and outputs it
 // refuses, and the file it replaces: kept whole by a killed or failed write, its link
-// and mode kept by a rewrite, a file the user may not write refused, and damaged models
-// refused without touching the file they would replace.
+// and mode kept by a rewrite, a file the user may not write refused, damaged models
+// refused without touching the file they would replace, and a valid model whose faces wind
+// twice round their cylinders converted.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

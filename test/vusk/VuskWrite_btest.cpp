@@ -2,7 +2,8 @@
 // folder, read back through the RQ native reader: the checks of the object handed in, the
 // box in text and binary form, the dictionaries and edge-curve copies, skipped wire and face
 // bodies, closed and degenerate edges, a failed walk and a failed write, quiet and verbose
-// logging, two exports in one process, and an edge on part of a kernel B-spline.
+// logging, two exports in one process, an edge on part of a kernel B-spline, and faces
+// that wind twice round their cylinders.
 #include <gtest/gtest.h>
 
 #include <algorithm>

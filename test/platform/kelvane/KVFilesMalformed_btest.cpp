@@ -1,6 +1,7 @@
 // Tests of malformed model files, each made from a committed seed: foreign files on which
 // OpenCASCADE's readers fault, loop or take memory without end (read in a child process that
 // is stopped at the time or the memory limit), foreign files read only in part (refused),
+// STEP and IGES files with numbers far beyond any model's scale (refused before the read),
 // layer files whose sizes claim gigabytes (refused without taking the memory), and
 // layer files with records or codes the layer refuses or non-finite reals in their geometry.  Also: the loads leave the process's
 // signal handlers as they were, and loads in several threads at once keep to all of this.
@@ -147,7 +148,8 @@ TEST_F(KVFilesMalformed, ExchangeFilesWithRealsFarBeyondAnyModelAreRefused)
 {
   std::string step = kvtest::readBytes(kvtest::seedPath("seed.step"));
   std::string iges = kvtest::readBytes(kvtest::seedPath("seed.igs"));
-  const std::string far = " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale\n";
+  const std::string far =
+      " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale\n";
   struct Case
   {
     const char* what;
@@ -156,10 +158,13 @@ TEST_F(KVFilesMalformed, ExchangeFilesWithRealsFarBeyondAnyModelAreRefused)
     bool refused;
   };
   const Case cases[] = {
-      {"a STEP point at 1e300", ".step", edited(step, "#23 = CARTESIAN_POINT('',(0.,0.,0.));", "#23 = CARTESIAN_POINT('',(1e300,0.,0.));"), true},
-      {"a STEP point at -1.E+150", ".step", edited(step, "#25 = CARTESIAN_POINT('',(0.,0.,1.));", "#25 = CARTESIAN_POINT('',(0.,0.,-1.E+150));"), true},
+      {"a STEP point at 1e300", ".step",
+       edited(step, "#23 = CARTESIAN_POINT('',(0.,0.,0.));", "#23 = CARTESIAN_POINT('',(1e300,0.,0.));"), true},
+      {"a STEP point at -1.E+150", ".step",
+       edited(step, "#25 = CARTESIAN_POINT('',(0.,0.,1.));", "#25 = CARTESIAN_POINT('',(0.,0.,-1.E+150));"), true},
       {"an IGES arc centred at 1.0D300", ".igs", edited(iges, "\n100,0.,0.,0.,0.5,", "\n100,0.,1.0D300,0.,0.5,"), true},
-      {"a STEP product named 1e300", ".step", edited(step, "PRODUCT('Open CASCADE STEP translator 7.6 1',", "PRODUCT('1e300 1E+999',"), false},
+      {"a STEP product named 1e300", ".step",
+       edited(step, "PRODUCT('Open CASCADE STEP translator 7.6 1',", "PRODUCT('1e300 1E+999',"), false},
       {"the STEP seed", ".step", step, false},
       {"the IGES seed", ".igs", iges, false},
   };
