@@ -385,6 +385,8 @@ TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
     {"torus_brep_num_export_hang.brep", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
     // A sphere centred at 1e300: the STEP reader's healing of it ran past 60 s.
     {"sphere_step_far_centre_heal_hang.step", unscaled},
+    // A torus whose minor radius became 1.4e-275: its repair ran 60 s under the sanitizers.
+    {"torus_kvm_tiny_radius_sanitized_slow.kvm", unscaled},
   };
   const fs::path out = folder_.path() / "out.vusk";
   ASSERT_EQ(0, run("box.kvm out.vusk").status);

@@ -499,6 +499,54 @@ TEST_F(KVFilesMalformed, NonFiniteRealsInTheGeometryAreRefused)
   EXPECT_GT(places, 20);
 }
 
+// Radii far below any model's resolution are refused like reals far beyond its size: a
+// torus whose minor radius became 1.4e-275 (one byte of its file changed) loaded, and its
+// export ran its projections into singular points for 60 s under the sanitizers. The
+// bytes of a cylinder's, a sphere's and a torus's radius are set tiny or 0 wherever they
+// stand in the file: the places that are the radius of a surface or of an edge's circle
+// (at least one for each) are refused. The model as saved loads (its spheres' degenerated
+// edges hold no curve, whose range is not data: a model of a cylinder and a sphere was
+// refused after its save).
+TEST_F(KVFilesMalformed, RadiiFarBelowAnyModelsResolutionAreRefused)
+{
+  const double cylinder[7] = {3.15625, 0.0, 0.0, 3.15625, 0.0, 2.5, 0.2734375};
+  const double sphere[4] = {-3.0, 0.0, 0.0, 0.796875};
+  const double torus[8] = {0.0, 5.0, 0.0, 0.0, 0.0, 1.0, 2.1875, 0.34375};
+  kvo bodies[3] = {nullptr, nullptr, nullptr};
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_CYLINDER, cylinder, &bodies[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_SPHERE, sphere, &bodies[1]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_TORUS, torus, &bodies[2]));
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 3, bodies, nullptr, &model));
+  std::string path = kvtest::writeTemp("radii.kvm", "");
+  std::remove(path.c_str());
+  ASSERT_EQ(KV_SUCCESS, KV_saveModel(model, path.c_str()));
+  const std::string seed = kvtest::readBytes(path);
+  std::remove(path.c_str());
+  size_t brep = seed.find("\nbrep ");
+  ASSERT_NE(std::string::npos, brep);
+  brep = seed.find('\n', brep + 1) + 1;
+  ASSERT_EQ(KV_SUCCESS, loadBytes(".kvm", seed, "the model as saved"));
+
+  for (double radius : {0.2734375, 0.796875, 0.34375})
+  {
+    char bytes[sizeof(double)];
+    std::memcpy(bytes, &radius, sizeof(double));
+    const std::string pattern(bytes, sizeof(bytes));
+    for (double value : {1.4441555006918637e-275, 1e-101, 0.0})
+    {
+      int refused = 0;
+      for (size_t at = seed.find(pattern, brep); at != std::string::npos; at = seed.find(pattern, at + 1))
+      {
+        std::string mutant = seed;
+        std::memcpy(&mutant[at], &value, sizeof(double));
+        refused += loadBytes(".kvm", mutant, "a radius changed") == KV_NOLOAD;
+      }
+      EXPECT_GE(refused, 1) << radius << " set to " << value;
+    }
+  }
+}
+
 // ---- the process around the loads ------------------------------------------------------------
 
 bool sameHandler(const struct sigaction& a, const struct sigaction& b)
