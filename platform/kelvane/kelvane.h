@@ -309,7 +309,10 @@ int KV_getEdgeUV(kvo face, kvo edge, int sense, double t, double *uv);
  * curve gives the 3-D curve. */
 int KV_otherCurve(kvo surface, kvo curve, double tol, kvo *other);
 /* KV_RANGERR when the range converted (an edge's or a face's limits, a curve's or a
- * surface's own bounds) is not finite (beyond 1e100 or NaN) or not increasing. */
+ * surface's own bounds) is not finite (beyond 1e100 or NaN) or not increasing. A face
+ * whose limits span more than a period of its periodic surface (it winds more than once
+ * round it) gives the spline of one period from the start of its limits in that
+ * direction: the face's points repeat beyond it. */
 int KV_convertToBSpline(kvo obj, kvo *bspline);
 
 /* ---- Construction -------------------------------------------------------------- */

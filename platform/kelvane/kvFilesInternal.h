@@ -11,6 +11,7 @@
 #include "kvInternal.h"
 
 #include <functional>
+#include <string>
 
 #include <sys/types.h>
 #include <vector>
@@ -40,7 +41,9 @@ int catchingFaults(const std::function<int()>& read);
 bool shapeCodesInRange(const TopoDS_Shape& root);
 // True when every real of the geometry under root is finite: placements, vertex points,
 // tolerances, edge ranges, curves, curves on faces and surfaces (their B-spline and Bezier
-// data, and their points at the ends and middles of the ranges used).  Call it on a shape
+// data, their points at the ends and middles of the ranges used, and the radii of
+// circles, ellipses, cylinders, spheres, cones and tori, which must be at least 1e-100 in
+// size unless 0 where the surface allows it).  Call it on a shape
 // whose codes are in range, inside guardedRead (an evaluation may throw).
 bool shapeGeometryFinite(const TopoDS_Shape& root);
 
@@ -50,6 +53,11 @@ enum class ForeignKind
   Iges,
   Brep
 };
+
+// True when every number of a STEP or IGES text as written (outside its strings and
+// comments; of an IGES file, in its parameter section) is finite and below 1e100 in size;
+// true for any other kind.
+bool exchangeNumbersBounded(const std::string& text, ForeignKind kind);
 
 // Reads a STEP, IGES or BREP file in a child process, the whole call within readTimeLimit()
 // seconds and the child within readMemoryLimit() MiB of resident memory beyond what the

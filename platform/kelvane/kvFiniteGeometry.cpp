@@ -6,7 +6,9 @@
 // the range its shape uses, which catches a non-finite number in any other kind (a circle's
 // radius, a plane's placement, an offset).  A NaN that passed would make every later
 // comparison false: evaluations outside their limits, conversions that recurse without end.
-// Reals of magnitude 1e100 or more count as not finite.
+// Reals of magnitude 1e100 or more count as not finite, and so do the radii of circles,
+// ellipses, cylinders, spheres, cones and tori below 1e-100 (other than a 0 the surface
+// allows).
 #include "kvFilesInternal.h"
 
 #include <cmath>
@@ -30,8 +32,14 @@
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierCurve.hxx>
 #include <Geom_BezierSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_ConicalSurface.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_SphericalSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
@@ -85,6 +93,14 @@ bool finite(const gp_Trsf& t)
   return finite(t.ScaleFactor());
 }
 
+// A radius that a curve's or surface's shape needs (a circle's, an ellipse's, a
+// cylinder's, a sphere's, a torus's minor one): at least 1e-100. One that may be 0 (a
+// cone's at its placement, a torus's major one): 0, or at least 1e-100 in size. Smaller
+// ones lie as far below any model's resolution as 1e100 lies beyond its size: the
+// projections onto such a surface find singular points everywhere.
+bool radiusHeld(double r) { return r >= 1.e-100 && finite(r); }
+bool radiusOrZeroHeld(double r) { return r == 0.0 || (std::fabs(r) >= 1.e-100 && finite(r)); }
+
 // The data of a B-spline or Bezier curve (3-D or 2-D); other kinds have none to check here.
 template <class BSpline, class Bezier, class Poles, class CurveHandle>
 bool curveDataFinite(const CurveHandle& c)
@@ -133,6 +149,10 @@ bool curveFinite(const CurveHandle& c, double f, double l)
   else
   {
     if (!curveDataFinite<Geom_BSplineCurve, Geom_BezierCurve, TColgp_Array1OfPnt>(c)) return false;
+    if (auto circle = Handle(Geom_Circle)::DownCast(c))
+      if (!radiusHeld(circle->Radius())) return false;
+    if (auto ellipse = Handle(Geom_Ellipse)::DownCast(c))
+      if (!radiusHeld(ellipse->MajorRadius()) || !radiusHeld(ellipse->MinorRadius())) return false;
   }
   for (double t : {f, 0.5 * (f + l), l})
     if (!finite(c->Value(t))) return false;
@@ -141,6 +161,11 @@ bool curveFinite(const CurveHandle& c, double f, double l)
 
 bool surfaceDataFinite(const Handle(Geom_Surface)& s)
 {
+  if (auto c = Handle(Geom_CylindricalSurface)::DownCast(s)) return radiusHeld(c->Radius());
+  if (auto c = Handle(Geom_SphericalSurface)::DownCast(s)) return radiusHeld(c->Radius());
+  if (auto c = Handle(Geom_ToroidalSurface)::DownCast(s))
+    return radiusHeld(c->MinorRadius()) && radiusOrZeroHeld(c->MajorRadius());
+  if (auto c = Handle(Geom_ConicalSurface)::DownCast(s)) return radiusOrZeroHeld(c->RefRadius());
   if (auto b = Handle(Geom_BSplineSurface)::DownCast(s))
   {
     TColgp_Array2OfPnt poles(1, b->NbUPoles(), 1, b->NbVPoles());
@@ -199,6 +224,10 @@ bool edgeFinite(const TopoDS_Edge& e)
   {
     Handle(BRep_GCurve) gc = Handle(BRep_GCurve)::DownCast(it.Value());
     if (gc.IsNull()) continue;  // a polygon
+    // A 3-D representation without a curve (a degenerated edge's, at a sphere's pole)
+    // holds no geometry, and its range is not data: saved with a model of a cylinder and
+    // a sphere, it read back as the largest reals.
+    if (gc->IsCurve3D() && gc->Curve3D().IsNull()) continue;
     double f = 0, l = 0;
     gc->Range(f, l);
     if (!finite(f) || !finite(l)) return false;

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 
@@ -174,6 +175,18 @@ int readRoots(Context* ctx, const char* name, ForeignKind kind, std::string& blo
   QuietMessages quiet(ctx);
   TopoDS_Shape shape;
   bool read = false;
+  if (kind != ForeignKind::Brep)
+  {
+    // The readers' healing of the shapes runs without bound on geometry far beyond any
+    // model's scale: such a file is refused before they see it.
+    std::ifstream in(name, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in && !exchangeNumbersBounded(text, kind))
+    {
+      report(ctx, " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale");
+      return KV_NOLOAD;
+    }
+  }
   if (kind == ForeignKind::Step)
   {
     STEPControl_Reader reader;

@@ -75,9 +75,16 @@ Handle(Geom_BSplineCurve) curveToBSpline(const Handle(Geom_Curve)& c, double t0,
   return b;
 }
 
+// The spline of a surface over [u0, u1] x [v0, v1]. A range wider than a period of a
+// periodic surface (a face that winds more than once round it, a thread on a cylinder)
+// gets the spline of one period from the range's start in that direction: the trimmed
+// surface would cut such a range to less than a period, and its spline, stretched over the
+// whole range, would miss part of the face.
 Handle(Geom_BSplineSurface) surfaceToBSpline(const Handle(Geom_Surface)& s, double u0, double u1, double v0,
                                              double v1)
 {
+  if (s->IsUPeriodic() && u1 - u0 > s->UPeriod()) u1 = u0 + s->UPeriod();
+  if (s->IsVPeriodic() && v1 - v0 > s->VPeriod()) v1 = v0 + s->VPeriod();
   Handle(Geom_Surface) piece = new Geom_RectangularTrimmedSurface(s, u0, u1, v0, v1);
   Handle(Geom_BSplineSurface) b;
   try

@@ -3,6 +3,8 @@
 #include "Python/PyDict.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <iostream>
 #include <locale>
 #include <mutex>
@@ -513,6 +515,39 @@ void checkNesting(const std::string& json)
   }
 }
 
+// True when the text, blanks around it aside, is a number beyond the range of a double
+// (which the stream's extraction refuses, so that it would be kept as a text).
+bool beyondDouble(const std::string& text)
+{
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos || text.find_first_not_of("0123456789+-.eE \t\r\n") != std::string::npos)
+    return false;
+  double value = 0;
+  std::istringstream stream(text);
+  stream.imbue(std::locale::classic());
+  stream >> value;
+  if (!stream.fail() || !(std::fabs(value) >= std::numeric_limits<double>::max()))
+    return false;
+  // The extraction stops after the number it refused: nothing but blanks may follow.
+  stream.clear();
+  stream >> std::ws;
+  return stream.eof();
+}
+
+// Refuses a number beyond the range of a double anywhere in the tree, naming its place.
+void checkNumbers(const Tree& node, const std::string& path)
+{
+  int index = 0;
+  for (const Tree::value_type& child : node)
+  {
+    const std::string place = child.first.empty() ? path + "[" + std::to_string(index++) + "]"
+                                                  : (path.empty() ? child.first : path + "." + child.first);
+    if (child.second.empty() && beyondDouble(child.second.data()))
+      throw PyDict::NumberRangeError(place, child.second.data());
+    checkNumbers(child.second, place);
+  }
+}
+
 void fill(bp::dict& dict, const Tree& node)
 {
   for (const Tree::value_type& child : node)
@@ -546,6 +581,12 @@ void fill(bp::dict& dict, const Tree& node)
 }
 } // namespace
 
+PyDict::NumberRangeError::NumberRangeError(const std::string& path, const std::string& number)
+  : boost::property_tree::ptree_error("the number " + path + " = " + number + " lies beyond the range of a double"),
+    path_(path), number_(number)
+{
+}
+
 void PyDict::fromJSON(const std::string& json)
 {
   PyInterpreterLock lock;
@@ -555,7 +596,12 @@ void PyDict::fromJSON(const std::string& json)
     Tree tree;
     std::istringstream stream(json);
     boost::property_tree::read_json(stream, tree);
+    checkNumbers(tree, "");
     fill(*dict_, tree);
+  }
+  catch (const NumberRangeError&)
+  {
+    throw;
   }
   catch (const std::exception&)
   {

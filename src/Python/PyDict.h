@@ -9,7 +9,8 @@
 //
 // Errors: Python errors are raised as boost::python::error_already_set with the Python
 // error left pending; a JSON text that does not parse, or that nests deeper than
-// PyDict::maxJSONDepth, raises boost::property_tree::json_parser_error.
+// PyDict::maxJSONDepth, raises boost::property_tree::json_parser_error; one that holds a
+// number beyond the range of a double raises PyDict::NumberRangeError.
 #ifndef VARN_PYTHON_PYDICT_H
 #define VARN_PYTHON_PYDICT_H
 
@@ -17,6 +18,8 @@
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include <boost/property_tree/exceptions.hpp>
 
 #include "Python/ParameterBase.h"
 
@@ -149,10 +152,27 @@ public:
   // because the reader and the filling go down one call per level.
   static constexpr int maxJSONDepth = 256;
 
+  // A number of a JSON text beyond the range of a double (1e400): what() names the
+  // value's place (keys joined by '.', array elements by their index from 0, as
+  // "Tess_Params[0]") and the number as written. A ptree_error, so that a caller that
+  // refuses a text that does not parse refuses this one too.
+  class NumberRangeError : public boost::property_tree::ptree_error
+  {
+  public:
+    NumberRangeError(const std::string& path, const std::string& number);
+    const std::string& path() const { return path_; }
+    const std::string& number() const { return number_; }
+
+  private:
+    std::string path_, number_;
+  };
+
   // Stores the content of a JSON text into this dictionary. A text that does not parse,
   // or nests deeper than maxJSONDepth, is written to standard output after
   // "Failed to parse json string : " and raises json_parser_error (its what() names the
-  // file, "<unspecified file>" for a text, and the line); nothing is stored then.
+  // file, "<unspecified file>" for a text, and the line); a text that holds a number
+  // beyond the range of a double raises NumberRangeError, without the line. Nothing is
+  // stored then.
   void fromJSON(const std::string& json);
 
   int size() const;

@@ -2,8 +2,9 @@
 // usage, switch and file-name errors), the default output names, an explicit output name,
 // the exit statuses of a failed load and a failed export, the model sizes and outputs it
 // refuses, and the file it replaces: kept whole by a killed or failed write, its link
-// and mode kept by a rewrite, a file the user may not write refused, and damaged models
-// refused without touching the file they would replace.
+// and mode kept by a rewrite, a file the user may not write refused, damaged models
+// refused without touching the file they would replace, and a valid model whose faces wind
+// twice round their cylinders converted.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -368,7 +369,7 @@ struct Damaged
 // from run to run.)
 TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
 {
-  // The reader refuses the changed reals of these models.
+  // The readers refuse the changed reals of these models.
   const char* const unscaled =
     " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale\n";
   const Damaged cases[] = {
@@ -379,8 +380,13 @@ TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
     {"loft_kvm_double_export_segv.kvm", unscaled},
     {"torus_kvm_double_export_hang.kvm", unscaled},
     {"conesphere_kvm_double_export_hang.kvm", unscaled},
-    {"conesphere_step_num_export_hang.step", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
+    {"conesphere_step_num_export_hang.step", unscaled},
     {"plate_brep_nondeterministic_load.brep", " Kelvane: cannot read BREP file plate_brep_nondeterministic_load.brep\n"},
+    {"torus_brep_num_export_hang.brep", "ERROR:  VUSK_write:  Repair failed, out.vusk not written!\n"},
+    // A sphere centred at 1e300: the STEP reader's healing of it ran past 60 s.
+    {"sphere_step_far_centre_heal_hang.step", unscaled},
+    // A torus whose minor radius became 1.4e-275: its repair ran 60 s under the sanitizers.
+    {"torus_kvm_tiny_radius_sanitized_slow.kvm", unscaled},
   };
   const fs::path out = folder_.path() / "out.vusk";
   ASSERT_EQ(0, run("box.kvm out.vusk").status);
@@ -396,6 +402,24 @@ TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
     EXPECT_EQ(before, contents(out)) << c.file;
     fs::remove(folder_.path() / c.file);
   }
+  EXPECT_EQ(0, temporaries(folder_.path()));
+}
+
+// A valid model whose two cylinder faces wind twice round their cylinders (the thread of
+// the classic bottle) converts, every face written, over the file at the output name.
+TEST_F(VuskConvert, FacesWindingTwiceRoundTheirSurfacesConvert)
+{
+  ASSERT_EQ(0, run("box.kvm out.a.vusk").status);
+  fs::copy_file(fs::path(PROGRAMS_CONVERTER_INPUTS) / "bottle_thread_two_turns.step",
+                folder_.path() / "thread.step");
+  const Outcome r = run("-a thread.step out.a.vusk", "ulimit -t 60; ");
+  EXPECT_EQ(0, r.status) << r.output;
+  EXPECT_EQ(std::string::npos, r.output.find("ERROR")) << r.output;
+  const std::string written = contents(folder_.path() / "out.a.vusk");
+  int faces = 0;
+  for (std::size_t at = written.find("<CurvedFace"); at != std::string::npos; at = written.find("<CurvedFace", at + 1))
+    faces++;
+  EXPECT_EQ(4, faces);
   EXPECT_EQ(0, temporaries(folder_.path()));
 }
 

@@ -279,7 +279,8 @@ TEST_F(KernelCurveToBSpline, FailedKernelCallsPrintTheirLine)
 
 // The offset of an approximation's knots: none when the spans agree within 1e-4; one
 // period down when the approximation starts above the edge's range, up when below; a
-// non-periodic direction reports the spans but shifts nothing.
+// non-periodic direction reports the spans but shifts nothing; none for the one period from
+// the start of a face that spans more than a period.
 TEST(SpanOffset, ShiftsByOnePeriodTowardsTheEdgeRange)
 {
   double const period = 2 * pi;
@@ -306,6 +307,12 @@ TEST(SpanOffset, ShiftsByOnePeriodTowardsTheEdgeRange)
     {"not periodic", 'T', 2., 3., 0., 1., 0., 0, 0.,
      " Internal: Tspan = 2.000000 3.000000   0.000000 1.000000 -- 0.000000  0\n"
      "    tOffs = 0.000000 1.000000   0.000000\n"},
+    // A face winding twice round its surface: the kernel's spline holds the period from
+    // the face's start.
+    {"the period of a face wider than it", 'U', 0.23, 12.34, 0.23, 0.23 + period, period, 1, 0., ""},
+    {"a period not from the face's start", 'U', 0.23, 12.34, 1.23, 1.23 + period, period, 1, -period,
+     " Internal: Uspan = 0.230000 12.340000   1.230000 7.513185 -- 6.283185  1\n"
+     "    uOffs = -5.053185 1.230000   -6.283185\n"},
   };
   for (Case const& c : cases)
   {

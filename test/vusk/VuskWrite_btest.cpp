@@ -2,7 +2,8 @@
 // folder, read back through the RQ native reader: the checks of the object handed in, the
 // box in text and binary form, the dictionaries and edge-curve copies, skipped wire and face
 // bodies, closed and degenerate edges, a failed walk and a failed write, quiet and verbose
-// logging, two exports in one process, and an edge on part of a kernel B-spline.
+// logging, two exports in one process, an edge on part of a kernel B-spline, and faces
+// that wind twice round their cylinders.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -665,6 +666,54 @@ TEST_F(VuskWrite, ARepairThatFailsGivesMinus19)
               r.output.find("ERROR:  VUSK_write:  Repair failed, " + Path("unrepaired.vusk") + " not written!\n"));
     EXPECT_FALSE(Exists("unrepaired.vusk"));
   }
+}
+
+// The thread of the classic bottle read from a STEP file: two faces on B-spline surfaces
+// and two on cylinders, whose boundaries wind twice round them (u from 0.23 to 12.34). The
+// export keeps every face whole: each exported face has the area the kernel gives it, and
+// nothing is logged as an error. Before, the cylinders' splines covered less than a
+// period and the export failed (-19) with "Sample point lies ... outside B-spline Surface
+// boundary".
+TEST_F(VuskWrite, FacesWindingTwiceRoundTheirCylindersExportWhole)
+{
+  kvo model = nullptr;
+  std::string const input = std::string(VUSK_CONVERTER_INPUTS) + "/bottle_thread_two_turns.step";
+  ASSERT_EQ(KV_SUCCESS, KV_loadModel(context, 0, input.c_str(), &model));
+  int bodies = 0;
+  kvo* children = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_getTopology(model, nullptr, nullptr, nullptr, nullptr, &bodies, &children, nullptr));
+  ASSERT_EQ(1, bodies);
+  int n = 0;
+  kvo* faces = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_getBodyTopos(children[0], nullptr, KV_FACE, &n, &faces));
+  std::vector<double> expected;
+  for (int i = 0; i < n; i++)
+  {
+    double area = 0;
+    EXPECT_EQ(KV_SUCCESS, KV_getArea(faces[i], nullptr, &area));
+    expected.push_back(area);
+  }
+  KV_free(faces);
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(4u, expected.size());
+
+  Outcome const exported = Export(model, "thread.a.vusk", true);
+  EXPECT_EQ(0, exported.status) << exported.output;
+  EXPECT_EQ(std::string::npos, exported.output.find("ERROR")) << exported.output;
+  FileContents const file(Path("thread.a.vusk"), true);
+  ASSERT_EQ(RQ::Error::No_errors, file.Status());
+  std::vector<double> areas;
+  for (RQ::CurvedFace const* face : file.Of<RQ::CurvedFace>())
+  {
+    double area = 0;
+    EXPECT_EQ(RQ::Error::No_errors, face->Compute_Area(1e-7, true, &area));
+    areas.push_back(area);
+  }
+  std::sort(areas.begin(), areas.end());
+  ASSERT_EQ(expected.size(), areas.size());
+  for (std::size_t i = 0; i < areas.size(); i++)
+    EXPECT_NEAR(expected[i], areas[i], 1e-5 * expected[i]) << "face " << i;
+  Expect_EdgesRunBetweenTheirVertices(file.Of<RQ::CurvedEdge>());
 }
 
 // A torus read from a BREP file exports without an error line: the file gives its seams'

@@ -133,6 +133,11 @@ double Span_Compute_Offset(char direction, double e0, double e1, double b0, doub
 {
   if (std::fabs(e0 - b0) <= spanTolerance && std::fabs(e1 - b1) <= spanTolerance)
     return 0.;
+  // A face that winds more than once round a periodic surface: the kernel's spline holds
+  // the period from the face's start, and the face's p-curves run on across its seam.
+  if (period > 0. && e1 - e0 > period && std::fabs(e0 - b0) <= spanTolerance &&
+      std::fabs(b1 - b0 - period) <= spanTolerance)
+    return 0.;
   std::printf(" Internal: %cspan = %lf %lf   %lf %lf -- %lf  %d\n", direction, e0, e1, b0, b1, period, flags);
   double const offset = e0 < b0 ? -period : period;
   std::printf("    %cOffs = %lf %lf   %lf\n", std::tolower(static_cast<unsigned char>(direction)), b0 + offset,

@@ -83,13 +83,22 @@ std::string inputText(const orvantValue& value, const char* name)
 }
 
 // The dictionary of a JSON text input; a text that does not parse is refused naming the
-// input, with the parser's reason.
+// input, with the parser's reason, and so are an array (whose elements would fill a key
+// of no name) and a number beyond the range of a double, named with its place.
 void parseInput(PyDict& d, const orvantValue& value, const char* name)
 {
   const std::string text = inputText(value, name);
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first != std::string::npos && text[first] == '[')
+    VARN_RUNTIME_EXCEPTION(" varnLIPAIM: input %s is a JSON array, not a dictionary!\n", name);
   try
   {
     d.fromJSON(text);
+  }
+  catch (const PyDict::NumberRangeError& e)
+  {
+    VARN_RUNTIME_EXCEPTION(" varnLIPAIM: input %s holds a number beyond the range of a double: %s = %s!\n", name,
+                           e.path().c_str(), e.number().c_str());
   }
   catch (const boost::property_tree::ptree_error& e)
   {

@@ -183,6 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"an unknown tessellation key", nullptr, nullptr,
                  "'Surface_Mesher={\"Name\": \"Kelvane\", \"Tess_Param\": [0.1, 0.01, 20]}'",
                  "SurfaceMesher.Tess_Param = "},
-        BadInput{"an unknown volume mesher", nullptr, nullptr, "Volume_Mesher=TetGun", "VolumeMesher = TetGun"}));
+        BadInput{"an unknown volume mesher", nullptr, nullptr, "Volume_Mesher=TetGun", "VolumeMesher = TetGun"},
+        // Named as what they are, not as a key of no name ({'': 25}) or a value of the
+        // wrong type.
+        BadInput{"a tessellation limit beyond the range of a double", nullptr, nullptr,
+                 "'Surface_Mesher={\"Name\": \"Kelvane\", \"Tess_Params\": [1e400, 0.01, 25]}'",
+                 " varnLIPAIM: input Surface_Mesher holds a number beyond the range of a double: "
+                 "Tess_Params[0] = 1e400!"},
+        BadInput{"a condition's value beyond the range of a double", nullptr, nullptr,
+                 "'Boundary_Condition={\"Wing\": {\"bcType\": \"Wall\", \"q\": -1e400}}'",
+                 " varnLIPAIM: input Boundary_Condition holds a number beyond the range of a double: Wing.q = -1e400!"},
+        BadInput{"Boundary_Condition an array", nullptr, nullptr, "'Boundary_Condition=[25]'",
+                 " varnLIPAIM: input Boundary_Condition is a JSON array, not a dictionary!"}));
 
 } // namespace

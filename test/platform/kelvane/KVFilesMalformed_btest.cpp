@@ -1,6 +1,7 @@
 // Tests of malformed model files, each made from a committed seed: foreign files on which
 // OpenCASCADE's readers fault, loop or take memory without end (read in a child process that
 // is stopped at the time or the memory limit), foreign files read only in part (refused),
+// STEP and IGES files with numbers far beyond any model's scale (refused before the read),
 // layer files whose sizes claim gigabytes (refused without taking the memory), and
 // layer files with records or codes the layer refuses or non-finite reals in their geometry.  Also: the loads leave the process's
 // signal handlers as they were, and loads in several threads at once keep to all of this.
@@ -137,6 +138,57 @@ TEST_F(KVFilesMalformed, PartialTransfersAreRefused)
     EXPECT_EQ(nullptr, m) << c.what;
     EXPECT_NE(std::string::npos, out.find(c.report)) << c.what << ": " << out;
     EXPECT_NE(std::string::npos, out.find(" roots of " + path + ", with failures\n")) << c.what << ": " << out;
+  }
+}
+
+// STEP and IGES files whose geometry lies far beyond any model's scale are refused before
+// their readers see them, saying so: the readers' healing of a sphere centred at 1e300 ran
+// for minutes. Numbers inside texts (a STEP name, an IGES string) are not the geometry's.
+TEST_F(KVFilesMalformed, ExchangeFilesWithRealsFarBeyondAnyModelAreRefused)
+{
+  std::string step = kvtest::readBytes(kvtest::seedPath("seed.step"));
+  std::string iges = kvtest::readBytes(kvtest::seedPath("seed.igs"));
+  const std::string far =
+      " Kelvane: the model's geometry holds a real that is not finite or lies far beyond any model's scale\n";
+  struct Case
+  {
+    const char* what;
+    const char* ext;
+    std::string bytes;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a STEP point at 1e300", ".step",
+       edited(step, "#23 = CARTESIAN_POINT('',(0.,0.,0.));", "#23 = CARTESIAN_POINT('',(1e300,0.,0.));"), true},
+      {"a STEP point at -1.E+150", ".step",
+       edited(step, "#25 = CARTESIAN_POINT('',(0.,0.,1.));", "#25 = CARTESIAN_POINT('',(0.,0.,-1.E+150));"), true},
+      {"an IGES arc centred at 1.0D300", ".igs", edited(iges, "\n100,0.,0.,0.,0.5,", "\n100,0.,1.0D300,0.,0.5,"), true},
+      {"a STEP product named 1e300", ".step",
+       edited(step, "PRODUCT('Open CASCADE STEP translator 7.6 1',", "PRODUCT('1e300 1E+999',"), false},
+      {"the STEP seed", ".step", step, false},
+      {"the IGES seed", ".igs", iges, false},
+  };
+  KV_setOutLevel(context, 1);
+  for (const Case& c : cases)
+  {
+    ASSERT_FALSE(c.bytes.empty()) << c.what;
+    std::string path = kvtest::writeTemp(std::string("far") + c.ext, c.bytes);
+    kvo m = nullptr;
+    testing::internal::CaptureStdout();
+    const int status = KV_loadModel(context, 0, path.c_str(), &m);
+    const std::string out = testing::internal::GetCapturedStdout();
+    std::remove(path.c_str());
+    if (c.refused)
+    {
+      EXPECT_EQ(KV_NOLOAD, status) << c.what;
+      EXPECT_EQ(0u, out.find(far)) << c.what << ": " << out;
+    }
+    else
+    {
+      EXPECT_EQ(KV_SUCCESS, status) << c.what << ": " << out;
+      EXPECT_EQ(std::string::npos, out.find(far)) << c.what;
+    }
+    if (m) KV_deleteObject(m);
   }
 }
 
@@ -445,6 +497,54 @@ TEST_F(KVFilesMalformed, NonFiniteRealsInTheGeometryAreRefused)
     places += found;
   }
   EXPECT_GT(places, 20);
+}
+
+// Radii far below any model's resolution are refused like reals far beyond its size: a
+// torus whose minor radius became 1.4e-275 (one byte of its file changed) loaded, and its
+// export ran its projections into singular points for 60 s under the sanitizers. The
+// bytes of a cylinder's, a sphere's and a torus's radius are set tiny or 0 wherever they
+// stand in the file: the places that are the radius of a surface or of an edge's circle
+// (at least one for each) are refused. The model as saved loads (its spheres' degenerated
+// edges hold no curve, whose range is not data: a model of a cylinder and a sphere was
+// refused after its save).
+TEST_F(KVFilesMalformed, RadiiFarBelowAnyModelsResolutionAreRefused)
+{
+  const double cylinder[7] = {3.15625, 0.0, 0.0, 3.15625, 0.0, 2.5, 0.2734375};
+  const double sphere[4] = {-3.0, 0.0, 0.0, 0.796875};
+  const double torus[8] = {0.0, 5.0, 0.0, 0.0, 0.0, 1.0, 2.1875, 0.34375};
+  kvo bodies[3] = {nullptr, nullptr, nullptr};
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_CYLINDER, cylinder, &bodies[0]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_SPHERE, sphere, &bodies[1]));
+  ASSERT_EQ(KV_SUCCESS, KV_makeSolidBody(context, KV_TORUS, torus, &bodies[2]));
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_MODEL, 0, nullptr, 3, bodies, nullptr, &model));
+  std::string path = kvtest::writeTemp("radii.kvm", "");
+  std::remove(path.c_str());
+  ASSERT_EQ(KV_SUCCESS, KV_saveModel(model, path.c_str()));
+  const std::string seed = kvtest::readBytes(path);
+  std::remove(path.c_str());
+  size_t brep = seed.find("\nbrep ");
+  ASSERT_NE(std::string::npos, brep);
+  brep = seed.find('\n', brep + 1) + 1;
+  ASSERT_EQ(KV_SUCCESS, loadBytes(".kvm", seed, "the model as saved"));
+
+  for (double radius : {0.2734375, 0.796875, 0.34375})
+  {
+    char bytes[sizeof(double)];
+    std::memcpy(bytes, &radius, sizeof(double));
+    const std::string pattern(bytes, sizeof(bytes));
+    for (double value : {1.4441555006918637e-275, 1e-101, 0.0})
+    {
+      int refused = 0;
+      for (size_t at = seed.find(pattern, brep); at != std::string::npos; at = seed.find(pattern, at + 1))
+      {
+        std::string mutant = seed;
+        std::memcpy(&mutant[at], &value, sizeof(double));
+        refused += loadBytes(".kvm", mutant, "a radius changed") == KV_NOLOAD;
+      }
+      EXPECT_GE(refused, 1) << radius << " set to " << value;
+    }
+  }
 }
 
 // ---- the process around the loads ------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "KVTestContext.h"
@@ -575,6 +576,46 @@ TEST_F(KVGeometry, ConvertToBSpline)
     KV_invEvaluate(b, pf, uvb, closest);
     EXPECT_LT(dist(pf, closest), 1e-7);
   }
+}
+
+// The cylinder faces of the classic bottle's thread, whose limits span two periods (u from
+// 0.23 to 12.34), convert to the spline of one period from the start of their limits, on
+// which every point of the face lies, those of its second turn included. Before, the
+// spline held less than a period, stretched over the whole range.
+TEST_F(KVGeometry, ConvertToBSplineOfAFaceWindingRoundItsCylinder)
+{
+  const std::string input = std::string(KV_CONVERTER_INPUTS) + "/bottle_thread_two_turns.step";
+  kvo model = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_loadModel(context, 0, input.c_str(), &model));
+  int bodies = 0;
+  kvo* children = nullptr;
+  ASSERT_EQ(KV_SUCCESS, KV_getTopology(model, nullptr, nullptr, nullptr, nullptr, &bodies, &children, nullptr));
+  ASSERT_EQ(1, bodies);
+  int winding = 0;
+  for (kvo f : bodyTopos(children[0], KV_FACE))
+  {
+    kvo surface = nullptr;
+    double fr[4];
+    ASSERT_EQ(KV_SUCCESS, KV_getTopology(f, &surface, nullptr, nullptr, fr, nullptr, nullptr, nullptr));
+    if (surface->mtype != KV_CYLINDRICAL) continue;
+    ASSERT_GT(fr[1] - fr[0], 2 * M_PI);
+    winding++;
+    kvo b = nullptr;
+    ASSERT_EQ(KV_SUCCESS, KV_convertToBSpline(f, &b));
+    double br[4];
+    KV_getRange(b, br, nullptr);
+    const double expected[4] = {fr[0], fr[0] + 2 * M_PI, fr[2], fr[3]};
+    for (int i = 0; i < 4; i++) EXPECT_NEAR(expected[i], br[i], 1e-12) << i;
+    for (int k = 0; k <= 40; k++)
+    {
+      double uv[2] = {fr[0] + k / 40.0 * (fr[1] - fr[0]), fr[2] + 0.3 * (fr[3] - fr[2])}, pf[18], uvb[2], closest[3];
+      ASSERT_EQ(KV_SUCCESS, KV_evaluate(f, uv, pf));
+      KV_invEvaluate(b, pf, uvb, closest);
+      EXPECT_LT(dist(pf, closest), 1e-7) << "u = " << uv[0];
+    }
+    EXPECT_EQ(KV_SUCCESS, KV_deleteObject(b));
+  }
+  EXPECT_EQ(2, winding);
 }
 
 TEST_F(KVGeometry, OtherCurve)

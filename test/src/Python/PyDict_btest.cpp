@@ -360,6 +360,58 @@ TEST(PyDict, FromJSONRefusesNestingBeyondTheLimit)
   EXPECT_EQ(text.str(), "{'a': '\"[[['}");
 }
 
+// A number beyond the range of a double is refused naming its place and the number as
+// written, before anything is stored and without the parse failure's report. Before, it
+// was kept as a text, and an array holding one became a dictionary of its elements under
+// the empty key ({'': 25}), which the parameter check then named.
+TEST(PyDict, FromJSONRefusesANumberBeyondTheRangeOfADouble)
+{
+  struct Case { std::string json; std::string path; std::string number; };
+  const Case cases[] = {
+    {R"({"a": 1e400})", "a", "1e400"},
+    {R"({"a": -1E+309})", "a", "-1E+309"},
+    {R"({"a": "1e400"})", "a", "1e400"},
+    {R"({"Tess_Params": [1e400, 0.01, 25]})", "Tess_Params[0]", "1e400"},
+    {R"({"a": [1, 2, 3e999]})", "a[2]", "3e999"},
+    {R"({"Wing": {"bcType": "Wall", "q": -1e400}})", "Wing.q", "-1e400"},
+    {R"([25, 1e400])", "[1]", "1e400"},
+  };
+  for (const Case& c : cases)
+  {
+    PyDict d;
+    d["keep"] = 1;
+    testing::internal::CaptureStdout();
+    try
+    {
+      d.fromJSON(c.json);
+      ADD_FAILURE() << c.json;
+    }
+    catch (const PyDict::NumberRangeError& e)
+    {
+      EXPECT_EQ(c.path, e.path()) << c.json;
+      EXPECT_EQ(c.number, e.number()) << c.json;
+      EXPECT_EQ("the number " + c.path + " = " + c.number + " lies beyond the range of a double", std::string(e.what()));
+    }
+    EXPECT_EQ("", testing::internal::GetCapturedStdout()) << c.json;
+    EXPECT_EQ("{'keep': 1}", d.str()) << c.json;
+  }
+
+  // Below the normal range a number is kept as read; a text that is no number stays a text.
+  struct Kept { std::string json; std::string stored; };
+  const Kept kept[] = {
+    {R"({"a": 1e-320})", "{'a': 1e-320}"},
+    {R"({"a": 1e-400})", "{'a': 0.0}"},
+    {R"({"a": "1e400x"})", "{'a': '1e400x'}"},
+    {R"({"a": [1e308, 2]})", "{'a': [1e+308, 2.0]}"},
+  };
+  for (const Kept& k : kept)
+  {
+    PyDict d;
+    d.fromJSON(k.json);
+    EXPECT_EQ(k.stored, d.str()) << k.json;
+  }
+}
+
 // ---------------------------------------------------------------------------
 TEST(PyDict, SecondThreadUsesDictionariesWhileFirstHoldsOne)
 {

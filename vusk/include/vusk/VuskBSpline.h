@@ -43,10 +43,11 @@ void CurveSetCP(RQ::BSplineCurve* curve, int index, double const point[4]);
 
 // The knot offset of a kernel approximation whose span [b0, b1] is meant to cover the
 // span [e0, e1] of an edge or face in one parameter direction: 0 when both ends agree
-// within 1e-4; otherwise -period when e0 < b0 and +period else (0 for a non-periodic
-// direction), with the lines " Internal: <X>span = ..." and "    <x>Offs = ..." printed
-// to standard output (X: 'T' for curves, 'U' or 'V' for surfaces; flags: the kernel's
-// periodic flags as printed).
+// within 1e-4, or when [e0, e1] is wider than the period and [b0, b1] is the period from
+// e0 (a face winding more than once round its surface); otherwise -period when e0 < b0
+// and +period else (0 for a non-periodic direction), with the lines
+// " Internal: <X>span = ..." and "    <x>Offs = ..." printed to standard output (X: 'T'
+// for curves, 'U' or 'V' for surfaces; flags: the kernel's periodic flags as printed).
 double Span_Compute_Offset(char direction, double e0, double e1, double b0, double b1, double period,
                            int flags);
 
