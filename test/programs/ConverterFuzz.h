@@ -255,8 +255,12 @@ inline Stats Run_Campaign(std::string const& converter, fs::path const& base,
     Write_File(mutant, Mutate(Read_File(seed), extension != ".kvm", random));
     fs::path const out = folder / "out.a.vusk";
     Write_File(out, good);
+    // A sanitized converter's report ends it with status 77, which no refusal gives (the
+    // sanitizers' own exit status is 1, a refusal's); an unsanitized one ignores the options.
     std::string const command = "cd '" + folder.string() + "' && ulimit -t " +
-                                std::to_string(static_cast<int>(limitSeconds)) + " && '" + converter + "' -a " +
+                                std::to_string(static_cast<int>(limitSeconds)) +
+                                " && ASAN_OPTIONS=\"$ASAN_OPTIONS:exitcode=77\" UBSAN_OPTIONS=\"$UBSAN_OPTIONS:exitcode=77\" '" +
+                                converter + "' -a " +
                                 mutant.filename().string() + " " + out.filename().string() + " > log.txt 2>&1";
     auto const start = std::chrono::steady_clock::now();
     int const wait = std::system(command.c_str());
@@ -306,7 +310,7 @@ inline Stats Run_Campaign(std::string const& converter, fs::path const& base,
     else
     {
       stats.otherStatus++;
-      stats.failures.push_back(where + "exit status " + std::to_string(status));
+      stats.failures.push_back(where + (status == 77 ? "a sanitizer report" : "exit status " + std::to_string(status)));
     }
   }
   return stats;

@@ -4,6 +4,9 @@
 // lost or fail and change the old file. bench/ConverterFuzz_bench runs larger campaigns.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "ConverterFuzz.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -30,6 +33,26 @@ TEST(ConverterFuzz, MutantsNeverCrashLoseFacesOrReplaceTheOldFile)
   // The campaign reaches both outcomes: mutants that still convert and mutants refused.
   EXPECT_GT(stats.converted, 0u);
   EXPECT_GT(stats.refused, 0u);
+}
+
+// A converter that ends with a sanitizer's report fails its case: the campaign asks the
+// sanitizers for a status of their own, which a stand-in converter answers when it gets
+// the options (and refuses otherwise, as a refusal would).
+TEST(ConverterFuzz, ASanitizerReportFailsTheCase)
+{
+  varntest::ScratchFolder folder("converter_fuzz_report_btest");
+  std::filesystem::path const standIn = folder.path() / "reporting-converter";
+  converter_fuzz::Write_File(standIn, "#!/bin/sh\n"
+                                      "case \"$ASAN_OPTIONS$UBSAN_OPTIONS\" in *exitcode=77*exitcode=77*) exit 77;; esac\n"
+                                      "exit 1\n");
+  std::filesystem::permissions(standIn, std::filesystem::perms::owner_all);
+  varn_test::CampaignOptions options;
+  options.seed = 180;
+  options.count = 2;
+  converter_fuzz::Stats const stats = converter_fuzz::Run_Campaign(standIn.string(), folder.path(), options);
+  EXPECT_EQ(2u, stats.otherStatus);
+  ASSERT_EQ(2u, stats.failures.size());
+  EXPECT_NE(std::string::npos, stats.failures[0].find("a sanitizer report")) << stats.failures[0];
 }
 
 } // namespace
