@@ -68,9 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
     // Two curves of size 0.01 whose crossing came back 4.5e-4 away (262): mended with the
     // roots.
     FamilyRun{"curve_curve", 3000, {}},
-    // Lines through a pole of a large sphere (radius 80 to 500): the crossing near the
-    // pole is lost.
-    FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
+    // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing was
+    // lost (684, 686, 882, 1056, 1570, 1717, 2646): found since the solver's singular
+    // limit splits the piece's range.
+    FamilyRun{"curve_surface", 3000, {}},
     // Curves a few percent beyond the tolerance with status 0 (22, 66, 239); parts of
     // curves or whole branches lost on small cases (4, 93, 94, 140, 161, 258) and large
     // ones (107 and 111 with 2054, 191 and 290 with 2080).
@@ -84,6 +85,20 @@ TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
   for (std::size_t index : {97u, 333u})
   {
     FamilyResult const result = RunFamily("curve_surface", 7, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+// Lines through a pole of a large sphere, the second crossing anywhere on the sphere: the
+// singular Jacobians at the pole ended the solve of the patch silently (no pass limit was
+// reached, so the piece's range was not split) and the other crossing in that patch was
+// lost. And a line along the axis through both poles: an iteration that diverged far
+// outside the patch (16 off the sphere) was recorded as a third crossing.
+TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleStillFindsTheOtherCrossingsAndNoFalseOne)
+{
+  for (std::size_t index : {71u, 1835u, 3990u, 9174u})
+  {
+    FamilyResult const result = RunFamily("curve_surface", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
   }
 }
