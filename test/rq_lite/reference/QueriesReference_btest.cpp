@@ -63,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     // The side of a tiny B-spline sheet met through its fitted boundary curve (589): found
     // with the same mend.
     FamilyRun{"surface_closest", 3000, {}},
-    // Stretched members: a B-spline sheet and a small cone.
-    FamilyRun{"instance_closest", 3000, {191, 1182}},
+    // Stretched members, a B-spline sheet and a small cone, whose nearest point lay in a
+    // dip that no seed reached (191, 1182): seeded from the members' placed forms.
+    FamilyRun{"instance_closest", 3000, {}},
     // Two curves of size 0.01 whose crossing came back 4.5e-4 away (262): mended with the
     // roots.
     FamilyRun{"curve_curve", 3000, {}},
@@ -112,6 +113,20 @@ TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuart
   for (std::size_t index : {446u, 455u, 606u, 607u, 720u, 1735u, 2315u})
   {
     FamilyResult const result = RunFamily("instance_closest", 175, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+// Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
+// nearest point in the parent frame lay in a dip that neither the local nearest point nor
+// any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for
+// 71.5); the nearest point of each member surface's B-spline form, placed by the
+// transform, now seeds the descent.
+TEST(QueriesReferenceKeptTest, AStretchedOrShearedMemberIsSearchedOnItsPlacedForm)
+{
+  for (std::size_t index : {2358u, 4089u, 6837u, 10167u, 14475u, 15412u, 16868u})
+  {
+    FamilyResult const result = RunFamily("instance_closest", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
   }
 }
