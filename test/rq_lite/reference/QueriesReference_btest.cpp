@@ -73,10 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
     // lost (684, 686, 882, 1056, 1570, 1717, 2646): found since the solver's singular
     // limit splits the piece's range.
     FamilyRun{"curve_surface", 3000, {}},
-    // Curves a few percent beyond the tolerance with status 0 (22, 66, 239); parts of
-    // curves or whole branches lost on small cases (4, 93, 94, 140, 161, 258) and large
-    // ones (107 and 111 with 2054, 191 and 290 with 2080).
-    FamilyRun{"surface_surface", 300, {4, 22, 66, 93, 94, 107, 111, 140, 161, 191, 239, 258, 290}}),
+    // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
+    // curves lost on small cases (4, 94, 140, 161, 258) are mended. Still open: a branch
+    // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
+    // with 2080).
+    FamilyRun{"surface_surface", 300, {93, 107, 111, 191, 290}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -113,6 +114,26 @@ TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuart
   for (std::size_t index : {446u, 455u, 606u, 607u, 720u, 1735u, 2315u})
   {
     FamilyResult const result = RunFamily("instance_closest", 175, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+// Surface/surface intersection, each case a fault of its own:
+//  - small spheres (radius 0.007 to 0.008) with a plane or a sphere, the curve passing
+//    near a pole (843, 1220, 1627): the band cut off about the pole was 1e-3 wide
+//    whatever the tolerance, and the curve lost its part there; the band now lies within
+//    half the tolerance;
+//  - curves on analytic surfaces up to 24 % beyond the tolerance with status 0 (1190,
+//    304, 337): the curve on the surface was fitted to the whole tolerance on top of the
+//    3-D curve's own deviation; it is now fitted to a quarter of it;
+//  - closed loops of a plane inside a hunting cell that no curve enters, on spheres,
+//    revolutions and Bezier sheets (1030, 1795, 10155, 1186): the empty cell was dropped;
+//    it is now split while the plane's side changes over it.
+TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheTolerance)
+{
+  for (std::size_t index : {843u, 1220u, 1627u, 1190u, 304u, 337u, 1030u, 1795u, 10155u, 1186u})
+  {
+    FamilyResult const result = RunFamily("surface_surface", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
   }
 }
