@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(
     // curves lost on small cases (4, 94, 140, 161, 258) are mended. Still open: a branch
     // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
     // with 2080).
-    FamilyRun{"surface_surface", 300, {93, 107, 111, 191, 290}}),
+    FamilyRun{"surface_surface", 300, {93, 107, 111, 191, 290}},
+    // Curves projected across a crease of a Bezier sheet (its pieces join with a kink):
+    // the fit of the projection does not converge at the crease and answers 2054 with no
+    // curve (all but 14); a B-spline sheet whose fit answers 2055 (14).
+    FamilyRun{"curve_projection", 300,
+              {6, 7, 14, 16, 39, 64, 88, 136, 154, 178, 180, 215, 232, 235, 242, 278, 281, 282, 284}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -134,6 +139,18 @@ TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheToler
   for (std::size_t index : {843u, 1220u, 1627u, 1190u, 304u, 337u, 1030u, 1795u, 10155u, 1186u})
   {
     FamilyResult const result = RunFamily("surface_surface", 20261231, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+  }
+}
+
+// Curves projected onto B-spline sheets, cylinders, spheres and tori came back up to 7 %
+// beyond the tolerance with status 0: the fit, checked at its samples only, aimed at the
+// whole tolerance; it now aims at four fifths of it.
+TEST(QueriesReferenceKeptTest, AProjectedCurveHoldsItsToleranceBetweenTheFitsSamples)
+{
+  for (std::size_t index : {1u, 6u, 13u, 426u, 769u, 1264u, 1616u, 1717u, 1844u, 2420u})
+  {
+    FamilyResult const result = RunFamily("curve_projection", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
   }
 }
