@@ -169,6 +169,16 @@ TEST(QueriesReferenceKeptTest, AStretchedOrShearedMemberIsSearchedOnItsPlacedFor
   }
 }
 
+// A B-spline sheet moved by a translation and searched through its tree: the patch's one
+// iteration stopped at a stationary point inside it (0.2583 away) while a nearer dip of
+// the same patch (0.2560) went unseen; a stationary point now sends the patch to its
+// quarters when the hull of its control points reaches nearer along the way to the query.
+TEST(QueriesReferenceKeptTest, APatchWhoseHullReachesNearerThanItsStationaryPointSearchesItsQuarters)
+{
+  FamilyResult const result = RunFamily("instance_closest", 20261231, 14142, 1);
+  EXPECT_EQ(result.failures, 0u);
+}
+
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
 // on a Bezier sheet), and a best point on a side of a cell or piece with the nearest point
 // just inside it; the piece now searches its quarters and the best point is polished over
