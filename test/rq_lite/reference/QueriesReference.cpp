@@ -861,8 +861,10 @@ double ReferenceSurfaceDistance(SurfaceCase const& c, Vector3D const& q)
     return std::fabs(r.Magnitude() - c.radius);
   case 4:
   {
+    // The distance from the axis from the radial part itself: |r|^2 - z^2 cancels near
+    // the axis.
     double const z = r.DotProduct(c.frame.ZAxis());
-    double const rho = std::sqrt(std::max(0.0, r.SquaredMagnitude() - z * z));
+    double const rho = Sub(r, Scaled(c.frame.ZAxis(), z)).Magnitude();
     return std::fabs(std::hypot(rho - c.radius, z) - c.radius2);
   }
   default:
