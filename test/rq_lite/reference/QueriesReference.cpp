@@ -2022,24 +2022,59 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
   in << " tolerance " << tol;
 
   // The reference feet first: a case whose reference fails anywhere is skipped, and so is
-  // one whose nearest point jumps (over a valley between two pieces of a sheet, where the
-  // projection is no one curve): its feet move apart by more than four times the step of
-  // the curve's point between two samples.
+  // one whose nearest point jumps (over a valley between two pieces of a sheet the two
+  // sides' feet are equally near at one point of the curve: the projection is no one
+  // curve). A jump is sought between two samples where the feet's second difference at
+  // either exceeds two tolerances and three times the curve points' (a smooth motion of
+  // the foot has a small one): bisected towards the faster half, the feet still lie more than
+  // two tolerances apart across an interval of 1e-12 of the range, so that no one curve
+  // passes within the tolerance of the feet on both sides.
   int const samples = 40;
-  std::vector<Vector3D> feet(samples + 1);
-  Vector3D previous;
+  std::vector<Vector3D> feet(samples + 1), points(samples + 1);
+  auto sampleAt = [&](int i) { return range.Interpolate(static_cast<double>(i) / samples); };
   for (int i = 0; i <= samples; ++i)
   {
-    Vector3D q;
-    curve->Evaluate(range.Interpolate(static_cast<double>(i) / samples), q);
-    if (!ReferenceFoot(c, q, &feet[static_cast<std::size_t>(i)]) ||
-        (i > 0 && feet[static_cast<std::size_t>(i)].Distance(feet[static_cast<std::size_t>(i) - 1]) >
-                      4.0 * q.Distance(previous) + 10.0 * tol))
+    curve->Evaluate(sampleAt(i), points[static_cast<std::size_t>(i)]);
+    if (!ReferenceFoot(c, points[static_cast<std::size_t>(i)], &feet[static_cast<std::size_t>(i)]))
     {
       out.skipped = true;
       return out;
     }
-    previous = q;
+  }
+  auto bent = [&](int i) {
+    if (i <= 0 || i >= samples)
+      return false;
+    std::size_t const k = static_cast<std::size_t>(i);
+    Vector3D const df = Add(Sub(feet[k + 1], Scaled(feet[k], 2.0)), feet[k - 1]);
+    Vector3D const dq = Add(Sub(points[k + 1], Scaled(points[k], 2.0)), points[k - 1]);
+    return df.Magnitude() > 2.0 * tol + 3.0 * dq.Magnitude();
+  };
+  for (int i = 0; i < samples; ++i)
+  {
+    std::size_t const k = static_cast<std::size_t>(i);
+    if (!bent(i) && !bent(i + 1))
+      continue;
+    double lo = sampleAt(i), hi = sampleAt(i + 1);
+    Vector3D qlo = points[k], qhi = points[k + 1], flo = feet[k], fhi = feet[k + 1];
+    bool ok = true;
+    for (int it = 0; it < 40 && ok && flo.Distance(fhi) > 2.0 * tol; ++it)
+    {
+      double const middle = 0.5 * (lo + hi);
+      Vector3D q, f;
+      curve->Evaluate(middle, q);
+      ok = ReferenceFoot(c, q, &f);
+      double const left = f.Distance(flo) / (q.Distance(qlo) + 1e-300);
+      double const right = fhi.Distance(f) / (qhi.Distance(q) + 1e-300);
+      if (left >= right)
+        hi = middle, qhi = q, fhi = f;
+      else
+        lo = middle, qlo = q, flo = f;
+    }
+    if (!ok || flo.Distance(fhi) > 2.0 * tol)
+    {
+      out.skipped = true;
+      return out;
+    }
   }
 
   RQ::EntityList<RQ::PSpaceCurve> projected;

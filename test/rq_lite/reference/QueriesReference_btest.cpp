@@ -78,11 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
     // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
     // with 2080).
     FamilyRun{"surface_surface", 300, {93, 107, 111, 191, 290}},
-    // Curves projected across a crease of a Bezier sheet (its pieces join with a kink):
-    // the fit of the projection does not converge at the crease and answers 2054 with no
-    // curve (all but 14); a B-spline sheet whose fit answers 2055 (14).
-    FamilyRun{"curve_projection", 300,
-              {6, 7, 14, 16, 39, 64, 88, 136, 154, 178, 180, 215, 232, 235, 242, 278, 281, 282, 284}}),
+    // Curves projected across a crease of a Bezier sheet (its pieces join with a kink)
+    // where the projection does not jump: the fit does not converge at the crease and
+    // answers 2054 with no curve (154, 180). (Across a valley, where the projection
+    // jumps and is no one curve, the case is skipped.)
+    FamilyRun{"curve_projection", 300, {154, 180}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
