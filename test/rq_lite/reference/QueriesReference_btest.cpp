@@ -93,6 +93,7 @@ TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
   {
     FamilyResult const result = RunFamily("curve_surface", 7, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 
@@ -107,6 +108,7 @@ TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleStillFindsTheOtherCrossingsAndN
   {
     FamilyResult const result = RunFamily("curve_surface", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 
@@ -120,6 +122,7 @@ TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuart
   {
     FamilyResult const result = RunFamily("instance_closest", 175, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 
@@ -140,6 +143,7 @@ TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheToler
   {
     FamilyResult const result = RunFamily("surface_surface", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 
@@ -152,6 +156,7 @@ TEST(QueriesReferenceKeptTest, AProjectedCurveHoldsItsToleranceBetweenTheFitsSam
   {
     FamilyResult const result = RunFamily("curve_projection", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 
@@ -166,6 +171,7 @@ TEST(QueriesReferenceKeptTest, AStretchedOrShearedMemberIsSearchedOnItsPlacedFor
   {
     FamilyResult const result = RunFamily("instance_closest", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 
@@ -177,6 +183,7 @@ TEST(QueriesReferenceKeptTest, APatchWhoseHullReachesNearerThanItsStationaryPoin
 {
   FamilyResult const result = RunFamily("instance_closest", 20261231, 14142, 1);
   EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 0u);
 }
 
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
@@ -189,6 +196,7 @@ TEST(QueriesReferenceKeptTest, TheNearestPointInsideAPieceOrJustInsideASideIsFou
   {
     FamilyResult const result = RunFamily("surface_closest", 175, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 
