@@ -62,6 +62,7 @@ bool NonLinearSystem::Solve()
   SingularCount_ = 0;
   Found_ = false;
   PassesExceeded_ = false;
+  Abandoned_ = false;
   InverseValid_ = false;
   Head_ = 0;
   if (Intervals_.empty())
@@ -94,6 +95,7 @@ bool NonLinearSystem::Solve()
     {
       ErrorLoggerBase::LogWarning(CharString("NonLinearSystem::Solve: NONLINEARSYSTEM_MAXPASSES exceeded\n"));
       PassesExceeded_ = true;
+      Abandoned_ = true;
       Head_ = -1;
     }
   }
@@ -262,7 +264,10 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
     if (++SingularCount_ <= MaxSingularInversions)
       SplitHeadInterval();
     else
+    {
+      Abandoned_ = true;
       Head_ = -1;
+    }
     return false;
   }
   InverseValid_ = true;
@@ -488,6 +493,7 @@ void NonLinearSystem::SplitHeadInterval()
   if (Head_ >= MaxIntervals_ - 1)
   {
     ErrorLoggerBase::LogWarning(CharString("NonLinearSystem::Solve: MaxIntervals exceeded\n"));
+    Abandoned_ = true;
     Head_ -= 1;
     return;
   }

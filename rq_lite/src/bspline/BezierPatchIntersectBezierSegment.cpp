@@ -172,10 +172,17 @@ void BezierPatchIntersectBezierSegment::InitIntervalList(RQ::NonLinearSystemInte
 void BezierPatchIntersectBezierSegment::SaveSolution(double const* x)
 {
   Head_ -= 1;
+  // The iteration ends here converged or not: a point off either entity, or outside the
+  // patch and the range searched, is no crossing.
+  for (int i = 0; i < 3; ++i)
+    if (!RootBox_[i].ContainsValue(x[i], 1e-9 * RootBox_[i].Width()))
+      return;
   RQ::IsectProjPoint record;
   Fill_PatchEnd(record.end1, Patch_, x[0], x[1]);
   Fill_SegmentEnd(record.end2, Segment_, x[2]);
   record.Compute_Distance();
+  if (!(record.distance <= RQ::Tolerance::SamePoint_))
+    return;
   record.Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
   Found_ = !Points_->IsEmpty();
 }
@@ -197,7 +204,7 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
 {
   Range_ = range;
   Solve();
-  if (!Inquire_PassesExceeded() || depth >= MaxRangeSplits)
+  if (!Inquire_Abandoned() || depth >= MaxRangeSplits)
     return;
   double const middle = range.Interpolate(0.5);
   Solve_Range(Interval(range.Min(), middle), depth + 1);

@@ -246,9 +246,11 @@ Error BezierSurfaceIntersectBezierSurface::RawIntersect(SurfSurfIsectGeometry co
 Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves)
 {
   curves->Clear();
-  PreprocessSurface(&geometry_->first);
+  // The pole bands cut off lie within the tolerance traced (raised to the minimum below).
+  double const traced = std::max(tolerance, Minimum_Tolerance());
+  PreprocessSurface(&geometry_->first, traced);
   if (geometry_->twoSurfaces)
-    PreprocessSurface(&geometry_->second);
+    PreprocessSurface(&geometry_->second, traced);
 
   Error status = Error::No_errors;
   double const minimum = Minimum_Tolerance();
@@ -299,7 +301,8 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
   return status;
 }
 
-void BezierSurfaceIntersectBezierSurface::PreprocessSurface(SurfSurfIsectSurfaceGeometry* operand) const
+void BezierSurfaceIntersectBezierSurface::PreprocessSurface(SurfSurfIsectSurfaceGeometry* operand,
+                                                            double tolerance) const
 {
   RQ::Surface const* const surface = operand->surface;
   if (!surface)
@@ -314,6 +317,7 @@ void BezierSurfaceIntersectBezierSurface::PreprocessSurface(SurfSurfIsectSurface
   if (!surface->Inquire_Poles(&pole0, &pole1, &dir))
     return;
   double const samePoint = geometry_->samePointTolerance;
+  double const band = std::min(1000.0 * samePoint, 0.5 * tolerance);
   double const kt = operand->knotTolerance;
   Interval const& range = natural[dir];
   double const width = range.Width();
@@ -324,13 +328,13 @@ void BezierSurfaceIntersectBezierSurface::PreprocessSurface(SurfSurfIsectSurface
   if (pole0 && inside0)
   {
     double t = range.Min();
-    Surface_Compute_IsoparameterFromDistance(surface, dir, range.Min(), samePoint, 1000.0 * samePoint, &t);
+    Surface_Compute_IsoparameterFromDistance(surface, dir, range.Min(), samePoint, band, &t);
     limits[dir] = Interval(std::min(t, range.Min() + 0.1 * width), limits[dir].Max());
   }
   if (pole1 && inside1)
   {
     double t = range.Max();
-    Surface_Compute_IsoparameterFromDistance(surface, dir, range.Max(), samePoint, -1000.0 * samePoint, &t);
+    Surface_Compute_IsoparameterFromDistance(surface, dir, range.Max(), samePoint, -band, &t);
     limits[dir] = Interval(limits[dir].Min(), std::max(t, range.Max() - 0.1 * width));
   }
 }

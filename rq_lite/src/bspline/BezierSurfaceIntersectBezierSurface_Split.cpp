@@ -11,8 +11,10 @@
 
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/UnparameterizedPlane.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/curves/Surface.h"
 
 using RQ::Interval;
 using RQ::Vector2D;
@@ -35,6 +37,36 @@ double Clamp1(double c)
 double Ratio(double a, double b)
 {
   return b > 0.0 ? a / b : 0.0;
+}
+
+// Samples a side of the grid that looks for closed loops inside a box.
+constexpr int LoopSamples = 8;
+// A box is split for a loop down to this fraction of its grid cell in each direction.
+constexpr double SmallestLoopCell = 1.0 / 64.0;
+
+// Whether the plane's side changes over a grid of surface 1's points inside the box,
+// beyond the same-point tolerance on both sides: a box whose sides no curve crosses then
+// holds a closed loop.
+bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, RQ::UnparameterizedPlane const& plane,
+                      RQ::IntervalVector2D const& box)
+{
+  double const same = geometry->samePointTolerance;
+  bool below = false, above = false;
+  for (int j = 0; j <= LoopSamples; ++j)
+    for (int i = 0; i <= LoopSamples; ++i)
+    {
+      Vector3D P;
+      RQ::Vector2D const uv(box.U().Interpolate(static_cast<double>(i) / LoopSamples),
+                            box.V().Interpolate(static_cast<double>(j) / LoopSamples));
+      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
+        continue;
+      double const g = plane.normal.DotProduct(P) - plane.offset;
+      below = below || g < -same;
+      above = above || g > same;
+      if (below && above)
+        return true;
+    }
+  return false;
 }
 
 } // namespace
@@ -76,7 +108,13 @@ bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(Su
   double const qv = Ratio(interval->box1.V().Width(), interval->cell.V());
   *direction = qu > qv ? 0 : 1;
   *parameter = interval->box1[*direction].Midpoint();
-  return (*direction == 0 ? qu : qv) > 1.1;
+  if ((*direction == 0 ? qu : qv) > 1.1)
+    return true;
+  // A box of grid size that no curve enters can still hold a closed loop of the plane:
+  // split through it until the loop crosses a split line.
+  RQ::UnparameterizedPlane plane;
+  return interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell &&
+         Inquire_PlaneOperand(geometry_, &plane) && Holds_ClosedLoop(geometry_, plane, interval->box1);
 }
 
 bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval,

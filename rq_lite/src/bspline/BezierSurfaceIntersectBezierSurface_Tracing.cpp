@@ -201,11 +201,12 @@ bool BezierSurfaceIntersectBezierSurface::TestSegment(SurfSurfIsectGeometry cons
                                                       IsectProjPoint& middle, bool* exact)
 {
   *exact = false;
-  // The middle first (kept for the split), then t = 0.1, 0.2, ..., 0.9.
-  for (int k = 0; k < 10; ++k)
+  // The middle first (kept for the split), then t = 0.05, 0.1, ..., 0.95: a deviation
+  // that peaks between tenths is still seen.
+  for (int k = 0; k < 20; ++k)
   {
-    double const t = k == 0 ? 0.5 : 0.1 * k;
-    if (k == 5)
+    double const t = k == 0 ? 0.5 : 0.05 * k;
+    if (k == 10)
       continue;
     IsectProjPoint tested;
     IsectProjPoint& point = k == 0 ? middle : tested;

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "rq/base/Tolerance.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curved/TopologyProjectionBSPTreeWrapper.h"
+#include "rq/curves/Surface.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/Group.h"
 #include "rq/object/Instance.h"
+#include "rq/surfaces/BSplineSurfaceCacher.h"
 
 namespace
 {
@@ -262,8 +265,10 @@ private:
 // point in order of the object's local box distance (an object that gives none, a patch
 // whose nearest point lies on its border, is reached from the border's seed). The result
 // stays reset when nothing beats hi; its ends are left in the local frame.
-RQ::Error Search_InParentFrame(ProjectionBSPTree& tree, RQ::TransformMatrix const& transform, RQ::Vector3D const& point,
-                               RQ::Vector3D const& localPoint, double hi, RQ::IsectProjPoint* result)
+RQ::Error Search_InParentFrame(ProjectionBSPTree& tree, RQ::TransformMatrix const& transform,
+                               RQ::TransformMatrix const& inverse, std::vector<RQ::BSplineSurface*> const& placed,
+                               RQ::Vector3D const& point, RQ::Vector3D const& localPoint, double hi,
+                               RQ::IsectProjPoint* result)
 {
   AffineMetric const metric(transform);
   double best = hi;
@@ -291,6 +296,24 @@ RQ::Error Search_InParentFrame(ProjectionBSPTree& tree, RQ::TransformMatrix cons
     error = refine(seed);
   if (error != RQ::Error::No_errors)
     return error;
+
+  // The placed forms of the member surfaces: their nearest points in the parent frame,
+  // taken back into the group's frame, are the seeds of the dips that the local ranking
+  // cannot see.
+  for (RQ::BSplineSurface const* form : placed)
+  {
+    RQ::IsectProjPoint nearest;
+    if (form->Compute_CoordMinimumDistance(point, nullptr, nullptr, &nearest) != RQ::Error::No_errors ||
+        !nearest.Valid() || !(nearest.distance < best))
+      continue;
+    RQ::Vector3D local = nearest.end1.P;
+    inverse.Transform_Point3D(local);
+    error = tree.Compute_CoordMinimumDistance(local, nullptr, nullptr, &seed);
+    if (error == RQ::Error::No_errors && seed.Valid())
+      error = refine(seed);
+    if (error != RQ::Error::No_errors)
+      return error;
+  }
 
   // Only objects within best / sigmaMin of the local point can win: those whose boxes meet
   // the cube of that half size (every object while nothing bounds the distance).
@@ -347,6 +370,9 @@ ProjectionInstance::ProjectionInstance(ProjectionBSPTree* tree, RQ::Group const*
     transform_ = static_cast<RQ::Instance const*>(group_)->Inquire_Transform();
   if (transform_)
     inverse_ = transform_->Inverse(nullptr);
+  double scale = 1.0;
+  if (transform_ && !transform_->Inquire_Perspective() && !Similarity_Scale(*transform_, &scale))
+    Place_Forms(entities);
 
   box_ = subordinate_.Inquire_ExtentBox();
   if (transform_ && box_.Valid())
@@ -358,7 +384,39 @@ ProjectionInstance::ProjectionInstance(ProjectionBSPTree* tree, RQ::Group const*
 
 // The inverse goes first (with its cache), then the subordinate tree with its objects and
 // the geometry it made: the members are destroyed in that order.
-ProjectionInstance::~ProjectionInstance() = default;
+ProjectionInstance::~ProjectionInstance()
+{
+  for (RQ::BSplineSurface* form : placed_)
+    form->Delete();
+}
+
+// A member surface whose form cannot be had or placed has no placed form: its dips are
+// searched from the other seeds alone.
+void ProjectionInstance::Place_Forms(RQ::EntityList<RQ::Entity> const& entities)
+{
+  for (int i = 0; i < entities.Size(); i++)
+  {
+    RQ::Surface const* const surface = RQ::Surface::Downcast(entities[i]);
+    if (!surface)
+      continue;
+    RQ::BSplineSurface const* form = nullptr;
+    bool reparameterized = false;
+    double error = 0.0;
+    if (BSplineSurfaceCacher::Inquire_CachedBSpline(surface, 0.0, true, &form, &reparameterized, &error) !=
+          RQ::Error::No_errors ||
+        !form)
+      continue;
+    RQ::BSplineSurface* const copy = RQ::BSplineSurface::Downcast(form->Copy(false));
+    if (!copy)
+      continue;
+    if (copy->Apply_Transform(*transform_) != RQ::Error::No_errors)
+    {
+      copy->Delete();
+      continue;
+    }
+    placed_.push_back(copy);
+  }
+}
 
 ProjectionBSPTree* ProjectionInstance::Inquire_SubordinateProjectionBSPTree() const
 {
@@ -449,7 +507,7 @@ RQ::Error ProjectionInstance::Compute_CoordMinimumDistance(ProjectionObjectStati
   RQ::Error const error =
       similar || !affine
           ? subordinate_.Compute_CoordMinimumDistance(localPoint, handedDown, &localOutside, result)
-          : Search_InParentFrame(subordinate_, *transform_, point, localPoint,
+          : Search_InParentFrame(subordinate_, *transform_, inverse_, placed_, point, localPoint,
                                  range ? range->Max() : RQ::Tolerance::Infinity, result);
   if (!result->Valid())
   {

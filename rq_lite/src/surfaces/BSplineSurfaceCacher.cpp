@@ -172,14 +172,16 @@ void Delete_All(std::initializer_list<RQ::Entity*> entities)
 
 // The parameter-space curve on the source surface of a curve found on a form whose
 // parameters differ: the normal projection of its model curve, which must come in one
-// piece, to the curve's own tolerance (at most the large same-point tolerance), so that
-// the curve made from it holds the tolerance it carries. *result is null on failure.
+// piece, to a quarter of the curve's own tolerance (at most the large same-point
+// tolerance): the 3-D curve already lies up to its tolerance off the surface, and the fit
+// adds its own error to that, so that the curve made from it holds the tolerance it
+// carries. *result is null on failure.
 Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double tolerance, BSplineCurve** result)
 {
   *result = nullptr;
   RQ::EntityList<RQ::PSpaceCurve> projected;
   Error const status =
-    surface->NormalProject_Curve(model, std::min(tolerance, RQ::Tolerance::LargeSamePoint_), &projected);
+    surface->NormalProject_Curve(model, std::min(0.25 * tolerance, RQ::Tolerance::LargeSamePoint_), &projected);
   if (status == Error::No_errors && projected.Size() == 1)
     *result = Copy_Of(projected[0]->Inquire_PSpaceBSplineCurve(surface));
   for (int k = 0; k < projected.Size(); ++k)

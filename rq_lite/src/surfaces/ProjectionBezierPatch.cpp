@@ -2,6 +2,7 @@
 // a seed, and the first hit of a ray through the patch ray solver.
 #include "rq/surfaces/ProjectionBezierPatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rq/base/IntervalVector2D.h"
@@ -62,6 +63,32 @@ bool Ends_InsideOnSide(RQ::IntervalVector2D const& patch, RQ::IntervalVector2D c
          on(v, box.V().Min(), patch.V().Min(), tv) || on(v, box.V().Max(), patch.V().Max(), tv);
 }
 
+// The least of (point - P) . n over the patch's control points P (weights divided out): no
+// point of the patch, which lies in their hull, is nearer the point than that along the
+// unit direction n. Minus infinity for a weight that is not positive.
+double Hull_Bound(RQ::BSplineInterval const* patch, RQ::Vector3D const& point, RQ::Vector3D const& n)
+{
+  RQ::BSpline const* const spline = patch->owner;
+  int const coordinates = spline->numCoordinates;
+  bool const rational = spline->rational;
+  int const spatial = rational ? coordinates - 1 : coordinates;
+  double bound = RQ::Tolerance::Infinity;
+  double values[8] = {};
+  if (coordinates > 8)
+    return -RQ::Tolerance::Infinity;
+  for (int b = 0; b <= spline->degree[1]; ++b)
+    for (int a = 0; a <= spline->degree[0]; ++a)
+    {
+      patch->Inquire_ControlPoint(a, b, values);
+      double const w = rational ? values[coordinates - 1] : 1.0;
+      if (!(w > 0.0))
+        return -RQ::Tolerance::Infinity;
+      RQ::Vector3D const P(values[0] / w, values[1] / w, spatial > 2 ? values[2] / w : 0.0);
+      bound = std::min(bound, RQ::Vector3D::Combine(point, 1.0, P, -1.0).DotProduct(n));
+    }
+  return bound;
+}
+
 } // namespace
 
 void ProjectionBezierPatch::Search_Quarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch,
@@ -119,7 +146,17 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
     surface, box, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, start, &local);
   if (converged && local.distance < result->distance)
     *result = local;
-  if (!converged || Ends_InsideOnSide(box, box, local))
+  bool search = !converged || Ends_InsideOnSide(box, box, local);
+  if (!search && result->end1.entity && result->distance > 0.0)
+  {
+    // A stationary point inside: another dip of the patch can be nearer only when the
+    // hull of its control points reaches nearer than it along the way to the point.
+    RQ::Vector3D n = RQ::Vector3D::Combine(point, 1.0, result->end1.P, -1.0);
+    n *= 1.0 / result->distance;
+    double const rounding = 1e-8 * (point.Magnitude() + result->distance);
+    search = Hull_Bound(patch_, point, n) < result->distance - rounding;
+  }
+  if (search)
     Search_Quarters(surface, box, box, point, 1, result);
 
   if (!result->end1.entity)

@@ -44,6 +44,7 @@
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/Revolution.h"
@@ -860,8 +861,10 @@ double ReferenceSurfaceDistance(SurfaceCase const& c, Vector3D const& q)
     return std::fabs(r.Magnitude() - c.radius);
   case 4:
   {
+    // The distance from the axis from the radial part itself: |r|^2 - z^2 cancels near
+    // the axis.
     double const z = r.DotProduct(c.frame.ZAxis());
-    double const rho = std::sqrt(std::max(0.0, r.SquaredMagnitude() - z * z));
+    double const rho = Sub(r, Scaled(c.frame.ZAxis(), z)).Magnitude();
     return std::fabs(std::hypot(rho - c.radius, z) - c.radius2);
   }
   default:
@@ -1891,6 +1894,243 @@ Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
   return out;
 }
 
+// ---------------------------------------------------------------------------------------
+// Curve projection: a B-spline curve close to a surface projected along the surface's
+// normals; the answer's point at each parameter compared with the foot of the curve's
+// point there (closed forms for the plane, cylinder, sphere and torus, OpenCASCADE's
+// projection for the spline kinds).
+
+// The foot of q on the surface of the case (its nearest point), false where the
+// reference has none.
+bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot)
+{
+  Vector3D const o = c.frame.Origin(), Z = c.frame.ZAxis();
+  Vector3D const r = Sub(q, o);
+  double const z = r.DotProduct(Z);
+  Vector3D const radial = Sub(r, Scaled(Z, z));
+  double const rho = radial.Magnitude();
+  switch (c.kind)
+  {
+  case 0:
+    *foot = Sub(q, Scaled(Z, z));
+    return true;
+  case 1:
+  {
+    // The bounded cylinder: the axial coordinate held within its limits.
+    if (!(rho > 0))
+      return false;
+    double const v = std::max(c.box.V().Min(), std::min(c.box.V().Max(), z));
+    *foot = Add(Add(o, Z, v), radial, c.radius / rho);
+    return true;
+  }
+  case 3:
+  {
+    double const m = r.Magnitude();
+    if (!(m > 0))
+      return false;
+    *foot = Add(o, r, c.radius / m);
+    return true;
+  }
+  case 4:
+  {
+    if (!(rho > 0))
+      return false;
+    Vector3D const centre = Add(o, radial, c.radius / rho);
+    Vector3D const d = Sub(q, centre);
+    double const m = d.Magnitude();
+    if (!(m > 0))
+      return false;
+    *foot = Add(centre, d, c.radius2 / m);
+    return true;
+  }
+  default:
+    break;
+  }
+  if (c.occt.IsNull())
+    return false;
+  try
+  {
+    GeomAPI_ProjectPointOnSurf projector(gp_Pnt(q.X(), q.Y(), q.Z()), c.occt);
+    if (projector.NbPoints() == 0)
+      return false;
+    *foot = FromGp(projector.NearestPoint());
+    return true;
+  }
+  catch (Standard_Failure const&)
+  {
+    return false;
+  }
+}
+
+Outcome CurveProjectionCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  int const kinds[] = {0, 1, 3, 4, 7, 8};
+  int const kind = kinds[rng.I(0, 5)];
+  SurfaceCase c;
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  // The curve: control points over a path of the parameter box (within its middle 80 %,
+  // the plane's within [-size, size]), each off the surface along its normal by up to a
+  // fifth of the smallest radius of curvature (a fiftieth of the size on a sheet), so that
+  // every point of the curve has one foot.
+  double reach = 0.5 * size;
+  if (kind == 1 || kind == 3)
+    reach = 0.2 * c.radius;
+  else if (kind == 4)
+    reach = 0.2 * c.radius2;
+  else if (kind >= 7)
+    reach = 0.02 * size;
+  auto uvAt = [&](double a, double b) {
+    if (kind == 0)
+      return Vector2D(size * (2.0 * a - 1.0), size * (2.0 * b - 1.0));
+    return Vector2D(c.box.U().Interpolate(0.1 + 0.8 * a), c.box.V().Interpolate(0.1 + 0.8 * b));
+  };
+  double const a0 = rng.U(0, 1), b0 = rng.U(0, 1), a1 = rng.U(0, 1), b1 = rng.U(0, 1);
+  double const bend = rng.U(-0.3, 0.3);
+  SplineCurveData d;
+  d.degree = 3;
+  int const n = rng.I(4, 8);
+  d.knots = ClampedKnots(rng, d.degree, n);
+  for (int i = 0; i < n; ++i)
+  {
+    double const s = static_cast<double>(i) / (n - 1);
+    double const a = std::max(0.0, std::min(1.0, a0 + (a1 - a0) * s + bend * s * (1.0 - s)));
+    double const b = std::max(0.0, std::min(1.0, b0 + (b1 - b0) * s - bend * s * (1.0 - s)));
+    Vector3D S, Su, Sv, N;
+    if (c.surface->Evaluate_Normal(uvAt(a, b), S, Su, Sv, N) != Error::No_errors)
+    {
+      out.Fail("the surface could not be evaluated", 1.0);
+      return out;
+    }
+    d.points.push_back(Add(S, N, reach * rng.U(-1.0, 1.0)));
+  }
+  WriteSpline(in, d);
+  RQ::BSplineCurve* curve = scene.Hold(MakeCurve(d));
+  Interval range;
+  if (!curve || curve->Inquire_Limits(range) != Error::No_errors)
+  {
+    out.Fail("the curve could not be made", 1.0);
+    return out;
+  }
+  double const tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
+  in << " tolerance " << tol;
+
+  // The reference feet first: a case whose reference fails anywhere is skipped, and so is
+  // one whose nearest point jumps (over a valley between two pieces of a sheet the two
+  // sides' feet are equally near at one point of the curve: the projection is no one
+  // curve). A jump is sought between two samples where the feet's second difference at
+  // either exceeds two tolerances and three times the curve points' (a smooth motion of
+  // the foot has a small one): bisected towards the faster half, the feet still lie more than
+  // two tolerances apart across an interval of 1e-12 of the range, so that no one curve
+  // passes within the tolerance of the feet on both sides.
+  int const samples = 40;
+  std::vector<Vector3D> feet(samples + 1), points(samples + 1);
+  auto sampleAt = [&](int i) { return range.Interpolate(static_cast<double>(i) / samples); };
+  for (int i = 0; i <= samples; ++i)
+  {
+    curve->Evaluate(sampleAt(i), points[static_cast<std::size_t>(i)]);
+    if (!ReferenceFoot(c, points[static_cast<std::size_t>(i)], &feet[static_cast<std::size_t>(i)]))
+    {
+      out.skipped = true;
+      return out;
+    }
+  }
+  auto bent = [&](int i) {
+    if (i <= 0 || i >= samples)
+      return false;
+    std::size_t const k = static_cast<std::size_t>(i);
+    Vector3D const df = Add(Sub(feet[k + 1], Scaled(feet[k], 2.0)), feet[k - 1]);
+    Vector3D const dq = Add(Sub(points[k + 1], Scaled(points[k], 2.0)), points[k - 1]);
+    return df.Magnitude() > 2.0 * tol + 3.0 * dq.Magnitude();
+  };
+  for (int i = 0; i < samples; ++i)
+  {
+    std::size_t const k = static_cast<std::size_t>(i);
+    if (!bent(i) && !bent(i + 1))
+      continue;
+    double lo = sampleAt(i), hi = sampleAt(i + 1);
+    Vector3D qlo = points[k], qhi = points[k + 1], flo = feet[k], fhi = feet[k + 1];
+    bool ok = true;
+    for (int it = 0; it < 40 && ok && flo.Distance(fhi) > 2.0 * tol; ++it)
+    {
+      double const middle = 0.5 * (lo + hi);
+      Vector3D q, f;
+      curve->Evaluate(middle, q);
+      ok = ReferenceFoot(c, q, &f);
+      double const left = f.Distance(flo) / (q.Distance(qlo) + 1e-300);
+      double const right = fhi.Distance(f) / (qhi.Distance(q) + 1e-300);
+      if (left >= right)
+        hi = middle, qhi = q, fhi = f;
+      else
+        lo = middle, qlo = q, flo = f;
+    }
+    if (!ok || flo.Distance(fhi) > 2.0 * tol)
+    {
+      out.skipped = true;
+      return out;
+    }
+  }
+
+  RQ::EntityList<RQ::PSpaceCurve> projected;
+  Error const error = c.surface->NormalProject_Curve(curve, tol, &projected);
+  struct Deleter
+  {
+    RQ::EntityList<RQ::PSpaceCurve>& list;
+    ~Deleter()
+    {
+      for (int i = 0; i < list.Size(); ++i)
+        list[i]->Delete();
+    }
+  } deleter{projected};
+  if (error != Error::No_errors)
+  {
+    out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())) + " with " +
+                 std::to_string(projected.Size()) + " curves",
+             1.0);
+    return out;
+  }
+  if (projected.Size() != 1)
+  {
+    out.Fail(std::to_string(projected.Size()) + " curves for one", 1.0);
+    return out;
+  }
+  RQ::PSpaceCurve const* answer = projected[0];
+  Interval limits;
+  if (answer->Inquire_Limits(limits) != Error::No_errors ||
+      std::fabs(limits.Min() - range.Min()) > 1e-9 * range.Width() ||
+      std::fabs(limits.Max() - range.Max()) > 1e-9 * range.Width())
+  {
+    out.Fail("the projection's range [" + Num(limits.Min()) + ", " + Num(limits.Max()) + "] is not the curve's [" +
+                 Num(range.Min()) + ", " + Num(range.Max()) + "]",
+             1.0);
+    return out;
+  }
+  double worst = 0.0, at = 0.0;
+  for (int i = 0; i <= samples; ++i)
+  {
+    double const t = range.Interpolate(static_cast<double>(i) / samples);
+    Vector3D P;
+    if (answer->Evaluate(t, P) != Error::No_errors)
+    {
+      out.Fail("the projection could not be evaluated at " + Num(t), 1.0);
+      return out;
+    }
+    double const off = P.Distance(feet[static_cast<std::size_t>(i)]);
+    if (off > worst)
+      worst = off, at = t;
+  }
+  if (worst > tol + 1e-9 * size)
+    out.Fail("the projection lies " + Num(worst) + " from the foot at " + Num(at) + " (tolerance " + Num(tol) + ")",
+             worst / size);
+  return out;
+}
+
 using CaseFunction = Outcome (*)(Rng&, Input&);
 
 struct Family
@@ -1903,6 +2143,7 @@ Family const FamilyTable[] = {
   {"curve_closest", CurveClosestCase},     {"surface_closest", SurfaceClosestCase},
   {"instance_closest", InstanceClosestCase}, {"curve_curve", CurveCurveCase},
   {"curve_surface", CurveSurfaceCase},     {"surface_surface", SurfaceSurfaceCase},
+  {"curve_projection", CurveProjectionCase},
 };
 
 } // namespace

@@ -11,6 +11,9 @@
 //   curve_surface     the crossings of a line or B-spline curve with a surface
 //   surface_surface   the intersection curves of a surface with a plane or a sphere, every
 //                     branch and closed loop
+//   curve_projection  the normal projection of a B-spline curve close to a plane, cylinder,
+//                     sphere, torus, B-spline or Bezier surface, compared at 41 parameters
+//                     with the nearest point of the curve's point there
 // A failure is an answer farther than the reference beyond the tolerance, a lost or extra
 // crossing or branch, a point off its entity, or an error code where an answer exists.
 // Every failure is printed with the family, the seed and the case index (a replay runs that

@@ -63,18 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
     // The side of a tiny B-spline sheet met through its fitted boundary curve (589): found
     // with the same mend.
     FamilyRun{"surface_closest", 3000, {}},
-    // Stretched members: a B-spline sheet and a small cone.
-    FamilyRun{"instance_closest", 3000, {191, 1182}},
+    // Stretched members, a B-spline sheet and a small cone, whose nearest point lay in a
+    // dip that no seed reached (191, 1182): seeded from the members' placed forms.
+    FamilyRun{"instance_closest", 3000, {}},
     // Two curves of size 0.01 whose crossing came back 4.5e-4 away (262): mended with the
     // roots.
     FamilyRun{"curve_curve", 3000, {}},
-    // Lines through a pole of a large sphere (radius 80 to 500): the crossing near the
-    // pole is lost.
-    FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
-    // Curves a few percent beyond the tolerance with status 0 (22, 66, 239); parts of
-    // curves or whole branches lost on small cases (4, 93, 94, 140, 161, 258) and large
-    // ones (107 and 111 with 2054, 191 and 290 with 2080).
-    FamilyRun{"surface_surface", 300, {4, 22, 66, 93, 94, 107, 111, 140, 161, 191, 239, 258, 290}}),
+    // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing was
+    // lost (684, 686, 882, 1056, 1570, 1717, 2646): found since the solver's singular
+    // limit splits the piece's range.
+    FamilyRun{"curve_surface", 3000, {}},
+    // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
+    // curves lost on small cases (4, 94, 140, 161, 258) are mended. Still open: a branch
+    // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
+    // with 2080).
+    FamilyRun{"surface_surface", 300, {93, 107, 111, 191, 290}},
+    // Curves projected across a crease of a Bezier sheet (its pieces join with a kink)
+    // where the projection does not jump: the fit does not converge at the crease and
+    // answers 2054 with no curve (154, 180). (Across a valley, where the projection
+    // jumps and is no one curve, the case is skipped.)
+    FamilyRun{"curve_projection", 300, {154, 180}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -85,6 +93,22 @@ TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
   {
     FamilyResult const result = RunFamily("curve_surface", 7, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Lines through a pole of a large sphere, the second crossing anywhere on the sphere: the
+// singular Jacobians at the pole ended the solve of the patch silently (no pass limit was
+// reached, so the piece's range was not split) and the other crossing in that patch was
+// lost. And a line along the axis through both poles: an iteration that diverged far
+// outside the patch (16 off the sphere) was recorded as a third crossing.
+TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleStillFindsTheOtherCrossingsAndNoFalseOne)
+{
+  for (std::size_t index : {71u, 1835u, 3990u, 9174u})
+  {
+    FamilyResult const result = RunFamily("curve_surface", 20261231, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 
@@ -98,7 +122,68 @@ TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuart
   {
     FamilyResult const result = RunFamily("instance_closest", 175, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
+}
+
+// Surface/surface intersection, each case a fault of its own:
+//  - small spheres (radius 0.007 to 0.008) with a plane or a sphere, the curve passing
+//    near a pole (843, 1220, 1627): the band cut off about the pole was 1e-3 wide
+//    whatever the tolerance, and the curve lost its part there; the band now lies within
+//    half the tolerance;
+//  - curves on analytic surfaces up to 24 % beyond the tolerance with status 0 (1190,
+//    304, 337): the curve on the surface was fitted to the whole tolerance on top of the
+//    3-D curve's own deviation; it is now fitted to a quarter of it;
+//  - closed loops of a plane inside a hunting cell that no curve enters, on spheres,
+//    revolutions and Bezier sheets (1030, 1795, 10155, 1186): the empty cell was dropped;
+//    it is now split while the plane's side changes over it.
+TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheTolerance)
+{
+  for (std::size_t index : {843u, 1220u, 1627u, 1190u, 304u, 337u, 1030u, 1795u, 10155u, 1186u})
+  {
+    FamilyResult const result = RunFamily("surface_surface", 20261231, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Curves projected onto B-spline sheets, cylinders, spheres and tori came back up to 7 %
+// beyond the tolerance with status 0: the fit, checked at its samples only, aimed at the
+// whole tolerance; it now aims at four fifths of it.
+TEST(QueriesReferenceKeptTest, AProjectedCurveHoldsItsToleranceBetweenTheFitsSamples)
+{
+  for (std::size_t index : {1u, 6u, 13u, 426u, 769u, 1264u, 1616u, 1717u, 1844u, 2420u})
+  {
+    FamilyResult const result = RunFamily("curve_projection", 20261231, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
+// nearest point in the parent frame lay in a dip that neither the local nearest point nor
+// any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for
+// 71.5); the nearest point of each member surface's B-spline form, placed by the
+// transform, now seeds the descent.
+TEST(QueriesReferenceKeptTest, AStretchedOrShearedMemberIsSearchedOnItsPlacedForm)
+{
+  for (std::size_t index : {2358u, 4089u, 6837u, 10167u, 14475u, 15412u, 16868u})
+  {
+    FamilyResult const result = RunFamily("instance_closest", 20261231, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// A B-spline sheet moved by a translation and searched through its tree: the patch's one
+// iteration stopped at a stationary point inside it (0.2583 away) while a nearer dip of
+// the same patch (0.2560) went unseen; a stationary point now sends the patch to its
+// quarters when the hull of its control points reaches nearer along the way to the query.
+TEST(QueriesReferenceKeptTest, APatchWhoseHullReachesNearerThanItsStationaryPointSearchesItsQuarters)
+{
+  FamilyResult const result = RunFamily("instance_closest", 20261231, 14142, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 0u);
 }
 
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
@@ -111,6 +196,7 @@ TEST(QueriesReferenceKeptTest, TheNearestPointInsideAPieceOrJustInsideASideIsFou
   {
     FamilyResult const result = RunFamily("surface_closest", 175, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
 }
 

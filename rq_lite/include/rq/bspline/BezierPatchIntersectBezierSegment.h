@@ -10,8 +10,10 @@
 // Results: end 1 of each record lies on the input patch (S(u, v), u, v, the geometry
 // owning its B-spline), end 2 on the input piece (C(t), t, its geometry); the distance is
 // |S - C|; records are added with IsectProjPoint::Append_If_Unique at
-// Tolerance::SamePoint_. A solve that ends at the pass limit (a singular corner, such as
-// a sphere's pole that the piece passes through, can take every pass) is run again on
+// Tolerance::SamePoint_; an iteration that ends farther apart than that, or outside the
+// patch or the range searched, records nothing. A solve that leaves boxes unsearched (at
+// the pass limit or at the solver's limit of singular Jacobians: a singular corner, such
+// as a sphere's pole that the piece passes through, can take every pass) is run again on
 // each half of the piece's range, down to MaxRangeSplits halvings, so that the crossings
 // elsewhere on the piece are still found. A piece lying in the patch has a continuum of
 // solutions: the solve ends at the solver's limits with their warnings, keeping what it
@@ -63,8 +65,8 @@ private:
   BezierPatchIntersectBezierSegment();
   static BezierPatchIntersectBezierSegment* Obtain();
   bool Resize_BezierStacks();
-  // Solves over `range` of the piece, then over its halves while the solve ends at the
-  // pass limit and depth < MaxRangeSplits.
+  // Solves over `range` of the piece, then over its halves while the solve leaves boxes
+  // unsearched and depth < MaxRangeSplits.
   void Solve_Range(RQ::Interval const& range, int depth);
 
   std::unique_ptr<BezierStack> PatchStack_;

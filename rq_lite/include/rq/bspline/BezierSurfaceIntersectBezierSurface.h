@@ -36,6 +36,7 @@
 #include "rq/base/Array.h"
 #include "rq/base/Error.h"
 #include "rq/base/Interval.h"
+#include "rq/base/Tolerance.h"
 #include "rq/bspline/SurfSurfIsectRecords.h"
 #include "rq/curves/RawIsectProjCurve.h"
 
@@ -135,9 +136,11 @@ public:
 
   // closedU/closedV from the surface, cleared in a direction whose searched limits differ
   // from the natural ones at either end; at a pole inside the searched limits the band in
-  // which the iso-parameter line stays within 1000 same-point tolerances of the pole line
-  // is cut off, never more than 10 % of the natural range.
-  void PreprocessSurface(SurfSurfIsectSurfaceGeometry* operand) const;
+  // which the iso-parameter line stays within 1000 same-point tolerances of the pole line,
+  // and within half the tolerance (Intersect passes the tolerance it traces), is cut off,
+  // never more than 10 % of the natural range: what a curve loses in the band lies within
+  // the tolerance of its ends there.
+  void PreprocessSurface(SurfSurfIsectSurfaceGeometry* operand, double tolerance = RQ::Tolerance::Infinity) const;
   // The number of knot intervals of a BSplineSurface that the range spans in the direction
   // (0 u, 1 v), at least 1; 1 for any other surface.
   static int NumIntervalsSpanned(RQ::Surface const* surface, RQ::Interval const& range, short direction);
@@ -282,7 +285,7 @@ public:
   // lies exactly on both operands inside the middle half of the range.
   RQ::Error TraceSegment(int segment, double tolerance);
   // The arc through the piece lies within tolerance of both operands (gap and distance
-  // of the arc point to each end) at t = 0.5 and 0.1, ..., 0.9; the middle point and
+  // of the arc point to each end) at t = 0.5 and 0.05, 0.1, ..., 0.95; the middle point and
   // whether its gap is within the same-point tolerance are handed back.
   static bool TestSegment(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double tolerance,
                           RQ::IsectProjPoint& middle, bool* exact);

@@ -18,13 +18,17 @@
 // are divided by s into the group's frame and the subordinate tree answers. Under any
 // other affine transform (a stretch, a shear) the point nearest in the group's frame need
 // not be the nearest after mapping, so candidates are ranked by their distance in the
-// parent frame: seeds (the subordinate tree's nearest point, then each object's nearest
-// point in order of its box, while the smallest stretch of the transform times the seed's
-// local distance can beat the best so far) are each moved downhill on the parent distance
-// by projected gradient steps whose projection is the subordinate tree's nearest point,
+// parent frame: seeds (the subordinate tree's nearest point; then, for each member that
+// is a surface, the nearest point of its B-spline form placed by the transform, made once
+// with the object, taken back into the group's frame; then each object's nearest point in
+// order of its box, while the smallest stretch of the transform times the seed's local
+// distance can beat the best so far) are each moved downhill on the parent distance by
+// projected gradient steps whose projection is the subordinate tree's nearest point,
 // until a move is shorter than 1e-9 relative or no step lowers the distance. Each move is
 // one more query of the subordinate tree. The descent ends at a local minimum from each
-// seed: the nearest point when the members near the query are flat or convex. Under a
+// seed; the placed form's seed lies in the dip of the nearest point of a member surface
+// however the transform bends it (members of other kinds, such as faces, are reached from
+// the other seeds alone: the nearest point when they are flat or convex). Under a
 // perspective transform the subordinate tree is asked without limits. In every case the
 // answer is mapped back, its distance measured in the parent frame, and an answer at or
 // beyond the caller's hi is dropped (result reset, outside flag set); one below lo sets
@@ -39,6 +43,8 @@
 #ifndef RQ_CURVED_PROJECTIONINSTANCE_H
 #define RQ_CURVED_PROJECTIONINSTANCE_H
 
+#include <vector>
+
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
@@ -46,7 +52,11 @@
 
 namespace RQ
 {
+class BSplineSurface;
+class Entity;
 class Group;
+template<class T>
+class EntityList;
 } // namespace RQ
 
 class ProjectionInstance : public ProjectionObject
@@ -69,12 +79,17 @@ public:
   RQ::Error Inquire_ConstructionStatus() const { return status_; }
 
 private:
+  // The B-spline forms of the member surfaces placed by the transform (a stretch or a
+  // shear), owned.
+  void Place_Forms(RQ::EntityList<RQ::Entity> const& entities);
+
   RQ::Group const* group_;
   mutable ProjectionBSPTree subordinate_;
   RQ::IntervalVector3D box_;
   RQ::TransformMatrix const* transform_ = nullptr;
   RQ::TransformMatrix inverse_;
   RQ::Error status_ = RQ::Error::No_errors;
+  std::vector<RQ::BSplineSurface*> placed_;
 };
 
 #endif

@@ -98,8 +98,9 @@ public:
   // IntersectionCurve not tied to BSplineSurface!\n", 2088), and a curve without its 3-D
   // curve gives that query's error (2088). Its parameter-space curve on
   // the surface is the normal projection of the curve's 3-D curve onto the surface
-  // (Surface::NormalProject_Curve, to the smaller of the curve's tolerance and
-  // Tolerance::LargeSamePoint_; its error
+  // (Surface::NormalProject_Curve, to the smaller of a quarter of the curve's tolerance
+  // and Tolerance::LargeSamePoint_, so that the 3-D curve's own deviation and the fit
+  // together stay within the curve's tolerance; its error
   // returned, anything but exactly one piece 2093) when reparameterized, else a copy of its
   // parameter-space curve on the form; the other surface's parameter-space curve and the
   // 3-D curve are copied (2 when a copy cannot be made); IntersectionCurve::Create with the

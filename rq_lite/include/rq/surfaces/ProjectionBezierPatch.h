@@ -16,7 +16,10 @@
 // a patch whose box has changed since is sampled again); its point is kept when it
 // converged strictly below hi. An iteration that does not converge, or that ends on a
 // side of the patch, where a nearer point inside can hide (a sphere's patch seen from a
-// point far off its middle), is followed by the iterations of the patch's quarters, each
+// point far off its middle), or that ends at a stationary point inside while the hull of
+// the patch's control points reaches nearer than that point along the way to the query
+// (another dip of a wavy patch can be nearer), is followed by the iterations of the
+// patch's quarters, each
 // from its own seed (MaxQuarterDepth levels of quarters: one, the quarters of quarters
 // costing more than they found in the reference check). Nothing found: reset result, outside set; found below lo:
 // outside set. End1 names the B-spline surface with (u, v) in s[0] and s[1]. The borders
