@@ -15,7 +15,8 @@
 //    (f = f_limit + C h^p) and its Richardson-extrapolated value f_limit, with h the
 //    levels' edge length (halving: p = log2((f1 - f0) / (f2 - f1)), f_limit =
 //    f2 + (f2 - f1) / (2^p - 1)) and with h the mean spacing of the tessellation's
-//    vertices (vertices^-1/2), and how far the case file's own level is from each;
+//    vertices (vertices^-1/2), and how far the case file's own level (the level nearest its
+//    edge length) is from each;
 //  - per level, the pressure drag CDtot at alpha 5 by region of the wing: five chordwise
 //    bands (x < 0.02, 0.02 to 0.1, 0.1 to 0.9, 0.9 to 0.98, above 0.98 chords) inboard
 //    and outboard of |y| = 2.7, and the tip faces, with their sum;
@@ -222,7 +223,7 @@ struct Options
   bool refineAll = true;
   // Whether the Trefftz edge's points double with each level.
   bool trefftzFollows = true;
-  // The case file's own level (0 when it is none of the levels).
+  // The level nearest the case file's edge length (0 when it is near none of the levels).
   int ownLevel = 0;
 };
 
@@ -507,7 +508,8 @@ bool parse(int argc, char** argv, Options& o)
   return o.boxLevel >= 0 && o.boxLevel < nLevels && o.wakeLevel >= 0 && o.wakeLevel < nLevels;
 }
 
-// The level of the case file's own edge length, or -1.
+// The level nearest the case file's own edge length (within a factor of the square root
+// of 2 of it), or -1.
 int caseLevel(const Options& o)
 {
   wing::Inputs inputs;
@@ -518,7 +520,7 @@ int caseLevel(const Options& o)
     return -1;
   const double length = std::atof(mesher.c_str() + at + 1);
   for (int level = 0; level < nLevels; level++)
-    if (std::fabs(length - lengthOf(level)) < 1e-6 * lengthOf(level))
+    if (length > 0 && std::fabs(std::log2(length / lengthOf(level))) <= 0.5 + 1e-9)
       return level;
   return -1;
 }

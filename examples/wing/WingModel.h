@@ -51,8 +51,10 @@ struct WingShape
   // its smallest extent, 10.5 chords); an edge length of 0 keeps the box's own. The
   // volume mesh takes its sizes from the surface points, so that these faces set it
   // between the wing and the box: at 10.5 chords it is about 2 chords coarse a few chords
-  // from the wing and the lift 4 to 5.5 % below a panel method's; at 3.5 chords the
-  // sample wing's case gives CLtot and CLa 2.0 and 2.6 % below it.
+  // from the wing and the lift 4 to 5.5 % below a panel method's. The build makes the
+  // thin wing at 3.5 chords and the sample wing at 4.2 (makeWing's third argument), where
+  // its case gives CLtot and CLa 2.4 % below the panel method's in a 2.8 GiB peak; finer
+  // faces add memory faster than lift (the README's "The box faces").
   std::array<double, 3> boxTessellation{{3.5, 0.1, 30.0}};
   // The induced drag is integrated along the wake's end in the Trefftz plane, where the
   // jump falls to zero at the tips like a square root: that edge gets its interior points

@@ -1,10 +1,12 @@
 // makeWing: the sample wing model of the potential-flow example (WingModel.h), made
 // through the kernel layer and saved in its own model format.
 //
-//   makeWing <model.kvm> [thickness]
+//   makeWing <model.kvm> [thickness [box face edge]]
 //
-// The thickness of the four-digit sections is a fraction of the chord (default 0.12).
-// An existing file is replaced. Exit status 0, or 1 with a message on standard error.
+// The thickness of the four-digit sections is a fraction of the chord (default 0.12); the
+// box faces' edge length is in chords (default WingShape's, 3.5; 0 keeps the far-field
+// box's own). An existing file is replaced. Exit status 0, or 1 with a message on
+// standard error.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,17 +21,29 @@ using namespace VARN::Kelvane;
 
 int main(int argc, char** argv)
 {
-  if (argc < 2 || argc > 3)
+  if (argc < 2 || argc > 4)
   {
-    std::fprintf(stderr, "usage: makeWing <model.kvm> [thickness]\n");
+    std::fprintf(stderr, "usage: makeWing <model.kvm> [thickness [box face edge]]\n");
     return 1;
   }
   wing::WingShape shape;
-  shape.thickness = argc == 3 ? std::atof(argv[2]) : 0.12;
+  shape.thickness = argc >= 3 ? std::atof(argv[2]) : 0.12;
   if (!(shape.thickness > 0 && shape.thickness < 0.5))
   {
     std::fprintf(stderr, "makeWing: the thickness must lie between 0 and 0.5 of the chord, not %s\n", argv[2]);
     return 1;
+  }
+  if (argc == 4)
+  {
+    char* end = nullptr;
+    const double edge = std::strtod(argv[3], &end);
+    if (end == argv[3] || *end != '\0' || !(edge >= 0 && edge < 1e3))
+    {
+      std::fprintf(stderr, "makeWing: the box faces' edge must be a length in chords of at least 0, not %s\n",
+                   argv[3]);
+      return 1;
+    }
+    shape.boxTessellation[0] = edge;
   }
   try
   {

@@ -1,6 +1,6 @@
-// The TetGen input made from the tessellated model and the two TetGen runs: sheet edge
+// The TetGen input made from the tessellated model and the TetGen run: sheet edge
 // and node flags, the Kutta faces and nodes, the PLC with its markers and point sizes,
-// the duplication set, the hole points found from the first run, the quality run, and
+// the duplication set, the hole points found from the solid shells, the quality run, and
 // the tet centres that split the tets whose corners all lie on the surface.
 #include "Meshing/TetGen/makeTetGenModel.h"
 #include "Meshing/TetGen/wakeModelFlags.h"
@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "BasisFunction/TraceToCellRefCoord_Tetrahedron.h"
@@ -370,56 +371,182 @@ void addTetCentres(tetgenio& second, int V, tetgenio& out)
 
 } // namespace
 
-// The hole points: for each solid face (markers 1 to nSolidFace), the centroid of the
-// first-run tet on the side its first triangle's normal points to, when the triangle has
-// tets on both sides.
-std::vector<double> tetGenHolePoints(int nSolidFace, const tetgenio& in, const tetgenio& first)
+namespace
 {
-  std::vector<double> holes;
-  int cursor = 0;
-  for (int counter = 1; counter <= nSolidFace; ++counter)
+
+Point difference(const double* a, const double* b) { return {{a[0] - b[0], a[1] - b[1], a[2] - b[2]}}; }
+
+Point cross(const Point& a, const Point& b)
+{
+  return {{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}};
+}
+
+double dot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The solid triangles of a PLC (facet polygons fanned into triangles) and the closed
+// shells they form: the triangles joined by shared points.
+struct SolidSurface
+{
+  const double* x = nullptr;
+  std::vector<std::array<int, 3>> triangles;
+  std::vector<int> faceOf, shellOf;
+  int nShell = 0;
+
+  const double* at(int p) const { return x + 3 * p; }
+};
+
+int root(std::vector<int>& parent, int p)
+{
+  while (parent[p] != p)
+    p = parent[p] = parent[parent[p]];
+  return p;
+}
+
+SolidSurface solidSurface(int nSolidFace, const tetgenio& in)
+{
+  SolidSurface surface;
+  surface.x = in.pointlist;
+  for (int f = 0; f < in.numberoffacets; ++f)
   {
-    int at = cursor;
-    while (at < in.numberoffacets && std::abs(in.facetmarkerlist[at]) != counter)
-      ++at;
-    if (at == in.numberoffacets)
-      continue; // a face without triangles
-    cursor = at;
-    const int* p = in.facetlist[at].polygonlist[0].vertexlist;
-    std::vector<int> tets;
-    for (int t = 0; t < first.numberoftetrahedra; ++t)
-    {
-      const int* c = first.tetrahedronlist + 4 * t;
-      int found = 0;
-      for (int k = 0; k < 3; ++k)
-        found += std::count(c, c + 4, p[k]) > 0 ? 1 : 0;
-      if (found == 3)
-        tets.push_back(t);
-    }
-    if (tets.size() != 2)
+    if (in.facetmarkerlist[f] < 1 || in.facetmarkerlist[f] > nSolidFace)
       continue;
-    const double* x[3] = {in.pointlist + 3 * p[0], in.pointlist + 3 * p[1], in.pointlist + 3 * p[2]};
-    Point u, w, n, centre;
-    for (int d = 0; d < 3; ++d)
+    const tetgenio::facet& facet = in.facetlist[f];
+    for (int k = 0; k < facet.numberofpolygons; ++k)
     {
-      u[d] = x[1][d] - x[0][d];
-      w[d] = x[2][d] - x[0][d];
-      centre[d] = (x[0][d] + x[1][d] + x[2][d]) / 3;
-    }
-    n = {{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]}};
-    for (int t : tets)
-    {
-      Point g = {{0, 0, 0}};
-      for (int k = 0; k < 4; ++k)
-        for (int d = 0; d < 3; ++d)
-          g[d] += first.pointlist[3 * first.tetrahedronlist[4 * t + k] + d] / 4;
-      double dot = 0;
-      for (int d = 0; d < 3; ++d)
-        dot += (g[d] - centre[d]) * n[d];
-      if (dot > 0)
-        holes.insert(holes.end(), g.begin(), g.end());
+      const tetgenio::polygon& polygon = facet.polygonlist[k];
+      for (int j = 2; j < polygon.numberofvertices; ++j)
+      {
+        surface.triangles.push_back(
+            {{polygon.vertexlist[0], polygon.vertexlist[j - 1], polygon.vertexlist[j]}});
+        surface.faceOf.push_back(in.facetmarkerlist[f]);
+      }
     }
   }
+  std::vector<int> parent(in.numberofpoints);
+  for (int p = 0; p < in.numberofpoints; ++p)
+    parent[p] = p;
+  for (const std::array<int, 3>& t : surface.triangles)
+    for (int k = 1; k < 3; ++k)
+      parent[root(parent, t[k])] = root(parent, t[0]);
+  std::vector<int> number(in.numberofpoints, -1);
+  for (const std::array<int, 3>& t : surface.triangles)
+  {
+    int& n = number[root(parent, t[0])];
+    if (n < 0)
+      n = surface.nShell++;
+    surface.shellOf.push_back(n);
+  }
+  return surface;
+}
+
+// Whether the ray from p along d crosses an odd number of the given shell's triangles
+// (every shell's when shell is negative): 1 for odd, 0 for even, -1 when the ray passes
+// too near a triangle's edge or plane, or starts too near a triangle, to tell.
+int crossingParity(const SolidSurface& surface, int shell, const Point& p, const Point& d)
+{
+  const double eps = 1e-9;
+  int crossings = 0;
+  for (std::size_t t = 0; t < surface.triangles.size(); ++t)
+  {
+    if (shell >= 0 && surface.shellOf[t] != shell)
+      continue;
+    const double* a = surface.at(surface.triangles[t][0]);
+    const Point e1 = difference(surface.at(surface.triangles[t][1]), a);
+    const Point e2 = difference(surface.at(surface.triangles[t][2]), a);
+    const Point h = cross(d, e2);
+    const double det = dot(e1, h);
+    const Point s = difference(p.data(), a);
+    const Point q = cross(s, e1);
+    const double scale = std::sqrt(dot(e1, e1) * dot(e2, e2));
+    if (std::fabs(det) <= eps * scale)
+    {
+      // a ray along the triangle's plane: undecided only when it runs in that plane
+      const Point n = cross(e1, e2);
+      const double length = std::sqrt(dot(n, n));
+      if (length > 0 && std::fabs(dot(s, n)) <= eps * std::sqrt(scale) * length)
+        return -1;
+      continue;
+    }
+    const double u = dot(s, h) / det, v = dot(d, q) / det, along = dot(e2, q) / det;
+    if (u < -eps || v < -eps || u + v > 1 + eps)
+      continue;
+    if (u < eps || v < eps || u + v > 1 - eps || std::fabs(along) <= eps * std::sqrt(scale))
+      return -1;
+    if (along > 0)
+      ++crossings;
+  }
+  return crossings % 2;
+}
+
+// The parity along the first of a few skew directions that can tell, or -1.
+int insideParity(const SolidSurface& surface, int shell, const Point& p)
+{
+  static const Point directions[] = {{{0.5773, 0.6178, 0.5336}}, {{-0.4311, 0.7247, -0.5377}},
+                                     {{0.8093, -0.3319, 0.4847}}, {{-0.2663, -0.5539, 0.7889}}};
+  for (const Point& d : directions)
+  {
+    const int parity = crossingParity(surface, shell, p, d);
+    if (parity >= 0)
+      return parity;
+  }
+  return -1;
+}
+
+} // namespace
+
+// The hole points: the solid triangles' shells, less the one through the point of least
+// x (the outer boundary), get a point strictly inside them and outside the fluid next to
+// each of their faces, in the order of the faces. A candidate is a triangle's centroid
+// moved a millionth of its size along either normal, inside the tet on that side of the
+// triangle; it is taken when a ray from it crosses its own shell an odd number of times
+// and all the solid triangles an even number. Each face's first triangle that gives one
+// gives its point: TetGen's refined mesh depends on the tets its carving starts from.
+std::vector<double> tetGenHolePoints(int nSolidFace, const tetgenio& in)
+{
+  const SolidSurface surface = solidSurface(nSolidFace, in);
+  if (surface.nShell < 2)
+    return {};
+  int outer = -1;
+  double least = 0;
+  for (std::size_t t = 0; t < surface.triangles.size(); ++t)
+    for (int c : surface.triangles[t])
+      if (outer < 0 || surface.at(c)[0] < least)
+      {
+        least = surface.at(c)[0];
+        outer = surface.shellOf[t];
+      }
+  std::vector<double> holes;
+  std::vector<bool> found(surface.nShell, false);
+  std::set<int> done;
+  found[outer] = true;
+  for (std::size_t t = 0; t < surface.triangles.size(); ++t)
+  {
+    const int shell = surface.shellOf[t];
+    if (shell == outer || done.count(surface.faceOf[t]) > 0)
+      continue;
+    const std::array<int, 3>& tri = surface.triangles[t];
+    const double* x[3] = {surface.at(tri[0]), surface.at(tri[1]), surface.at(tri[2])};
+    const Point n = cross(difference(x[1], x[0]), difference(x[2], x[0]));
+    const double area2 = std::sqrt(dot(n, n));
+    if (area2 == 0)
+      continue;
+    const double offset = 1e-6 * std::sqrt(area2 / 2) / area2;
+    for (double side : {1.0, -1.0})
+    {
+      Point p;
+      for (int d = 0; d < 3; ++d)
+        p[d] = (x[0][d] + x[1][d] + x[2][d]) / 3 + side * offset * n[d];
+      if (insideParity(surface, shell, p) == 1 && insideParity(surface, -1, p) == 0)
+      {
+        holes.insert(holes.end(), p.begin(), p.end());
+        found[shell] = true;
+        done.insert(surface.faceOf[t]);
+        break;
+      }
+    }
+  }
+  for (int shell = 0; shell < surface.nShell; ++shell)
+    VARN_ASSERT_MSG(found[shell], "no point found inside closed shell %d of the solid faces", shell + 1);
   return holes;
 }
 
@@ -445,13 +572,7 @@ int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vect
   int nSolidFace = 0;
   for (int position : tess.solidBodies_)
     nSolidFace += bodies.at(position).nTopos(KV_FACE);
-  std::vector<double> holes;
-  {
-    // The first run's mesh is released before the quality run.
-    tetgenio first;
-    runTetGen("pYQ", in, first);
-    holes = tetGenHolePoints(nSolidFace, in, first);
-  }
+  const std::vector<double> holes = tetGenHolePoints(nSolidFace, in);
   if (!holes.empty())
   {
     in.holelist = new REAL[holes.size()];

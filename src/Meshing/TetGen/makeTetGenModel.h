@@ -1,6 +1,6 @@
 // The TetGen front end of the tessellated model: the piecewise linear complex (PLC) made
-// from the surface tessellation, the two TetGen runs (one to find the hole points, one
-// with quality refinement), the tet centres of tets whose corners all lie on the surface,
+// from the surface tessellation, the hole points inside its solid shells, the TetGen run
+// with quality refinement, the tet centres of tets whose corners all lie on the surface,
 // the PLC dump, and the guarded TetGen call; and the PLC and runs made straight from a
 // kernel model, which tessellates its bodies itself.
 //
@@ -87,11 +87,14 @@ std::string tetGenSwitches(Real maxRadiusEdge, Real minDihedral);
 int makeTetGenModel(const KVTessModel& tess, std::set<int>& dupPoints, std::vector<bool>& faceFlags, tetgenio& out,
                     Real maxRadiusEdge, Real minDihedral);
 
-// The hole points of a PLC whose solid faces carry the facet markers 1 to nSolidFace,
-// found from the tets of its first run.
-std::vector<double> tetGenHolePoints(int nSolidFace, const tetgenio& in, const tetgenio& first);
+// The hole points of a PLC whose solid faces carry the facet markers 1 to nSolidFace:
+// for each closed shell of its solid triangles but the outer boundary's (the shell
+// through the point of least x), a point strictly inside it and outside the fluid next
+// to each of its faces, found by ray parity on the triangles themselves. A shell where
+// no such point is found fails.
+std::vector<double> tetGenHolePoints(int nSolidFace, const tetgenio& in);
 
-// The PLC of a kernel model's own tessellation and its two TetGen runs; bodyLists points
+// The PLC of a kernel model's own tessellation and its TetGen run; bodyLists points
 // at the solid and the sheet list, wakePoints maps a "Wake" sheet face to its points.
 int makeTetGenModel(const KVModel<3>& model, std::vector<int>* bodyLists, std::map<int, std::set<int>>& wakePoints,
                     tetgenio& out, const std::vector<double>& Kelvaneparams, Real maxRadiusEdge, Real minDihedral);

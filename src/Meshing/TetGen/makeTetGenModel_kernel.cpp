@@ -2,7 +2,7 @@
 // kernel (sheet edges on solid edges given the solid edges' points), one numbering of
 // edges and nodes over the solid and sheet lists, the edge and node flags and markers,
 // the merged PLC points with their facets and markers, the points of each wake face, the
-// hole points from a first run and the quality run.
+// hole points inside the solid shells and the quality run.
 #include "Meshing/TetGen/makeTetGenModel.h"
 
 #include <algorithm>
@@ -366,9 +366,7 @@ int makeTetGenModel(const KVModel<3>& model, std::vector<int>* bodyLists, std::m
   fillPLC(gatherSurface(bodies, bodyLists, tess, edgeMap, nodeMap, data), in, wakePoints);
   release(tess);
 
-  tetgenio first;
-  runTetGen("pYQ", in, first);
-  const std::vector<double> holes = tetGenHolePoints(nSolidFace, in, first);
+  const std::vector<double> holes = tetGenHolePoints(nSolidFace, in);
   if (!holes.empty())
   {
     in.holelist = new REAL[holes.size()];

@@ -38,6 +38,7 @@ struct ModelCase
 {
   const char* file;
   double thickness;
+  double boxFaces; // the box faces' edge the build asks for, in chords
 };
 
 void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.file; }
@@ -80,7 +81,7 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
       // the box faces tessellated as the model asks, not at half the box's smallest extent
       std::vector<double> params;
       faces[f].getAttribute(".tParam", params);
-      EXPECT_EQ((std::vector<double>{3.5, 0.1, 30.0}), params) << f;
+      EXPECT_EQ((std::vector<double>{GetParam().boxFaces, 0.1, 30.0}), params) << f;
       continue;
     }
     wingFaces++;
@@ -169,7 +170,7 @@ TEST_P(WingModelTest, HoldsTheGroupedDomainAndTheTaggedWake)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, WingModelTest,
-                         testing::Values(ModelCase{"wing.kvm", 0.12}, ModelCase{"thinwing.kvm", 0.04}),
+                         testing::Values(ModelCase{"wing.kvm", 0.12, 4.2}, ModelCase{"thinwing.kvm", 0.04, 3.5}),
                          [](const testing::TestParamInfo<ModelCase>& info) {
                            return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
                          });

@@ -8,11 +8,11 @@
 // wing's CLff, eff and CLa at 5 degrees within 1 % of what the host found for its case,
 // the thin wing's lift slope within 3.5 % of a panel method's value (4.288 per radian),
 // and lift moving by less than 3 % when the wing's tessellation is refined from edges of
-// 0.06 chords to the case's 0.03
+// 0.06 chords to the case's 0.035
 // (each mesh run by the host program, as scripts/run-example.sh runs it).
 //
 // Run times (Release, one core each, on a loaded machine): a few minutes each, the
-// sample wing's case peaking at about 3.4 GiB; ctest runs the three at the same time.
+// sample wing's case peaking at about 2.8 GiB; ctest runs the three at the same time.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -73,7 +73,7 @@ private:
   std::unique_ptr<wing::ModuleRun> run_;
 };
 
-// The sample wing's case (edges of 0.03 chords) and the checks on the thin wing's finer
+// The sample wing's case (edges of 0.035 chords) and the checks on the thin wing's finer
 // tessellation take several minutes under the sanitizers: there the rectangular wing runs
 // at edges of 0.06 chords, the code the finer meshes run (at 0.12 chords the volume
 // mesh's asymmetry gives a rolling moment of 0.2 % of the lift).
@@ -116,7 +116,7 @@ TEST(WingResults, RectangularWingLiftsLinearlyWithoutLateralForcesAndWithItsSpan
   // The default run against the host's run of the same case at 5 degrees (the same model
   // and tessellation): CLff, eff and CLa within 1 %, which holds the meshers' and the
   // factorisation's rounding and catches a change of the model, the case or the solver
-  // that moves them. The run has CLtot and CLa 2.0 and 2.6 % below a panel method's
+  // that moves them. The run has CLtot and CLa 2.4 and 2.4 % below a panel method's
   // (0.3932, 4.478 per radian) and eff within 1 % of a flat-plate vortex-lattice value
   // (0.984).
   if (!fineMeshesChecked) return;
@@ -124,7 +124,7 @@ TEST(WingResults, RectangularWingLiftsLinearlyWithoutLateralForcesAndWithItsSpan
   {
     const char* name;
     double bench;
-  } found[] = {{"CLff", 0.383206}, {"eff", 0.986623}, {"CLa", 0.0761275}};
+  } found[] = {{"CLff", 0.381247}, {"eff", 0.979030}, {"CLa", 0.0762444}};
   for (const auto& f : found)
     EXPECT_NEAR(f.bench, at[5.0][f.name], 0.01 * std::fabs(f.bench)) << f.name;
 }
@@ -156,8 +156,8 @@ TEST(WingResults, TheModuleRunsWhenLoadedAgainAfterItsUnload)
 }
 
 // Each mesh in its own run of the host program, as a user refines a case: from edges of
-// 0.06 chords to the case's 0.03 (with the box faces of the far-field box's own, 10.5
-// chords, the lift moved by 2.6 %).
+// 0.06 chords to the case's 0.035, at the case's angle (with the box faces of the
+// far-field box's own, 10.5 chords, from 0.06 to 0.03 chords the lift moved by 2.6 %).
 TEST(WingResults, RefiningTheTessellationMovesTheLiftByLessThanThreePercent)
 {
   if (!fineMeshesChecked) GTEST_SKIP() << "fine meshes are checked in the normal build";
@@ -167,7 +167,7 @@ TEST(WingResults, RefiningTheTessellationMovesTheLiftByLessThanThreePercent)
     const std::string directory = testing::TempDir() + "wing_refinement_" + std::to_string(getpid());
     std::string command = std::string("'") + WING_HOST + "' -d '" + directory + "' '" + WING_MODEL_DIR +
                           "/wing.kvm' '" + WING_CASE_DIR + "/wing.case' Alpha=5";
-    if (level == 0) command += " 'Surface_Mesher={\"Name\": \"Kelvane\", \"Tess_Params\": [0.0015, 0.00006, 25]}'";
+    if (level == 0) command += " 'Surface_Mesher={\"Name\": \"Kelvane\", \"Tess_Params\": [0.0015, 0.00006, 15]}'";
     FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     ASSERT_NE(nullptr, pipe);
     std::array<char, 512> line;
@@ -178,7 +178,7 @@ TEST(WingResults, RefiningTheTessellationMovesTheLiftByLessThanThreePercent)
     std::filesystem::remove_all(directory);
     ASSERT_GT(CL[level], 0.3) << command;
   }
-  EXPECT_NEAR(CL[1], CL[0], 0.03 * CL[1]) << "CL at 5 degrees, edges of 0.06 and 0.03 chords: " << CL[0] << " " << CL[1];
+  EXPECT_NEAR(CL[1], CL[0], 0.03 * CL[1]) << "CL at 5 degrees, edges of 0.06 and 0.035 chords: " << CL[0] << " " << CL[1];
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // the PLC dump with its refusal of a file that cannot be opened.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -132,6 +135,169 @@ TEST(TetGenRun, ObserverHearsEachRunsStartAndEnd)
   runTetGen("pQ", closed, out);
   EXPECT_EQ(observed, "()()");
 }
+
+// A body made of unit cells of a lattice scaled by size per axis from origin: its
+// boundary's square sides, two triangles each, on shared points, facing out (or in when
+// flipped), with the given facet marker, or with three (one per axis) for three faces.
+struct CellBody
+{
+  std::array<double, 3> origin, size;
+  std::vector<std::array<int, 3>> cells;
+  bool flipped;
+  int faces = 1;
+
+  bool has(const std::array<int, 3>& c) const { return std::find(cells.begin(), cells.end(), c) != cells.end(); }
+  // Whether x lies strictly inside one of the cells.
+  bool holds(const double* x) const
+  {
+    for (const std::array<int, 3>& c : cells)
+    {
+      bool in = true;
+      for (int d = 0; d < 3; ++d)
+      {
+        const double u = (x[d] - origin[d]) / size[d] - c[d];
+        in = in && u > 0 && u < 1;
+      }
+      if (in)
+        return true;
+    }
+    return false;
+  }
+  double volume() const { return cells.size() * size[0] * size[1] * size[2]; }
+
+  void addTo(std::vector<double>& points, std::vector<std::vector<std::array<int, 3>>>& facets, std::vector<int>& markers,
+             int marker) const
+  {
+    std::map<std::array<int, 3>, int> numbers;
+    auto point = [&](const std::array<int, 3>& q) {
+      const auto found = numbers.emplace(q, (int)points.size() / 3);
+      if (found.second)
+        for (int d = 0; d < 3; ++d)
+          points.push_back(origin[d] + q[d] * size[d]);
+      return found.first->second;
+    };
+    for (const std::array<int, 3>& c : cells)
+      for (int axis = 0; axis < 3; ++axis)
+        for (int side = 0; side < 2; ++side)
+        {
+          std::array<int, 3> next = c;
+          next[axis] += side == 0 ? -1 : 1;
+          if (has(next))
+            continue;
+          // the side's corners counter-clockwise seen from outside
+          const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+          std::array<int, 3> q[4] = {c, c, c, c};
+          for (std::array<int, 3>& r : q)
+            r[axis] += side;
+          q[1][a] += 1;
+          q[2][a] += 1;
+          q[2][b] += 1;
+          q[3][b] += 1;
+          if (side == 0)
+            std::swap(q[1], q[3]);
+          if (flipped)
+            std::swap(q[1], q[3]);
+          const int n[4] = {point(q[0]), point(q[1]), point(q[2]), point(q[3])};
+          facets.push_back({{{n[0], n[1], n[2]}}});
+          facets.push_back({{{n[0], n[2], n[3]}}});
+          markers.push_back(marker + (faces == 3 ? axis : 0));
+          markers.push_back(marker + (faces == 3 ? axis : 0));
+        }
+  }
+};
+
+struct HoleCase
+{
+  const char* name;
+  std::vector<CellBody> inner;
+};
+
+void PrintTo(const HoleCase& c, std::ostream* os) { *os << c.name; }
+
+class TetGenHolePointsTest : public testing::TestWithParam<HoleCase>
+{
+};
+
+// The box [0,4]^3 with the case's bodies cut out, and a sheet across the fluid at z = 3.5
+// (a wake's marker after the solid faces', or a negative one): a hole point inside a
+// body for each of its faces, none in the fluid, and TetGen's mesh with them holds the
+// fluid's volume alone.
+TEST_P(TetGenHolePointsTest, APointStrictlyInsideItsBodyForEachFaceAndTheMeshFillsTheFluidAlone)
+{
+  const HoleCase& c = GetParam();
+  std::vector<double> points;
+  std::vector<std::vector<std::array<int, 3>>> facets;
+  std::vector<int> markers;
+  CellBody{{{0, 0, 0}}, {{4, 4, 4}}, {{{0, 0, 0}}}, false}.addTo(points, facets, markers, 1);
+  double fluid = 64;
+  int nSolidFace = 1, nHole = 0;
+  std::vector<int> faces;
+  for (const CellBody& body : c.inner)
+  {
+    body.addTo(points, facets, markers, nSolidFace + 1);
+    nSolidFace += body.faces;
+    nHole += body.faces;
+    faces.push_back(body.faces);
+    fluid -= body.volume();
+  }
+  for (int sheet : {nSolidFace + 1, -1})
+  {
+    const double z = sheet < 0 ? 3.6 : 3.5;
+    const int p = (int)points.size() / 3;
+    points.insert(points.end(), {0.5, 0.5, z, 3.5, 0.5, z, 3.5, 3.5, z, 0.5, 3.5, z});
+    facets.push_back({{{p, p + 1, p + 2}}, {{p, p + 2, p + 3}}});
+    markers.push_back(sheet);
+  }
+  tetgenio plc;
+  makePLC(plc, points, facets, markers);
+
+  const std::vector<double> holes = tetGenHolePoints(nSolidFace, plc);
+  ASSERT_EQ(holes.size(), 3u * nHole);
+  std::vector<int> held(c.inner.size(), 0);
+  for (std::size_t h = 0; h < holes.size(); h += 3)
+    for (std::size_t b = 0; b < c.inner.size(); ++b)
+      held[b] += c.inner[b].holds(&holes[h]) ? 1 : 0;
+  EXPECT_EQ(held, faces);
+
+  plc.holelist = new REAL[holes.size()];
+  std::copy(holes.begin(), holes.end(), plc.holelist);
+  plc.numberofholes = (int)holes.size() / 3;
+  tetgenio out;
+  runTetGen("pYQ", plc, out);
+  double volume = 0;
+  for (int t = 0; t < out.numberoftetrahedra; ++t)
+  {
+    const int* k = out.tetrahedronlist + 4 * t;
+    double e[3][3];
+    for (int j = 0; j < 3; ++j)
+      for (int d = 0; d < 3; ++d)
+        e[j][d] = out.pointlist[3 * k[j + 1] + d] - out.pointlist[3 * k[0] + d];
+    volume += std::fabs(e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) -
+                        e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
+                        e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0])) / 6;
+  }
+  EXPECT_NEAR(volume, fluid, 1e-9 * 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, TetGenHolePointsTest,
+    testing::Values(HoleCase{"NoBody", {}},
+                    HoleCase{"ACubeFacingOut", {CellBody{{{1, 1, 1}}, {{1, 1, 1}}, {{{0, 0, 0}}}, false}}},
+                    HoleCase{"ACubeFacingIn", {CellBody{{{1, 1, 1}}, {{1, 1, 1}}, {{{0, 0, 0}}}, true}}},
+                    // the first triangles' candidates pass through a plate thinner than
+                    // a millionth of their size, the hole comes from a narrow side
+                    HoleCase{"AThinPlate", {CellBody{{{2, 1, 1}}, {{1e-7, 1, 2}}, {{{0, 0, 0}}}, false}}},
+                    // a U-shaped body of three faces (its notch is fluid), and a cube
+                    // facing in
+                    HoleCase{"AU-ShapeAndACube",
+                             {CellBody{{{0.5, 0.5, 0.5}}, {{0.5, 0.5, 0.5}},
+                                       {{{0, 0, 0}}, {{1, 0, 0}}, {{2, 0, 0}}, {{0, 1, 0}}, {{2, 1, 0}}}, false, 3},
+                              CellBody{{{2.5, 2.5, 2.5}}, {{0.5, 0.5, 0.5}}, {{{0, 0, 0}}}, true}}}),
+    [](const testing::TestParamInfo<HoleCase>& info) {
+      std::string name = info.param.name;
+      name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+      return name;
+    });
 
 class MakeTetGenModelTest : public tetgentest::WingInBoxTest
 {
