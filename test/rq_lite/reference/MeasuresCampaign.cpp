@@ -434,7 +434,13 @@ Outcome Integration1D(varn_test::CampaignOptions const& options, std::ostream& o
     double const allowed = (relative ? tolerance * magnitude : tolerance) + 1e-13 * magnitude;
     double const error = std::fabs(result - exact);
     if (code != RQ::Error::No_errors)
-      continue; // a refusal is never wrong
+    {
+      // A refusal is never wrong.
+      outcome.refused++;
+      if (error <= allowed)
+        outcome.refusedWithin++;
+      continue;
+    }
     Note(outcome, error / allowed);
     if (error > allowed)
     {
@@ -545,11 +551,16 @@ Outcome CurveLengths(varn_test::CampaignOptions const& options, std::ostream& ou
     RQ::Error const code = curve->Compute_Length(&range, tolerance, &length);
     curve->Delete();
     outcome.cases++;
-    if (code != RQ::Error::No_errors)
-      continue;
     // The rounding of the coordinates (the curve lies up to its size from the origin).
     double const allowed = tolerance + 1e-13 * (std::fabs(exact) + size);
     double const error = std::fabs(length - exact);
+    if (code != RQ::Error::No_errors)
+    {
+      outcome.refused++;
+      if (error <= allowed)
+        outcome.refusedWithin++;
+      continue;
+    }
     Note(outcome, error / allowed);
     if (error > allowed)
     {

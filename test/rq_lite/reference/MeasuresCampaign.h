@@ -24,6 +24,8 @@ struct Outcome
   std::size_t cases = 0;
   std::size_t failures = 0;
   double worst = 0.0; // the largest error over its allowance among the cases (1 = at it)
+  std::size_t refused = 0;       // cases answered with a nonzero status (never failures)
+  std::size_t refusedWithin = 0; // of those, the ones whose values met the allowance all the same
 };
 
 // The roots in [0, 1] of k times the product of (x - r) over the roots (repeated for a
@@ -47,5 +49,14 @@ double Ellipse_Length(double major, double minor, double low, double high);
 Outcome PolynomialRoots(varn_test::CampaignOptions const& options, std::ostream& out);
 Outcome Integration1D(varn_test::CampaignOptions const& options, std::ostream& out);
 Outcome CurveLengths(varn_test::CampaignOptions const& options, std::ostream& out);
+
+// The mass properties of solid spheres and tori (closed forms) and of sheets on patches of
+// cylinders, cones, spheres and tori and on B-spline and Bezier surfaces (dense
+// Gauss-Legendre quadrature of the exact parametrisation; OpenCASCADE evaluates the
+// splines), each measured at one level (model, region, shell, sheet about a reference
+// point, face) for one request kind (area, volume, the full set) at a relative or an
+// absolute tolerance, under random rotations, tiny to huge sizes and positions far from the
+// origin. A refusal (a nonzero status) is counted, not as a failure.
+Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ostream& out);
 
 } // namespace MeasuresCampaign

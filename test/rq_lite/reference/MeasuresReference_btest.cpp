@@ -232,3 +232,43 @@ TEST(MeasuresReference, ClosestPointsOnShortCubicsAgreeWithDenseSampling)
   }
   EXPECT_EQ(wrong, 0);
 }
+
+// The mass properties of solids and sheets on the analytic surfaces and on B-spline and
+// Bezier surfaces, at every level and for every request kind.
+TEST(MeasuresReference, MassPropertiesAgreeWithClosedFormsAndDenseQuadrature)
+{
+  Expect_NoFailure(MeasuresCampaign::MassPropertiesFamily, 175, 1500);
+}
+
+// Kept cases of the mass properties, replayed alone from the campaign (its draws per case
+// stay as they are): each answers success within the allowance.
+TEST(MeasuresReference, KeptMassProperties)
+{
+  struct Case
+  {
+    char const* name;
+    std::uint64_t seed;
+    std::size_t index;
+  } const cases[] = {
+    // A B-spline sheet (degrees 3 x 2, knots inside both directions) at 7.8e-9 relative:
+    // the area 4.3 times the tolerance off with status 0 (pieces across the knot lines,
+    // where the integrand has a kink, and their parts agreed by chance).
+    {"bspline sheet across knot lines", 3, 158},
+    // A sheet in volume mode about a point some 3,000 sizes away: its area was refined to
+    // the volume's bound (the area's times the reach / 3), 10.6 times the tolerance off.
+    {"area in volume mode about a distant point", 3, 110},
+    // A Bezier sheet of two pieces at 3.9e-12 relative answered 2054: the pieces across
+    // the break never settled.
+    {"bezier sheet across its break", 4, 14},
+  };
+  for (Case const& c : cases)
+  {
+    varn_test::CampaignOptions options = Options(c.seed, 1);
+    options.first = c.index;
+    std::ostringstream failures;
+    MeasuresCampaign::Outcome const outcome = MeasuresCampaign::MassPropertiesFamily(options, failures);
+    EXPECT_EQ(outcome.cases, 1u) << c.name;
+    EXPECT_EQ(outcome.failures, 0u) << c.name << ": " << failures.str();
+    EXPECT_EQ(outcome.refused, 0u) << c.name;
+  }
+}
