@@ -1,7 +1,8 @@
 // The reference checks of the measures at any size: polynomial roots, the one-variable
-// integrator, curve lengths and the mass properties, each family run for --count cases
-// (default 100,000) from --first of --seed; --family NAME runs one family alone (names:
-// roots, integration1d, lengths, mass). Prints every failure with its input, then one line
+// integrator, curve lengths, the mass properties, spline lengths and parameters from
+// length, each family run for --count cases (default 100,000) from --first of --seed;
+// --family NAME runs one family alone (names: roots, integration1d, lengths, mass,
+// splinelengths, parameters). Prints every failure with its input, then one line
 // per family; the exit status is 1 when any family failed.
 #include <chrono>
 #include <cstdio>
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
   }
   catch (std::invalid_argument const& error)
   {
-    std::fprintf(stderr, "%s\nUsage: %s [--seed N] [--count N] [--first N] [--family roots|integration1d|lengths|mass]\n",
+    std::fprintf(stderr, "%s\nUsage: %s [--seed N] [--count N] [--first N] [--family roots|integration1d|lengths|mass|splinelengths|parameters]\n",
                  error.what(), argv[0]);
     return 2;
   }
@@ -43,7 +44,9 @@ int main(int argc, char** argv)
   } const families[] = {{"roots", MeasuresCampaign::PolynomialRoots},
                         {"integration1d", MeasuresCampaign::Integration1D},
                         {"lengths", MeasuresCampaign::CurveLengths},
-                        {"mass", MeasuresCampaign::MassPropertiesFamily}};
+                        {"mass", MeasuresCampaign::MassPropertiesFamily},
+                        {"splinelengths", MeasuresCampaign::SplineLengths},
+                        {"parameters", MeasuresCampaign::ParametersFromLength}};
   bool known = family.empty();
   for (Family const& f : families)
     known = known || family == f.name;

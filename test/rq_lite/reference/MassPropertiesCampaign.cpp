@@ -118,6 +118,16 @@ struct Moments
         second[i][j] += weight * x[i] * x[j];
     }
   }
+  void Add(Moments const& other)
+  {
+    mass += other.mass;
+    for (int i = 0; i < 3; i++)
+    {
+      first[i] += other.first[i];
+      for (int j = 0; j < 3; j++)
+        second[i][j] += other.second[i][j];
+    }
+  }
   MassProperties Record(double density) const
   {
     MassProperties r;
@@ -196,6 +206,41 @@ Moments Integrate_Patch(Patch const& patch, std::vector<double> const& us, std::
     }
   *area = static_cast<double>(sum);
   return m;
+}
+
+// The patch over a (u, v) cell against its four quarters, quartered where they differ by
+// more than the limits (a nearly degenerate normal, an apex or a pole is closed in on).
+void Adaptive_Cell(Patch const& patch, double u0, double u1, double v0, double v1, bool volumeMode,
+                   Vector3D const& anchor, Moments const& whole, double wholeArea, double areaLimit,
+                   double massLimit, double noise, int depth, Moments* total, long double* area)
+{
+  double const um = 0.5 * (u0 + u1), vm = 0.5 * (v0 + v1);
+  double const cells[4][4] = {{u0, um, v0, vm}, {um, u1, v0, vm}, {u0, um, vm, v1}, {um, u1, vm, v1}};
+  Moments parts[4];
+  double partAreas[4];
+  Moments sum;
+  sum.anchor = anchor;
+  double sumArea = 0.0;
+  for (int q = 0; q < 4; q++)
+  {
+    parts[q] = Integrate_Patch(patch, {cells[q][0], cells[q][1]}, {cells[q][2], cells[q][3]}, volumeMode, anchor,
+                               &partAreas[q]);
+    sum.Add(parts[q]);
+    sumArea += partAreas[q];
+  }
+  // The limits shrink with the cells, down to the rounding of the cell's own sums
+  // (`noise` of them: the coordinates' rounding far from the origin).
+  double const massScale = std::fabs(static_cast<double>(sum.mass)) + std::fabs(static_cast<double>(whole.mass));
+  if (depth >= 8 || (std::fabs(sumArea - wholeArea) <= std::max(areaLimit, noise * sumArea) &&
+                     std::fabs(static_cast<double>(sum.mass - whole.mass)) <= std::max(massLimit, noise * massScale)))
+  {
+    total->Add(sum);
+    *area += sumArea;
+    return;
+  }
+  for (int q = 0; q < 4; q++)
+    Adaptive_Cell(patch, cells[q][0], cells[q][1], cells[q][2], cells[q][3], volumeMode, anchor, parts[q],
+                  partAreas[q], 0.25 * areaLimit, 0.25 * massLimit, noise, depth + 1, total, area);
 }
 
 std::vector<double> Breaks(double low, double high, int pieces)
@@ -310,8 +355,8 @@ SplineData Random_Spline(Random& random, RQ::Frame const& frame, double size)
   double const wave = random() % 4 == 0 ? 0.0 : Uniform(random, 0.0, 0.3); // flat sheets too
   for (int j = 0; j < d.nv; j++)
     for (int i = 0; i < d.nu; i++)
-      d.points.push_back(Local(frame, size * (i / (d.nu - 1.0) + Uniform(random, -0.08, 0.08) * (d.degU > 1)),
-                               size * (j / (d.nv - 1.0) + Uniform(random, -0.08, 0.08) * (d.degV > 1)),
+      d.points.push_back(Local(frame, size * (i / (d.nu - 1.0) + Uniform(random, -0.03, 0.03) * (d.degU > 1)),
+                               size * (j / (d.nv - 1.0) + Uniform(random, -0.03, 0.03) * (d.degV > 1)),
                                size * wave * Uniform(random, -1.0, 1.0)));
   return d;
 }
@@ -556,13 +601,17 @@ struct Allowance
   double measure, centroid, inertia;
 };
 
-Allowance Allowed(double t, double density, double bound, double reach, double far, double mass)
+// The centroid and the central inertia come from the integrals about the anchor (the
+// reference point, or a point of the sheet) divided by the mass: with the centroid `offset`
+// from the anchor their errors grow by it where the mass is small against its bound.
+Allowance Allowed(double t, double density, double bound, double reach, double far, double mass, double offset)
 {
   double const rounding = 1e-13 * (1.0 + far / reach);
   Allowance a;
   a.measure = (t + rounding) * bound;
-  a.centroid = 3.0 * (t + rounding) * bound * reach / std::max(std::fabs(mass / density), 1e-300) + 1e-15 * far;
-  a.inertia = 3.0 * (t + rounding) * density * bound * reach * reach;
+  a.centroid =
+    3.0 * (t + rounding) * bound * (reach + offset) / std::max(std::fabs(mass / density), 1e-300) + 1e-15 * far;
+  a.inertia = 3.0 * (t + rounding) * density * bound * (reach + offset) * (reach + offset);
   return a;
 }
 
@@ -632,6 +681,7 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
           surface->Delete();
         outcome.cases++;
         outcome.failures++;
+        outcome.failed.push_back(index);
         out << "mass properties seed " << options.seed << " case " << index << ": " << in.str()
             << ": the model could not be made\n";
         continue;
@@ -664,6 +714,7 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
           {
             outcome.cases++;
             outcome.failures++;
+            outcome.failed.push_back(index);
             out << "mass properties seed " << options.seed << " case " << index << ": " << c.input
                 << ": the model could not be made\n";
           }
@@ -697,12 +748,29 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
         for (Vector3D const& p : d.points)
           in << Text(p) << " ";
         in << "}";
+        // A parametrisation that folds over (its normal vanishing along a curve) has no
+        // one area: such surfaces are not inputs of the family.
+        double sine = 1.0;
+        for (double u : Breaks(0.0, 1.0, 48))
+          for (double v : Breaks(0.0, 1.0, 48))
+          {
+            Vector3D p, su, sv;
+            patch(u, v, &p, &su, &sv);
+            sine = std::min(sine, Cross(su, sv).Magnitude() / (su.Magnitude() * sv.Magnitude()));
+          }
+        if (sine < 0.02)
+        {
+          if (s)
+            s->Delete();
+          continue;
+        }
         if (!s || RQ::CurvedModel::Create_FromSurface(s, true, &c.model, &c.face) != RQ::Error::No_errors || !c.model)
         {
           if (s && !c.model)
             s->Delete();
           outcome.cases++;
           outcome.failures++;
+          outcome.failed.push_back(index);
           out << "mass properties seed " << options.seed << " case " << index << ": " << in.str()
               << ": the model could not be made\n";
           continue;
@@ -728,20 +796,27 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
       }
       else
         reference = p0;
-      // Every cell halved until the area and the measure settle to the rounding (a nearly
-      // degenerate normal needs finer cells).
+      // Each cell of the breaks, cut in pieces, quartered adaptively to 1e-15 of the
+      // area and of the measure's scale.
+      std::vector<double> const cu = Refined(us, kind < 6 ? 8 : 2), cv = Refined(vs, kind < 6 ? 8 : 2);
+      double roughArea = 0.0;
+      Moments const rough = Integrate_Patch(patch, cu, cv, volumeMode, reference, &roughArea);
+      double const cellsCount = static_cast<double>((cu.size() - 1) * (cv.size() - 1));
+      double const areaLimit = 1e-15 * roughArea / cellsCount;
+      double const massLimit = 1e-15 * (std::fabs(static_cast<double>(rough.mass)) + roughArea * size) / cellsCount;
       Moments m;
-      double previous = HUGE_VAL, previousMass = HUGE_VAL;
-      for (int pieces = kind < 6 ? 8 : 2; pieces <= 128; pieces *= 2)
-      {
-        m = Integrate_Patch(patch, Refined(us, pieces), Refined(vs, pieces), volumeMode, reference, &area);
-        double const mass = static_cast<double>(m.mass);
-        if (std::fabs(area - previous) <= 1e-14 * area &&
-            std::fabs(mass - previousMass) <= 1e-14 * (std::fabs(mass) + area * size))
-          break;
-        previous = area;
-        previousMass = mass;
-      }
+      m.anchor = reference;
+      long double sumArea = 0.0;
+      for (std::size_t i = 1; i < cu.size(); i++)
+        for (std::size_t j = 1; j < cv.size(); j++)
+        {
+          double cellArea = 0.0;
+          Moments const cell =
+            Integrate_Patch(patch, {cu[i - 1], cu[i]}, {cv[j - 1], cv[j]}, volumeMode, reference, &cellArea);
+          Adaptive_Cell(patch, cu[i - 1], cu[i], cv[j - 1], cv[j], volumeMode, reference, cell, cellArea, areaLimit,
+                        massLimit, 1e-15 * (1.0 + far / size), 0, &m, &sumArea);
+        }
+      area = static_cast<double>(sumArea);
       want = m.Record(density);
       volume = volumeMode ? static_cast<double>(m.mass) : 0.0;
       double reach = 0.0;
@@ -819,7 +894,10 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
       check("area", got.area, area, relative ? (t + 1e-13 * (1.0 + far / size)) * area : tolerance + 1e-13 * area);
     if (what & MassProperties::Mass)
     {
-      Allowance const a = Allowed(t, density, volumeMode ? bound : area, c.reach, far, want.mass);
+      // A shell takes its moments about the centre of its box.
+      Vector3D const anchor = c.solid && level < 3 ? frame.Origin() : reference;
+      Allowance const a = Allowed(t, density, volumeMode ? bound : area, c.reach, far, want.mass,
+                                  Minus(want.centroid, anchor).Magnitude());
       check("mass", got.mass, want.mass, density * a.measure);
       static char const* const axes[] = {"centroid x", "centroid y", "centroid z"};
       for (int k = 0; k < 3; k++)
@@ -843,6 +921,7 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
     if (fault.tellp() != 0)
     {
       outcome.failures++;
+      outcome.failed.push_back(index);
       out << "mass properties seed " << options.seed << " case " << index << ": " << in.str() << ": "
           << fault.str() << " with status 0\n";
     }

@@ -314,6 +314,7 @@ Outcome PolynomialRoots(varn_test::CampaignOptions const& options, std::ostream&
     if (!fault.empty())
     {
       outcome.failures++;
+      outcome.failed.push_back(index);
       out << "polynomial roots seed " << options.seed << " case " << index << ": " << RootCase_Text(c) << ": "
           << fault << "\n";
     }
@@ -445,6 +446,7 @@ Outcome Integration1D(varn_test::CampaignOptions const& options, std::ostream& o
     if (error > allowed)
     {
       outcome.failures++;
+      outcome.failed.push_back(index);
       out << std::setprecision(17) << "Integration1D seed " << options.seed << " case " << index << ": kind " << f.kind
           << " scale " << f.scale << " p " << f.p << " s " << f.s << " w " << f.w << " range [" << a << ", " << b
           << "] tolerance " << tolerance << (relative ? " relative" : " absolute") << ": " << result << " against "
@@ -565,6 +567,7 @@ Outcome CurveLengths(varn_test::CampaignOptions const& options, std::ostream& ou
     if (error > allowed)
     {
       outcome.failures++;
+      outcome.failed.push_back(index);
       out << std::setprecision(17) << "curve lengths seed " << options.seed << " case " << index << ": "
           << input.str() << ": " << length << " against " << exact << " with status 0\n";
     }

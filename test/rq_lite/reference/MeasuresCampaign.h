@@ -26,6 +26,7 @@ struct Outcome
   double worst = 0.0; // the largest error over its allowance among the cases (1 = at it)
   std::size_t refused = 0;       // cases answered with a nonzero status (never failures)
   std::size_t refusedWithin = 0; // of those, the ones whose values met the allowance all the same
+  std::vector<std::size_t> failed; // the indices of the failed cases
 };
 
 // The roots in [0, 1] of k times the product of (x - r) over the roots (repeated for a
@@ -58,5 +59,13 @@ Outcome CurveLengths(varn_test::CampaignOptions const& options, std::ostream& ou
 // absolute tolerance, under random rotations, tiny to huge sizes and positions far from the
 // origin. A refusal (a nonzero status) is counted, not as a failure.
 Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ostream& out);
+
+// The lengths of B-spline and Bezier curves (degrees 1 to 5, polynomial and rational,
+// knots of every multiplicity, coincident control points, over the whole curve or a
+// range) at an absolute tolerance, against dense quadrature of OpenCASCADE's speed.
+Outcome SplineLengths(varn_test::CampaignOptions const& options, std::ostream& out);
+// The parameter at an arc length on such curves, judged by the arc length it reaches
+// (GCPnts_AbscissaPoint's parameter is printed with a failure).
+Outcome ParametersFromLength(varn_test::CampaignOptions const& options, std::ostream& out);
 
 } // namespace MeasuresCampaign
