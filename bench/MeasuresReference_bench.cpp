@@ -1,8 +1,8 @@
 // The reference checks of the measures at any size: polynomial roots, the one-variable
-// integrator, curve lengths, the mass properties, spline lengths and parameters from
-// length, each family run for --count cases (default 100,000) from --first of --seed;
-// --family NAME runs one family alone (names: roots, integration1d, lengths, mass,
-// splinelengths, parameters). Prints every failure with its input, then one line
+// integrator, curve lengths, the mass properties, spline lengths, parameters from length
+// and the two-variable integrator, each family run for --count cases (default 100,000)
+// from --first of --seed; --family NAME runs one family alone (names: roots,
+// integration1d, lengths, mass, splinelengths, parameters, integration2d). Prints every failure with its input, then one line
 // per family; the exit status is 1 when any family failed.
 #include <chrono>
 #include <cstdio>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
   }
   catch (std::invalid_argument const& error)
   {
-    std::fprintf(stderr, "%s\nUsage: %s [--seed N] [--count N] [--first N] [--family roots|integration1d|lengths|mass|splinelengths|parameters]\n",
+    std::fprintf(stderr, "%s\nUsage: %s [--seed N] [--count N] [--first N] [--family roots|integration1d|lengths|mass|splinelengths|parameters|integration2d]\n",
                  error.what(), argv[0]);
     return 2;
   }
@@ -46,7 +46,8 @@ int main(int argc, char** argv)
                         {"lengths", MeasuresCampaign::CurveLengths},
                         {"mass", MeasuresCampaign::MassPropertiesFamily},
                         {"splinelengths", MeasuresCampaign::SplineLengths},
-                        {"parameters", MeasuresCampaign::ParametersFromLength}};
+                        {"parameters", MeasuresCampaign::ParametersFromLength},
+                        {"integration2d", MeasuresCampaign::Integration2DFamily}};
   bool known = family.empty();
   for (Family const& f : families)
     known = known || family == f.name;
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
                 "the allowance)  %.1f s\n",
                 outcome.family.c_str(), outcome.cases, outcome.failures, outcome.worst, outcome.refused,
                 outcome.refusedWithin, seconds);
+    if (outcome.beyondTolerance > 0)
+      std::printf("%-18s %8zu answers beyond the tolerance within the stated floor\n", "", outcome.beyondTolerance);
     std::fflush(stdout);
     failed = failed || outcome.failures > 0;
   }

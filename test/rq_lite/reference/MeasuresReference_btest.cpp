@@ -76,6 +76,27 @@ TEST(MeasuresReference, ParametersFromLengthReachTheirLengths)
   Expect_NoFailure(MeasuresCampaign::ParametersFromLength, 175, 3000);
 }
 
+// The two-variable integrator within its stated floor (DivideByZero_ per accepted
+// triangle); beyond the tolerance asked it is not (see the README).
+TEST(MeasuresReference, Integration2DMeetsItsFloorOnPolygonsAndDiscs)
+{
+  Expect_NoFailure(MeasuresCampaign::Integration2DFamily, 175, 300);
+}
+
+// The open faults of the lengths found by the bench's run at seed 20261232: a cubic
+// B-spline's length 27 times the tolerance off with status 0 (GCPnts_AbscissaPoint agrees
+// with the reference), and a flat ellipse's (axes 1.1e-3 and 3.8e-5) 1.1 times. A case
+// mended fails here.
+TEST(MeasuresReference, LengthsOpenFaults)
+{
+  varn_test::CampaignOptions options = Options(20261232, 1);
+  std::ostringstream failures;
+  options.first = 54758;
+  EXPECT_EQ(MeasuresCampaign::SplineLengths(options, failures).failures, 1u);
+  options.first = 44311;
+  EXPECT_EQ(MeasuresCampaign::CurveLengths(options, failures).failures, 1u);
+}
+
 // Kept cases of faults the checks found, each with the closed form it misses.
 TEST(MeasuresReference, KeptPolynomialRoots)
 {
