@@ -192,6 +192,20 @@ void Integration1D::Split(bool defer)
   right.values[1] = parent.ends[1];
   Stack_Record(parent.a, m, tolerance, parent.level + 1, defer, left, stack_[head_]);
   Stack_Record(m, parent.b, tolerance, parent.level + 1, defer, right, stack_[head_ + 1]);
+  // The halves' sum against the parent's estimate is the parent's own error, which on a
+  // smooth integrand lies far below the halves' rule differences; near a singularity or a
+  // kink it does not, and the two rules of a half can then agree by chance. The half whose
+  // rules differ more (the one that holds the singularity) claims no less error than twice
+  // that change (a singularity |x|^p with p above -0.4 gains at least a factor 1.5 a
+  // split, and its half keeps the error times 1 / (factor - 1)).
+  Record& first = stack_[head_];
+  Record& second = stack_[head_ + 1];
+  if (parent.estimated && first.estimated && second.estimated)
+  {
+    double const change = 2.0 * std::fabs(first.estimate + second.estimate - parent.estimate);
+    Record& holder = first.error >= second.error ? first : second;
+    holder.error = std::max(holder.error, change);
+  }
   head_++;
 }
 

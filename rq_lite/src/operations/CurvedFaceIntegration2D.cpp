@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rq/base/Array.h"
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
 #include "rq/base/MassPropertiesSum.h"
@@ -186,7 +187,105 @@ public:
   }
 
   // The integrals over the part of the triangle `nodes` whose reference corners are z.
+  // A triangle whose map is affine is cut along every crease line it crosses (below), and
+  // each part is integrated alone: the integrands are smooth on either side.
   Integrals Piece(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z) const
+  {
+    if (creases_[0].empty() && creases_[1].empty())
+      return Rule_Piece(nodes, z);
+    return Cut_Piece(nodes, z, Affine(nodes) ? 0 : Crease_Count());
+  }
+
+  // The parts of the part z on either side of the crease lines from the line-th on (dir
+  // 0's first, then dir 1's), each integrated by the rule. A line is straight in the
+  // reference plane where the map is affine: u - c is linear on z, and the part is cut at
+  // its zeros on the sides into a triangle and a quadrilateral (two triangles).
+  Integrals Cut_Piece(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z,
+                      int line) const
+  {
+    int const count = Crease_Count();
+    for (; line < count; line++)
+    {
+      int const dir = line < static_cast<int>(creases_[0].size()) ? 0 : 1;
+      double const value = dir == 0 ? creases_[0][line] : creases_[1][line - creases_[0].size()];
+      double g[3];
+      for (int i = 0; i < 3; i++)
+      {
+        Vector2D uv;
+        Map(nodes, z[i][0], z[i][1], &uv);
+        g[i] = uv[dir] - value;
+      }
+      // The corner alone on its side (a zero of g is on neither side).
+      int alone = -1;
+      for (int i = 0; i < 3 && alone < 0; i++)
+      {
+        int const j = (i + 1) % 3, k = (i + 2) % 3;
+        if ((g[i] > 0.0 && g[j] < 0.0 && g[k] < 0.0) || (g[i] < 0.0 && g[j] > 0.0 && g[k] > 0.0))
+          alone = i;
+      }
+      if (alone < 0)
+      {
+        // The line through a corner and across the opposite side: two triangles.
+        for (int i = 0; i < 3; i++)
+        {
+          int const j = (i + 1) % 3, k = (i + 2) % 3;
+          if (g[i] != 0.0 || !((g[j] < 0.0 && g[k] > 0.0) || (g[j] > 0.0 && g[k] < 0.0)))
+            continue;
+          double const t = g[j] / (g[j] - g[k]);
+          Vector2D const p(z[j][0] + t * (z[k][0] - z[j][0]), z[j][1] + t * (z[k][1] - z[j][1]));
+          Vector2D const first[3] = {z[i], z[j], p};
+          Vector2D const second[3] = {z[i], p, z[k]};
+          Integrals sum = Cut_Piece(nodes, first, line + 1);
+          Integrals const more = Cut_Piece(nodes, second, line + 1);
+          for (int c = 0; c < cCount; c++)
+            sum[c] += more[c];
+          return sum;
+        }
+        continue;
+      }
+      int const j = (alone + 1) % 3, k = (alone + 2) % 3;
+      auto cut = [&](int a, int b) {
+        double const t = g[a] / (g[a] - g[b]);
+        return Vector2D(z[a][0] + t * (z[b][0] - z[a][0]), z[a][1] + t * (z[b][1] - z[a][1]));
+      };
+      Vector2D const p = cut(alone, j), q = cut(alone, k);
+      Vector2D const tip[3] = {z[alone], p, q};
+      Vector2D const first[3] = {p, z[j], z[k]};
+      Vector2D const second[3] = {p, z[k], q};
+      Integrals sum = Cut_Piece(nodes, tip, line + 1);
+      for (Vector2D const* part : {first, second})
+      {
+        Integrals const more = Cut_Piece(nodes, part, line + 1);
+        for (int c = 0; c < cCount; c++)
+          sum[c] += more[c];
+      }
+      return sum;
+    }
+    return Rule_Piece(nodes, z);
+  }
+
+  int Crease_Count() const { return static_cast<int>(creases_[0].size() + creases_[1].size()); }
+
+  // Whether the triangle's map is affine: its side nodes at the middles of its corners.
+  static bool Affine(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes)
+  {
+    for (int i = 0; i < 3; i++)
+    {
+      Vector2D const& a = nodes[i]->base.parameters;
+      Vector2D const& b = nodes[(i + 1) % 3]->base.parameters;
+      Vector2D const& m = nodes[3 + i]->base.parameters;
+      for (int c = 0; c < 2; c++)
+      {
+        double const size = std::fabs(a[c] - b[c]) + std::fabs(a[c]) + std::fabs(b[c]);
+        if (std::fabs(m[c] - 0.5 * (a[c] + b[c])) > 1e-13 * size)
+          return false;
+      }
+    }
+    return true;
+  }
+
+  // The rule on the part z of the triangle.
+  Integrals Rule_Piece(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z) const
   {
     Integrals sum{};
     TriangleRule const& rule = Rule();
@@ -204,9 +303,10 @@ public:
     return sum;
   }
 
-  // The integrands at the reference point (xi, eta) of the quadratic map, times the map's
-  // signed Jacobian (the bound times its magnitude).
-  Integrals At(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, double xi, double eta) const
+  // The quadratic map of the triangle: (u,v) at the reference point (xi, eta) and, when
+  // asked, its partials along xi and eta.
+  static void Map(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, double xi, double eta,
+                  Vector2D* uv, Vector2D* du = nullptr, Vector2D* dv = nullptr)
   {
     double const l[3] = {1.0 - xi - eta, xi, eta};
     double const dxi[3] = {-1.0, 1.0, 0.0};
@@ -222,14 +322,74 @@ public:
       Nx[3 + i] = 4.0 * (dxi[i] * l[j] + l[i] * dxi[j]);
       Ne[3 + i] = 4.0 * (deta[i] * l[j] + l[i] * deta[j]);
     }
-    Vector2D uv(0.0, 0.0), du(0.0, 0.0), dv(0.0, 0.0);
+    *uv = Vector2D(0.0, 0.0);
     for (int i = 0; i < 6; i++)
       for (int c = 0; c < 2; c++)
       {
-        uv[c] += N[i] * nodes[i]->base.parameters[c];
-        du[c] += Nx[i] * nodes[i]->base.parameters[c];
-        dv[c] += Ne[i] * nodes[i]->base.parameters[c];
+        (*uv)[c] += N[i] * nodes[i]->base.parameters[c];
+        if (du)
+          (*du)[c] += Nx[i] * nodes[i]->base.parameters[c];
+        if (dv)
+          (*dv)[c] += Ne[i] * nodes[i]->base.parameters[c];
       }
+  }
+
+  // Whether the (u,v) image of the part z of the triangle reaches across a crease line:
+  // the image is a quadratic patch, inside the hull of its corners and of the control
+  // points 2 m - (a + b) / 2 of its sides (m the image of a side's midpoint).
+  bool Straddles(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z) const
+  {
+    if ((creases_[0].empty() && creases_[1].empty()) || Affine(nodes))
+      return false;
+    Vector2D corner[3];
+    for (int i = 0; i < 3; i++)
+      Map(nodes, z[i][0], z[i][1], &corner[i]);
+    double low[2] = {HUGE_VAL, HUGE_VAL}, high[2] = {-HUGE_VAL, -HUGE_VAL};
+    for (int i = 0; i < 3; i++)
+    {
+      Vector2D const& a = corner[i];
+      Vector2D const& b = corner[(i + 1) % 3];
+      Vector2D m;
+      Map(nodes, 0.5 * (z[i][0] + z[(i + 1) % 3][0]), 0.5 * (z[i][1] + z[(i + 1) % 3][1]), &m);
+      for (int c = 0; c < 2; c++)
+      {
+        double const control = 2.0 * m[c] - 0.5 * (a[c] + b[c]);
+        low[c] = std::min({low[c], a[c], control});
+        high[c] = std::max({high[c], a[c], control});
+      }
+    }
+    for (int c = 0; c < 2; c++)
+      for (double line : creases_[c])
+        if (low[c] < line && line < high[c])
+          return true;
+    return false;
+  }
+
+  // The interior lines u = const (dir 0) and v = const (dir 1) along which the surface is
+  // at most twice continuously differentiable (the knots of a B-spline surface of order
+  // up to 2 and every break of its Bezier form): a derivative of the integrands, which
+  // take the first partials, jumps there. The rule follows such a line only slowly, and a
+  // piece across it and its four parts can agree by chance.
+  void Set_Creases(Surface const* surface)
+  {
+    for (unsigned char dir = 0; dir < 2; dir++)
+    {
+      Array<double> parameters;
+      Array<int> orders;
+      surface->Inquire_Discontinuities(dir, parameters, &orders);
+      // The first and the last are the limits.
+      for (int i = 1; i + 1 < parameters.Size() && i < orders.Size(); i++)
+        if (orders[i] <= 2)
+          creases_[dir].push_back(parameters[i]);
+    }
+  }
+
+  // The integrands at the reference point (xi, eta) of the quadratic map, times the map's
+  // signed Jacobian (the bound times its magnitude).
+  Integrals At(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, double xi, double eta) const
+  {
+    Vector2D uv(0.0, 0.0), du(0.0, 0.0), dv(0.0, 0.0);
+    Map(nodes, xi, eta, &uv, &du, &dv);
     double const jacobian = du[0] * dv[1] - du[1] * dv[0];
     Integrals f{};
     Vector3D P, Su, Sv;
@@ -280,7 +440,41 @@ public:
     bool converged = true;
     for (int k = 0; k < cBound && converged; k++)
       converged = std::fabs(split[k] - whole[k]) <= bound * Scale(k);
-    if (converged || depth >= maxDepth_)
+    if (converged && depth < maxDepth_ && Straddles(nodes, z))
+    {
+      // Across a crease the parts must also agree with their own parts before the piece
+      // is taken, then with the finer sum.
+      Integrals finer{}, change{};
+      for (int p = 0; p < 4; p++)
+      {
+        Vector2D const& a = parts[p][0];
+        Vector2D const& b = parts[p][1];
+        Vector2D const& c = parts[p][2];
+        Vector2D const n[3] = {Mid(a, b), Mid(b, c), Mid(c, a)};
+        Vector2D const quarters[4][3] = {{a, n[0], n[2]}, {n[0], b, n[1]}, {n[2], n[1], c}, {n[1], n[2], n[0]}};
+        Integrals own{};
+        for (auto const& quarter : quarters)
+        {
+          Integrals const q = Piece(nodes, quarter);
+          for (int k = 0; k < cCount; k++)
+            own[k] += q[k];
+        }
+        for (int k = 0; k < cCount; k++)
+        {
+          finer[k] += own[k];
+          change[k] += std::fabs(own[k] - pieces[p][k]);
+        }
+      }
+      for (int k = 0; k < cBound && converged; k++)
+        converged = change[k] <= bound * Scale(k);
+      if (converged)
+      {
+        for (int k = 0; k < cCount; k++)
+          sum[k] += finer[k];
+        return true;
+      }
+    }
+    else if (converged || depth >= maxDepth_)
     {
       for (int k = 0; k < cCount; k++)
       {
@@ -296,10 +490,13 @@ public:
     return all;
   }
 
-  // The length power of component k over the measure's (measure and area 0, first
-  // moments 1, second moments 2) as the reach's power.
+  // The length power of component k over the measure's (measure 0, first moments 1,
+  // second moments 2) as the reach's power; the area's is 0 in area mode, and in volume
+  // mode, where the bound is the area's times reach / 3, that factor's inverse.
   double Scale(int k) const
   {
+    if (k == cArea)
+      return areaMode_ ? 1.0 : 3.0 / reach_;
     double const order = k >= cSecond && k < cArea ? 2.0 : (k >= cFirst && k < cSecond ? 1.0 : 0.0);
     return std::pow(reach_, order);
   }
@@ -316,6 +513,7 @@ private:
   Vector3D anchor_;
   double reach_ = 1.0;
   double floor_ = 0.0;
+  std::vector<double> creases_[2];
 
   static Vector2D Mid(Vector2D const& a, Vector2D const& b) { return Vector2D(0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])); }
 };
@@ -337,6 +535,7 @@ Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool r
       reach = std::max(reach, Difference(node->surfacePoint, anchor).Magnitude());
   MassIntegrator integrator(surface_, areaMode_, AreaSign(), anchor);
   integrator.Set_Reach(reach > 0.0 ? reach : 1.0);
+  integrator.Set_Creases(surface_);
   Vector2D const corners[3] = {Vector2D(0.0, 0.0), Vector2D(1.0, 0.0), Vector2D(0.0, 1.0)};
   std::vector<Integrals> wholes;
   wholes.reserve(triangles_.size());

@@ -414,6 +414,16 @@ public:
         double const m = 0.5 * (r.a + r.b), tol = relative ? 0.0 : r.tolerance / 2.0;
         stack.back() = estimate(r.a, m, tol, r.level + 1);
         stack.push_back(estimate(m, r.b, tol, r.level + 1));
+        // The half whose rules differ more claims no less error than twice its parent's
+        // change, where the run estimates the parent (from the second level on).
+        if (r.level >= 2)
+        {
+          Piece& first = stack[stack.size() - 2];
+          Piece& second = stack.back();
+          double const change = 2.0 * std::fabs(first.estimate + second.estimate - r.estimate);
+          Piece& holder = first.error >= second.error ? first : second;
+          holder.error = std::max(holder.error, change);
+        }
         continue;
       }
       sum += r.estimate;

@@ -314,6 +314,7 @@ Outcome PolynomialRoots(varn_test::CampaignOptions const& options, std::ostream&
     if (!fault.empty())
     {
       outcome.failures++;
+      outcome.failed.push_back(index);
       out << "polynomial roots seed " << options.seed << " case " << index << ": " << RootCase_Text(c) << ": "
           << fault << "\n";
     }
@@ -434,11 +435,18 @@ Outcome Integration1D(varn_test::CampaignOptions const& options, std::ostream& o
     double const allowed = (relative ? tolerance * magnitude : tolerance) + 1e-13 * magnitude;
     double const error = std::fabs(result - exact);
     if (code != RQ::Error::No_errors)
-      continue; // a refusal is never wrong
+    {
+      // A refusal is never wrong.
+      outcome.refused++;
+      if (error <= allowed)
+        outcome.refusedWithin++;
+      continue;
+    }
     Note(outcome, error / allowed);
     if (error > allowed)
     {
       outcome.failures++;
+      outcome.failed.push_back(index);
       out << std::setprecision(17) << "Integration1D seed " << options.seed << " case " << index << ": kind " << f.kind
           << " scale " << f.scale << " p " << f.p << " s " << f.s << " w " << f.w << " range [" << a << ", " << b
           << "] tolerance " << tolerance << (relative ? " relative" : " absolute") << ": " << result << " against "
@@ -545,15 +553,21 @@ Outcome CurveLengths(varn_test::CampaignOptions const& options, std::ostream& ou
     RQ::Error const code = curve->Compute_Length(&range, tolerance, &length);
     curve->Delete();
     outcome.cases++;
-    if (code != RQ::Error::No_errors)
-      continue;
     // The rounding of the coordinates (the curve lies up to its size from the origin).
     double const allowed = tolerance + 1e-13 * (std::fabs(exact) + size);
     double const error = std::fabs(length - exact);
+    if (code != RQ::Error::No_errors)
+    {
+      outcome.refused++;
+      if (error <= allowed)
+        outcome.refusedWithin++;
+      continue;
+    }
     Note(outcome, error / allowed);
     if (error > allowed)
     {
       outcome.failures++;
+      outcome.failed.push_back(index);
       out << std::setprecision(17) << "curve lengths seed " << options.seed << " case " << index << ": "
           << input.str() << ": " << length << " against " << exact << " with status 0\n";
     }

@@ -24,6 +24,10 @@ struct Outcome
   std::size_t cases = 0;
   std::size_t failures = 0;
   double worst = 0.0; // the largest error over its allowance among the cases (1 = at it)
+  std::size_t refused = 0;       // cases answered with a nonzero status (never failures)
+  std::size_t refusedWithin = 0; // of those, the ones whose values met the allowance all the same
+  std::vector<std::size_t> failed; // the indices of the failed cases
+  std::size_t beyondTolerance = 0; // status 0 beyond the tolerance but within a stated floor
 };
 
 // The roots in [0, 1] of k times the product of (x - r) over the roots (repeated for a
@@ -47,5 +51,28 @@ double Ellipse_Length(double major, double minor, double low, double high);
 Outcome PolynomialRoots(varn_test::CampaignOptions const& options, std::ostream& out);
 Outcome Integration1D(varn_test::CampaignOptions const& options, std::ostream& out);
 Outcome CurveLengths(varn_test::CampaignOptions const& options, std::ostream& out);
+
+// The mass properties of solid spheres and tori (closed forms) and of sheets on patches of
+// cylinders, cones, spheres and tori and on B-spline and Bezier surfaces (dense
+// Gauss-Legendre quadrature of the exact parametrisation; OpenCASCADE evaluates the
+// splines), each measured at one level (model, region, shell, sheet about a reference
+// point, face) for one request kind (area, volume, the full set) at a relative or an
+// absolute tolerance, under random rotations, tiny to huge sizes and positions far from the
+// origin. A refusal (a nonzero status) is counted, not as a failure.
+Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ostream& out);
+
+// The lengths of B-spline and Bezier curves (degrees 1 to 5, polynomial and rational,
+// knots of every multiplicity, coincident control points, over the whole curve or a
+// range) at an absolute tolerance, against dense quadrature of OpenCASCADE's speed.
+Outcome SplineLengths(varn_test::CampaignOptions const& options, std::ostream& out);
+// The parameter at an arc length on such curves, judged by the arc length it reaches
+// (GCPnts_AbscissaPoint's parameter is printed with a failure).
+Outcome ParametersFromLength(varn_test::CampaignOptions const& options, std::ostream& out);
+// The two-variable integrator on convex polygons and discs with constant, linear and
+// quadratic integrands against their closed forms. A failure is status 0 beyond the
+// tolerance and the integrator's stated floor (DivideByZero_ times the integrand's size
+// for each accepted triangle); answers within the floor but beyond the tolerance are
+// counted in beyondTolerance.
+Outcome Integration2DFamily(varn_test::CampaignOptions const& options, std::ostream& out);
 
 } // namespace MeasuresCampaign

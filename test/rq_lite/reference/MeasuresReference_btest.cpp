@@ -44,9 +44,57 @@ TEST(MeasuresReference, PolynomialRootsAgreeWithTheKnownRoots)
   Expect_NoFailure(MeasuresCampaign::PolynomialRoots, 175, 20000);
 }
 
+// The open faults of the one-variable integrator at seed 175 (33 of 20,000): |x - s|^p
+// whose pieces' rules still agree by chance after a split (p below about -0.3, up to a few
+// times the allowance), and tiny integrals in relative mode, met only to the tolerance
+// times DivideByZero_ absolute (up to 7e3 times the allowance). A new failure, or one of
+// these mended without the list being updated, fails the test.
+TEST(MeasuresReference, Integration1DAgreesWithClosedFormsButTheOpenFaults)
+{
+  std::ostringstream failures;
+  MeasuresCampaign::Outcome const outcome = MeasuresCampaign::Integration1D(Options(175, 20000), failures);
+  EXPECT_GT(outcome.cases, 10000u);
+  std::vector<std::size_t> const open = {48,    213,   573,   2248,  2293,  3330,  3373,  3613,  3933,
+                                         5158,  6453,  7038,  7568,  8053,  8718,  10673, 10848, 10898,
+                                         12183, 12518, 12948, 13113, 13668, 14000, 14793, 15018, 15063,
+                                         15588, 16823, 16878, 17125, 17448, 18048};
+  EXPECT_EQ(outcome.failed, open) << failures.str();
+}
+
 TEST(MeasuresReference, CurveLengthsAgreeWithDenseQuadrature)
 {
   Expect_NoFailure(MeasuresCampaign::CurveLengths, 175, 3000);
+}
+
+TEST(MeasuresReference, SplineLengthsAgreeWithDenseQuadratureOfOpenCascadesCurves)
+{
+  Expect_NoFailure(MeasuresCampaign::SplineLengths, 175, 3000);
+}
+
+TEST(MeasuresReference, ParametersFromLengthReachTheirLengths)
+{
+  Expect_NoFailure(MeasuresCampaign::ParametersFromLength, 175, 3000);
+}
+
+// The two-variable integrator within its stated floor (DivideByZero_ per accepted
+// triangle); beyond the tolerance asked it is not (see the README).
+TEST(MeasuresReference, Integration2DMeetsItsFloorOnPolygonsAndDiscs)
+{
+  Expect_NoFailure(MeasuresCampaign::Integration2DFamily, 175, 300);
+}
+
+// The open faults of the lengths found by the bench's run at seed 20261232: a cubic
+// B-spline's length 27 times the tolerance off with status 0 (GCPnts_AbscissaPoint agrees
+// with the reference), and a flat ellipse's (axes 1.1e-3 and 3.8e-5) 1.1 times. A case
+// mended fails here.
+TEST(MeasuresReference, LengthsOpenFaults)
+{
+  varn_test::CampaignOptions options = Options(20261232, 1);
+  std::ostringstream failures;
+  options.first = 54758;
+  EXPECT_EQ(MeasuresCampaign::SplineLengths(options, failures).failures, 1u);
+  options.first = 44311;
+  EXPECT_EQ(MeasuresCampaign::CurveLengths(options, failures).failures, 1u);
 }
 
 // Kept cases of faults the checks found, each with the closed form it misses.
@@ -231,4 +279,90 @@ TEST(MeasuresReference, ClosestPointsOnShortCubicsAgreeWithDenseSampling)
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// The mass properties of solids and sheets on the analytic surfaces and on B-spline and
+// Bezier surfaces, at every level and for every request kind.
+TEST(MeasuresReference, MassPropertiesAgreeWithClosedFormsAndDenseQuadrature)
+{
+  Expect_NoFailure(MeasuresCampaign::MassPropertiesFamily, 175, 800);
+}
+
+// Kept cases of the mass properties, replayed alone from the campaign (its draws per case
+// stay as they are): each answers success within the allowance.
+TEST(MeasuresReference, KeptMassProperties)
+{
+  struct Case
+  {
+    char const* name;
+    std::uint64_t seed;
+    std::size_t index;
+  } const cases[] = {
+    // B-spline sheets (knots inside both directions) answered success with the area
+    // beyond the tolerance asked: pieces across the knot lines, where the integrand has a
+    // kink, and their parts agreed by chance (1.9 times at 7.8e-9, a face 29.6 times at
+    // 6.3e-12, 13.1 times at 2.2e-8).
+    {"bspline sheet at 7.8e-9", 3, 158},
+    {"bspline face at 6.3e-12", 3, 1351},
+    {"bspline face at 2.2e-8", 4, 15},
+    // A sheet in volume mode about a point 16 sizes away: its area was refined to the
+    // volume's bound (the area's times the reach / 3) and missed its tolerance.
+    {"area in volume mode about a distant point", 5, 94},
+  };
+  for (Case const& c : cases)
+  {
+    varn_test::CampaignOptions options = Options(c.seed, 1);
+    options.first = c.index;
+    std::ostringstream failures;
+    MeasuresCampaign::Outcome const outcome = MeasuresCampaign::MassPropertiesFamily(options, failures);
+    EXPECT_EQ(outcome.cases, 1u) << c.name;
+    EXPECT_EQ(outcome.failures, 0u) << c.name << ": " << failures.str();
+    EXPECT_EQ(outcome.refused, 0u) << c.name;
+  }
+}
+
+// The open faults of the mass properties: cases of the bench's run at seed 20261231 that
+// still answer success beyond the allowance, each a sheet in volume mode measured for its
+// area (2.2 to 18 times the allowance). A case mended fails here and moves to the kept
+// cases above.
+TEST(MeasuresReference, MassPropertiesOpenFaults)
+{
+  std::size_t const open[] = {41062, 41191, 41247, 71391};
+  for (std::size_t index : open)
+  {
+    varn_test::CampaignOptions options = Options(20261231, 1);
+    options.first = index;
+    std::ostringstream failures;
+    EXPECT_EQ(MeasuresCampaign::MassPropertiesFamily(options, failures).failures, 1u) << "case " << index;
+  }
+}
+
+// |x - s|^p with non-integer p: the two rules of a piece across the singularity or the
+// weak kink agreed by chance and the call answered success beyond the tolerance (2.2 and 5
+// times it). Each now meets the tolerance or answers 2054.
+TEST(MeasuresReference, KeptIntegration1DWeakSingularities)
+{
+  struct Case
+  {
+    double scale, p, s, a, b, tolerance;
+    bool relative;
+  } const cases[] = {
+    {-8.0395001671325996, -0.27192702510950872, -0.28063832868801197, -0.31489871782332157, 0.22118902100470683,
+     3.8322616606107561e-07, true},
+    {-9149.2642294086145, 0.92583306104877872, -1.7297122946395476e-05, -0.00011851849993685993,
+     5.5514569489007205e-05, 2.8162337920554732e-14, false},
+  };
+  for (Case const& c : cases)
+  {
+    double result = 0.0, exact = 0.0;
+    RQ::Error const code =
+      MeasuresCampaign::Integrate_Closed(3, c.scale, c.p, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
+    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
+    if (code == RQ::Error::No_errors)
+    {
+      EXPECT_LE(std::fabs(result - exact), allowed) << "p " << c.p << ": " << result << " against " << exact;
+    }
+    else
+      EXPECT_EQ(code, RQ::Error::Not_converging);
+  }
 }

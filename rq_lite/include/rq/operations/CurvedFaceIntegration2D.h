@@ -27,7 +27,12 @@
 // knot) add their last changes to an error estimate, and the face answers Not_converging,
 // with the values reached, only when that estimate exceeds the tolerance of the whole
 // face (tolerance x the sum of S x L^k). The relative tolerance is taken no finer than
-// 1e-15.
+// 1e-15. Along the lines where the surface is at most twice continuously differentiable
+// (Surface::Inquire_Discontinuities: a B-spline surface's knots of order up to 2, every
+// break of its Bezier form) a triangle whose map is affine is cut into parts that lie on
+// one side, each integrated alone; a curved triangle across such a line is taken only when
+// its four parts also agree with their own parts. In volume mode the area is refined to
+// the tolerance of its own measure, not of the volume's bound.
 // Area mode integrates the face as a sheet (area |Su x Sv|, signed by the face's side);
 // volume mode integrates ((P - R).(Su x Sv)) / 3, the fan of tetrahedra from the
 // reference point R (the origin when none is given). `reverse` nonzero walks the loops
