@@ -492,8 +492,9 @@ void NonLinearSystem::SplitHeadInterval()
 {
   if (Head_ >= MaxIntervals_ - 1)
   {
+    // A continuum of solutions (a piece lying in the patch) fills the boxes: splitting the
+    // range would meet it again in every half.
     ErrorLoggerBase::LogWarning(CharString("NonLinearSystem::Solve: MaxIntervals exceeded\n"));
-    Abandoned_ = true;
     Head_ -= 1;
     return;
   }

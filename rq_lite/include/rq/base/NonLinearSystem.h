@@ -25,7 +25,8 @@
 //     "NonLinearSystem::Solve: Rejecting initial interval smaller than RadiusTol_!\n" and
 //     ends the search;
 //   - the 11th singular midpoint Jacobian of a solve ends it silently.
-// Inquire_Abandoned tells whether the last solve left boxes unsearched by any of these.
+// Inquire_Abandoned tells whether the last solve was ended by the pass limit or the
+// singular Jacobians (a full pool drops one box and goes on).
 //
 // When minimising, after each pass the two boxes on top of the stack are put in order of
 // their keys (lower bounds of the objective), smaller on top, and head boxes whose key

@@ -14,8 +14,9 @@
 // patch or the range searched, records nothing. A solve that leaves boxes unsearched (at
 // the pass limit or at the solver's limit of singular Jacobians: a singular corner, such
 // as a sphere's pole that the piece passes through, can take every pass) is run again on
-// each half of the piece's range, down to MaxRangeSplits halvings, so that the crossings
-// elsewhere on the piece are still found. A piece lying in the patch has a continuum of
+// each half of the piece's range, down to MaxRangeSplits halvings (MaxSingularRangeSplits
+// after singular Jacobians), so that the crossings elsewhere on the piece are still
+// found. A piece lying in the patch has a continuum of
 // solutions: the solve ends at the solver's limits with their warnings, keeping what it
 // recorded.
 //
@@ -44,6 +45,10 @@ class BezierPatchIntersectBezierSegment : public RQ::NonLinearSystem
 public:
   static constexpr int NumBoxes = 50;
   static constexpr int MaxRangeSplits = 8;
+  // Halvings of a piece whose solve the singular Jacobians ended: a singular point (a
+  // pole) lies in one half, so a few halvings free the rest of the piece; a piece tangent
+  // to or lying in the patch is singular all along, and more halvings only repeat it.
+  static constexpr int MaxSingularRangeSplits = 5;
 
   ~BezierPatchIntersectBezierSegment() override;
 
