@@ -6,12 +6,14 @@
 
 #include "CurvedModelBooleanerGlue.h"
 #include "CurvedModelBooleanerOverlap.h"
+#include "CurvedModelBooleanerSides.h"
 #include <algorithm>
 #include <cmath>
 
 #include "rq/base/CharString.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/MassProperties.h"
+#include "rq/base/Tolerance.h"
 #include "rq/curved/CurvedEdge.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
@@ -290,13 +292,16 @@ Error Check_NoInteraction(CurvedModel const* model, CurvedModel const* tool, dou
   return Error::No_errors;
 }
 
-// The volume the model encloses, to `tolerance`; false when it cannot be measured.
+// The volume the model encloses, to `tolerance`; false when it cannot be measured. A
+// measure that did not converge everywhere (pieces across a B-spline surface's knot lines
+// still changing at the split limit) keeps its value: it is off by far less than an
+// intersection's volume, and the same faces measure alike.
 bool Model_Volume(CurvedModel const* model, double tolerance, double* volume)
 {
   RQ::MassProperties properties;
   Error const e = model->Compute_MassProperties(1.0, RQ::MassProperties::Volume, tolerance, false, &properties);
   *volume = properties.volume;
-  return e == Error::No_errors;
+  return e == Error::No_errors || e == Error::Not_converging;
 }
 
 // Whether two boxes have the same bounds to 1e-3 of the first's largest side.
@@ -367,6 +372,22 @@ CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, 
   return nullptr;
 }
 
+// How far a result face's sample must lie from the other operand's boundary to show the
+// face kept on the wrong side: ten times the imprint tolerance and ten times
+// LargeSamePoint_ (the import's fits of the edges), and no less than 1e-3 of the
+// operands' largest box side.
+double Sides_Margin(CurvedModel const* model, CurvedModel const* tool, double tolerance)
+{
+  double side = 0.0;
+  for (CurvedModel const* operand : {model, tool})
+  {
+    RQ::IntervalVector3D box;
+    if (operand->Inquire_ExtentBox(box) == Error::No_errors)
+      side = std::max({side, box[0].Width(), box[1].Width(), box[2].Width()});
+  }
+  return std::max({10.0 * tolerance, 10.0 * RQ::Tolerance::GetLargeSamePoint(), 1e-3 * side});
+}
+
 // The integrity check of every result model: the last failing status, 0 when all pass.
 Error Results_Check(EntityList<CurvedModel> const& results)
 {
@@ -409,11 +430,20 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   if (!interact)
     return Check_NoInteraction(model, tool, used);
   Error const checked = Results_Check(*results);
-  CurvedModel const* const same =
-    checked == Error::No_errors ? Result_SameAsOperand(*results, model, tool, op, used) : nullptr;
-  if (checked != Error::No_errors || same)
+  bool const misplaced = checked == Error::No_errors &&
+                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(
+                           *results, model, tool, op, Sides_Margin(model, tool, used)) != nullptr;
+  CurvedModel const* const same = checked == Error::No_errors && !misplaced
+                                    ? Result_SameAsOperand(*results, model, tool, op, used)
+                                    : nullptr;
+  if (checked != Error::No_errors || same || misplaced)
   {
-    if (same)
+    if (misplaced)
+      RQ::ErrorLogger::LogError(
+        "CurvedModelBooleaner::Model_Boolean:  A face of the result lies on the wrong side of the other operand: part "
+        "of their intersection was not found or a piece was kept on the wrong side (as where the intersection passes "
+        "through a surface's pole or along its seam): such Booleans are not supported!\n");
+    else if (same)
       RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
         "CurvedModelBooleaner::Model_Boolean:  The operands cross, but the result is the %s operand unchanged: part "
         "of their intersection was not found (as where it passes through a surface's pole or along its seam): such "
@@ -432,7 +462,7 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     Entity::Delete_Multiple(&left);
     results->Clear();
     *newGeometry = made.Existing();
-    return same ? Error::Incomplete_intersection : checked;
+    return same || misplaced ? Error::Incomplete_intersection : checked;
   }
   if (interact)
   {

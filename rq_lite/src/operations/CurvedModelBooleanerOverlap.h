@@ -20,6 +20,9 @@
 #ifndef RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANEROVERLAP_H
 #define RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANEROVERLAP_H
 
+#include "rq/base/Array.h"
+#include "rq/base/Vector3D.h"
+
 namespace RQ
 {
 class CurvedEdge;
@@ -58,6 +61,9 @@ struct CurvedModelBooleanerOverlap
   // fails. Null when no face has samples on both sides: the models are disjoint, one
   // holds the other, or they only touch.
   static RQ::CurvedFace const* Models_Find_CrossingFace(RQ::CurvedModel const* model, RQ::CurvedModel const* tool);
+  // The points of the face on a 7 x 7 grid over its surface box (cell centres), those
+  // inside the face; none when its surface or its limits cannot be had.
+  static RQ::Array<RQ::Vector3D> Face_Samples(RQ::CurvedFace const* face);
 };
 
 #endif

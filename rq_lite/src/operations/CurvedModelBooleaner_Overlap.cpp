@@ -281,8 +281,10 @@ namespace
 // Samples across the face's surface box, kept where they lie inside the face.
 constexpr int CrossingGridSide = 7;
 
+} // namespace
+
 // The points of the face's sample grid (see CurvedModelBooleanerOverlap.h).
-RQ::Array<Vector3D> Face_Samples(CurvedFace const* face)
+RQ::Array<Vector3D> CurvedModelBooleanerOverlap::Face_Samples(CurvedFace const* face)
 {
   RQ::Array<Vector3D> points;
   Surface const* const surface = face->Inquire_Surface(nullptr);
@@ -301,6 +303,9 @@ RQ::Array<Vector3D> Face_Samples(CurvedFace const* face)
   return points;
 }
 
+namespace
+{
+
 // The first face of `model` with samples both inside and outside `other`.
 CurvedFace const* Find_CrossingFace(CurvedModel const* model, CurvedModel const* other)
 {
@@ -308,7 +313,7 @@ CurvedFace const* Find_CrossingFace(CurvedModel const* model, CurvedModel const*
   Curved_Faces(model, &faces);
   for (int i = 0; i < faces.Size(); i++)
   {
-    RQ::Array<Vector3D> const points = Face_Samples(faces[i]);
+    RQ::Array<Vector3D> const points = CurvedModelBooleanerOverlap::Face_Samples(faces[i]);
     if (points.Size() < 2)
       continue;
     RQ::Array<RQ::IsectProjPoint> hits;

@@ -564,6 +564,66 @@ bool Reference_Consistent(Operand const& a, Operand const& b, BooleanOp op, Topo
   return std::fabs(vf + vc - va - vb) <= bound && std::fabs(vs + vc - va) <= bound;
 }
 
+// The result against what the operands' own classifications give, where ours and the
+// reference disagree: a dense seeded grid over both operands' box, each point classified
+// against both operand shapes (BRepClass3d_SolidClassifier, the primitives' and the
+// import's own exact shapes), the expected side taken from the operation, and compared
+// with the result's classification and the reference result's (points within 2e-3 of
+// the box's size from a boundary skipped). Answers the first point where the result is
+// on the wrong side (empty when none is); `referenceWrong` tells whether the reference
+// result is on the wrong side of some point.
+std::string Judge_ByOperands(EntityList<CurvedModel> const& results, TopoDS_Shape const& reference,
+                             Operand const& a, Operand const& b, BooleanOp op, bool* referenceWrong)
+{
+  *referenceWrong = false;
+  Bnd_Box bounds;
+  BRepBndLib::Add(a.shape, bounds);
+  BRepBndLib::Add(b.shape, bounds);
+  double x0, y0, z0, x1, y1, z1;
+  bounds.Get(x0, y0, z0, x1, y1, z1);
+  double const margin = 2e-3 * std::max({x1 - x0, y1 - y0, z1 - z0});
+  std::mt19937_64 random(20261231);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  RQ::Array<RQ::Vector3D> points;
+  std::vector<int> expected;
+  for (int k = 0; k < 3000; k++)
+  {
+    gp_Pnt const p(x0 + unit(random) * (x1 - x0), y0 + unit(random) * (y1 - y0), z0 + unit(random) * (z1 - z0));
+    int const inA = Reference_Side(a.shape, p, margin), inB = Reference_Side(b.shape, p, margin);
+    if (inA < 0 || inB < 0)
+      continue;
+    bool const inside = op == RQ::Union ? (inA || inB) : op == RQ::Intersection ? (inA && inB) : (inA && !inB);
+    int const inReference = Reference_Side(reference, p, margin);
+    if (inReference >= 0 && inReference != (inside ? 1 : 0))
+      *referenceWrong = true;
+    points.Append(RQ::Vector3D(p.X(), p.Y(), p.Z()));
+    expected.push_back(inside ? 1 : 0);
+  }
+  std::vector<int> ours(expected.size(), 0);
+  for (int i = 0; i < results.Size(); i++)
+  {
+    RQ::Array<RQ::IsectProjPoint> hits;
+    RQ::Array<RQ::SetClassification> classes;
+    if (results[i]->Classify_Coords(points, hits, classes) != Error::No_errors || classes.Size() != points.Size())
+      return "its point classification failed";
+    for (int k = 0; k < points.Size(); k++)
+      if (classes[k] == RQ::SetClassification_In)
+        ours[k] = 1;
+      else if (classes[k] == RQ::SetClassification_On && ours[k] == 0)
+        ours[k] = -1;
+  }
+  for (std::size_t k = 0; k < expected.size(); k++)
+    if (ours[k] >= 0 && ours[k] != expected[k])
+    {
+      std::ostringstream text;
+      RQ::Vector3D const& p = points[static_cast<int>(k)];
+      text << "the point (" << p.X() << ", " << p.Y() << ", " << p.Z() << ") is " << (ours[k] ? "inside" : "outside")
+           << " the result and " << (expected[k] ? "inside" : "outside") << " what the operands give";
+      return text.str();
+    }
+  return std::string();
+}
+
 std::string Format(char const* what, double ours, double theirs, double bound)
 {
   std::ostringstream text;
@@ -737,10 +797,16 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
     why = Compare_Points(results, report.reference, a, b, random);
   if (!why.empty())
   {
-    // A disagreement counts only where OpenCASCADE's own three results are consistent.
-    report.kind = Reference_Consistent(a, b, op, report.reference, volumeBound) ? OperationReport::WrongSuccess
-                                                          : OperationReport::ReferenceFailed;
-    report.why = why;
+    // A disagreement counts where the result is on the wrong side of a point of the dense
+    // grid, and otherwise only where OpenCASCADE's result is on the right side of every
+    // such point and its own three results are consistent.
+    bool referenceWrong = false;
+    std::string const misplaced = Judge_ByOperands(results, report.reference, a, b, op, &referenceWrong);
+    report.kind = !misplaced.empty() ? OperationReport::WrongSuccess
+                  : !referenceWrong && Reference_Consistent(a, b, op, report.reference, volumeBound)
+                    ? OperationReport::WrongSuccess
+                    : OperationReport::ReferenceFailed;
+    report.why = misplaced.empty() ? why : why + "; " + misplaced;
     return report;
   }
   report.kind = OperationReport::Agreed;
@@ -1200,22 +1266,26 @@ ReferenceVerdict Check_BooleanPair(ReferenceSolid const& first, ReferenceSolid c
     auto make = [&scene](ReferenceSolid const& s) {
       std::vector<double> d = s.data;
       d.resize(8, 0.0);
+      gp_Trsf t;
+      if (s.place.size() == 12)
+        t.SetValues(s.place[0], s.place[1], s.place[2], s.place[3], s.place[4], s.place[5], s.place[6], s.place[7],
+                    s.place[8], s.place[9], s.place[10], s.place[11]);
       switch (s.kind)
       {
       case ReferenceSolid::Box:
-        return scene.Box(gp_Pnt(d[0], d[1], d[2]), gp_Vec(d[3], d[4], d[5]));
+        return scene.Box(gp_Pnt(d[0], d[1], d[2]), gp_Vec(d[3], d[4], d[5]), t);
       case ReferenceSolid::Cylinder:
-        return scene.Cylinder(gp_Pnt(d[0], d[1], d[2]), gp_Pnt(d[3], d[4], d[5]), d[6]);
+        return scene.Cylinder(gp_Pnt(d[0], d[1], d[2]), gp_Pnt(d[3], d[4], d[5]), d[6], t);
       case ReferenceSolid::Cone:
-        return scene.Cone(gp_Pnt(d[0], d[1], d[2]), gp_Pnt(d[3], d[4], d[5]), d[6]);
+        return scene.Cone(gp_Pnt(d[0], d[1], d[2]), gp_Pnt(d[3], d[4], d[5]), d[6], t);
       case ReferenceSolid::Sphere:
-        return scene.Sphere(gp_Pnt(d[0], d[1], d[2]), d[3]);
+        return scene.Sphere(gp_Pnt(d[0], d[1], d[2]), d[3], t);
       case ReferenceSolid::Torus:
-        return scene.Torus(gp_Pnt(d[0], d[1], d[2]), gp_Dir(d[3], d[4], d[5]), d[6], d[7]);
+        return scene.Torus(gp_Pnt(d[0], d[1], d[2]), gp_Dir(d[3], d[4], d[5]), d[6], d[7], t);
       case ReferenceSolid::Drilled:
-        return scene.Drilled();
+        return scene.Drilled(t);
       default:
-        return scene.Filleted();
+        return scene.Filleted(t);
       }
     };
     std::vector<Solid> const solids = {make(first), make(second)};

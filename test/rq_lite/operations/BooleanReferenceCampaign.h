@@ -11,6 +11,11 @@
 // and 40 random points over both operands' box classified against the reference result
 // (BRepClass3d_SolidClassifier; points within 2e-3 of the box's size from its boundary
 // skipped). The library's measures are taken at the default model size (see the source).
+// Where a success disagrees, 3000 points of a seeded grid are classified against both
+// operand shapes and the side the operation gives them is the judge: a result on the
+// wrong side of one is wrong; otherwise the disagreement counts only where OpenCASCADE's
+// result is on the right side of every such point and its union, intersection and
+// subtraction add up (else its Boolean failed, as on some pairs of tori).
 //
 // Counted as failures: a success whose result disagrees with the reference or fails its
 // integrity check, or that answers "no interaction" where the solids' boundaries cross; a
@@ -61,8 +66,9 @@ struct BooleanReferenceTally
   std::size_t Failures() const { return wrongSuccess + changedOperand + internalMessage; }
 };
 
-// A solid of a kept case: a kind and its kernel data (KV_makeSolidBody's values; the
-// blocks take none).
+// A solid of a kept case: a kind, its kernel data (KV_makeSolidBody's values; the
+// blocks take none) and the placement it is moved by (none, or the 3 x 4 matrix row by
+// row, as the campaign's turns place its solids).
 struct ReferenceSolid
 {
   enum Kind
@@ -76,6 +82,7 @@ struct ReferenceSolid
     Filleted    // the unit box with its vertical and top edges rounded
   } kind;
   std::vector<double> data;
+  std::vector<double> place{};
 };
 
 // What one Boolean (0 union, 1 intersection, 2 subtraction) of two solids at a model size

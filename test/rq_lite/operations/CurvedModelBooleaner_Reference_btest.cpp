@@ -2,7 +2,9 @@
 // seed (BooleanReferenceCampaign), which must find no wrong success, no failure that
 // changes an operand and no failure that does not say why; and the placements it found
 // wrong, kept as a table: each Boolean either agrees with the reference or fails, says
-// why and leaves both operands as they were.
+// why and leaves both operands as they were; the message of a result face found on the
+// wrong side of the other operand; and a pair of tori whose reference union is wrong by
+// OpenCASCADE's own classification of its operands, which is not counted against ours.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -96,6 +98,22 @@ std::vector<PairCase> PairCases()
      1000.0, 1e-6, false},
     {"ShallowCut1em2AtDefaultSize", UnitBox, {ReferenceSolid::Cylinder, {0.2, 0.5, 1.19, 0.8, 0.5, 1.19, 0.2}},
      1000.0, 1e-6, false},
+    // A torus centred on the box's corner (1, 1, 0), its axis along the corner's vertical
+    // edge (turned there from the corner (1, 1, 1)): the three Booleans were answered 0
+    // with a result of no volume.
+    {"TorusOnCornerAtSize1", UnitBox,
+     {ReferenceSolid::Torus,
+      {1, 1, 1, 1, 0, 0, 0.22731386396743394, 0.094024824876831226},
+      {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 1}},
+     1.0, 1e-5, false},
+    // A sphere centred on the drilled block's corner (0, 1, 1) (turned there from the
+    // corner (1, 1, 1)): the three Booleans were answered 0 with the block unchanged (its
+    // measure, not converging along the drill's knot lines, was not compared).
+    {"SphereOnDrilledBlockCornerAtSize1", {ReferenceSolid::Drilled, {}},
+     {ReferenceSolid::Sphere,
+      {1, 1, 1, 0.19051409916940545},
+      {1.1102230246251565e-16, -1, 0, 1, 1, 1.1102230246251565e-16, 0, 0, 0, 0, 1, 0}},
+     1.0, 1e-4, false},
   };
 }
 
@@ -113,6 +131,47 @@ TEST(BooleanReferenceCoincident, IdenticalSolidsAnswerOverlappingSurfaces)
       EXPECT_EQ(v.kind, ReferenceVerdict::Refused) << Describe(v);
       EXPECT_EQ(v.status, 2062) << Describe(v);
     }
+}
+
+// The torus centred on the box's corner at model size 1: its seam lies in the box's
+// faces and the imprint misses part of the intersection; every operation fails with
+// 2080, saying that a face of the result lies on the wrong side of the other operand.
+TEST(BooleanReferenceSides, AResultFaceOnTheWrongSideFailsSayingSo)
+{
+  ReferenceSolid const torus{ReferenceSolid::Torus,
+                             {1, 1, 1, 1, 0, 0, 0.22731386396743394, 0.094024824876831226},
+                             {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 1}};
+  for (int op = 0; op < 3; op++)
+  {
+    SCOPED_TRACE(Ops[op]);
+    ReferenceVerdict const v = RQTest::Check_BooleanPair(UnitBox, torus, op, 1.0, 1e-5);
+    EXPECT_EQ(v.kind, ReferenceVerdict::Refused) << Describe(v);
+    EXPECT_EQ(v.status, 2080);
+    EXPECT_EQ(v.why, "CurvedModelBooleaner::Model_Boolean:  A face of the result lies on the wrong side of the other "
+                     "operand: part of their intersection was not found or a piece was kept on the wrong side (as "
+                     "where the intersection passes through a surface's pole or along its seam): such Booleans are "
+                     "not supported!");
+  }
+}
+
+// Two tori whose union OpenCASCADE gets wrong (points inside the smaller torus are
+// outside its union, by its own classification of the tori) at model size 1: ours holds
+// those points, and the disagreement is the reference's, not a wrong success.
+TEST(BooleanReferenceJudge, AReferenceOnTheWrongSideOfItsOperandsIsNotTheJudge)
+{
+  ReferenceSolid const large{ReferenceSolid::Torus,
+                             {0.5, 0.5, 0.5, 0, 0, 1, 0.45354510831879746, 0.26383714842894868},
+                             {0.68573275587679672, -0.014256621814402265, -0.72771377357588507, 0.52811881975674524,
+                              -0.16124642778061504, 0.97198930119317795, -0.17098651377810015, 0.18012182018276862,
+                              0.70976769230897252, 0.23459229974668527, 0.66422607285016833, -0.30429303245291306}};
+  ReferenceSolid const small{ReferenceSolid::Torus,
+                             {0.71662545985229631, 0.84664052416082247, 0.89902378750866352, 0, 0, 1,
+                              0.21818829660199254, 0.069456442809877339},
+                             {0.98845015629049882, 0.12348177630507072, 0.08785521868297276, -0.17525169520845918,
+                              -0.14404420876078416, 0.94567227850629898, 0.29147076626513435, -0.11281735429158624,
+                              -0.047090916871177155, -0.30075935992957792, 0.95253674625338336, 0.33105220624549292}};
+  ReferenceVerdict const v = RQTest::Check_BooleanPair(large, small, 0, 1.0, 1e-4);
+  EXPECT_TRUE(v.kind == ReferenceVerdict::Agreed || v.kind == ReferenceVerdict::ReferenceFailed) << Describe(v);
 }
 
 // Operands that only touch or that share a curved surface: coaxial cylinders of one

@@ -43,7 +43,20 @@
 // Nor is a result that fails its integrity check (Check_Integrity at level 0): the
 // results go and the check's status is answered, with the error "CurvedModelBooleaner::
 // Model_Boolean:  The result fails its integrity check (status %d): the intersection of
-// the operands was not imprinted whole!\n" after the check's own messages. When the trimming
+// the operands was not imprinted whole!\n" after the check's own messages. Nor is a
+// result with a face on the wrong side of the other operand (a face of either operand
+// kept outside the other by an intersection, inside it by a union, a face of the first
+// inside the second or of the second outside the first by a subtraction): each result
+// face is sampled on a 7 x 7 grid over its surface box, the samples on exactly one
+// operand's boundary are classified against the other, and one on the wrong side
+// farther than ten times the imprint tolerance, ten times LargeSamePoint_ and 1e-3 of the
+// operands' largest box side from the other's boundary makes the results go and 2080 be
+// answered, with the error "CurvedModelBooleaner::Model_Boolean:  A face of the result
+// lies on the wrong side of the other operand: part of their intersection was not found
+// or a piece was kept on the wrong side (as where the intersection passes through a
+// surface's pole or along its seam): such Booleans are not supported!\n". The volumes of
+// the test above count when their integration did not converge everywhere (2054, along a
+// B-spline surface's knot lines) as well. When the trimming
 // keeps nothing of the first model the result is empty as well, both operands are deleted
 // and the kept pieces of the second's copy stay in its database unlisted. On failure the
 // copies and every piece made of them are deleted, the operands are untouched, and the

@@ -1,0 +1,43 @@
+// CurvedModelBooleanerSides: the check of a curved model Boolean's result against its
+// untouched operands, private to the operations layer. Every face of a result lies on the
+// boundary of one operand and keeps the side of the other that the operation asks for:
+//
+//   Union         a face of either operand outside the other
+//   Intersection  a face of either operand inside the other
+//   Subtraction   a face of the first outside the second, of the second inside the first
+//
+// A face with a point on the wrong side was kept whole where the imprint missed part of
+// the intersection, or was kept on the wrong side by the trimming: the result is wrong.
+//
+// Each result face is sampled on the grid of CurvedModelBooleanerOverlap::Face_Samples;
+// the samples are classified against both operands (CurvedModel::Classify_Coords). A
+// sample on exactly one operand's boundary is judged against the other; samples on both
+// or on neither decide nothing. A sample on the wrong side counts only when it lies
+// farther than `margin` from the other operand's boundary (its closest point through a
+// projection tree of the other's sheets), so that the imprint's displacement of the
+// intersection curves, within its tolerance, is no fault. A classification or a distance
+// that cannot be had decides nothing. The models are only read; one thread on all of them.
+#ifndef RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANERSIDES_H
+#define RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANERSIDES_H
+
+#include "rq/curved/BooleanOp.h"
+#include "rq/object/EntityList.h"
+
+namespace RQ
+{
+class CurvedFace;
+class CurvedModel;
+} // namespace RQ
+
+struct CurvedModelBooleanerSides
+{
+  CurvedModelBooleanerSides() = delete;
+
+  // The first face of the results (in result order, then face order) with a sample on
+  // the wrong side of the other operand (see above); null when every face keeps its side.
+  static RQ::CurvedFace const* Results_Find_MisplacedFace(RQ::EntityList<RQ::CurvedModel> const& results,
+                                                         RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
+                                                         RQ::BooleanOp op, double margin);
+};
+
+#endif

@@ -1,0 +1,129 @@
+// CurvedModelBooleanerSides: samples a Boolean's result faces and classifies them against
+// both operands, to find a face kept on the wrong side of the other operand.
+#include "CurvedModelBooleanerSides.h"
+
+#include "CurvedModelBooleanerOverlap.h"
+
+#include "rq/base/Array.h"
+#include "rq/base/SetClassification.h"
+#include "rq/base/Vector3D.h"
+#include "rq/curved/CurvedFace.h"
+#include "rq/curved/CurvedModel.h"
+#include "rq/curved/TopologyProjectionBSPTreeWrapper.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/topology/Face.h"
+#include "rq/topology/Sheet.h"
+
+using RQ::CurvedFace;
+using RQ::CurvedModel;
+using RQ::Error;
+using RQ::SetClassification;
+using RQ::Vector3D;
+
+namespace
+{
+
+// The side of the other operand that the operation keeps of a face of the first operand
+// (fromModel) or of the second: inside (true) or outside.
+bool Kept_Inside(RQ::BooleanOp op, bool fromModel)
+{
+  switch (op)
+  {
+  case RQ::Intersection:
+    return true;
+  case RQ::Subtraction:
+    return !fromModel;
+  default:
+    return false;
+  }
+}
+
+// The distance from the points to a model's boundary, through one projection tree of its
+// sheets; false when the tree or a distance cannot be had.
+class BoundaryDistance
+{
+public:
+  explicit BoundaryDistance(CurvedModel const* model) : tree_(false, false)
+  {
+    RQ::EntityList<RQ::Sheet> sheets;
+    model->Inquire_Sheets(&sheets, nullptr);
+    for (int i = 0; i < sheets.Size() && ready_; i++)
+      ready_ = TopologyProjectionBSPTreeWrapper::Add_Entity(&tree_, sheets[i]) == Error::No_errors;
+    ready_ = ready_ && sheets.Size() > 0 && tree_.Build_BSPTree(0, 0) == Error::No_errors;
+  }
+  BoundaryDistance(BoundaryDistance const&) = delete;
+  BoundaryDistance& operator=(BoundaryDistance const&) = delete;
+
+  bool Compute(Vector3D const& point, double* distance) const
+  {
+    if (!ready_)
+      return false;
+    RQ::IsectProjPoint closest;
+    if (tree_.Compute_CoordMinimumDistance(point, nullptr, nullptr, &closest) != Error::No_errors ||
+        !closest.end1.Valid())
+      return false;
+    *distance = closest.end1.P.Distance(point);
+    return true;
+  }
+
+private:
+  ProjectionBSPTree tree_;
+  bool ready_ = true;
+};
+
+bool Classify(CurvedModel const* model, RQ::Array<Vector3D> const& points, RQ::Array<SetClassification>* classes)
+{
+  RQ::Array<RQ::IsectProjPoint> hits;
+  return model->Classify_Coords(points, hits, *classes) == Error::No_errors && classes->Size() == points.Size();
+}
+
+} // namespace
+
+CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::EntityList<CurvedModel> const& results,
+                                                                       CurvedModel const* model,
+                                                                       CurvedModel const* tool, RQ::BooleanOp op,
+                                                                       double margin)
+{
+  if (!model || !tool)
+    return nullptr;
+  // Every sample of every result face, with the face it came from.
+  RQ::Array<Vector3D> points;
+  RQ::EntityList<CurvedFace> owners;
+  for (int r = 0; r < results.Size(); r++)
+  {
+    RQ::EntityList<RQ::Face> faces;
+    results[r]->Inquire_Faces(&faces, nullptr);
+    for (int f = 0; f < faces.Size(); f++)
+      if (CurvedFace const* const face = CurvedFace::Downcast(faces[f]))
+      {
+        RQ::Array<Vector3D> const samples = CurvedModelBooleanerOverlap::Face_Samples(face);
+        for (int k = 0; k < samples.Size(); k++)
+        {
+          points.Append(samples[k]);
+          owners.Append(const_cast<CurvedFace*>(face));
+        }
+      }
+  }
+  if (points.Size() == 0)
+    return nullptr;
+  RQ::Array<SetClassification> inModel, inTool;
+  if (!Classify(model, points, &inModel) || !Classify(tool, points, &inTool))
+    return nullptr;
+  BoundaryDistance const toModel(model), toTool(tool);
+  for (int k = 0; k < points.Size(); k++)
+  {
+    bool const onModel = inModel[k] == RQ::SetClassification_On;
+    bool const onTool = inTool[k] == RQ::SetClassification_On;
+    if (onModel == onTool)
+      continue;
+    SetClassification const side = onModel ? inTool[k] : inModel[k];
+    bool const wanted = Kept_Inside(op, onModel);
+    if ((side == RQ::SetClassification_In) == wanted)
+      continue;
+    double distance = 0.0;
+    if ((onModel ? toTool : toModel).Compute(points[k], &distance) && distance > margin)
+      return owners[k];
+  }
+  return nullptr;
+}
