@@ -96,10 +96,7 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
   function.Inquire_Limits(&limits);
   BSplineCurve const* const bspline = BSplineCurve::Downcast(curve);
   int const degrees[2] = {bspline ? std::max(3, bspline->bsplineData.degree[0]) : 3, 0};
-  // The fit checks its deviation at samples: it aims at four fifths of the tolerance so
-  // that the deviation between them stays within the tolerance the curve carries.
-  double const aimed = 0.8 * tolerance;
-  function.ComputeTol2D(aimed);
+  function.ComputeTol2D(tolerance);
   function.Assign_ParameterSpaceOutput(true);
   if (error != Error::No_errors)
     return error;
@@ -108,7 +105,7 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
   double deviation = 0.0;
   double modelDeviation = 0.0;
   error = BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
-      &function, surface, degrees, &limits, function.Inquire_Tol2D(), aimed, NormalProjectionFitOptions(),
+      &function, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance, NormalProjectionFitOptions(),
       &fitted, &deviation, &modelDeviation);
   BSplineCurve* const fittedCurve = fitted ? BSplineCurve::Downcast(fitted->owner) : nullptr;
   // The fitted curve is held here until a parameter-space curve binds it; it is deleted

@@ -52,10 +52,8 @@ public:
   // `result` is emptied first. Steps: CurveOnSurfCoarseMapping::Generate_Mapping (its error
   // is returned at once); the fitting function over the mapping (a tree error is
   // remembered); the fit of degree max(3, the B-spline curve's degree) (3 for any other
-  // curve) over the curve's limits, to the mapping's 2-D tolerance for 0.8 x `tolerance`
-  // and to 0.8 x `tolerance` in model space (the fit checks its deviation at samples; the
-  // margin keeps the deviation between them within `tolerance`), split at the curve's
-  // discontinuities; then
+  // curve) over the curve's limits, to the mapping's 2-D tolerance for `tolerance` and to
+  // `tolerance` in model space, split at the curve's discontinuities; then
   // Convert_NormalProjectionCurves of the one record {surface, fitted curve, curve} with
   // `tolerance`. On success `result` holds exactly one PSpaceCurve. The first error met is
   // returned; a failed conversion deletes the curves it made and then the fitted curve,
