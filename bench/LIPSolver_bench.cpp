@@ -69,8 +69,8 @@
 //                                    the case's own length times 2, 4/3, 1 and 0.75:
 //                                    the wing's tessellation refined, the box's and the
 //                                    wake's faces keep their own (the sample wing,
-//                                    examples/wing/wing.case: about 215k to 523k DOFs,
-//                                    up to about 4.2 GB)
+//                                    examples/wing/wing.case: about 194k to 453k DOFs,
+//                                    up to about 3.6 GB)
 //   LIPSolver_bench [--model <model.kvm> <case file>] --repeat k [--sweep | length ...]
 //                                    k runs of each size, each phase's least count kept
 //                                    (in each measure independently; the other figures
@@ -195,7 +195,7 @@ const char* const shortNames[] = {"tessellation", "volume mesh", "TetGen", "wake
 const Figure ourPhases[] = {Tessellation, WakeGrid, Fields, Pattern, Assembly, FirstOwn, DerivativesOwn};
 
 // The sweep of a model case: its own maximum edge length times these (the sample wing:
-// about 215k, 272k, 407k and 523k DOFs).
+// about 194k, 253k, 335k and 453k DOFs).
 const double sweepFactors[] = {2, 4.0 / 3, 1, 0.75};
 
 struct OrderingCase
