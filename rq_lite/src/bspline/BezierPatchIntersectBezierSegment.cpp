@@ -204,7 +204,7 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
 {
   Range_ = range;
   Solve();
-  if (!Inquire_Abandoned() || depth >= (Inquire_PassesExceeded() ? MaxRangeSplits : MaxSingularRangeSplits))
+  if (!Inquire_PassesExceeded() || depth >= MaxRangeSplits)
     return;
   double const middle = range.Interpolate(0.5);
   Solve_Range(Interval(range.Min(), middle), depth + 1);

@@ -69,10 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
     // Two curves of size 0.01 whose crossing came back 4.5e-4 away (262): mended with the
     // roots.
     FamilyRun{"curve_curve", 3000, {}},
-    // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing was
-    // lost (684, 686, 882, 1056, 1570, 1717, 2646): found since the solver's singular
-    // limit splits the piece's range.
-    FamilyRun{"curve_surface", 3000, {}},
+    // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing is
+    // lost (684, 686, 882, 1056, 1570, 1717, 2646; at seed 20261231 also 71, 1835, 3990):
+    // the singular Jacobians at the pole end the solve of the patch and its piece, and the
+    // other crossing in that patch goes with it. Splitting the piece's range after such an
+    // end finds it, but a piece tangent to or lying in a patch is singular all along and
+    // its halves repeat it hundreds of times (Booleans of touching faces ran for minutes),
+    // so the fault stays open until the solver tells a singular point from a singular
+    // piece.
+    FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
     // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
     // curves lost on small cases (4, 94, 140, 161, 258) are mended. Still open: a branch
     // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
@@ -102,14 +107,11 @@ TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
   }
 }
 
-// Lines through a pole of a large sphere, the second crossing anywhere on the sphere: the
-// singular Jacobians at the pole ended the solve of the patch silently (no pass limit was
-// reached, so the piece's range was not split) and the other crossing in that patch was
-// lost. And a line along the axis through both poles: an iteration that diverged far
-// outside the patch (16 off the sphere) was recorded as a third crossing.
-TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleStillFindsTheOtherCrossingsAndNoFalseOne)
+// A line along a sphere's axis through both poles: an iteration that diverged far outside
+// the patch (16 off the sphere) was recorded as a third crossing.
+TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleRecordsNoFalseCrossing)
 {
-  for (std::size_t index : {71u, 1835u, 3990u, 9174u})
+  for (std::size_t index : {9174u})
   {
     FamilyResult const result = RunFamily("curve_surface", 20261231, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;

@@ -11,12 +11,12 @@
 // owning its B-spline), end 2 on the input piece (C(t), t, its geometry); the distance is
 // |S - C|; records are added with IsectProjPoint::Append_If_Unique at
 // Tolerance::SamePoint_; an iteration that ends farther apart than that, or outside the
-// patch or the range searched, records nothing. A solve that leaves boxes unsearched (at
-// the pass limit or at the solver's limit of singular Jacobians: a singular corner, such
-// as a sphere's pole that the piece passes through, can take every pass) is run again on
-// each half of the piece's range, down to MaxRangeSplits halvings (MaxSingularRangeSplits
-// after singular Jacobians), so that the crossings elsewhere on the piece are still
-// found. A piece lying in the patch has a continuum of
+// patch or the range searched, records nothing. A solve that ends at the pass limit (a
+// singular corner, such as a sphere's pole that the piece passes through, can take every
+// pass) is run again on each half of the piece's range, down to MaxRangeSplits halvings,
+// so that the crossings elsewhere on the piece are still found (one ended by the solver's
+// limit of singular Jacobians is not: a piece tangent to or lying in the patch is singular
+// all along, and its halves would repeat it hundreds of times). A piece lying in the patch has a continuum of
 // solutions: the solve ends at the solver's limits with their warnings, keeping what it
 // recorded.
 //
@@ -45,10 +45,6 @@ class BezierPatchIntersectBezierSegment : public RQ::NonLinearSystem
 public:
   static constexpr int NumBoxes = 50;
   static constexpr int MaxRangeSplits = 8;
-  // Halvings of a piece whose solve the singular Jacobians ended: a singular point (a
-  // pole) lies in one half, so a few halvings free the rest of the piece; a piece tangent
-  // to or lying in the patch is singular all along, and more halvings only repeat it.
-  static constexpr int MaxSingularRangeSplits = 5;
 
   ~BezierPatchIntersectBezierSegment() override;
 
@@ -70,8 +66,8 @@ private:
   BezierPatchIntersectBezierSegment();
   static BezierPatchIntersectBezierSegment* Obtain();
   bool Resize_BezierStacks();
-  // Solves over `range` of the piece, then over its halves while the solve leaves boxes
-  // unsearched and depth < MaxRangeSplits.
+  // Solves over `range` of the piece, then over its halves while the solve ends at the
+  // pass limit and depth < MaxRangeSplits.
   void Solve_Range(RQ::Interval const& range, int depth);
 
   std::unique_ptr<BezierStack> PatchStack_;
