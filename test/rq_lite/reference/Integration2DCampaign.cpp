@@ -23,18 +23,6 @@ namespace MeasuresCampaign
 namespace
 {
 
-using Random = std::mt19937_64;
-
-double Uniform(Random& random, double low, double high)
-{
-  return std::uniform_real_distribution<double>(low, high)(random);
-}
-
-double LogUniform(Random& random, double low, double high)
-{
-  return std::pow(10.0, Uniform(random, low, high));
-}
-
 // c0 + c1 x + c2 y + c3 x^2 + c4 x y + c5 y^2.
 struct Quadratic
 {

@@ -49,18 +49,6 @@ namespace
 
 using RQ::MassProperties;
 using RQ::Vector3D;
-using Random = std::mt19937_64;
-
-double Uniform(Random& random, double low, double high)
-{
-  return std::uniform_real_distribution<double>(low, high)(random);
-}
-
-double LogUniform(Random& random, double low, double high)
-{
-  return std::pow(10.0, Uniform(random, low, high));
-}
-
 double const kDegree = M_PI / 180.0;
 
 // The nodes and weights of n-point Gauss-Legendre on [-1, 1] (Newton on P_n).

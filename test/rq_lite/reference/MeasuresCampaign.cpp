@@ -27,19 +27,6 @@ namespace MeasuresCampaign
 namespace
 {
 
-using Random = std::mt19937_64;
-
-double Uniform(Random& random, double low, double high)
-{
-  return std::uniform_real_distribution<double>(low, high)(random);
-}
-
-// 10^u, u uniform in [low, high].
-double LogUniform(Random& random, double low, double high)
-{
-  return std::pow(10.0, Uniform(random, low, high));
-}
-
 std::string Numbers(std::vector<double> const& values)
 {
   std::ostringstream text;

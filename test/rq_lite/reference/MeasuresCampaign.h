@@ -5,9 +5,11 @@
 // the stream with the seed, the index and the input in a form a kept test can replay.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,20 @@
 
 namespace MeasuresCampaign
 {
+
+// The campaigns' seeded draws.
+using Random = std::mt19937_64;
+
+inline double Uniform(Random& random, double low, double high)
+{
+  return std::uniform_real_distribution<double>(low, high)(random);
+}
+
+// 10^u, u uniform in [low, high].
+inline double LogUniform(Random& random, double low, double high)
+{
+  return std::pow(10.0, Uniform(random, low, high));
+}
 
 struct Outcome
 {

@@ -35,18 +35,6 @@ namespace MeasuresCampaign
 namespace
 {
 
-using Random = std::mt19937_64;
-
-double Uniform(Random& random, double low, double high)
-{
-  return std::uniform_real_distribution<double>(low, high)(random);
-}
-
-double LogUniform(Random& random, double low, double high)
-{
-  return std::pow(10.0, Uniform(random, low, high));
-}
-
 struct SplineCurve
 {
   int degree = 3;
