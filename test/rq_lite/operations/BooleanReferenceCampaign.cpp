@@ -564,6 +564,37 @@ bool Reference_Consistent(Operand const& a, Operand const& b, BooleanOp op, Topo
   return std::fabs(vf + vc - va - vb) <= bound && std::fabs(vs + vc - va) <= bound;
 }
 
+// The first of `points` that the results, classified together (a point on a result's
+// boundary and in no result is not judged), put on the other side than `expected` says
+// (1 inside, 0 outside), described against `judge`; empty when none.
+std::string Points_Disagree(EntityList<CurvedModel> const& results, RQ::Array<RQ::Vector3D> const& points,
+                            std::vector<int> const& expected, char const* judge)
+{
+  std::vector<int> inside(expected.size(), 0);
+  for (int i = 0; i < results.Size(); i++)
+  {
+    RQ::Array<RQ::IsectProjPoint> hits;
+    RQ::Array<RQ::SetClassification> classes;
+    if (results[i]->Classify_Coords(points, hits, classes) != Error::No_errors || classes.Size() != points.Size())
+      return "its point classification failed";
+    for (int k = 0; k < points.Size(); k++)
+      if (classes[k] == RQ::SetClassification_In)
+        inside[k] = 1;
+      else if (classes[k] == RQ::SetClassification_On && inside[k] == 0)
+        inside[k] = -1;
+  }
+  for (std::size_t k = 0; k < expected.size(); k++)
+    if (inside[k] >= 0 && inside[k] != expected[k])
+    {
+      std::ostringstream text;
+      RQ::Vector3D const& p = points[static_cast<int>(k)];
+      text << "the point (" << p.X() << ", " << p.Y() << ", " << p.Z() << ") is " << (inside[k] ? "inside" : "outside")
+           << " the result and " << (expected[k] ? "inside" : "outside") << " " << judge;
+      return text.str();
+    }
+  return std::string();
+}
+
 // The result against what the operands' own classifications give, where ours and the
 // reference disagree: a dense seeded grid over both operands' box, each point classified
 // against both operand shapes (BRepClass3d_SolidClassifier, the primitives' and the
@@ -599,29 +630,7 @@ std::string Judge_ByOperands(EntityList<CurvedModel> const& results, TopoDS_Shap
     points.Append(RQ::Vector3D(p.X(), p.Y(), p.Z()));
     expected.push_back(inside ? 1 : 0);
   }
-  std::vector<int> ours(expected.size(), 0);
-  for (int i = 0; i < results.Size(); i++)
-  {
-    RQ::Array<RQ::IsectProjPoint> hits;
-    RQ::Array<RQ::SetClassification> classes;
-    if (results[i]->Classify_Coords(points, hits, classes) != Error::No_errors || classes.Size() != points.Size())
-      return "its point classification failed";
-    for (int k = 0; k < points.Size(); k++)
-      if (classes[k] == RQ::SetClassification_In)
-        ours[k] = 1;
-      else if (classes[k] == RQ::SetClassification_On && ours[k] == 0)
-        ours[k] = -1;
-  }
-  for (std::size_t k = 0; k < expected.size(); k++)
-    if (ours[k] >= 0 && ours[k] != expected[k])
-    {
-      std::ostringstream text;
-      RQ::Vector3D const& p = points[static_cast<int>(k)];
-      text << "the point (" << p.X() << ", " << p.Y() << ", " << p.Z() << ") is " << (ours[k] ? "inside" : "outside")
-           << " the result and " << (expected[k] ? "inside" : "outside") << " what the operands give";
-      return text.str();
-    }
-  return std::string();
+  return Points_Disagree(results, points, expected, "what the operands give");
 }
 
 std::string Format(char const* what, double ours, double theirs, double bound)
@@ -655,30 +664,8 @@ std::string Compare_Points(EntityList<CurvedModel> const& results, TopoDS_Shape 
     points.Append(RQ::Vector3D(p.X(), p.Y(), p.Z()));
     expected.push_back(side);
   }
-  std::vector<int> inside(expected.size(), 0);
   std::srand(static_cast<unsigned>(random()));
-  for (int i = 0; i < results.Size(); i++)
-  {
-    RQ::Array<RQ::IsectProjPoint> hits;
-    RQ::Array<RQ::SetClassification> classes;
-    if (results[i]->Classify_Coords(points, hits, classes) != Error::No_errors || classes.Size() != points.Size())
-      return "its point classification failed";
-    for (int k = 0; k < points.Size(); k++)
-      if (classes[k] == RQ::SetClassification_In)
-        inside[k] = 1;
-      else if (classes[k] == RQ::SetClassification_On && inside[k] == 0)
-        inside[k] = -1;
-  }
-  for (std::size_t k = 0; k < expected.size(); k++)
-    if (inside[k] >= 0 && inside[k] != expected[k])
-    {
-      std::ostringstream text;
-      RQ::Vector3D const& p = points[static_cast<int>(k)];
-      text << "the point (" << p.X() << ", " << p.Y() << ", " << p.Z() << ") is " << (inside[k] ? "inside" : "outside")
-           << " the result and " << (expected[k] ? "inside" : "outside") << " the reference";
-      return text.str();
-    }
-  return std::string();
+  return Points_Disagree(results, points, expected, "the reference");
 }
 
 OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, BooleanOp op, double tolerance,
