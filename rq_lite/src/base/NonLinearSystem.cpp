@@ -62,7 +62,6 @@ bool NonLinearSystem::Solve()
   SingularCount_ = 0;
   Found_ = false;
   PassesExceeded_ = false;
-  Abandoned_ = false;
   InverseValid_ = false;
   Head_ = 0;
   if (Intervals_.empty())
@@ -95,7 +94,6 @@ bool NonLinearSystem::Solve()
     {
       ErrorLoggerBase::LogWarning(CharString("NonLinearSystem::Solve: NONLINEARSYSTEM_MAXPASSES exceeded\n"));
       PassesExceeded_ = true;
-      Abandoned_ = true;
       Head_ = -1;
     }
   }
@@ -264,10 +262,7 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
     if (++SingularCount_ <= MaxSingularInversions)
       SplitHeadInterval();
     else
-    {
-      Abandoned_ = true;
       Head_ = -1;
-    }
     return false;
   }
   InverseValid_ = true;
@@ -492,8 +487,6 @@ void NonLinearSystem::SplitHeadInterval()
 {
   if (Head_ >= MaxIntervals_ - 1)
   {
-    // A continuum of solutions (a piece lying in the patch) fills the boxes: splitting the
-    // range would meet it again in every half.
     ErrorLoggerBase::LogWarning(CharString("NonLinearSystem::Solve: MaxIntervals exceeded\n"));
     Head_ -= 1;
     return;

@@ -25,8 +25,6 @@
 //     "NonLinearSystem::Solve: Rejecting initial interval smaller than RadiusTol_!\n" and
 //     ends the search;
 //   - the 11th singular midpoint Jacobian of a solve ends it silently.
-// Inquire_Abandoned tells whether the last solve was ended by the pass limit or the
-// singular Jacobians (a full pool drops one box and goes on).
 //
 // When minimising, after each pass the two boxes on top of the stack are put in order of
 // their keys (lower bounds of the objective), smaller on top, and head boxes whose key
@@ -65,9 +63,6 @@ public:
   bool Solve();
   // Whether the last Solve ended at the pass limit with boxes left unsearched.
   bool Inquire_PassesExceeded() const { return PassesExceeded_; }
-  // Whether the last Solve dropped boxes unsearched: at the pass limit, at a full pool or
-  // at the singular-Jacobian limit (solutions in them may be missed).
-  bool Inquire_Abandoned() const { return Abandoned_; }
 
   // The function of a system of one variable and one function at x over a box, for the
   // Newton steps to call directly: it must give what the box's EvaluateF gives there.
@@ -110,7 +105,6 @@ protected:
   int Head_ = -1;
   bool Found_ = false;
   bool PassesExceeded_ = false;
-  bool Abandoned_ = false;
   double BestKey_ = 0.0;
   int NumVariables_;
   int NumFunctions_;
