@@ -4,7 +4,8 @@
 // status and message, and what the read made, which the caller owns, deletes cleanly one
 // entity at a time in UID order and in the reverse order. A seeded fuzz then reads
 // mutants of both files (bytes changed, cut, copied or dropped; records dropped, copied,
-// swapped or renamed) and deletes what each read left: no crash, no sanitizer report, and
+// swapped, renamed or renumbered; integer fields moved by one; links set to a record of
+// another class) and deletes what each read left: no crash, no sanitizer report, and
 // every read that succeeds hands out entities that pass their integrity check (or whose
 // findings are accepted by design) and delete cleanly.
 #include <gtest/gtest.h>
@@ -23,12 +24,16 @@
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curved/CurvedCubeSolid.h"
 #include "rq_lite/curved/CurvedTestFiles.h"
+#include "rq_lite/object/NativeFileMutants.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "src/tools/ScratchFolder.h"
 
 using RQ::Entity;
 using RQ::EntityList;
 using RQ::Error;
+using RQTest::Joined;
+using RQTest::Lines;
+using RQTest::XmlRecord;
 
 namespace
 {
@@ -82,63 +87,6 @@ WrittenFiles const& Written()
     return made;
   }();
   return files;
-}
-
-std::vector<std::string> Lines(std::string const& text)
-{
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size())
-  {
-    std::size_t const end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
-
-std::string Joined(std::vector<std::string> const& lines)
-{
-  std::string text;
-  for (std::string const& line : lines)
-    text += line + "\n";
-  return text;
-}
-
-// One record of an XML file: its class, its UID text, its header and footer lines.
-struct Record
-{
-  std::string name;
-  std::string uid;
-  std::size_t header;
-  std::size_t footer;
-};
-
-std::vector<Record> Records(std::vector<std::string> const& lines)
-{
-  std::vector<Record> records;
-  for (std::size_t i = 0; i < lines.size(); i++)
-  {
-    std::string const& line = lines[i];
-    std::size_t const space = line.find(" UID=\"");
-    if (line.size() < 2 || line[0] != '<' || line[1] == '/' || line[1] == '?' || space == std::string::npos)
-      continue;
-    std::string const name = line.substr(1, space - 1);
-    std::string const uid = line.substr(space + 6, line.find('"', space + 6) - space - 6);
-    std::size_t footer = i + 1;
-    while (footer < lines.size() && lines[footer] != "</" + name + ">")
-      footer++;
-    records.push_back({name, uid, i, footer});
-  }
-  return records;
-}
-
-Record const* First(std::vector<Record> const& records, std::string const& name)
-{
-  for (Record const& record : records)
-    if (record.name == name)
-      return &record;
-  return nullptr;
 }
 
 struct Outcome
@@ -245,12 +193,12 @@ TEST(CurvedModelMalformed, BothWrittenFilesReadBackWhole)
 TEST(CurvedModelMalformed, EachMutationFailsWithItsStatusAndMessage)
 {
   std::vector<std::string> const lines = Lines(Written().xml);
-  std::vector<Record> const records = Records(lines);
-  Record const* const model = First(records, "CurvedModel");
-  Record const* const vertex = First(records, "CurvedVertex");
-  Record const* const line = First(records, "Line");
-  Record const* const curve = First(records, "BSplineCurve");
-  Record const* const surface = First(records, "BSplineSurface");
+  std::vector<XmlRecord> const records = RQTest::XmlRecords(lines);
+  XmlRecord const* const model = RQTest::First(records, "CurvedModel");
+  XmlRecord const* const vertex = RQTest::First(records, "CurvedVertex");
+  XmlRecord const* const line = RQTest::First(records, "Line");
+  XmlRecord const* const curve = RQTest::First(records, "BSplineCurve");
+  XmlRecord const* const surface = RQTest::First(records, "BSplineSurface");
   ASSERT_TRUE(model && vertex && line && curve && surface);
   // The model's UIDs end its record: regions, strings, wire edges, wire vertices.
   std::size_t const modelStrings = model->footer - 3;
@@ -339,95 +287,6 @@ TEST(CurvedModelMalformed, EachMutationFailsWithItsStatusAndMessage)
   }
 }
 
-namespace
-{
-
-// A byte-level mutant: bytes changed, the file cut, a piece copied or dropped.
-std::string Mutate_Bytes(std::string bytes, std::mt19937& random)
-{
-  auto at = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(random); };
-  switch (std::uniform_int_distribution<int>(0, 3)(random))
-  {
-  case 0:
-    for (int n = std::uniform_int_distribution<int>(1, 4)(random); n > 0; n--)
-      bytes[at(bytes.size())] = static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
-    break;
-  case 1:
-    bytes.resize(at(bytes.size()));
-    break;
-  case 2:
-  {
-    std::size_t const from = at(bytes.size());
-    std::size_t const length = std::min<std::size_t>(bytes.size() - from, at(64) + 1);
-    bytes.insert(at(bytes.size()), bytes.substr(from, length));
-    break;
-  }
-  default:
-  {
-    std::size_t const from = at(bytes.size());
-    bytes.erase(from, at(64) + 1);
-    break;
-  }
-  }
-  return bytes;
-}
-
-// A record-level mutant of an XML file: a record dropped, copied, swapped with another
-// or renamed to another class of the file.
-std::string Mutate_Records(std::string const& text, std::mt19937& random)
-{
-  std::vector<std::string> lines = Lines(text);
-  std::vector<Record> const records = Records(lines);
-  auto pick = [&]() -> Record const& {
-    return records[std::uniform_int_distribution<std::size_t>(0, records.size() - 1)(random)];
-  };
-  Record const& a = pick();
-  Record const& b = pick();
-  auto body = [&](Record const& r) {
-    return std::vector<std::string>(lines.begin() + static_cast<long>(r.header),
-                                    lines.begin() + static_cast<long>(r.footer) + 1);
-  };
-  std::vector<std::string> out;
-  switch (std::uniform_int_distribution<int>(0, 3)(random))
-  {
-  case 0:
-    for (std::size_t i = 0; i < lines.size(); i++)
-      if (i < a.header || i > a.footer)
-        out.push_back(lines[i]);
-    break;
-  case 1:
-    out = lines;
-    {
-      std::vector<std::string> const copy = body(a);
-      out.insert(out.begin() + static_cast<long>(b.footer) + 1, copy.begin(), copy.end());
-    }
-    break;
-  case 2:
-  {
-    Record const& first = a.header < b.header ? a : b;
-    Record const& second = a.header < b.header ? b : a;
-    if (first.footer >= second.header)
-      return text;
-    out.assign(lines.begin(), lines.begin() + static_cast<long>(first.header));
-    for (auto const& part : {body(second),
-                             std::vector<std::string>(lines.begin() + static_cast<long>(first.footer) + 1,
-                                                      lines.begin() + static_cast<long>(second.header)),
-                             body(first)})
-      out.insert(out.end(), part.begin(), part.end());
-    out.insert(out.end(), lines.begin() + static_cast<long>(second.footer) + 1, lines.end());
-    break;
-  }
-  default:
-    out = lines;
-    out[a.header] = "<" + b.name + " UID=\"" + a.uid + "\">";
-    out[a.footer] = "</" + b.name + ">";
-    break;
-  }
-  return Joined(out);
-}
-
-} // namespace
-
 // Seeded mutants of both files; each read runs to its end and its reader is destroyed.
 // The count keeps the test to a few seconds in Release; the address sanitizer records a
 // full stack at every allocation, so a sanitized run reads the first quarter of them.
@@ -439,21 +298,6 @@ std::string Mutate_Records(std::string const& text, std::mt19937& random)
 // are accepted by design. Any other failing check of a successful read fails the test.
 TEST(CurvedModelMalformed, FuzzedFilesNeverCrashAndEverySuccessIsSound)
 {
-  // Parts of the first message of each accepted finding.
-  char const* const acceptedByDesign[] = {
-    "No valid tolerance for ",
-    "has invalid BSpline extent box!",
-    "INTERNAL ERROR:  CurveProjectPoint::BezCurve_Compute_CoordMinimumDistance:  No solution!",
-    "Adjacent oriented Sheets do not belong to this Shell!",
-    "Number of infinite Regions <> 1!",
-    "Curved Vertex owner not correct",
-    "CurvedCoedge does not have support SurfaceCurve!!",
-    "Loop orientation incorrect!",
-  };
-  auto accepted = [&](std::string const& text) {
-    return std::any_of(std::begin(acceptedByDesign), std::end(acceptedByDesign),
-                       [&](char const* part) { return text.find(part) != std::string::npos; });
-  };
 #if defined(__SANITIZE_ADDRESS__)
   int const mutants = 250;
 #else
@@ -468,14 +312,14 @@ TEST(CurvedModelMalformed, FuzzedFilesNeverCrashAndEverySuccessIsSound)
     for (int i = 0; i < mutants; i++)
     {
       bool const records = ascii && i % 2 == 1;
-      std::string const mutant = records ? Mutate_Records(whole, random) : Mutate_Bytes(whole, random);
+      std::string const mutant = records ? RQTest::Mutate_Records(whole, random) : RQTest::Mutate_Bytes(whole, random);
       SCOPED_TRACE(testing::Message() << (ascii ? "XML" : "binary") << " mutant " << i);
       Outcome const outcome = Read(mutant, ascii, i % 2 == 0);
       if (outcome.status == Error::No_errors)
       {
         successes++;
         for (std::string const& finding : outcome.failedChecks)
-          EXPECT_TRUE(accepted(finding)) << finding;
+          EXPECT_TRUE(RQTest::Accepted_ByDesign(finding)) << finding;
       }
     }
   }
