@@ -443,6 +443,44 @@ inline char const* Name(RQ::BooleanOp op)
   return op == RQ::Union ? "union" : op == RQ::Intersection ? "intersection" : "subtraction";
 }
 
+// The distance from the point to the triangle (the closest point by its region of the
+// triangle's plane: a corner, an edge or the inside).
+inline double Triangle_Distance(gp_Pnt const& p, std::array<gp_Pnt, 3> const& t)
+{
+  gp_Vec const ab(t[0], t[1]), ac(t[0], t[2]), ap(t[0], p);
+  double const d1 = ab.Dot(ap), d2 = ac.Dot(ap);
+  if (d1 <= 0 && d2 <= 0)
+    return p.Distance(t[0]);
+  gp_Vec const bp(t[1], p);
+  double const d3 = ab.Dot(bp), d4 = ac.Dot(bp);
+  if (d3 >= 0 && d4 <= d3)
+    return p.Distance(t[1]);
+  double const vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0)
+    return p.Distance(t[0].Translated(ab * (d1 / (d1 - d3))));
+  gp_Vec const cp(t[2], p);
+  double const d5 = ab.Dot(cp), d6 = ac.Dot(cp);
+  if (d6 >= 0 && d5 <= d6)
+    return p.Distance(t[2]);
+  double const vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0)
+    return p.Distance(t[0].Translated(ac * (d2 / (d2 - d6))));
+  double const va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+    return p.Distance(t[1].Translated(gp_Vec(t[1], t[2]) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)))));
+  double const denominator = 1.0 / (va + vb + vc);
+  return p.Distance(t[0].Translated(ab * (vb * denominator) + ac * (vc * denominator)));
+}
+
+// True when the point lies within `distance` of one of the triangles.
+inline bool Near_Triangles(gp_Pnt const& p, std::vector<std::array<gp_Pnt, 3>> const& triangles, double distance)
+{
+  for (auto const& t : triangles)
+    if (Triangle_Distance(p, t) < distance)
+      return true;
+  return false;
+}
+
 // One pair of solids and its three Booleans.
 inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally& tally)
 {
@@ -511,6 +549,10 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
   for (int k = 0; k < 40; k++)
   {
     gp_Pnt const p(x0 + (x1 - x0) * draw(0, 1), y0 + (y1 - y0) * draw(0, 1), z0 + (z1 - z0) * draw(0, 1));
+    // The triangles lie within a deflection of the solids' boundaries, and the classifier
+    // does not tell the points near a curved face ON.
+    if (Near_Triangles(p, a.triangles, away) || Near_Triangles(p, b.triangles, away))
+      continue;
     BRepClass3d_SolidClassifier inA(a.shape, p, away), inB(b.shape, p, away);
     if (inA.State() == TopAbs_ON || inB.State() == TopAbs_ON || inA.State() == TopAbs_UNKNOWN ||
         inB.State() == TopAbs_UNKNOWN)
