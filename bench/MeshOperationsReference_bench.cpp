@@ -6,7 +6,8 @@
 // solids, their union, intersection and subtraction compared with OpenCASCADE's). Prints
 // one line per figure (cases, successes, refusals, wrong successes, lost models, changed
 // operands, internal messages, seconds; for the Booleans also operations, refusals by
-// status and the worst volume and area differences over their allowances) and every
+// status, by message and by placement and operation, the cases OpenCASCADE could not
+// judge, and the worst volume and area differences over their allowances) and every
 // failure with its seed and case index; exits 1 when any failure was counted, 2 for a bad
 // argument.
 //
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     std::printf("boolean refused with %d: %d\n", status, n);
   for (auto const& [message, n] : booleans.refusedByMessage)
     std::printf("boolean refused %d: %s", n, message.c_str());
+  for (auto const& [placement, n] : booleans.refusedByPlacement)
+    std::printf("boolean refused %d of %s\n", n, placement.c_str());
   std::printf("boolean operands not built %d\n", booleans.notBuilt);
   std::printf("boolean references not judged %d\n", booleans.referenceFailed);
   std::printf("boolean wrong successes %d\n", booleans.wrongSuccess);

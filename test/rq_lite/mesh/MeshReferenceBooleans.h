@@ -12,7 +12,8 @@
 // boundaries, classified against each solid by BRepClass3d_SolidClassifier, lie inside the
 // results exactly when the operation says so. Where OpenCASCADE's own Booleans of a pair
 // do not add up, or it finds no common part of two random solids that come within three
-// deflections of each other, only the points judge.
+// deflections of each other, or of two solids with points inside both, only the points
+// judge.
 //
 // Counted as failures: a success whose results disagree or fail their integrity check; a
 // failure after which an operand is gone, changed (its volume, area or face and vertex
@@ -55,6 +56,7 @@ struct BooleanTally
   int internalMessage = 0;
   std::map<int, int> refusedByStatus;
   std::map<std::string, int> refusedByMessage;
+  std::map<std::string, int> refusedByPlacement;  // the placement's name, without the first solid's
   double worstVolumeRatio = 0.0;  // the largest volume difference over its allowance, agreed
   double worstAreaRatio = 0.0;
   std::vector<std::string> failures;  // one line each, with the seed and the index
@@ -481,6 +483,36 @@ inline bool Near_Triangles(gp_Pnt const& p, std::vector<std::array<gp_Pnt, 3>> c
   return false;
 }
 
+// True when one of 300 random points of the overlap of the solids' boxes lies inside
+// both (more than three deflections inside, by the solid classifier).
+inline bool Overlap_InBoth(Solid const& a, Solid const& b, Draw const& draw)
+{
+  Bnd_Box boxA, boxB;
+  BRepBndLib::Add(a.shape, boxA);
+  BRepBndLib::Add(b.shape, boxB);
+  double a0[3], a1[3], b0[3], b1[3];
+  boxA.Get(a0[0], a0[1], a0[2], a1[0], a1[1], a1[2]);
+  boxB.Get(b0[0], b0[1], b0[2], b1[0], b1[1], b1[2]);
+  double lo[3], hi[3];
+  for (int i = 0; i < 3; i++)
+  {
+    lo[i] = std::max(a0[i], b0[i]);
+    hi[i] = std::min(a1[i], b1[i]);
+    if (lo[i] > hi[i])
+      return false;
+  }
+  double const away = 3.0 * std::max(a.deflection, b.deflection);
+  for (int k = 0; k < 300; k++)
+  {
+    gp_Pnt const p(draw(lo[0], hi[0]), draw(lo[1], hi[1]), draw(lo[2], hi[2]));
+    if (BRepClass3d_SolidClassifier(a.shape, p, away).State() == TopAbs_IN &&
+        BRepClass3d_SolidClassifier(b.shape, p, away).State() == TopAbs_IN &&
+        !Near_Triangles(p, a.triangles, away) && !Near_Triangles(p, b.triangles, away))
+      return true;
+  }
+  return false;
+}
+
 // One pair of solids and its three Booleans.
 inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally& tally)
 {
@@ -654,8 +686,16 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
         if (in[k] != expected)
           wrongSide = k;
       }
-      double const volumeOff = judged ? std::fabs(total - referenceVolume) : 0.0;
-      double const areaOff = judged ? std::fabs(totalArea - referenceArea) : 0.0;
+      double volumeOff = judged ? std::fabs(total - referenceVolume) : 0.0;
+      double areaOff = judged ? std::fabs(totalArea - referenceArea) : 0.0;
+      // An empty common part where some of 300 points of the boxes' overlap lie inside
+      // both solids is OpenCASCADE's failure (a torus centred on the filleted block's face).
+      if ((volumeOff > volumeAllowed || areaOff > areaAllowed) && common <= 1e-12 &&
+          Overlap_InBoth(a, b, draw))
+      {
+        tally.referenceFailed++;
+        volumeOff = areaOff = 0.0;
+      }
       if (!sound || wrongSide >= 0 || volumeOff > volumeAllowed || areaOff > areaAllowed)
       {
         std::ostringstream what;
@@ -706,6 +746,7 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
         tally.refused++;
         tally.refusedByStatus[int(status.ToValue())]++;
         tally.refusedByMessage[errors.back()]++;
+        tally.refusedByPlacement[placement.substr(a.kind.size() + 2) + ", " + Name(op)]++;
       }
     }
     for (auto const& result : made)
