@@ -4,13 +4,17 @@
 #include "MeshModel_Operations.h"
 
 #include <memory>
+#include <vector>
 
 #include "MeshPairingLookup.h"
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshModelImprinter.h"
 #include "rq/mesh/MeshModelTrimmer.h"
+#include "rq/object/Database.h"
+#include "rq/object/ErrorLogger.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
+#include "rq/topology/Edge.h"
 
 namespace RQ
 {
@@ -137,6 +141,189 @@ Error MeshModel::ImprintAndTrim(EntityList<MeshModel> const* tools, bool trimTar
   return result;
 }
 
+namespace
+{
+
+// A copy of the model in the model's database (when it has one); null when either fails.
+MeshModel* Working_Copy(MeshModel const* model)
+{
+  MeshModel* const copy = MeshModel::Downcast(model->Copy(false));
+  if (!copy)
+    return nullptr;
+  if (Database* const database = model->Inquire_Database())
+    if (database->Attach_Entity(copy) != Error::No_errors)
+    {
+      copy->Delete();
+      return nullptr;
+    }
+  return copy;
+}
+
+// Deletes the listed models that still exist.
+void Delete_Existing(std::vector<EntityReference<MeshModel>> const& watched)
+{
+  EntityList<MeshModel> existing;
+  for (EntityReference<MeshModel> const& model : watched)
+    List_IfAlive(model, &existing);
+  Delete_Models(existing);
+}
+
+// True when an edge of the tool's piece is paired with the model's.
+bool Piece_Joined(MeshModel const* piece, EntityMapper const* pairs)
+{
+  EntityList<Edge> edges;
+  piece->Inquire_Edges(&edges, nullptr);
+  for (int i = 0; i < edges.Size(); i++)
+    if (Pairing_Partner(pairs, edges[i], false))
+      return true;
+  return false;
+}
+
+// The Boolean proper on two working copies, which it consumes: the imprint, the trim, the
+// tool's pieces reversed for a subtraction and the assembly, the results in `results`.
+// `apart` tells that the imprint found nothing in common (then nothing was changed and
+// both copies are left as they were, for the caller to delete). After a failure nothing of
+// the copies is left.
+Error Combine_Copies(MeshModel* model, MeshModel* tool, BooleanOp op, double tolerance,
+                     EntityList<MeshModel>* results, bool* apart)
+{
+  *apart = false;
+  std::vector<EntityReference<MeshModel>> watched = {EntityReference<MeshModel>(model),
+                                                     EntityReference<MeshModel>(tool)};
+  EntityList<MeshModel> const tools(tool);
+  EntityMapper* made = nullptr;
+  bool const imprinted = MeshModelImprinter::Model_Imprint_Models(model, &tools, tolerance, true, &made);
+  std::unique_ptr<EntityMapper> const pairs(made);
+  if (!pairs && imprinted)
+  {
+    *apart = true;
+    return Error::No_errors;
+  }
+  if (!imprinted)
+  {
+    ErrorLogger::LogError("MeshModel::Op_Boolean:  The intersection of the tool and the model could not be "
+                          "imprinted on both!\n");
+    Delete_Existing(watched);
+    return Error::Invalid_topology;
+  }
+
+  bool const keepTargetInside = op == Intersection;
+  bool const keepToolInside = op != Union;
+  EntityList<MeshModel> modelPieces;
+  EntityList<MeshModel> toolPieces;
+  Error result = MeshModelTrimmer::Model_ClassifyAndTrim(model, tool, pairs.get(), true, keepTargetInside, true,
+                                                         true, keepToolInside, &modelPieces, &toolPieces);
+  EntityList<MeshModel> all = modelPieces;
+  all += toolPieces;
+  for (int i = 0; i < all.Size(); i++)
+    watched.emplace_back(all[i]);
+  if (result != Error::No_errors)
+    ErrorLogger::LogError("MeshModel::Op_Boolean:  The faces of the tool and the model could not be told inside "
+                          "or outside each other!\n");
+  if (result == Error::No_errors && op == Subtraction)
+    for (int i = 0; result == Error::No_errors && i < toolPieces.Size(); i++)
+    {
+      // A piece of the tool that no paired edge joins to the model lies wholly inside it:
+      // reversed, it would bound a region of its own inside the model, which the
+      // assembly keeps as material (the result weighed as the model alone).
+      if (!Piece_Joined(toolPieces[i], pairs.get()))
+      {
+        ErrorLogger::LogError("MeshModel::Op_Boolean:  A part of the tool lies inside the model, joined to its "
+                              "boundary along no edge: a subtraction that leaves a cavity is not supported!\n");
+        result = Error::Invalid_topology;
+        break;
+      }
+      result = toolPieces[i]->Op_Negate();
+    }
+  if (result == Error::No_errors)
+  {
+    result = MeshModelTrimmer::Model_Assemble(all, pairs.get(), *results);
+    if (result != Error::No_errors)
+      ErrorLogger::LogError("MeshModel::Op_Boolean:  The kept faces of the tool and the model could not be "
+                            "assembled into a result!\n");
+  }
+  // A result that fails its own check is no result (as where a solid only touches the
+  // model along a line, and a vertex of the model's face keeps two surface vertices).
+  for (int i = 0; result == Error::No_errors && i < results->Size(); i++)
+    if ((*results)[i]->Check_Integrity(0, nullptr) != Error::No_errors)
+    {
+      ErrorLogger::LogError("MeshModel::Op_Boolean:  The assembled result fails its integrity check!\n");
+      result = Error::Invalid_topology;
+    }
+  if (result != Error::No_errors)
+  {
+    for (int i = 0; i < results->Size(); i++)
+      watched.emplace_back((*results)[i]);
+    results->Clear();
+    Delete_Existing(watched);
+  }
+  return result;
+}
+
+} // namespace
+
+Error MeshModels_Op_Boolean(MeshModel* model, MeshModel* tool, bool copyTool, BooleanOp op, double tolerance,
+                            EntityList<MeshModel>* results, bool* changed)
+{
+  // The work is done on copies: a failure hands the operands back as they came.
+  MeshModel* const modelCopy = Working_Copy(model);
+  MeshModel* const toolCopy = !modelCopy ? nullptr : copyTool ? Working_Copy(tool) : tool;
+  if (!toolCopy)
+  {
+    ErrorLogger::LogError("MeshModel::Op_Boolean:  The operands could not be copied to work on!\n");
+    if (modelCopy)
+      modelCopy->Delete();
+    results->Append(model);
+    if (copyTool)
+      results->Append(tool);
+    else
+      tool->Delete();
+    return Error::Invalid_topology;
+  }
+  EntityReference<MeshModel> const modelWatch(modelCopy);
+  EntityReference<MeshModel> const toolWatch(toolCopy);
+  EntityList<MeshModel> made;
+  bool apart = false;
+  Error const result = Combine_Copies(modelCopy, toolCopy, op, tolerance, &made, &apart);
+  if (apart)
+  {
+    // Nothing in common: the copies go, the operands are kept or deleted as the operation
+    // asks.
+    if (MeshModel* const copy = modelWatch.Get())
+      copy->Delete();
+    if (copyTool)
+      if (MeshModel* const copy = toolWatch.Get())
+        copy->Delete();
+    if (op == Union)
+    {
+      results->Append(model);
+      results->Append(tool);
+      return Error::No_errors;
+    }
+    tool->Delete();
+    *changed = true;
+    if (op == Intersection)
+      model->Delete();
+    else
+      results->Append(model);
+    return Error::No_errors;
+  }
+  if (result != Error::No_errors)
+  {
+    results->Append(model);
+    if (copyTool)
+      results->Append(tool);
+    return result;
+  }
+  // Both operands are consumed; the results are made of their copies.
+  *results = made;
+  *changed = true;
+  if (copyTool)
+    tool->Delete();
+  model->Delete();
+  return Error::No_errors;
+}
+
 Error MeshModel::Op_Boolean(MeshModel* tool, BooleanOp op, double tolerance, EntityList<MeshModel>* results,
                             bool* changed)
 {
@@ -147,80 +334,7 @@ Error MeshModel::Op_Boolean(MeshModel* tool, BooleanOp op, double tolerance, Ent
   *changed = false;
   if (op != Union && op != Intersection && op != Subtraction)
     return Error::Invalid_specification;
-
-  EntityReference<MeshModel> const self(this);
-  EntityReference<MeshModel> const toolWatch(tool);
-  EntityList<MeshModel> const tools(tool);
-  EntityMapper* made = nullptr;
-  bool const imprinted = MeshModelImprinter::Model_Imprint_Models(this, &tools, tolerance, true, &made);
-  std::unique_ptr<EntityMapper> const pairs(made);
-  Error result = imprinted ? Error::No_errors : Error::Invalid_topology;
-
-  if (!pairs)
-  {
-    // A failed imprint without a map leaves both models as they were, listed.
-    bool const apart = imprinted;
-    if (!apart || op == Union)
-    {
-      results->Append(this);
-      results->Append(tool);
-    }
-    else if (op == Intersection)
-    {
-      Delete();
-      tool->Delete();
-      *changed = true;
-    }
-    else
-    {
-      results->Append(this);
-      tool->Delete();
-      *changed = true;
-    }
-    return result;
-  }
-
-  if (Pairing_Holds_Pairs(pairs.get()))
-    *changed = true;
-  bool const keepTargetInside = op == Intersection;
-  bool const keepToolInside = op != Union;
-  EntityList<MeshModel> modelPieces;
-  EntityList<MeshModel> toolPieces;
-  if (imprinted)
-    result = MeshModelTrimmer::Model_ClassifyAndTrim(this, tool, pairs.get(), true, keepTargetInside, true, true,
-                                                     keepToolInside, &modelPieces, &toolPieces);
-  if (!*changed && (modelPieces.Size() != 1 || toolPieces.Size() != 1))
-    *changed = true;
-  EntityList<MeshModel> all = modelPieces;
-  all += toolPieces;
-
-  if (result == Error::No_errors)
-  {
-    Error negated;
-    if (op == Subtraction)
-      for (int i = 0; i < toolPieces.Size(); i++)
-      {
-        Error const code = toolPieces[i]->Op_Negate();
-        if (code != Error::No_errors)
-          negated = code;
-      }
-    Error const assembled = MeshModelTrimmer::Model_Assemble(all, pairs.get(), *results);
-    if (!*changed && results->Size() < all.Size())
-      *changed = true;
-    result = assembled != Error::No_errors ? assembled : negated;
-    if (result == Error::No_errors)
-      return result;
-  }
-  else
-    *results = all;
-
-  List_IfAlive(self, results);
-  List_IfAlive(toolWatch, results);
-  Error const finished = MeshModels_Op_Finish(*results);
-  if (finished != Error::No_errors)
-    result = finished;
-  *changed = true;
-  return result;
+  return MeshModels_Op_Boolean(this, tool, true, op, tolerance, results, changed);
 }
 
 } // namespace RQ

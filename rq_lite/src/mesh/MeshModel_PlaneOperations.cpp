@@ -189,7 +189,8 @@ Error MeshModel::Op_Split(Plane const* plane, double tolerance, EntityList<MeshM
   }
 
   EntityReference<MeshVertex> const corner(MeshVertex::Downcast(planeModel->Inquire_AnyVertex()));
-  Error const split = Op_Boolean(planeModel, Intersection, tolerance, results, changed);
+  // The plane model is this call's own: it is worked on in place, and goes on failure.
+  Error const split = MeshModels_Op_Boolean(this, planeModel, false, Intersection, tolerance, results, changed);
   return Remove_Corner(corner, results, split);
 }
 

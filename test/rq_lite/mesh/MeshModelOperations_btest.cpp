@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "MeshBoxTestModels.h"
 #include "MeshTestChecks.h"
@@ -15,6 +16,7 @@
 #include "rq/mesh/MeshModel.h"
 #include "rq/object/EntityReference.h"
 #include "rq/surfaces/Plane.h"
+#include "rq_lite/object/RecordingErrorHandler.h"
 
 namespace
 {
@@ -130,6 +132,56 @@ TEST_F(MeshModelOperationsTest, BooleansOfBoxesApart)
       EXPECT_NE(results.IndexOf(model), -1);
       EXPECT_EQ(RQTest::FaceCount(model), 6);
     }
+  }
+}
+
+// A box wholly inside another: the union is the outer box and the intersection the inner
+// one; the subtraction, which would leave a cavity, fails saying so and hands both boxes
+// back as they came (it answered 0 with the outer box unchanged and the inner box's faces
+// inside it, weighing 64).
+TEST_F(MeshModelOperationsTest, BooleansOfANestedBox)
+{
+  struct Case
+  {
+    RQ::BooleanOp op;
+    Error status;
+    double volume;  // of the one result on success
+  } const cases[] = {{RQ::Union, Error::No_errors, 64.0},
+                     {RQ::Intersection, Error::No_errors, 1.0},
+                     {RQ::Subtraction, Error::Invalid_topology, 0.0}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(static_cast<int>(c.op));
+    ModelKeeper keeper;
+    MeshModel* const model = keeper.Keep(RQTest::New_Box(Vector3D(0, 0, 0), Vector3D(4, 4, 4)));
+    MeshModel* const tool = keeper.Keep(RQTest::New_Box(Vector3D(1, 1, 1), Vector3D(2, 2, 2)));
+    RQ::EntityReference<MeshModel> const modelAlive(model), toolAlive(tool);
+    RQ::EntityList<MeshModel> results;
+    bool changed = true;
+    RecordingErrorHandler log;
+    ASSERT_EQ(model->Op_Boolean(tool, c.op, 1e-6, &results, &changed), c.status);
+    keeper.Keep(results);
+    if (c.status == Error::No_errors)
+    {
+      EXPECT_TRUE(changed);
+      ASSERT_EQ(results.Size(), 1);
+      EXPECT_NEAR(RQTest::Volume(results[0]), c.volume, 1e-9);
+      RQTest::Expect_Sound(results[0]);
+      continue;
+    }
+    EXPECT_FALSE(changed);
+    ASSERT_EQ(results.Size(), 2);
+    ASSERT_TRUE(modelAlive.Get() && toolAlive.Get());
+    EXPECT_EQ(results[0], model);
+    EXPECT_EQ(results[1], tool);
+    EXPECT_NEAR(RQTest::Volume(model), 64.0, 1e-12);
+    EXPECT_NEAR(RQTest::Volume(tool), 1.0, 1e-12);
+    EXPECT_EQ(RQTest::FaceCount(model), 6);
+    EXPECT_EQ(RQTest::FaceCount(tool), 6);
+    std::vector<std::string> const errors = log.Texts("error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back(), "MeshModel::Op_Boolean:  A part of the tool lies inside the model, joined to its "
+                             "boundary along no edge: a subtraction that leaves a cavity is not supported!\n");
   }
 }
 

@@ -1,13 +1,16 @@
 // The reference check of the mesh operations (MeshReferenceCampaign.h) at a fixed seed: no
 // wrong result with status 0, no lost model, no failure that changes its model and no
 // internal message, over the case kinds in turn (finish, finish of mixed windings, split
-// by a plane). bench/MeshOperationsReference_bench runs the same campaign at any seed and
-// size.
+// by a plane), and the same for the Booleans of pairs of solids (MeshReferenceBooleans.h).
+// bench/MeshOperationsReference_bench runs the same campaigns at any seed and size.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
 #include <string>
 
-#include "MeshReferenceCampaign.h"
+#include "MeshReferenceBooleans.h"
 
 namespace
 {
@@ -26,5 +29,69 @@ TEST(MeshReference, FinishOrientAndSplitAgreeWithTheReference)
   // Refusals are allowed but must stay the exception.
   EXPECT_GE(tally.succeeded, 120) << tally.refused << " refused";
 }
+
+TEST(MeshReference, BooleansAgreeWithTheReference)
+{
+  varn_test::CampaignOptions options;
+  options.seed = 20261231;
+  options.count = 60;
+  MeshReference::BooleanTally const tally = MeshReference::Run_BooleanCampaign(options);
+  std::string listed;
+  for (std::string const& line : tally.failures)
+    listed += line + "\n";
+  EXPECT_EQ(tally.Failures(), 0) << listed;
+  EXPECT_EQ(tally.cases, 60);
+  EXPECT_EQ(tally.notBuilt, 0);
+  // Refusals are allowed but must stay the exception.
+  EXPECT_GE(tally.agreed, 3 * tally.refused) << tally.refused << " refused";
+}
+
+// Cases of the Boolean campaign kept for the faults they found; each runs alone and must
+// count no failure.
+struct KeptBooleanCase
+{
+  std::uint64_t seed;
+  std::size_t index;
+  char const* name;
+  char const* found;  // what the Boolean did before it was mended
+};
+
+// Names the case in gtest's messages.
+void PrintTo(KeptBooleanCase const& c, std::ostream* out)
+{
+  *out << c.name << " (seed " << c.seed << ", case " << c.index << ")";
+}
+
+class MeshReferenceKeptBoolean : public ::testing::TestWithParam<KeptBooleanCase>
+{
+};
+
+TEST_P(MeshReferenceKeptBoolean, CountsNoFailure)
+{
+  KeptBooleanCase const& c = GetParam();
+  SCOPED_TRACE(c.found);
+  RQ::CMeshServices::Install();
+  MeshReference::BooleanTally tally;
+  MeshReference::Run_BooleanCase(c.seed, c.index, tally);
+  std::string listed;
+  for (std::string const& line : tally.failures)
+    listed += line + "\n";
+  EXPECT_EQ(tally.Failures(), 0) << listed;
+  EXPECT_EQ(tally.operations, 3);
+}
+
+KeptBooleanCase const KeptBooleanCases[] = {
+  {1772001, 40, "CoincidentFilletedBlocks",
+   "the imprint failed (3074) and left both blocks imprinted, for all three operations"},
+  {1772001, 29, "CylinderLyingOnABlock",
+   "the subtraction answered 0 with a block whose vertex on the contact line kept two surface vertices"},
+  {1772001, 222, "SphereInsideABox",
+   "the subtraction answered 0 with the box unchanged and the sphere's faces inside it (volume 0.7978 for 0.7539)"},
+  {1772001, 657, "ConeInsideABlockApexOnAFace",
+   "the subtraction answered 0 with the block unchanged and the cone beside it as a second result"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kept, MeshReferenceKeptBoolean, ::testing::ValuesIn(KeptBooleanCases),
+                         [](::testing::TestParamInfo<KeptBooleanCase> const& info) { return info.param.name; });
 
 } // namespace

@@ -153,7 +153,15 @@ public:
   // Op_Boolean: this model combined with `tool` (consumed) by `op`; the assembled result in
   // `results`. Any other op answers Invalid_specification (2089) and changes nothing.
   // Models apart: Union lists both, Intersection deletes both, Subtraction lists this model
-  // and deletes the tool.
+  // and deletes the tool. The work is done on copies (in this model's database): on
+  // success both operands are deleted and the results are new models; a failed imprint
+  // (3074), trim or assembly deletes the copies and lists both operands in `results` as
+  // they came, with `changed` false, and logs last what failed, in a message beginning
+  // "MeshModel::Op_Boolean:  ": the imprint, the inside/outside classification, the
+  // assembly, a result failing its integrity check (3074), or a subtraction whose tool
+  // has a part inside the model that no imprinted edge joins to it ("A part of the tool
+  // lies inside the model, joined to its boundary along no edge: a subtraction that leaves
+  // a cavity is not supported!\n", 3074).
   Error Op_Boolean(MeshModel* tool, BooleanOp op, double tolerance, EntityList<MeshModel>* results, bool* changed);
   // A model of one sheet holding one four-vertex face on the plane, its corners at
   // (u.min, v.min), (u.max, v.min), (u.max, v.max), (u.min, v.max) of `box`, all four
