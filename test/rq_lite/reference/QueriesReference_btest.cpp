@@ -69,15 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
     // Two curves of size 0.01 whose crossing came back 4.5e-4 away (262): mended with the
     // roots.
     FamilyRun{"curve_curve", 3000, {}},
-    // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing is
-    // lost (684, 686, 882, 1056, 1570, 1717, 2646; at seed 20261231 also 71, 1835, 3990):
-    // the singular Jacobians at the pole end the solve of the patch and its piece, and the
-    // other crossing in that patch goes with it. Splitting the piece's range after such an
-    // end finds it, but a piece tangent to or lying in a patch is singular all along and
-    // its halves repeat it hundreds of times (Booleans of touching faces ran for minutes),
-    // so the fault stays open until the solver tells a singular point from a singular
-    // piece.
-    FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
+    // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing was
+    // lost (684, 686, 882, 1056, 1570, 1717, 2646): found since a solve ended at a
+    // singular point is run again on either side of it.
+    FamilyRun{"curve_surface", 3000, {}},
     // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
     // curves lost on small cases (4, 94, 140, 161, 258) are mended. Still open: a branch
     // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
@@ -102,6 +97,23 @@ TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
   for (std::size_t index : {97u, 333u})
   {
     FamilyResult const result = RunFamily("curve_surface", 7, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Lines through a pole of a large sphere: every box about the pole is singular (the pole is
+// a side of the patch, and each of its points holds the crossing), so the singular
+// Jacobians ended the solve of the patch and its piece. The other crossing in that patch
+// was lost (433, 1650, 2328), and when no iteration reached the pole from a neighbouring
+// box, the pole's crossing too (53170, 60993, 79602; lines along the axis and across it).
+// The pole is now cut out of the piece's range, its crossing recorded, and the parts on
+// either side solved again.
+TEST(QueriesReferenceKeptTest, ALineThroughALargeSpherePoleKeepsThePoleAndTheOtherCrossing)
+{
+  for (std::size_t index : {433u, 1650u, 2328u, 53170u, 60993u, 79602u})
+  {
+    FamilyResult const result = RunFamily("curve_surface", 20261230, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
     EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
