@@ -131,6 +131,20 @@ TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleRecordsNoFalseCrossing)
   }
 }
 
+// Queries on quartic curves: the root finder's tolerance on (C - P).C' left the parameter
+// of the nearest point a few 1e-7 of the piece's range off, 2.7e-8 to 2.9e-8 away from a
+// query on a curve of size 0.01 (17522, 19936, 43731) and 8.7e-7 on another
+// (83521, a curve below unit size); the nearest point is now polished on the piece.
+TEST(QueriesReferenceKeptTest, TheNearestPointOfAQueryOnACurveIsOnTheQuery)
+{
+  for (std::size_t index : {17522u, 19936u, 43731u, 83521u})
+  {
+    FamilyResult const result = RunFamily("curve_closest", 20261301, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
 // Members searched through a tree: a patch whose one iteration ended on its side (a
 // sphere's patch seen from afar) hid the nearest point inside it, under similarities and
 // stretches alike (0.19 off on a sphere scaled by 0.94); the patch now searches its
