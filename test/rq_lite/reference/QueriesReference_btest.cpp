@@ -145,6 +145,40 @@ TEST(QueriesReferenceKeptTest, TheNearestPointOfAQueryOnACurveIsOnTheQuery)
   }
 }
 
+// Cones placed by rotations and translations, searched through a tree:
+//  - the nearest point a little way off the apex, which is a side of the cone's patches
+//    (57661, 58211): the partials along that side vanish, so the iterations from the
+//    patches' seeds and their quarters' were thrown along it and none converged; the
+//    patch now also starts from the foot of the query on the line out of the apex that
+//    points most nearly at it;
+//  - a query near the axis, about as far from the cone as its curvature's radius (54003):
+//    the first-order steps shrank only by 4 % a pass and the iteration ran out of passes
+//    just short of the nearest point; its later passes now take Newton's step with the
+//    distance's full Hessian.
+TEST(QueriesReferenceKeptTest, AConeMemberKeepsItsNearestPointsNearTheApexAndTheAxis)
+{
+  for (std::size_t index : {54003u, 57661u, 58211u})
+  {
+    FamilyResult const result = RunFamily("instance_closest", 20261301, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// B-spline and Bezier sheets and a revolution whose local iteration descended by
+// first-order steps too slowly to converge in its passes, so that the nearest point was
+// missed (14479, 17089, 29145, 84497): its later passes take Newton's step on the
+// distance.
+TEST(QueriesReferenceKeptTest, ASlowFirstOrderDescentStillConverges)
+{
+  for (std::size_t index : {14479u, 17089u, 29145u, 84497u})
+  {
+    FamilyResult const result = RunFamily("surface_closest", 20261301, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
 // Members searched through a tree: a patch whose one iteration ended on its side (a
 // sphere's patch seen from afar) hid the nearest point inside it, under similarities and
 // stretches alike (0.19 off on a sphere scaled by 0.94); the patch now searches its
