@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -145,23 +146,30 @@ TEST(QueriesReferenceKeptTest, TheNearestPointOfAQueryOnACurveIsOnTheQuery)
   }
 }
 
-// Cones placed by rotations and translations, searched through a tree:
-//  - the nearest point a little way off the apex, which is a side of the cone's patches
-//    (57661, 58211): the partials along that side vanish, so the iterations from the
-//    patches' seeds and their quarters' were thrown along it and none converged; the
-//    patch now also starts from the foot of the query on the line out of the apex that
-//    points most nearly at it;
-//  - a query near the axis, about as far from the cone as its curvature's radius (54003):
+// Cones and a sphere placed by rotations, translations and scales, searched through a
+// tree:
+//  - the nearest point a little way off a cone's apex, which is a side of its patches
+//    (57661, 58211 at seed 20261301), or off a small sphere's pole (71508 at seed
+//    20261302): the partials along that side vanish, so the iterations from the patches'
+//    seeds and their quarters' were thrown along it and none converged; the patch now
+//    also starts from the foot of the query on the line out of that point that points
+//    most nearly at it;
+//  - a query near a cone's axis, about as far from it as its curvature's radius (54003):
 //    the first-order steps shrank only by 4 % a pass and the iteration ran out of passes
 //    just short of the nearest point; its later passes now take Newton's step with the
 //    distance's full Hessian.
-TEST(QueriesReferenceKeptTest, AConeMemberKeepsItsNearestPointsNearTheApexAndTheAxis)
+TEST(QueriesReferenceKeptTest, AMemberKeepsItsNearestPointsNearAnApexAPoleAndAnAxis)
 {
-  for (std::size_t index : {54003u, 57661u, 58211u})
+  struct Kept
   {
-    FamilyResult const result = RunFamily("instance_closest", 20261301, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Kept const& k : {Kept{20261301, 54003}, Kept{20261301, 57661}, Kept{20261301, 58211}, Kept{20261302, 71508}})
+  {
+    FamilyResult const result = RunFamily("instance_closest", k.seed, k.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << k.seed << " case " << k.index;
+    EXPECT_EQ(result.skipped, 0u) << "seed " << k.seed << " case " << k.index;
   }
 }
 
