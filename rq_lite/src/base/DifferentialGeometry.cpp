@@ -288,4 +288,19 @@ bool DifferentialGeometry::PtSurfProjUpdate(Vector3D const& P, Vector3D const& S
   return true;
 }
 
+bool DifferentialGeometry::PtSurfProjNewtonStep(Vector3D const& P, Vector3D const& S, Vector3D const& Su,
+                                                Vector3D const& Sv, Vector3D const& Suu, Vector3D const& Suv,
+                                                Vector3D const& Svv, Vector2D& step)
+{
+  Vector3D const d = Sub(S, P);
+  double const h00 = Su.DotProduct(Su) + Suu.DotProduct(d), h11 = Sv.DotProduct(Sv) + Svv.DotProduct(d);
+  double const h01 = Su.DotProduct(Sv) + Suv.DotProduct(d);
+  double const det = h00 * h11 - h01 * h01;
+  if (!(h00 > 0.0) || !(det > 1e-12 * std::fabs(h00 * h11)))
+    return false;
+  double const g0 = Su.DotProduct(d), g1 = Sv.DotProduct(d);
+  step = Vector2D(-(h11 * g0 - h01 * g1) / det, -(h00 * g1 - h01 * g0) / det);
+  return true;
+}
+
 } // namespace RQ

@@ -22,6 +22,8 @@ NonLinearSystem::NonLinearSystem(int numVariables, int numFunctions, int maxInte
     range = Interval(0.0, 0.0);
   for (Interval& range : Krawczyk_)
     range = Interval(0.0, 0.0);
+  for (int i = 0; i < 3; i++)
+    SingularHull_[i] = LastSingular_[i] = Interval(0.0, 0.0);
 }
 
 NonLinearSystem::~NonLinearSystem()
@@ -62,6 +64,7 @@ bool NonLinearSystem::Solve()
   SingularCount_ = 0;
   Found_ = false;
   PassesExceeded_ = false;
+  SingularEnded_ = false;
   InverseValid_ = false;
   Head_ = 0;
   if (Intervals_.empty())
@@ -259,10 +262,23 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
   RefreshJacobian(box);
   if (!InvertMidpointJacobian(box))
   {
+    for (int i = 0; i < n; i++)
+    {
+      Interval const& range = box->Variables_[i];
+      if (SingularCount_ == 0)
+        SingularHull_[i] = range;
+      else
+        SingularHull_[i] = Interval(std::fmin(SingularHull_[i].Min(), range.Min()),
+                                    std::fmax(SingularHull_[i].Max(), range.Max()));
+      LastSingular_[i] = range;
+    }
     if (++SingularCount_ <= MaxSingularInversions)
       SplitHeadInterval();
     else
+    {
+      SingularEnded_ = true;
       Head_ = -1;
+    }
     return false;
   }
   InverseValid_ = true;

@@ -2,6 +2,8 @@
 // intersections in (u, v, t), and its box class.
 #include "rq/bspline/BezierPatchIntersectBezierSegment.h"
 
+#include <cmath>
+
 #include "BezierSolverSupport.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/ThreadSolver.h"
@@ -196,6 +198,7 @@ bool BezierPatchIntersectBezierSegment::Intersect(BSplineInterval const* patch, 
   system->Patch_ = patch;
   system->Segment_ = segment;
   system->Points_ = points;
+  system->SingularCutsLeft_ = MaxSingularCuts;
   system->Solve_Range(Limits(segment, 0), 0);
   return !points->IsEmpty();
 }
@@ -204,9 +207,91 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
 {
   Range_ = range;
   Solve();
-  if (!Inquire_PassesExceeded() || depth >= MaxRangeSplits)
+  if (Inquire_PassesExceeded())
+  {
+    if (depth >= MaxRangeSplits)
+      return;
+    double const middle = range.Interpolate(0.5);
+    Solve_Range(Interval(range.Min(), middle), depth + 1);
+    Solve_Range(Interval(middle, range.Max()), depth + 1);
     return;
-  double const middle = range.Interpolate(0.5);
-  Solve_Range(Interval(range.Min(), middle), depth + 1);
-  Solve_Range(Interval(middle, range.Max()), depth + 1);
+  }
+  Interval cut;
+  if (!Inquire_SingularEnded() || SingularCutsLeft_ <= 0 || !Find_SingularPointCut(range, cut))
+    return;
+  SingularCutsLeft_ -= 1;
+  Record_SingularPoint();
+  if (cut.Min() > range.Min())
+    Solve_Range(Interval(range.Min(), cut.Min()), depth + 1);
+  if (cut.Max() < range.Max())
+    Solve_Range(Interval(cut.Max(), range.Max()), depth + 1);
+}
+
+bool BezierPatchIntersectBezierSegment::Find_SingularPointCut(Interval const& range, Interval& cut) const
+{
+  // The boxes found singular must lie at one parameter of the piece.
+  Interval const hull = Inquire_SingularHull(2);
+  if (!(hull.Width() <= std::fmax(SingularPointWidth * range.Width(), 4.0 * RadiusTol_[2])))
+    return false;
+
+  // The rank a short way off the last singular box, towards the middle of the patch: the
+  // sine of the angle between the piece's tangent and the patch's tangent plane there.
+  Interval const patchU = Limits(Patch_, 0), patchV = Limits(Patch_, 1);
+  double const u = Inquire_LastSingular(0).Midpoint(), v = Inquire_LastSingular(1).Midpoint();
+  double const t = Inquire_LastSingular(2).Midpoint();
+  Vector2D const off(u + SingularPointOffset * (patchU.Midpoint() - u),
+                     v + SingularPointOffset * (patchV.Midpoint() - v));
+  Vector3D point, su, sv, c, tangent;
+  BezierPatch::Evaluate_Partials(Patch_, off, point, su, sv);
+  BezierSegment::Evaluate_Derivative(Segment_, t, c, tangent);
+  Vector3D const normal = su.CrossProduct(sv);
+  double const scale = normal.Magnitude() * tangent.Magnitude();
+  if (!(scale > 0.0) || !(std::fabs(normal.DotProduct(tangent)) > SingularPointSine * scale))
+    return false;
+
+  // Cut out the point and enough of the piece on either side that the boxes there lie
+  // beyond the function tolerance of it.
+  double const margin =
+    std::fmax(SingularPointMargin * RQ::Tolerance::SamePoint_ / tangent.Magnitude(), 2.0 * RadiusTol_[2]);
+  cut = Interval(std::fmax(range.Min(), hull.Min() - margin), std::fmin(range.Max(), hull.Max() + margin));
+  return true;
+}
+
+void BezierPatchIntersectBezierSegment::Record_SingularPoint()
+{
+  // The point of the last singular box (its corners and middle, inside the patch) nearest
+  // the piece there: on a degenerate side every point of the side is the singular point.
+  Interval const patchU = Limits(Patch_, 0), patchV = Limits(Patch_, 1);
+  Interval const& U = Inquire_LastSingular(0);
+  Interval const& V = Inquire_LastSingular(1);
+  double t = Range_.ClampValue(Inquire_LastSingular(2).Midpoint());
+  Vector3D c, tangent, S;
+  BezierSegment::Evaluate(Segment_, t, c);
+  double bestU = 0.0, bestV = 0.0, best = RQ::Tolerance::Infinity;
+  for (double u : {U.Min(), U.Midpoint(), U.Max()})
+    for (double v : {V.Min(), V.Midpoint(), V.Max()})
+    {
+      Vector2D const uv(patchU.ClampValue(u), patchV.ClampValue(v));
+      BezierPatch::Evaluate(Patch_, uv, S);
+      double const d = S.Distance(c);
+      if (d < best)
+        best = d, bestU = uv.U(), bestV = uv.V();
+    }
+  // The piece's parameter moved to the foot of that point on it.
+  BezierPatch::Evaluate(Patch_, Vector2D(bestU, bestV), S);
+  for (int step = 0; step < 3; ++step)
+  {
+    BezierSegment::Evaluate_Derivative(Segment_, t, c, tangent);
+    double const squared = tangent.SquaredMagnitude();
+    if (!(squared > 0.0))
+      break;
+    t = Range_.ClampValue(t + Vector3D::Combine(S, 1.0, c, -1.0).DotProduct(tangent) / squared);
+  }
+  RQ::IsectProjPoint record;
+  Fill_PatchEnd(record.end1, Patch_, bestU, bestV);
+  Fill_SegmentEnd(record.end2, Segment_, t);
+  record.Compute_Distance();
+  if (!(record.distance <= RQ::Tolerance::SamePoint_))
+    return;
+  record.Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
 }

@@ -651,10 +651,56 @@ void BezierSegment::SaveProjection(BSplineInterval const* piece, Vector3D const&
   results->Append(record);
 }
 
+namespace
+{
+
+// Polishes the parameter of an extreme distance found by the root finder: the finder's
+// function tolerance is relative to F = (C - P).C', which can leave the parameter of a
+// point on or near a small piece a few 1e-7 of its range off. Steps t -= F / |C'|^2 are
+// taken while they shrink |F| and keep t in the piece's range (at a nearest point near the
+// curve they converge at once; at a farthest point they grow |F| and are refused); a root
+// whose first step is below PolishFraction of the range is kept as found.
+constexpr double PolishFraction = 1e-9;
+
+void Polish_Extreme(RQ::BSplineInterval const* piece, Vector3D const& P, Interval const& range, RQ::IsectProjPoint& record)
+{
+  constexpr int Steps = 3;
+  double t = record.end1.s[0];
+  Vector3D C, D;
+  BezierSegment::Evaluate_Derivative(piece, t, C, D);
+  double f = Vector3D::Combine(C, 1.0, P, -1.0).DotProduct(D);
+  bool moved = false;
+  for (int step = 0; step < Steps && f != 0.0; ++step)
+  {
+    double const squared = D.SquaredMagnitude();
+    if (!(squared > 0.0))
+      break;
+    if (step == 0 && !(std::fabs(f / squared) > PolishFraction * range.Width()))
+      return;
+    double const next = t - f / squared;
+    if (!range.ContainsValue(next))
+      break;
+    Vector3D nextC, nextD;
+    BezierSegment::Evaluate_Derivative(piece, next, nextC, nextD);
+    double const nextF = Vector3D::Combine(nextC, 1.0, P, -1.0).DotProduct(nextD);
+    if (!(std::fabs(nextF) < std::fabs(f)))
+      break;
+    t = next, C = nextC, D = nextD, f = nextF, moved = true;
+  }
+  if (!moved)
+    return;
+  record.end1.P = C;
+  record.end1.s[0] = t;
+  record.Compute_Distance();
+}
+
+} // namespace
+
 bool BezierSegment::Compute_CoordLocalExtremeDistances(BSplineInterval const* piece, Vector3D const& P,
                                                        RQ::Array<RQ::IsectProjPoint>* results,
                                                        bool const* endsWanted, Vector3D* ends)
 {
+  int const before = results->Size();
   bool const found =
     Solve_OnDerivative(piece, P, results,
                        [piece](DistanceTerms const& terms, double const* D, int stride, std::vector<double>& F) {
@@ -663,6 +709,10 @@ bool BezierSegment::Compute_CoordLocalExtremeDistances(BSplineInterval const* pi
                          return Make_SumOfProducts(terms.c < 3 ? terms.c : 3, terms.R.data(), terms.p, b, terms.d,
                                                    stride, width, F);
                        });
+  Interval limits[2];
+  piece->BSplineInterval_Inquire_Limits(limits);
+  for (int k = before; k < results->Size(); ++k)
+    Polish_Extreme(piece, P, limits[0], (*results)[k]);
   if (endsWanted)
     Evaluate_Ends(piece, endsWanted, ends);
   return found;

@@ -108,7 +108,19 @@ struct Partials
   {
     return DifferentialGeometry::PtSurfProjUpdate(Q, P, Su, Sv, &Suu, &Suv, &Svv, s1, &s2);
   }
+  bool NewtonStep(Vector3D const& Q, Vector3D const& P, Vector2D& step) const
+  {
+    return DifferentialGeometry::PtSurfProjNewtonStep(Q, P, Su, Sv, Suu, Suv, Svv, step);
+  }
 };
+
+// The pass of the local iteration from which a step that the refinement on the quadratic
+// model left first-order is taken by Newton's method on the distance instead: about as far
+// from the surface as its curvature's radius (a point near a cone's axis) the first-order
+// steps shrink by a few percent a pass and never converge in the passes allowed. The
+// passes before are left to the first-order steps, which choose the dip the iteration
+// settles in.
+constexpr int NewtonTailPass = 8;
 
 // --- Search --------------------------------------------------------------------------
 
@@ -535,7 +547,7 @@ bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surfa
   result->end1.s[1] = uv.V();
   int clampedPasses = 0;
   Partials at;
-  for (int passesLeft = 20, first = 1; passesLeft > 0; --passesLeft, first = 0)
+  for (int passesLeft = 20, first = 1, pass = 0; passesLeft > 0; --passesLeft, first = 0, ++pass)
   {
     at.Evaluate(surface, uv);
     Vector3D const P = at.S;
@@ -565,7 +577,9 @@ bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surfa
     }
 
     bool const evaluated = Disagree(s1, s2);
-    Vector2D const step = evaluated ? Nearer_Step(surface, uv, s1, s2, point, result->end1.P) : s2;
+    Vector2D step = evaluated ? Nearer_Step(surface, uv, s1, s2, point, result->end1.P) : s2;
+    if (!evaluated && pass >= NewtonTailPass && s2.U() == s1.U() && s2.V() == s1.V())
+      at.NewtonStep(point, P, step);
 
     bool clamped = false;
     Vector2D const next(Clamp_Step(box.U(), uv.U(), step.U(), tolerance, clamped),

@@ -89,7 +89,99 @@ double Hull_Bound(RQ::BSplineInterval const* patch, RQ::Vector3D const& point, R
   return bound;
 }
 
+// The control point (a, b) with the weight divided out; false for a weight that is not
+// positive.
+bool Control_Point(RQ::BSplineInterval const* patch, int a, int b, RQ::Vector3D& P)
+{
+  RQ::BSpline const* const spline = patch->owner;
+  int const coordinates = spline->numCoordinates;
+  bool const rational = spline->rational;
+  int const spatial = rational ? coordinates - 1 : coordinates;
+  double values[8] = {};
+  if (coordinates > 8)
+    return false;
+  patch->Inquire_ControlPoint(a, b, values);
+  double const w = rational ? values[coordinates - 1] : 1.0;
+  if (!(w > 0.0))
+    return false;
+  P = RQ::Vector3D(values[0] / w, values[1] / w, spatial > 2 ? values[2] / w : 0.0);
+  return true;
+}
+
+// Whether side `side` of the patch (0: v low, 1: v high, 2: u low, 3: u high) is one point
+// (a cone's apex, a sphere's pole), and that point.
+bool Side_IsPoint(RQ::BSplineInterval const* patch, int side, RQ::Vector3D& apex)
+{
+  RQ::BSpline const* const spline = patch->owner;
+  int const du = spline->degree[0], dv = spline->degree[1];
+  bool const alongU = side < 2;
+  int const fixed = side == 0 || side == 2 ? 0 : (alongU ? dv : du);
+  int const n = alongU ? du : dv;
+  for (int k = 0; k <= n; ++k)
+  {
+    RQ::Vector3D P;
+    if (!Control_Point(patch, alongU ? k : fixed, alongU ? fixed : k, P))
+      return false;
+    if (k == 0)
+      apex = P;
+    else if (!(P.Distance(apex) <= RQ::Tolerance::SamePoint_))
+      return false;
+  }
+  return true;
+}
+
 } // namespace
+
+void ProjectionBezierPatch::Search_FromPointSides(RQ::Surface const* surface, RQ::BSplineInterval const* patch,
+                                                  RQ::IntervalVector2D const& box, RQ::Vector3D const& point,
+                                                  RQ::IsectProjPoint* result)
+{
+  for (int side = 0; side < 4; ++side)
+  {
+    RQ::Vector3D apex(0.0, 0.0, 0.0);
+    if (!Side_IsPoint(patch, side, apex))
+      continue;
+    // Along the side (parameter s) and across it (parameter c, into the patch by `inward`).
+    bool const alongU = side < 2;
+    RQ::Interval const& along = alongU ? box.U() : box.V();
+    RQ::Interval const& across = alongU ? box.V() : box.U();
+    bool const low = side == 0 || side == 2;
+    double const sideValue = low ? across.Min() : across.Max();
+    double const inward = low ? 1.0 : -1.0;
+    RQ::Vector3D const toPoint = RQ::Vector3D::Combine(point, 1.0, apex, -1.0);
+    // The line out of the point whose direction points most nearly at the query.
+    double bestAlignment = 0.0, bestS = 0.0, bestC = sideValue;
+    for (int k = 0; k <= PointSideSamples; ++k)
+    {
+      double const s = along.Interpolate((k + 0.5) / (PointSideSamples + 1.0));
+      RQ::Vector2D const uv = alongU ? RQ::Vector2D(s, sideValue) : RQ::Vector2D(sideValue, s);
+      RQ::Vector3D S, Su, Sv;
+      if (surface->Evaluate_Partials(uv, S, Su, Sv) != RQ::Error::No_errors)
+        return;
+      RQ::Vector3D D = alongU ? Sv : Su;
+      D *= inward;
+      double const length = D.Magnitude();
+      if (!(length > 0.0))
+        continue;
+      double const alignment = toPoint.DotProduct(D) / length;
+      if (alignment > bestAlignment)
+        bestAlignment = alignment, bestS = s, bestC = sideValue + inward * alignment / length;
+    }
+    if (!(bestAlignment > 0.0))
+      continue;
+    bestC = across.ClampValue(bestC);
+    RQ::Vector2D const start = alongU ? RQ::Vector2D(bestS, bestC) : RQ::Vector2D(bestC, bestS);
+    RQ::IsectProjPoint local;
+    bool const converged = RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
+      surface, box, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, start, &local, true);
+    double const rounding =
+      result->distance < RQ::Tolerance::Infinity ? 1e-8 * (point.Magnitude() + result->distance) : 0.0;
+    bool const inside = local.end1.s[0] != box.U().Min() && local.end1.s[0] != box.U().Max() &&
+                        local.end1.s[1] != box.V().Min() && local.end1.s[1] != box.V().Max();
+    if (converged && inside && local.distance < result->distance - rounding)
+      *result = local;
+  }
+}
 
 void ProjectionBezierPatch::Search_Quarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch,
                                             RQ::IntervalVector2D const& box, RQ::Vector3D const& point, int depth,
@@ -158,6 +250,7 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
   }
   if (search)
     Search_Quarters(surface, box, box, point, 1, result);
+  Search_FromPointSides(surface, patch_, box, point, result);
 
   if (!result->end1.entity)
   {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -69,15 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
     // Two curves of size 0.01 whose crossing came back 4.5e-4 away (262): mended with the
     // roots.
     FamilyRun{"curve_curve", 3000, {}},
-    // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing is
-    // lost (684, 686, 882, 1056, 1570, 1717, 2646; at seed 20261231 also 71, 1835, 3990):
-    // the singular Jacobians at the pole end the solve of the patch and its piece, and the
-    // other crossing in that patch goes with it. Splitting the piece's range after such an
-    // end finds it, but a piece tangent to or lying in a patch is singular all along and
-    // its halves repeat it hundreds of times (Booleans of touching faces ran for minutes),
-    // so the fault stays open until the solver tells a singular point from a singular
-    // piece.
-    FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
+    // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing was
+    // lost (684, 686, 882, 1056, 1570, 1717, 2646): found since a solve ended at a
+    // singular point is run again on either side of it.
+    FamilyRun{"curve_surface", 3000, {}},
     // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
     // curves lost on small cases (4, 94, 140, 161, 258) are mended. Still open: a branch
     // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
@@ -107,6 +103,23 @@ TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
   }
 }
 
+// Lines through a pole of a large sphere: every box about the pole is singular (the pole is
+// a side of the patch, and each of its points holds the crossing), so the singular
+// Jacobians ended the solve of the patch and its piece. The other crossing in that patch
+// was lost (433, 1650, 2328), and when no iteration reached the pole from a neighbouring
+// box, the pole's crossing too (53170, 60993, 79602; lines along the axis and across it).
+// The pole is now cut out of the piece's range, its crossing recorded, and the parts on
+// either side solved again.
+TEST(QueriesReferenceKeptTest, ALineThroughALargeSpherePoleKeepsThePoleAndTheOtherCrossing)
+{
+  for (std::size_t index : {433u, 1650u, 2328u, 53170u, 60993u, 79602u})
+  {
+    FamilyResult const result = RunFamily("curve_surface", 20261230, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
 // A line along a sphere's axis through both poles: an iteration that diverged far outside
 // the patch (16 off the sphere) was recorded as a third crossing.
 TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleRecordsNoFalseCrossing)
@@ -114,6 +127,61 @@ TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleRecordsNoFalseCrossing)
   for (std::size_t index : {9174u})
   {
     FamilyResult const result = RunFamily("curve_surface", 20261231, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Queries on quartic curves: the root finder's tolerance on (C - P).C' left the parameter
+// of the nearest point a few 1e-7 of the piece's range off, 2.7e-8 to 2.9e-8 away from a
+// query on a curve of size 0.01 (17522, 19936, 43731) and 8.7e-7 on another
+// (83521, a curve below unit size); the nearest point is now polished on the piece.
+TEST(QueriesReferenceKeptTest, TheNearestPointOfAQueryOnACurveIsOnTheQuery)
+{
+  for (std::size_t index : {17522u, 19936u, 43731u, 83521u})
+  {
+    FamilyResult const result = RunFamily("curve_closest", 20261301, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Cones and a sphere placed by rotations, translations and scales, searched through a
+// tree:
+//  - the nearest point a little way off a cone's apex, which is a side of its patches
+//    (57661, 58211 at seed 20261301), or off a small sphere's pole (71508 at seed
+//    20261302): the partials along that side vanish, so the iterations from the patches'
+//    seeds and their quarters' were thrown along it and none converged; the patch now
+//    also starts from the foot of the query on the line out of that point that points
+//    most nearly at it;
+//  - a query near a cone's axis, about as far from it as its curvature's radius (54003):
+//    the first-order steps shrank only by 4 % a pass and the iteration ran out of passes
+//    just short of the nearest point; its later passes now take Newton's step with the
+//    distance's full Hessian.
+TEST(QueriesReferenceKeptTest, AMemberKeepsItsNearestPointsNearAnApexAPoleAndAnAxis)
+{
+  struct Kept
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Kept const& k : {Kept{20261301, 54003}, Kept{20261301, 57661}, Kept{20261301, 58211}, Kept{20261302, 71508}})
+  {
+    FamilyResult const result = RunFamily("instance_closest", k.seed, k.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << k.seed << " case " << k.index;
+    EXPECT_EQ(result.skipped, 0u) << "seed " << k.seed << " case " << k.index;
+  }
+}
+
+// B-spline and Bezier sheets and a revolution whose local iteration descended by
+// first-order steps too slowly to converge in its passes, so that the nearest point was
+// missed (14479, 17089, 29145, 84497): its later passes take Newton's step on the
+// distance.
+TEST(QueriesReferenceKeptTest, ASlowFirstOrderDescentStillConverges)
+{
+  for (std::size_t index : {14479u, 17089u, 29145u, 84497u})
+  {
+    FamilyResult const result = RunFamily("surface_closest", 20261301, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
     EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }

@@ -96,6 +96,11 @@ public:
   static bool PtSurfProjUpdate(Vector3D const& P, Vector3D const& S, Vector3D const& Su, Vector3D const& Sv,
                                Vector3D const* Suu, Vector3D const* Suv, Vector3D const* Svv, Vector2D& step,
                                Vector2D* step2);
+  // One Newton step of those parameters on |S - P|^2 / 2 itself, with its full Hessian
+  // (the first fundamental form plus the second partials along S - P); false, with the
+  // step unchanged, unless the Hessian is positive definite.
+  static bool PtSurfProjNewtonStep(Vector3D const& P, Vector3D const& S, Vector3D const& Su, Vector3D const& Sv,
+                                   Vector3D const& Suu, Vector3D const& Suv, Vector3D const& Svv, Vector2D& step);
 };
 
 } // namespace RQ

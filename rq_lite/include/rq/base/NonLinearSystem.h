@@ -24,7 +24,9 @@
 //   - a box below RadiusTol_ before any midpoint Jacobian was inverted logs the warning
 //     "NonLinearSystem::Solve: Rejecting initial interval smaller than RadiusTol_!\n" and
 //     ends the search;
-//   - the 11th singular midpoint Jacobian of a solve ends it silently.
+//   - the 11th singular midpoint Jacobian of a solve ends it silently
+//     (Inquire_SingularEnded tells; Inquire_SingularHull and Inquire_LastSingular give
+//     the hull of the boxes whose midpoint Jacobian was singular, and the last of them).
 //
 // When minimising, after each pass the two boxes on top of the stack are put in order of
 // their keys (lower bounds of the objective), smaller on top, and head boxes whose key
@@ -63,6 +65,12 @@ public:
   bool Solve();
   // Whether the last Solve ended at the pass limit with boxes left unsearched.
   bool Inquire_PassesExceeded() const { return PassesExceeded_; }
+  // Whether the last Solve ended at the limit of singular midpoint Jacobians with boxes
+  // left unsearched; then the range of variable i over the boxes found singular, and that
+  // of the box that reached the limit.
+  bool Inquire_SingularEnded() const { return SingularEnded_; }
+  Interval const& Inquire_SingularHull(int i) const { return SingularHull_[i]; }
+  Interval const& Inquire_LastSingular(int i) const { return LastSingular_[i]; }
 
   // The function of a system of one variable and one function at x over a box, for the
   // Newton steps to call directly: it must give what the box's EvaluateF gives there.
@@ -122,6 +130,9 @@ private:
   bool ScalarNewtonIteration(NonLinearSystemInterval const* box);
 
   int SingularCount_ = 0;
+  bool SingularEnded_ = false;
+  Interval SingularHull_[3];
+  Interval LastSingular_[3];
   double Midpoint_[3] = {0.0, 0.0, 0.0};
   double Radius_[3] = {0.0, 0.0, 0.0};
   double Step_[3] = {0.0, 0.0, 0.0};

@@ -11,14 +11,21 @@
 // owning its B-spline), end 2 on the input piece (C(t), t, its geometry); the distance is
 // |S - C|; records are added with IsectProjPoint::Append_If_Unique at
 // Tolerance::SamePoint_; an iteration that ends farther apart than that, or outside the
-// patch or the range searched, records nothing. A solve that ends at the pass limit (a
-// singular corner, such as a sphere's pole that the piece passes through, can take every
-// pass) is run again on each half of the piece's range, down to MaxRangeSplits halvings,
-// so that the crossings elsewhere on the piece are still found (one ended by the solver's
-// limit of singular Jacobians is not: a piece tangent to or lying in the patch is singular
-// all along, and its halves would repeat it hundreds of times). A piece lying in the patch has a continuum of
-// solutions: the solve ends at the solver's limits with their warnings, keeping what it
-// recorded.
+// patch or the range searched, records nothing. A solve that ends at the pass limit is
+// run again on each half of the piece's range, down to MaxRangeSplits halvings, so that
+// the crossings elsewhere on the piece are still found.
+//
+// A solve that the solver's limit of singular Jacobians ends has met either a singular
+// point of the patch that the piece passes through (a sphere's pole or a cone's apex: a
+// degenerate side of the patch, along which every box holds the same crossing), or a piece
+// tangent to or lying in the patch (singular all along). The first leaves the rest of the
+// piece unsearched, and the other crossings in the patch with it; so when the boxes found
+// singular lie at one parameter of the piece and the rank returns a short way off them
+// (the piece's tangent leaves the patch's tangent plane there at more than
+// SingularPointSine), that parameter is cut out of the range and the parts on either side
+// are solved again, at most MaxSingularCuts times per call. A piece tangent to or lying in
+// the patch keeps its rank deficient there and is not solved again: its solve ends at the
+// solver's limits, keeping what it recorded.
 //
 // Threads: each thread has its own solver, made on first use and deleted by FreeSystem
 // (GeometrySession::Flush). Not re-entrant.
@@ -45,6 +52,16 @@ class BezierPatchIntersectBezierSegment : public RQ::NonLinearSystem
 public:
   static constexpr int NumBoxes = 50;
   static constexpr int MaxRangeSplits = 8;
+  // The singular point's cut: the most solves again per call, the widest hull of the
+  // singular boxes over the piece's range (or four of the solver's least radii), the
+  // offset towards the patch's middle where the rank is tested, the least sine of the
+  // piece's tangent with the tangent plane there, and the cut's margin in function
+  // tolerances.
+  static constexpr int MaxSingularCuts = 4;
+  static constexpr double SingularPointWidth = 1e-4;
+  static constexpr double SingularPointOffset = 2e-3;
+  static constexpr double SingularPointSine = 1e-2;
+  static constexpr double SingularPointMargin = 100.0;
 
   ~BezierPatchIntersectBezierSegment() override;
 
@@ -67,8 +84,15 @@ private:
   static BezierPatchIntersectBezierSegment* Obtain();
   bool Resize_BezierStacks();
   // Solves over `range` of the piece, then over its halves while the solve ends at the
-  // pass limit and depth < MaxRangeSplits.
+  // pass limit and depth < MaxRangeSplits, or on either side of a singular point.
   void Solve_Range(RQ::Interval const& range, int depth);
+  // Whether the last solve, over `range`, was ended at a singular point of the patch that
+  // the piece passes through; then the part of the range to leave out.
+  bool Find_SingularPointCut(RQ::Interval const& range, RQ::Interval& cut) const;
+  // Records the crossing at that singular point, which no iteration reaches (every box
+  // about it is singular), when the patch and the piece meet there within
+  // Tolerance::SamePoint_.
+  void Record_SingularPoint();
 
   std::unique_ptr<BezierStack> PatchStack_;
   std::unique_ptr<BezierStack> SegmentStack_;
@@ -78,6 +102,7 @@ private:
   RQ::BSplineInterval const* Segment_ = nullptr;
   RQ::Array<RQ::IsectProjPoint>* Points_ = nullptr;
   RQ::Interval Range_;  // the part of the piece's range searched
+  int SingularCutsLeft_ = 0;
 
   friend class BezierPatchIntersectBezierSegmentInterval;
 };

@@ -24,7 +24,10 @@
 // Local work (static, stateless): Compute_SeedParameter picks start parameters inside a
 // box from a planar model of the surface over four sample points;
 // Compute_CoordLocalExtremeDistance runs a clamped Gauss-Newton / second-order iteration
-// (at most 20 passes, at most 5 clamped) to a stationary point of the distance. It logs the
+// (at most 20 passes, at most 5 clamped) to a stationary point of the distance; from the
+// ninth pass on, a step that the second-order refinement left first-order is Newton's step
+// on the distance with its full Hessian (where it is positive definite), so that a slow
+// first-order descent (a point near a cone's axis) still converges. It logs the
 // warning "Initial evaluation singular in
 // SurfaceProjectPoint::Compute_CoordMinimumDistance/TestInterval!\n" when the first pass is
 // singular and the error "Inconsistent evaluation in

@@ -21,7 +21,9 @@
 // (another dip of a wavy patch can be nearer), is followed by the iterations of the
 // patch's quarters, each
 // from its own seed (MaxQuarterDepth levels of quarters: one, the quarters of quarters
-// costing more than they found in the reference check). Nothing found: reset result, outside set; found below lo:
+// costing more than they found in the reference check). A side of the patch that is one
+// point (a cone's apex) is searched as well, from the line out of it that points most
+// nearly at the query (see Search_FromPointSides). Nothing found: reset result, outside set; found below lo:
 // outside set. End1 names the B-spline surface with (u, v) in s[0] and s[1]. The borders
 // and creases of a surface, where the nearest point is no stationary point of a patch,
 // are covered by isoparameter segments (ProjectionSurfaceIsoparmBezierSeg).
@@ -55,6 +57,8 @@ class ProjectionBezierPatch : public ProjectionObject
 {
 public:
   static constexpr int MaxQuarterDepth = 1;
+  // Samples along a side that is one point, for the direction out of it.
+  static constexpr int PointSideSamples = 16;
   static constexpr unsigned char ProjectionClassID = 19;
 
   // Adds itself to tree when tree is not null.
@@ -91,6 +95,16 @@ private:
   static void Search_Quarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch,
                               RQ::IntervalVector2D const& box, RQ::Vector3D const& point, int depth,
                               RQ::IsectProjPoint* result);
+
+  // For each side of the patch that is one point (a cone's apex, a sphere's pole; its
+  // control points coincide): the iteration from the foot of the query on the line out of
+  // that point whose direction across the side, sampled at PointSideSamples places along
+  // it, points most nearly at the query, kept when it converges inside the patch nearer
+  // than the result. The seed's iteration cannot get there: the partials along such a side
+  // vanish, and its steps along it are wild.
+  static void Search_FromPointSides(RQ::Surface const* surface, RQ::BSplineInterval const* patch,
+                                    RQ::IntervalVector2D const& box, RQ::Vector3D const& point,
+                                    RQ::IsectProjPoint* result);
 
   // The patch's parameter box at construction and the seed over it.
   RQ::IntervalVector2D parameterBox_;
