@@ -106,8 +106,13 @@ LIPSolver::LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const std::v
   // The box numbers the Trefftz edges it tags; the numbering of the returned bodies, as
   // the volume mesher numbers its frames, lists them again. The solver takes the latter
   // only, so that each Trefftz frame counts once in the far-field coefficients.
+  // A wake that leaves the box through another face than the downstream one would float
+  // its end in a face that is not triangulated around it and give Trefftz-plane
+  // integrals off the Trefftz plane: refused first, by the face it leaves by.
+  const std::vector<Kelvane::KVBody<3>> bodiesInBox = state_->model->getBodies();
+  Kelvane::checkWakesEndDownstream(bodiesInBox, box);
   std::vector<int> tagged;
-  const std::vector<Kelvane::KVBody<3>> domain = Kelvane::WakedFarFieldBox(state_->model->getBodies(), box, tagged);
+  const std::vector<Kelvane::KVBody<3>> domain = Kelvane::WakedFarFieldBox(bodiesInBox, box, tagged);
   state_->model = std::make_unique<Kelvane::KVModel<3>>(domain);
   meshModel(*state_, caseDict);
   initSolver(caseDict);
