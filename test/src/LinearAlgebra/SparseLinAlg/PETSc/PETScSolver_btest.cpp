@@ -681,6 +681,81 @@ TEST_F(PETScSolverTest, VerboseLinesOfTransposedSolvesAtOnce)
   EXPECT_EQ(out.back().rfind("PETSc result: Converged", 0), 0u) << out.back();
 }
 
+// The residuals that the transposed solves at once print are those of their solutions,
+// computed here from the dense matrix. The factor of the matrix at scale 1 is kept
+// ("ksp_reuse_preconditioner") while the matrix is refilled at scale 1.25, so that the
+// solves through that factor leave residuals of a quarter of |b| instead of rounding.
+TEST_F(PETScSolverTest, TransposedSolvesAtOncePrintTheResidualsOfTheirSolutions)
+{
+  const std::regex line(R"(PETSc 1, (\d\.\d{5}e[+-]\d\d))");
+  const std::vector<std::string> labels{"Solving first : ", "Solving second : ", "Solving third : "};
+  struct Case { const char* name; const char* json; };
+  const Case cases[] = {
+    {"PETSc's LU", R"({"PETScKSPPrefix": "kept_", "Verbose": true, "Preconditioner": {"Name": "DirectLU"},
+      "PETScOptions": "-kept_ksp_type preonly -kept_ksp_initial_guess_nonzero false -kept_pc_type lu )"
+     R"(-kept_ksp_reuse_preconditioner"})"},
+#ifdef PETSC_HAVE_MUMPS
+    {"MUMPS", R"({"PETScKSPPrefix": "keptmumps_", "Verbose": true, "Preconditioner": {"Name": "DirectLU"},
+      "PETScOptions": "-keptmumps_ksp_type preonly -keptmumps_ksp_initial_guess_nonzero false -keptmumps_pc_type lu )"
+     R"(-keptmumps_pc_factor_mat_solver_type mumps -keptmumps_ksp_reuse_preconditioner"})"},
+#endif
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    eq.scale = 1;
+    Solver solver(dictionary(c.json), eq);
+    solver.factorize();
+    eq.scale = 1.25;
+    solver.factorize();
+
+    std::vector<SystemVector> rhs, sol;
+    std::vector<const Solver::SparseVectorView_type*> bs;
+    std::vector<Solver::SparseVectorView_type*> xs;
+    for (int k = 0; k < 3; k++)
+    {
+      rhs.emplace_back(sizes.sizes);
+      sol.emplace_back(sizes.sizes);
+      fillSystemVector(rhs[k], [k](int i) { return std::cos(0.7 * i + k) + k; });
+      sol[k] = 0.0;
+    }
+    for (int k = 0; k < 3; k++)
+    {
+      bs.push_back(&rhs[k]);
+      xs.push_back(&sol[k]);
+    }
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(solver.solveTranspose(bs, xs, labels).success);
+    const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+    ASSERT_EQ(out.size(), 3u);
+
+    const std::vector<double> At = eq.dense(true);
+    const int n = eq.nDOF();
+    for (int k = 0; k < 3; k++)
+    {
+      double residual = 0, normB = 0;
+      for (int i = 0; i < n; i++)
+      {
+        double r = rhs[k][0][i];
+        for (int j = 0; j < n; j++)
+          r -= At[(std::size_t)i * n + j] * sol[k][0][j];
+        residual += r * r;
+        normB += rhs[k][0][i] * rhs[k][0][i];
+      }
+      residual = std::sqrt(residual);
+      normB = std::sqrt(normB);
+      ASSERT_EQ(out[k].rfind(labels[k], 0), 0u) << out[k];
+      std::smatch m;
+      const std::string rest = out[k].substr(labels[k].size());
+      ASSERT_TRUE(std::regex_match(rest, m, line)) << out[k];
+      // the solve went through the kept factor: x = (A / 1.25)^-T b leaves -b / 4
+      EXPECT_NEAR(residual, 0.25 * normB, 1e-10 * normB) << k;
+      EXPECT_NEAR(std::stod(m[1]), residual, 1e-5 * residual) << out[k];
+    }
+  }
+  eq.scale = 1;
+}
+
 TEST_F(PETScSolverTest, TimingLines)
 {
   const std::regex seconds(R"(\d+(\.\d+)?(e[+-]\d+)? second\(s\))");
