@@ -13,6 +13,7 @@
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
 #include "Field/FieldVolume_CG_Cell.h"
 #include "Field/output_Tecplot/output_Tecplot_LIP.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/AllocatorDefaults.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScLogEvent.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverParam.h"
@@ -62,6 +63,10 @@ struct LIPSolver::State
   std::unique_ptr<DLA::VectorD<SLA::SparseVector<LIPS6>>> zeroResidual;
   std::array<double, 6> zeroResidualAt{};
 
+  // The allocator gives freed memory back again before the grid is made: the mesher's
+  // freed pools and the set-up's temporaries would otherwise stay resident through the
+  // factorisation (SLA::restoreAllocatorDefaults).
+  State() { SLA::restoreAllocatorDefaults(); }
   ~State()
   {
     surface.reset();
