@@ -90,6 +90,100 @@ protected:
 
 } // namespace
 
+// The Laplacian with its unknowns in two blocks, the first h and the rest, so that all
+// four blocks of its matrix hold entries: PETSc then uses a scalar copy of the blocks,
+// whose block-row order is the Laplacian's own numbering. (With one block holding every
+// entry, as in the equation set above, PETSc uses that block's arrays.)
+class SplitLaplacianEquationSet : public LaplacianEquationSet
+{
+public:
+  SplitLaplacianEquationSet(int nx, int ny, double convection, int h) : LaplacianEquationSet(nx, ny, convection), h_(h)
+  {
+  }
+
+  void jacobian(SystemMatrixView& mtx) override
+  {
+    ++matrixCalls;
+    forEntries([&](int bi, int i, int bj, int j, double v) {
+      const VARN::DLA::MatrixDView<double> M(&v, 1, 1);
+      mtx(bi, bj).scatterAdd(M, &i, 1, &j, 1);
+    });
+  }
+  void jacobian(SystemNonZeroPatternView& nz) override
+  {
+    ++patternCalls;
+    forEntries([&](int bi, int i, int bj, int j, double) { nz(bi, bj).scatterAdd(&i, 1, &j, 1); });
+  }
+  VARN::DLA::MatrixD<VARN::SLA::SparseMatrixSize> systemMatrixSize() const override
+  {
+    ++sizeCalls;
+    const int n = nDOF();
+    return {{{h_, h_}, {h_, n - h_}}, {{n - h_, h_}, {n - h_, n - h_}}};
+  }
+
+private:
+  template<class F>
+  void forEntries(F f) const
+  {
+    std::vector<int> cols;
+    std::vector<double> vals;
+    for (int p = 0; p < nDOF(); p++)
+    {
+      row(p, cols, vals);
+      for (std::size_t k = 0; k < cols.size(); k++)
+        f(p < h_ ? 0 : 1, p < h_ ? p : p - h_, cols[k] < h_ ? 0 : 1, cols[k] < h_ ? cols[k] : cols[k] - h_, vals[k]);
+    }
+  }
+  int h_;
+};
+
+// The solves of the split Laplacian, through the scalar copy, match the dense reference
+// of the Laplacian, also after a refactorisation with new values.
+TEST(PETScSolverSplit, SolvesThroughTheScalarCopyMatchTheDenseReference)
+{
+  SplitLaplacianEquationSet eq(5, 4, 0.5, 7);
+  const int n = eq.nDOF();
+  VARN::DLA::VectorD<VARN::SLA::SparseVectorSize> sizes(2);
+  sizes[0] = 7;
+  sizes[1] = n - 7;
+  SystemVector b(sizes), x(sizes);
+  std::vector<double> rhs(n);
+  for (int k = 0; k < n; k++)
+  {
+    rhs[k] = 1.0 + 0.5 * (k % 3);
+    (k < 7 ? b[0][k] : b[1][k - 7]) = rhs[k];
+  }
+  const auto solution = [&]() {
+    std::vector<double> v(n);
+    for (int k = 0; k < n; k++)
+      v[k] = k < 7 ? x[0][k] : x[1][k - 7];
+    return v;
+  };
+  for (const char* json : {R"({"RelativeTolerance": 1e-13, "Preconditioner": {"Name": "DirectLU"}})",
+                           R"({"RelativeTolerance": 1e-13, "Preconditioner": {"Name": "ILU"}})"})
+  {
+    SCOPED_TRACE(json);
+    for (const double scale : {1.0, 3.0})
+    {
+      eq.scale = 1;
+      Solver solver(dictionary(json), eq);
+      solver.factorize();
+      if (scale != 1)
+      {
+        eq.scale = scale;
+        solver.factorize();
+      }
+      for (const bool transpose : {false, true})
+      {
+        x = 0.0;
+        EXPECT_TRUE((transpose ? solver.solveTranspose(b, x) : solver.solve(b, x)).success);
+        EXPECT_LE(relativeDifference(solution(), denseSolve(eq.dense(transpose), rhs)), 1e-10)
+          << scale << " " << transpose;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 class PETScSolverCase : public ::testing::TestWithParam<SolveCase> {};
 
