@@ -90,6 +90,7 @@
 #include "LIPBenchCase.h"
 #include "PhaseCounters.h"
 #include "LIPSystemCase.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/AllocatorDefaults.h"
 #include "Meshing/KVTess/KVTessModelParams.h"
 #include "Meshing/TetGen/KVTetGen.h"
 #include "Meshing/TetGen/makeTetGenModel.h"
@@ -310,6 +311,9 @@ void runSize(const ModelCase& c, double length, std::vector<double>& f)
     const KVModel<3> model(bodies);
     PyDict first = flight(R"({"alpha": 2})");
     const PyDict d = file ? modelCaseDict(bodies, c, length, first) : caseDict(length);
+    // The allocator's defaults before the mesh, as the solver sets them before it meshes
+    // a model itself: the mesher's freed pools go back to the system.
+    SLA::restoreAllocatorDefaults();
     const double rss0 = residentMiB();
     f[BaseMiB] = rss0;
 

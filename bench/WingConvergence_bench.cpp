@@ -10,7 +10,8 @@
 //    volume mesh takes its sizes from the surface points, so that its sizing follows);
 //    --refine wing refines the wing alone. Each level in a child process of its own with its DOF count, wall time (model to the last
 //    derivatives) and peak resident size; a level whose peak would exceed the memory
-//    limit (the last peak times the last growth of the peak) is skipped and said so;
+//    limit (the last peak times the square of the last growth of the peak) is skipped
+//    and said so;
 //  - each value's observed order of convergence p from the three finest levels run
 //    (f = f_limit + C h^p) and its Richardson-extrapolated value f_limit, with h the
 //    levels' edge length (halving: p = log2((f1 - f0) / (f2 - f1)), f_limit =
@@ -664,7 +665,12 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
     const int n = (int)runs.size();
     if (n >= 2)
     {
-      const double predicted = runs[n - 1][PeakMiB] * runs[n - 1][PeakMiB] / runs[n - 2][PeakMiB];
+      // The peak's growth grows itself from level to level (the thin wing's 3.2 and then
+      // 5.4 times, the sample wing's 2.8 and 5.7 times with the whole discretisation
+      // refined): the last growth alone let a 12.6 GiB level through an 8 GiB limit, its
+      // square errs on the safe side.
+      const double growth = runs[n - 1][PeakMiB] / runs[n - 2][PeakMiB];
+      const double predicted = runs[n - 1][PeakMiB] * growth * growth;
       if (predicted > limitMiB)
       {
         std::printf("level %d (edge %g = %.4f chords): skipped, it would need about %.1f GiB (limit %g GiB)\n", level,

@@ -53,7 +53,7 @@ struct WingShape
   // between the wing and the box: at 10.5 chords it is about 2 chords coarse a few chords
   // from the wing and the lift 4 to 5.5 % below a panel method's. The build makes the
   // thin wing at 3.5 chords and the sample wing at 4.2 (makeWing's third argument), where
-  // its case gives CLtot and CLa 2.4 % below the panel method's in a 2.8 GiB peak; finer
+  // its case gives CLtot and CLa 2.4 % below the panel method's in a 2.7 GiB peak; finer
   // faces add memory faster than lift (the README's "The box faces").
   std::array<double, 3> boxTessellation{{3.5, 0.1, 30.0}};
   // The induced drag is integrated along the wake's end in the Trefftz plane, where the

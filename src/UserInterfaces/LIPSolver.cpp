@@ -13,6 +13,7 @@
 #include "Field/FieldVolume_CG_BoundaryTrace.h"
 #include "Field/FieldVolume_CG_Cell.h"
 #include "Field/output_Tecplot/output_Tecplot_LIP.h"
+#include "LinearAlgebra/SparseLinAlg/PETSc/AllocatorDefaults.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScLogEvent.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolverParam.h"
@@ -62,6 +63,10 @@ struct LIPSolver::State
   std::unique_ptr<DLA::VectorD<SLA::SparseVector<LIPS6>>> zeroResidual;
   std::array<double, 6> zeroResidualAt{};
 
+  // The allocator gives freed memory back again before the grid is made: the mesher's
+  // freed pools and the set-up's temporaries would otherwise stay resident through the
+  // factorisation (SLA::restoreAllocatorDefaults).
+  State() { SLA::restoreAllocatorDefaults(); }
   ~State()
   {
     surface.reset();
@@ -106,8 +111,13 @@ LIPSolver::LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const std::v
   // The box numbers the Trefftz edges it tags; the numbering of the returned bodies, as
   // the volume mesher numbers its frames, lists them again. The solver takes the latter
   // only, so that each Trefftz frame counts once in the far-field coefficients.
+  // A wake that leaves the box through another face than the downstream one would float
+  // its end in a face that is not triangulated around it and give Trefftz-plane
+  // integrals off the Trefftz plane: refused first, by the face it leaves by.
+  const std::vector<Kelvane::KVBody<3>> bodiesInBox = state_->model->getBodies();
+  Kelvane::checkWakesEndDownstream(bodiesInBox, box);
   std::vector<int> tagged;
-  const std::vector<Kelvane::KVBody<3>> domain = Kelvane::WakedFarFieldBox(state_->model->getBodies(), box, tagged);
+  const std::vector<Kelvane::KVBody<3>> domain = Kelvane::WakedFarFieldBox(bodiesInBox, box, tagged);
   state_->model = std::make_unique<Kelvane::KVModel<3>>(domain);
   meshModel(*state_, caseDict);
   initSolver(caseDict);

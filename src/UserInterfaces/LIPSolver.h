@@ -170,7 +170,9 @@ public:
 
   LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const PyDict& caseDict);
   // The flow domain is the box (corner x, y, z, then the extents) less the solids of
-  // bodies, with their wake sheets trimmed to it (Kelvane::WakedFarFieldBox).
+  // bodies, with their wake sheets trimmed to it (Kelvane::WakedFarFieldBox). A wake sheet
+  // must end on the box's downstream face: one that leaves it through another face raises
+  // RuntimeException naming that face (Kelvane::checkWakesEndDownstream).
   LIPSolver(const std::vector<Kelvane::KVBody<3>>& bodies, const std::vector<double>& box, const PyDict& caseDict);
   LIPSolver(const std::shared_ptr<XField3D_Wake>& xfld, const std::map<std::string, std::vector<int>>& BCBoundaryGroups,
             const std::vector<int>& wakeGroups, const std::vector<int>& TrefftzGroups, const PyDict& caseDict);

@@ -4,8 +4,10 @@
 #include "Meshing/KVTess/WakedFarFieldBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "Meshing/Kelvane/KVIntersection.h"
@@ -91,6 +93,82 @@ KVBody<3> makeBox(const KVContext& context, const std::vector<double>& box)
   return body;
 }
 
+// Where a box face lies, as a user reads it: its side of the box ("top face"), the axis
+// it is flat along and its plane's coordinate. The box faces are axis-aligned.
+struct BoxFacePlace
+{
+  std::string side;
+  char axis;
+  double at;
+
+  std::string text() const
+  {
+    std::ostringstream out;
+    out << side << " face (" << axis << " = " << at << ")";
+    return out.str();
+  }
+};
+
+BoxFacePlace boxFacePlace(const KVFace<3>& face, const std::vector<double>& box)
+{
+  const std::vector<double> bounds = face.getBoundingBox();
+  int axis = 0;
+  for (int k = 1; k < 3; ++k)
+    if (bounds[k + 3] - bounds[k] < bounds[axis + 3] - bounds[axis])
+      axis = k;
+  const double at = 0.5 * (bounds[axis] + bounds[axis + 3]);
+  const bool low = std::fabs(at - box[axis]) < std::fabs(at - (box[axis] + box[axis + 3]));
+  static const char* const sides[3][2] = {{"downstream", "upstream"}, {"side", "side"}, {"top", "bottom"}};
+  return BoxFacePlace{sides[axis][low ? 1 : 0], "xyz"[axis], at};
+}
+
+int boxFacePosition(const KVFace<3>& face)
+{
+  int position = -1;
+  face.getAttribute("->BoxFace", position);
+  return position;
+}
+
+// The sheets among bodies, in their order.
+std::vector<KVBody<3>> sheetsOf(const std::vector<KVBody<3>>& bodies)
+{
+  std::vector<KVBody<3>> sheets;
+  for (const KVBody<3>& body : bodies)
+    if (body.isTopoType(KV_SHEETBODY))
+      sheets.push_back(body);
+  return sheets;
+}
+
+// The check of checkWakesEndDownstream on the box body made by makeBox.
+void checkSheetsEndDownstream(const KVBody<3>& boxBody, const std::vector<KVBody<3>>& sheets,
+                              const std::vector<double>& box)
+{
+  std::string downstream;
+  for (const KVFace<3>& face : boxBody.getFaces())
+    if (boxFacePosition(face) == 1)
+      downstream = boxFacePlace(face, box).text();
+  for (std::size_t s = 0; s < sheets.size(); ++s)
+  {
+    const KVIntersection<3> crossing(boxBody, sheets[s]);
+    for (const KVFace<3>& face : crossing.uniqueFaces())
+    {
+      if (boxFacePosition(face) == 1)
+        continue;
+      std::string name = "number " + std::to_string(s + 1);
+      if (sheets[s].hasAttribute("Wake"))
+      {
+        sheets[s].getAttribute("Wake", name);
+        name = "\"" + name + "\"";
+      }
+      const BoxFacePlace place = boxFacePlace(face, box);
+      VARN_RUNTIME_EXCEPTION("The wake sheet %s leaves the far-field box through its %s: a wake must end on "
+                             "the box's %s, where the Trefftz plane lies. Make the box reach past the wake "
+                             "along %c, or turn the wake so that it ends on the downstream face.",
+                             name.c_str(), place.text().c_str(), downstream.c_str(), place.axis);
+    }
+  }
+}
+
 // A held copy of the first body of a Boolean result (the result model is deleted).
 KVBody<3> firstBody(const KVModel<3>& result)
 {
@@ -159,6 +237,24 @@ void tagTrefftzEdges(const WakeCut& cut, const std::string& wake, std::vector<KV
 }
 
 } // namespace
+
+void checkWakesEndDownstream(const std::vector<KVBody<3>>& bodies, const std::vector<double>& box)
+{
+  const std::vector<KVBody<3>> sheets = sheetsOf(bodies);
+  if (sheets.empty())
+    return;
+  KVBody<3> boxBody = makeBox(sheets[0], box);
+  try
+  {
+    checkSheetsEndDownstream(boxBody, sheets, box);
+  }
+  catch (...)
+  {
+    boxBody.Delete();
+    throw;
+  }
+  boxBody.Delete();
+}
 
 std::vector<KVBody<3>> WakedFarFieldBox(const std::vector<KVBody<3>>& bodies, const std::vector<double>& box,
                                         std::vector<int>& trefftz)

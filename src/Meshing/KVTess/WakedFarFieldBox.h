@@ -33,6 +33,16 @@ namespace VARN
 namespace Kelvane
 {
 
+// Refuses wake sheets that the flow domain of WakedFarFieldBox cannot take: raises
+// RuntimeException when a sheet among bodies leaves the box through any face but box face
+// 1, the downstream face where the wakes end (only that face is triangulated around the
+// wakes' end edges, and the Trefftz-plane integrals are taken there). The message names
+// the sheet (its "Wake" string, else its position among the sheets), the face it leaves
+// by, the downstream face, and what to change. Solids and other bodies are not looked
+// at; the bodies are left as they are, and nothing made here outlives the call (a kernel
+// failure raises KelvaneException). Not thread safe.
+void checkWakesEndDownstream(const std::vector<KVBody<3>>& bodies, const std::vector<double>& box);
+
 std::vector<KVBody<3>> WakedFarFieldBox(const std::vector<KVBody<3>>& bodies, const std::vector<double>& box,
                                         std::vector<int>& trefftz);
 

@@ -2,7 +2,8 @@
 // and its wake sheet, reaching beyond the box [0,4]^3, give the flow of the box's own
 // bodies given to the solver from bodies (to the linear solver's tolerance) and, within
 // the difference of the grids, that of the wing cut out of the box by hand; each Trefftz
-// frame counts once.
+// frame counts once. A wake that leaves the box through another face than the downstream
+// one is refused by that face.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,12 +27,14 @@ class LIPFarFieldBoxTest : public liptest::LIPSolverTest
 protected:
   // The wing [1,2] x [1.5,2.5] x [2,2.2] ("Wing") and the sheet body of its wake from the
   // lower trailing edge to x = 5 ("Wake" and "BCName" "Wake1").
-  std::vector<KVBody<3>> wingAndWake() const
+  // With the wake's far edge from b to c (in the plane z = 2).
+  std::vector<KVBody<3>> wingAndWake(const KVNode<3>::CartCoord& b = {5, 1.5, 2},
+                                     const KVNode<3>::CartCoord& c = {5, 2.5, 2}) const
   {
     KVBody<3> wing = box(1, 1.5, 2, 1, 1, 0.2);
     for (KVFace<3> face : wing.getFaces())
       face.addAttribute("BCName", std::string("Wing"));
-    const KVBody<3> faceBody = quad({2, 1.5, 2}, {5, 1.5, 2}, {5, 2.5, 2}, {2, 2.5, 2});
+    const KVBody<3> faceBody = quad({2, 1.5, 2}, b, c, {2, 2.5, 2});
     kvo face = faceBody.getFaces().at(0).obj(), shell = nullptr, sheet = nullptr;
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_SHELL, KV_OPEN, nullptr, 1, &face, nullptr, &shell));
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_SHEETBODY, nullptr, 1, &shell, nullptr, &sheet));
@@ -116,4 +119,37 @@ TEST_F(LIPFarFieldBoxTest, TheBoxGivesTheFlowOfTheWingCutOutByHand)
     EXPECT_NEAR(at(b, key), at(a, key), 0.15 * std::fabs(at(a, key))) << key;
   for (const char* key : {"CYtot", "Cltot", "Cntot"})
     EXPECT_NEAR(at(b, key), at(a, key), 0.05 * scale) << key;
+}
+
+// A wake turned sideways out of the side face y = 4, or so that part of its end reaches it
+// (the rest ending on the downstream face), is refused with a message naming that face,
+// before any meshing. Without the refusal the first was solved to a lift of -7.5, the second stopped on an
+// internal lookup (std::out_of_range).
+TEST_F(LIPFarFieldBoxTest, AWakeLeavingThroughASideFaceIsRefused)
+{
+  const struct
+  {
+    const char* name;
+    KVNode<3>::CartCoord b, c;
+  } cases[] = {{"sideways", {5, 5.5, 2}, {5, 6.5, 2}}, {"partly sideways", {5, 4, 2}, {5, 5, 2}}};
+  for (const auto& k : cases)
+  {
+    SCOPED_TRACE(k.name);
+    testing::internal::CaptureStdout();
+    try
+    {
+      LIPSolver boxed(wingAndWake(k.b, k.c), {0, 0, 0, 4, 4, 4}, boxCaseDict());
+      testing::internal::GetCapturedStdout();
+      ADD_FAILURE() << "no exception";
+    }
+    catch (const RuntimeException& e)
+    {
+      const std::string out = testing::internal::GetCapturedStdout();
+      EXPECT_EQ("The wake sheet \"Wake1\" leaves the far-field box through its side face (y = 4): a wake must end "
+                "on the box's downstream face (x = 4), where the Trefftz plane lies. Make the box reach past the "
+                "wake along y, or turn the wake so that it ends on the downstream face.",
+                e.message());
+      EXPECT_EQ(out.find("Tetgen"), std::string::npos) << out;
+    }
+  }
 }

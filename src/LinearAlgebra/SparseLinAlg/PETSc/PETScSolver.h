@@ -1,7 +1,8 @@
 // SLA::PETScSolver: the solver of an equation set's linear systems through PETSc. It
 // flattens the block Jacobian into one scalar compressed-row matrix whose arrays a PETSc
-// matrix uses in place, factorises it once per factorize() (the preconditioner set-up)
-// and serves any number of primal and transposed Krylov solves from that set-up.
+// matrix uses in place (or, when the first block holds the whole matrix of one process,
+// uses that block's arrays), factorises it once per factorize() (the preconditioner
+// set-up) and serves any number of primal and transposed Krylov solves from that set-up.
 // SLA::ResidualMonitor: the Krylov monitor, printing progress and writing the residual
 // history file.
 //

@@ -28,9 +28,10 @@ namespace
 class PETScArrayVector
 {
 public:
-  explicit PETScArrayVector(ScalarVector& v)
+  explicit PETScArrayVector(ScalarVector& v) : PETScArrayVector(v.data(), v.m()) {}
+  PETScArrayVector(double* values, int m)
   {
-    VARN_PETSC_CHECK(VecCreateSeqWithArray(PETSC_COMM_SELF, 1, v.m(), v.data(), &vec_));
+    VARN_PETSC_CHECK(VecCreateSeqWithArray(PETSC_COMM_SELF, 1, m, values, &vec_));
   }
   PETScArrayVector(const PETScArrayVector&) = delete;
   PETScArrayVector& operator=(const PETScArrayVector&) = delete;
@@ -129,24 +130,33 @@ LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTran
   Mat factor = nullptr;
   VARN_PETSC_CHECK(PCFactorGetMatrix(pc, &factor));
 
+  // The right-hand sides' block goes before the solutions are written back, and the
+  // solutions pass through one packed column at a time: on a large system these columns
+  // are a sizeable part of the memory that the factor leaves.
   const auto t0 = std::chrono::steady_clock::now();
   const int n = (int)b.size();
-  std::vector<std::unique_ptr<ScalarVector>> sx;
-  for (int k = 0; k < n; k++)
-    sx.push_back(std::make_unique<ScalarVector>(*x[k]));
-  const int m = sx[0]->m();
-  PETScDenseBlock B(m, n), X(m, n);
+  int m = 0;
+  std::unique_ptr<PETScDenseBlock> B;
   for (int k = 0; k < n; k++)
   {
     const ScalarVector sb(*b[k]);
+    if (k == 0)
+    {
+      m = sb.m();
+      B = std::make_unique<PETScDenseBlock>(m, n);
+    }
     VARN_ASSERT(sb.m() == m);
-    std::copy(sb.data(), sb.data() + m, B.column(k, m));
+    std::copy(sb.data(), sb.data() + m, B->column(k, m));
   }
-  VARN_PETSC_CHECK(MatMatSolveTranspose(factor, B.mat(), X.mat()));
+  PETScDenseBlock X(m, n);
+  VARN_PETSC_CHECK(MatMatSolveTranspose(factor, B->mat(), X.mat()));
+  B.reset();
   for (int k = 0; k < n; k++)
   {
-    std::copy(X.column(k, m), X.column(k, m) + m, sx[k]->data());
-    sx[k]->setTo(*x[k]);
+    ScalarVector sx(*x[k]);
+    VARN_ASSERT(sx.m() == m);
+    std::copy(X.column(k, m), X.column(k, m) + m, sx.data());
+    sx.setTo(*x[k]);
   }
   // The solve's time leaves out the residual checks below.
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0);
@@ -155,7 +165,7 @@ LinearSolveStatus PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::solveTran
     {
       // The solve's columns as PETSc vectors for its true residual.
       ScalarVector sb(*b[k]);
-      PETScArrayVector vb(sb), vx(*sx[k]);
+      PETScArrayVector vb(sb), vx(X.column(k, m), m);
       const PetscReal residual = trueResidualNorm(true, vb.vec(), vx.vec());
       std::cout << (labels.empty() ? std::string() : labels[k]) << "PETSc 1, " << std::scientific
                 << std::setprecision(5) << residual << std::endl;

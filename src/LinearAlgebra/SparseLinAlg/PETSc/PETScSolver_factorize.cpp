@@ -1,5 +1,6 @@
-// The PETSc solver's matrix: the block Jacobian sized from the equation set's pattern, its
-// scalar copy whose arrays PETSc uses in place, and the factorisation that refills both.
+// The PETSc solver's matrix: the block Jacobian sized from the equation set's pattern, the
+// arrays PETSc uses in place (the first block's when it is the whole matrix, else a
+// scalar copy's), and the factorisation that refills them.
 #include "LinearAlgebra/SparseLinAlg/PETSc/PETScSolver.h"
 
 #include <algorithm>
@@ -26,6 +27,26 @@ typedef DLA::MatrixDView<SparseMatrix_CRS<double>> BlockView;
 // pattern, "SLAJacobian" its values and their copy into PETSc's matrix.
 typedef PETScLogEvent LogEvent;
 
+// Whether block (0, 0) of A holds every entry, spans all its rows and columns, and has
+// columns that are global already (this process owns them all, from 0 on): PETSc's
+// matrix can then use that block's arrays as they are.
+bool firstBlockIsTheMatrix(const DLA::MatrixD<SparseMatrix_CRS<double>>& A, const GlobalDOFMap& map)
+{
+  if (A.m() == 0 || A.n() == 0)
+    return false;
+  const SparseMatrix_CRS<double>& first = A(0, 0);
+  int rows = 0, cols = 0;
+  for (int i = 0; i < A.m(); i++)
+    rows += A(i, 0).m();
+  for (int j = 0; j < A.n(); j++)
+    cols += A(0, j).n();
+  for (int i = 0; i < A.m(); i++)
+    for (int j = 0; j < A.n(); j++)
+      if (i + j > 0 && A(i, j).nnz() != 0)
+        return false;
+  return first.nnz() > 0 && first.m() == rows && first.n() == cols && first.m() == first.n() && map.offset == 0;
+}
+
 double secondsSince(std::chrono::steady_clock::time_point t0)
 {
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0);
@@ -51,6 +72,17 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::init()
     for (int i = 0; i < sizes.m(); i++)
       for (int j = 0; j < sizes.n(); j++)
         (*A_)(i, j).resize(nz(i, j));
+  }
+
+  // One block that is the whole matrix (a single process's system without multipliers)
+  // is PETSc's matrix in place; otherwise PETSc uses a scalar copy with global columns.
+  if (firstBlockIsTheMatrix(*A_, globalMap_))
+  {
+    SparseMatrix_CRS<double>& first = (*A_)(0, 0);
+    VARN_PETSC_CHECK(MatCreateSeqAIJWithArrays(PETSC_COMM_WORLD, first.m(), first.n(), first.get_row_ptr(),
+                                               first.get_col_ind(), first.get_values(), &mat_));
+    init_petsc();
+    return;
   }
 
   scalarA_.reset(new ScalarMatrix_CRS<int, double>(static_cast<const BlockView&>(*A_)));
@@ -99,11 +131,12 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::assemble()
   if (timing_)
     std::cout << "Jacobian time : " << secondsSince(t0) << " second(s)" << std::endl;
 
-  // The pattern is fixed: only the values move into the array PETSc holds (scalarA_'s).
-  // Writing through PETSc's access tells it the values changed, so that the set-up
-  // rebuilds the preconditioner. When the first block is the only one that stores
-  // entries, its values are the scalar matrix's, in its order: they are copied as they
-  // are, without flattening the blocks first.
+  // The pattern is fixed: only the values move into the array PETSc holds (scalarA_'s,
+  // or the first block's own when PETSc uses it in place, where nothing moves). Writing
+  // through PETSc's access tells it the values changed, so that the set-up rebuilds the
+  // preconditioner. When the first block is the only one that stores entries, its
+  // values are the scalar matrix's, in its order: they are copied as they are, without
+  // flattening the blocks first.
   {
     bool single = A_->m() > 0 && A_->n() > 0;
     for (int i = 0; i < A_->m(); i++)
@@ -123,10 +156,11 @@ void PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::assemble()
       values = flat->get_values();
       nnz = flat->nnz();
     }
-    VARN_ASSERT(nnz == scalarA_->nnz());
+    VARN_ASSERT(!scalarA_ || nnz == scalarA_->nnz());
     PetscScalar* array = nullptr;
     VARN_PETSC_CHECK(MatSeqAIJGetArrayWrite(mat_, &array));
-    std::copy(values, values + nnz, array);
+    if (array != values)
+      std::copy(values, values + nnz, array);
     VARN_PETSC_CHECK(MatSeqAIJRestoreArrayWrite(mat_, &array));
   }
 }

@@ -126,9 +126,9 @@ PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::PETScSolver(PyDict d, Equat
 
 PETScSolver<DLA::MatrixD<SparseMatrix_CRS<double>>>::~PETScSolver()
 {
-  A_.reset();
-  // PETSc's matrix goes before the arrays it uses.
+  // PETSc's matrix goes before the arrays it uses (the first block's or the scalar copy's).
   destroyPETSc();
+  A_.reset();
   scalarA_.reset();
 }
 

@@ -1,8 +1,10 @@
 // Tests of the waked far-field box: a wing with its wake in a box (the far-field body, the
-// trimmed sheet and their attributes), solids alone, the failures, and a second wake whose
-// imprint renumbers the far-field faces.
+// trimmed sheet and their attributes), solids alone, the failures, a second wake whose
+// imprint renumbers the far-field faces, and the refusal of wakes that leave the box
+// through another face than the downstream one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -45,6 +47,32 @@ protected:
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_SHELL, KV_OPEN, nullptr, 1, &face, nullptr, &shell));
     EXPECT_EQ(KV_SUCCESS, KV_makeTopology(context, nullptr, KV_BODY, KV_SHEETBODY, nullptr, 1, &shell, nullptr, &sheet));
     return KVBody<3>(KVObject(sheet));
+  }
+  // The sheet over the parallelogram a b c d (b - a and d - a its sides).
+  KVBody<3> sheetThrough(const KVNode<3>::CartCoord& a, const KVNode<3>::CartCoord& b, const KVNode<3>::CartCoord& c,
+                         const KVNode<3>::CartCoord& d) const
+  {
+    double u[3], v[3], uu = 0, uv = 0, vv = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+      u[k] = b[k] - a[k];
+      v[k] = d[k] - a[k];
+      uu += u[k] * u[k];
+      uv += u[k] * v[k];
+    }
+    for (int k = 0; k < 3; ++k)
+    {
+      v[k] -= uv / uu * u[k];
+      vv += v[k] * v[k];
+    }
+    const double lu = std::sqrt(uu), lv = std::sqrt(vv);
+    const KVNode<3> na(ctx(), a), nb(ctx(), b), nc(ctx(), c), nd(ctx(), d);
+    const KVLoop<3> loop(ctx(),
+                         {(KVEdge<3>(na, nb), 1), (KVEdge<3>(nb, nc), 1), (KVEdge<3>(nc, nd), 1),
+                          (KVEdge<3>(na, nd), -1)},
+                         KV_CLOSED);
+    const KVPlane<3> plane(ctx(), a, {u[0] / lu, u[1] / lu, u[2] / lu}, {v[0] / lv, v[1] / lv, v[2] / lv});
+    return sheetOf(KVBody<3>(plane, (loop, 1), KV_SFORWARD));
   }
   KVBody<3> wakeSheet() const
   {
@@ -237,6 +265,57 @@ TEST_F(WakedFarFieldBoxTest, FloatingFacesAreThoseOfTheFinalFarField)
     }
   EXPECT_EQ(3, tagged);
   EXPECT_EQ((std::vector<int>{1, 2, 3}), trefftz);
+}
+
+// Wakes from the wing's lower trailing edge (x = 1, z = -0.05, -0.5 < y < 0.5) to a far
+// edge at x = 6: along x the wake ends on the downstream face and passes; tilted up or
+// down, turned sideways, or turned so that part of its end reaches the side, it leaves the
+// box [-1,4] x [-2,2] x [-1,1] through another face, which the refusal names.
+TEST_F(WakedFarFieldBoxTest, WakesLeavingByAnotherFaceThanTheDownstreamOneAreRefused)
+{
+  const struct
+  {
+    const char* name;
+    KVNode<3>::CartCoord end0, end1;  // the far edge, from y = -0.5 and y = 0.5
+    bool named;
+    const char* refusal;  // "" when the wake passes
+  } cases[] = {
+    {"along x", {6, -0.5, -0.05}, {6, 0.5, -0.05}, true, ""},
+    {"tilted up", {6, -0.5, 2}, {6, 0.5, 2}, true, "\"Wake1\" leaves the far-field box through its top face (z = 1)"},
+    {"tilted down", {6, -0.5, -2}, {6, 0.5, -2}, true,
+     "\"Wake1\" leaves the far-field box through its bottom face (z = -1)"},
+    {"sideways", {6, 4.5, -0.05}, {6, 5.5, -0.05}, true,
+     "\"Wake1\" leaves the far-field box through its side face (y = 2)"},
+    {"partly sideways", {6, 2.5, -0.05}, {6, 3.5, -0.05}, true,
+     "\"Wake1\" leaves the far-field box through its side face (y = 2)"},
+    {"sideways, unnamed", {6, -5.5, -0.05}, {6, -4.5, -0.05}, false,
+     "number 1 leaves the far-field box through its side face (y = -2)"},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    KVBody<3> sheet = sheetThrough({1, -0.5, -0.05}, c.end0, c.end1, {1, 0.5, -0.05});
+    if (c.named)
+      sheet.addAttribute("Wake", std::string("Wake1"));
+    const std::vector<KVBody<3>> bodies{box(0, -0.5, -0.05, 1, 1, 0.1), sheet};
+    if (std::string(c.refusal).empty())
+    {
+      EXPECT_NO_THROW(checkWakesEndDownstream(bodies, domain));
+      continue;
+    }
+    const std::string axis(1, std::string(c.refusal)[std::string(c.refusal).find('(') + 1]);
+    EXPECT_KV_RAISES(checkWakesEndDownstream(bodies, domain), RuntimeException,
+                     std::string("The wake sheet ") + c.refusal +
+                         ": a wake must end on the box's downstream face (x = 4), where the Trefftz plane lies. "
+                         "Make the box reach past the wake along " +
+                         axis + ", or turn the wake so that it ends on the downstream face.");
+    // nothing is written on the bodies
+    for (const KVBody<3>& body : bodies)
+      for (const KVEdge<3>& edge : body.getEdges())
+        EXPECT_FALSE(edge.hasAttribute("Wake") || edge.hasAttribute("Trefftz"));
+  }
+  // solids alone pass
+  EXPECT_NO_THROW(checkWakesEndDownstream({box(0, -0.5, -0.05, 1, 1, 0.1)}, domain));
 }
 
 } // namespace

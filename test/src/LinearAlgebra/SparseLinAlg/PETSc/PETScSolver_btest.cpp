@@ -90,6 +90,100 @@ protected:
 
 } // namespace
 
+// The Laplacian with its unknowns in two blocks, the first h and the rest, so that all
+// four blocks of its matrix hold entries: PETSc then uses a scalar copy of the blocks,
+// whose block-row order is the Laplacian's own numbering. (With one block holding every
+// entry, as in the equation set above, PETSc uses that block's arrays.)
+class SplitLaplacianEquationSet : public LaplacianEquationSet
+{
+public:
+  SplitLaplacianEquationSet(int nx, int ny, double convection, int h) : LaplacianEquationSet(nx, ny, convection), h_(h)
+  {
+  }
+
+  void jacobian(SystemMatrixView& mtx) override
+  {
+    ++matrixCalls;
+    forEntries([&](int bi, int i, int bj, int j, double v) {
+      const VARN::DLA::MatrixDView<double> M(&v, 1, 1);
+      mtx(bi, bj).scatterAdd(M, &i, 1, &j, 1);
+    });
+  }
+  void jacobian(SystemNonZeroPatternView& nz) override
+  {
+    ++patternCalls;
+    forEntries([&](int bi, int i, int bj, int j, double) { nz(bi, bj).scatterAdd(&i, 1, &j, 1); });
+  }
+  VARN::DLA::MatrixD<VARN::SLA::SparseMatrixSize> systemMatrixSize() const override
+  {
+    ++sizeCalls;
+    const int n = nDOF();
+    return {{{h_, h_}, {h_, n - h_}}, {{n - h_, h_}, {n - h_, n - h_}}};
+  }
+
+private:
+  template<class F>
+  void forEntries(F f) const
+  {
+    std::vector<int> cols;
+    std::vector<double> vals;
+    for (int p = 0; p < nDOF(); p++)
+    {
+      row(p, cols, vals);
+      for (std::size_t k = 0; k < cols.size(); k++)
+        f(p < h_ ? 0 : 1, p < h_ ? p : p - h_, cols[k] < h_ ? 0 : 1, cols[k] < h_ ? cols[k] : cols[k] - h_, vals[k]);
+    }
+  }
+  int h_;
+};
+
+// The solves of the split Laplacian, through the scalar copy, match the dense reference
+// of the Laplacian, also after a refactorisation with new values.
+TEST(PETScSolverSplit, SolvesThroughTheScalarCopyMatchTheDenseReference)
+{
+  SplitLaplacianEquationSet eq(5, 4, 0.5, 7);
+  const int n = eq.nDOF();
+  VARN::DLA::VectorD<VARN::SLA::SparseVectorSize> sizes(2);
+  sizes[0] = 7;
+  sizes[1] = n - 7;
+  SystemVector b(sizes), x(sizes);
+  std::vector<double> rhs(n);
+  for (int k = 0; k < n; k++)
+  {
+    rhs[k] = 1.0 + 0.5 * (k % 3);
+    (k < 7 ? b[0][k] : b[1][k - 7]) = rhs[k];
+  }
+  const auto solution = [&]() {
+    std::vector<double> v(n);
+    for (int k = 0; k < n; k++)
+      v[k] = k < 7 ? x[0][k] : x[1][k - 7];
+    return v;
+  };
+  for (const char* json : {R"({"RelativeTolerance": 1e-13, "Preconditioner": {"Name": "DirectLU"}})",
+                           R"({"RelativeTolerance": 1e-13, "Preconditioner": {"Name": "ILU"}})"})
+  {
+    SCOPED_TRACE(json);
+    for (const double scale : {1.0, 3.0})
+    {
+      eq.scale = 1;
+      Solver solver(dictionary(json), eq);
+      solver.factorize();
+      if (scale != 1)
+      {
+        eq.scale = scale;
+        solver.factorize();
+      }
+      for (const bool transpose : {false, true})
+      {
+        x = 0.0;
+        EXPECT_TRUE((transpose ? solver.solveTranspose(b, x) : solver.solve(b, x)).success);
+        EXPECT_LE(relativeDifference(solution(), denseSolve(eq.dense(transpose), rhs)), 1e-10)
+          << scale << " " << transpose;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 class PETScSolverCase : public ::testing::TestWithParam<SolveCase> {};
 
@@ -679,6 +773,81 @@ TEST_F(PETScSolverTest, VerboseLinesOfTransposedSolvesAtOnce)
   ASSERT_NE(firstEnd + 1, out.end());
   EXPECT_EQ((firstEnd + 1)->rfind(labels[1] + "PETSc 0, ", 0), 0u) << *(firstEnd + 1);
   EXPECT_EQ(out.back().rfind("PETSc result: Converged", 0), 0u) << out.back();
+}
+
+// The residuals that the transposed solves at once print are those of their solutions,
+// computed here from the dense matrix. The factor of the matrix at scale 1 is kept
+// ("ksp_reuse_preconditioner") while the matrix is refilled at scale 1.25, so that the
+// solves through that factor leave residuals of a quarter of |b| instead of rounding.
+TEST_F(PETScSolverTest, TransposedSolvesAtOncePrintTheResidualsOfTheirSolutions)
+{
+  const std::regex line(R"(PETSc 1, (\d\.\d{5}e[+-]\d\d))");
+  const std::vector<std::string> labels{"Solving first : ", "Solving second : ", "Solving third : "};
+  struct Case { const char* name; const char* json; };
+  const Case cases[] = {
+    {"PETSc's LU", R"({"PETScKSPPrefix": "kept_", "Verbose": true, "Preconditioner": {"Name": "DirectLU"},
+      "PETScOptions": "-kept_ksp_type preonly -kept_ksp_initial_guess_nonzero false -kept_pc_type lu )"
+     R"(-kept_ksp_reuse_preconditioner"})"},
+#ifdef PETSC_HAVE_MUMPS
+    {"MUMPS", R"({"PETScKSPPrefix": "keptmumps_", "Verbose": true, "Preconditioner": {"Name": "DirectLU"},
+      "PETScOptions": "-keptmumps_ksp_type preonly -keptmumps_ksp_initial_guess_nonzero false -keptmumps_pc_type lu )"
+     R"(-keptmumps_pc_factor_mat_solver_type mumps -keptmumps_ksp_reuse_preconditioner"})"},
+#endif
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    eq.scale = 1;
+    Solver solver(dictionary(c.json), eq);
+    solver.factorize();
+    eq.scale = 1.25;
+    solver.factorize();
+
+    std::vector<SystemVector> rhs, sol;
+    std::vector<const Solver::SparseVectorView_type*> bs;
+    std::vector<Solver::SparseVectorView_type*> xs;
+    for (int k = 0; k < 3; k++)
+    {
+      rhs.emplace_back(sizes.sizes);
+      sol.emplace_back(sizes.sizes);
+      fillSystemVector(rhs[k], [k](int i) { return std::cos(0.7 * i + k) + k; });
+      sol[k] = 0.0;
+    }
+    for (int k = 0; k < 3; k++)
+    {
+      bs.push_back(&rhs[k]);
+      xs.push_back(&sol[k]);
+    }
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(solver.solveTranspose(bs, xs, labels).success);
+    const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+    ASSERT_EQ(out.size(), 3u);
+
+    const std::vector<double> At = eq.dense(true);
+    const int n = eq.nDOF();
+    for (int k = 0; k < 3; k++)
+    {
+      double residual = 0, normB = 0;
+      for (int i = 0; i < n; i++)
+      {
+        double r = rhs[k][0][i];
+        for (int j = 0; j < n; j++)
+          r -= At[(std::size_t)i * n + j] * sol[k][0][j];
+        residual += r * r;
+        normB += rhs[k][0][i] * rhs[k][0][i];
+      }
+      residual = std::sqrt(residual);
+      normB = std::sqrt(normB);
+      ASSERT_EQ(out[k].rfind(labels[k], 0), 0u) << out[k];
+      std::smatch m;
+      const std::string rest = out[k].substr(labels[k].size());
+      ASSERT_TRUE(std::regex_match(rest, m, line)) << out[k];
+      // the solve went through the kept factor: x = (A / 1.25)^-T b leaves -b / 4
+      EXPECT_NEAR(residual, 0.25 * normB, 1e-10 * normB) << k;
+      EXPECT_NEAR(std::stod(m[1]), residual, 1e-5 * residual) << out[k];
+    }
+  }
+  eq.scale = 1;
 }
 
 TEST_F(PETScSolverTest, TimingLines)
