@@ -1,6 +1,6 @@
 // RQThreads_bench: how per-entity work of the RQ library scales with threads. Each thread
 // works on entities of its own, so nothing is shared but the library's process-wide
-// state (registries, pools, the form caches' gates, the broadcast mutex, the set
+// state (registries, pools, the form caches' gates, the broadcast gate, the set
 // markers). Workloads:
 //   tori     a torus made, its box asked (which builds and caches its Bezier-form
 //            B-spline surface), eight points projected onto it, the torus deleted;

@@ -3,6 +3,9 @@
 #include "rq/object/Event.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 
 #include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
@@ -21,6 +24,100 @@ namespace
 {
 
 std::atomic<std::uint64_t> eventGeneration{0};
+
+// The broadcast gate (Event.h). One word says whether a thread holds it alone, how many
+// threads wait to hold it alone and how many hold it shared; a shared hold is taken and
+// given up by one atomic step while no thread holds or waits for the gate alone. Waiting
+// threads sleep on the condition, under the mutex; whoever may let a waiter in changes the
+// word first and then notifies under the mutex, so no wake-up is lost.
+class Gate
+{
+public:
+  void Enter_Shared()
+  {
+    std::uint64_t word = word_.load(std::memory_order_relaxed);
+    while ((word & Keeps_SharedOut) == 0)
+      if (word_.compare_exchange_weak(word, word + One_Sharer, std::memory_order_acquire,
+                                      std::memory_order_relaxed))
+        return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;)
+    {
+      word = word_.load(std::memory_order_relaxed);
+      if ((word & Keeps_SharedOut) == 0)
+      {
+        if (word_.compare_exchange_weak(word, word + One_Sharer, std::memory_order_acquire,
+                                        std::memory_order_relaxed))
+          return;
+        continue;
+      }
+      changed_.wait(lock);
+    }
+  }
+
+  void Leave_Shared()
+  {
+    std::uint64_t const before = word_.fetch_sub(One_Sharer, std::memory_order_release);
+    if ((before & Sharers) == One_Sharer && (before & Waiting) != 0)
+      Notify();
+  }
+
+  void Enter_Alone()
+  {
+    word_.fetch_add(One_Waiting, std::memory_order_relaxed);
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;)
+    {
+      std::uint64_t word = word_.load(std::memory_order_relaxed);
+      if ((word & (Held_Alone | Sharers)) == 0)
+      {
+        if (word_.compare_exchange_weak(word, (word - One_Waiting) | Held_Alone,
+                                        std::memory_order_acquire, std::memory_order_relaxed))
+          return;
+        continue;
+      }
+      changed_.wait(lock);
+    }
+  }
+
+  void Leave_Alone()
+  {
+    word_.fetch_and(~Held_Alone, std::memory_order_release);
+    Notify();
+  }
+
+private:
+  void Notify()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    changed_.notify_all();
+  }
+
+  static constexpr std::uint64_t Sharers = (std::uint64_t(1) << 32) - 1;
+  static constexpr std::uint64_t One_Sharer = 1;
+  static constexpr std::uint64_t Waiting = ((std::uint64_t(1) << 31) - 1) << 32;
+  static constexpr std::uint64_t One_Waiting = std::uint64_t(1) << 32;
+  static constexpr std::uint64_t Held_Alone = std::uint64_t(1) << 63;
+  static constexpr std::uint64_t Keeps_SharedOut = Held_Alone | Waiting;
+
+  // On a cache line of its own: every shared broadcast of every thread writes it.
+  alignas(64) std::atomic<std::uint64_t> word_{0};
+  alignas(64) std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+Gate& Broadcast_Gate()
+{
+  // Never destroyed: entities may still be deleted, and broadcast to, by the destructors
+  // of other statics at exit.
+  static Gate* const gate = new Gate;
+  return *gate;
+}
+
+// What the thread holds of the gate: whether it holds it alone, and how many of its
+// broadcasts hold it shared (the first took the shared hold; the others only count).
+thread_local bool holdsAlone = false;
+thread_local int sharedDepth = 0;
 
 } // namespace
 
@@ -45,21 +142,78 @@ void Event::Announce_Change(Entity const* entity) const
     Advance_Generation();
 }
 
-Mutex& Event::Broadcast_Mutex()
+Event::BroadcastHold::BroadcastHold(bool shared) : taken_(Taken::Nothing), sharedDepth_(0)
 {
-  // Never destroyed: entities may still be deleted, and broadcast to, by the destructors
-  // of other statics at exit.
-  static Mutex* const mutex = new Mutex;
-  return *mutex;
+  if (holdsAlone)
+    return;
+  if (shared)
+  {
+    if (sharedDepth++ == 0)
+    {
+      Broadcast_Gate().Enter_Shared();
+      taken_ = Taken::Shared;
+    }
+    return;
+  }
+  if (sharedDepth > 0)
+  {
+    // No thread waits for the gate while it holds it: the shared hold goes first.
+    sharedDepth_ = sharedDepth;
+    sharedDepth = 0;
+    Broadcast_Gate().Leave_Shared();
+    taken_ = Taken::AloneForShared;
+  }
+  else
+    taken_ = Taken::Alone;
+  Broadcast_Gate().Enter_Alone();
+  holdsAlone = true;
+}
+
+Event::BroadcastHold::~BroadcastHold()
+{
+  switch (taken_)
+  {
+  case Taken::Nothing:
+    if (!holdsAlone)
+      sharedDepth--;
+    return;
+  case Taken::Shared:
+    sharedDepth = 0;
+    Broadcast_Gate().Leave_Shared();
+    return;
+  case Taken::Alone:
+  case Taken::AloneForShared:
+    holdsAlone = false;
+    Broadcast_Gate().Leave_Alone();
+    if (taken_ == Taken::AloneForShared)
+    {
+      Broadcast_Gate().Enter_Shared();
+      sharedDepth = sharedDepth_;
+    }
+    return;
+  }
 }
 
 Error Event::Deliver_ToAttributes(Handler handle) const
 {
   Entity* const entity = Inquire_Entity();
+  if (Inquire_LeavesEntity())
+  {
+    // A copy: the snapshot, and whether every reaction in it is local, in one look.
+    EntityList<Attribute> attributes;
+    bool const local = Attribute::Entity_Inquire_CopyAttributes(entity, &attributes);
+    if (attributes.IsEmpty())
+      return Error::No_errors;
+    if (local)
+    {
+      BroadcastHold hold(true);
+      return Deliver_ToListed(entity, attributes, handle);
+    }
+  }
   // An entity without attributes is not made to wait for other threads' broadcasts.
-  if (!Entity_Carries_Attributes(entity))
+  else if (!Entity_Carries_Attributes(entity))
     return Error::No_errors;
-  MutexLocker lock(&Broadcast_Mutex());
+  BroadcastHold hold(false);
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);
   if (attributes.IsEmpty())
