@@ -35,8 +35,10 @@
 // first: a thread that asks for it alone waits for the shared holders to leave and keeps
 // new ones out meanwhile. A handler of a shared copy that broadcasts an event of the
 // other kind lets its shared hold go while it waits for the gate alone and takes it back
-// afterwards (a thread never waits for the gate while it holds it; local copy reactions
-// broadcast nothing, so this does not happen with the library's own attributes). The
+// afterwards, so that a thread never waits for the gate while it holds it; its pins stay,
+// and a broadcast alone in another thread meanwhile that deleted an attribute it has
+// pinned would wait for it in turn: local copy reactions broadcast nothing (those of the
+// library's own attributes do not). The
 // entities' own mutexes are taken only for a look at or a change of one chain at a time
 // and are never held while a handler runs: a handler that looks at the attributes of
 // other entities takes no two entity mutexes at once, whichever entities two threads'
