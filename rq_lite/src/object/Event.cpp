@@ -25,84 +25,90 @@ namespace
 
 std::atomic<std::uint64_t> eventGeneration{0};
 
-// The broadcast gate (Event.h). One word says whether a thread holds it alone, how many
-// threads wait to hold it alone and how many hold it shared; a shared hold is taken and
-// given up by one atomic step while no thread holds or waits for the gate alone. Waiting
-// threads sleep on the condition, under the mutex; whoever may let a waiter in changes the
-// word first and then notifies under the mutex, so no wake-up is lost.
+// The broadcast gate (Event.h). A shared hold is counted in one of a few slots, each on a
+// cache line of its own, chosen by thread, so that threads holding it shared side by side
+// write different lines; `alone_` counts the threads that hold the gate alone or wait to.
+// A thread that takes a shared hold counts itself in its slot and then looks at `alone_`;
+// one that wants the gate alone counts itself in `alone_` and then looks at the slots
+// (both in the single total order of sequentially consistent operations, so at least one
+// of two such threads sees the other): a shared holder that sees a thread there takes its
+// count back and waits, and the thread alone waits until every slot is empty. Waiting
+// threads sleep on the condition, under the mutex; whoever may let a waiter in changes
+// the counts first and then notifies under the mutex, so no wake-up is lost.
 class Gate
 {
 public:
   void Enter_Shared()
   {
-    std::uint64_t word = word_.load(std::memory_order_relaxed);
-    while ((word & Keeps_SharedOut) == 0)
-      if (word_.compare_exchange_weak(word, word + One_Sharer, std::memory_order_acquire,
-                                      std::memory_order_relaxed))
-        return;
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::atomic<int>& slot = Own_Slot();
     for (;;)
     {
-      word = word_.load(std::memory_order_relaxed);
-      if ((word & Keeps_SharedOut) == 0)
-      {
-        if (word_.compare_exchange_weak(word, word + One_Sharer, std::memory_order_acquire,
-                                        std::memory_order_relaxed))
-          return;
-        continue;
-      }
-      changed_.wait(lock);
+      slot.fetch_add(1, std::memory_order_seq_cst);
+      if (alone_.load(std::memory_order_seq_cst) == 0)
+        return;
+      Leave_Slot(slot);
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return alone_.load(std::memory_order_seq_cst) == 0; });
     }
   }
 
-  void Leave_Shared()
-  {
-    std::uint64_t const before = word_.fetch_sub(One_Sharer, std::memory_order_release);
-    if ((before & Sharers) == One_Sharer && (before & Waiting) != 0)
-      Notify();
-  }
+  void Leave_Shared() { Leave_Slot(Own_Slot()); }
 
   void Enter_Alone()
   {
-    word_.fetch_add(One_Waiting, std::memory_order_relaxed);
+    alone_.fetch_add(1, std::memory_order_seq_cst);
     std::unique_lock<std::mutex> lock(mutex_);
-    for (;;)
-    {
-      std::uint64_t word = word_.load(std::memory_order_relaxed);
-      if ((word & (Held_Alone | Sharers)) == 0)
-      {
-        if (word_.compare_exchange_weak(word, (word - One_Waiting) | Held_Alone,
-                                        std::memory_order_acquire, std::memory_order_relaxed))
-          return;
-        continue;
-      }
-      changed_.wait(lock);
-    }
+    changed_.wait(lock, [this] { return !held_ && Slots_Empty(); });
+    held_ = true;
   }
 
   void Leave_Alone()
   {
-    word_.fetch_and(~Held_Alone, std::memory_order_release);
-    Notify();
-  }
-
-private:
-  void Notify()
-  {
     std::lock_guard<std::mutex> lock(mutex_);
+    held_ = false;
+    alone_.fetch_sub(1, std::memory_order_seq_cst);
     changed_.notify_all();
   }
 
-  static constexpr std::uint64_t Sharers = (std::uint64_t(1) << 32) - 1;
-  static constexpr std::uint64_t One_Sharer = 1;
-  static constexpr std::uint64_t Waiting = ((std::uint64_t(1) << 31) - 1) << 32;
-  static constexpr std::uint64_t One_Waiting = std::uint64_t(1) << 32;
-  static constexpr std::uint64_t Held_Alone = std::uint64_t(1) << 63;
-  static constexpr std::uint64_t Keeps_SharedOut = Held_Alone | Waiting;
+private:
+  static constexpr int SlotCount = 16;
 
-  // On a cache line of its own: every shared broadcast of every thread writes it.
-  alignas(64) std::atomic<std::uint64_t> word_{0};
-  alignas(64) std::mutex mutex_;
+  struct alignas(64) Slot
+  {
+    std::atomic<int> count{0};
+  };
+
+  std::atomic<int>& Own_Slot()
+  {
+    thread_local int const index = nextSlot_.fetch_add(1, std::memory_order_relaxed) % SlotCount;
+    return slots_[index].count;
+  }
+
+  // Takes a shared count back; a thread that waits for the gate alone is told.
+  void Leave_Slot(std::atomic<int>& slot)
+  {
+    slot.fetch_sub(1, std::memory_order_seq_cst);
+    if (alone_.load(std::memory_order_seq_cst) != 0)
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      changed_.notify_all();
+    }
+  }
+
+  bool Slots_Empty() const
+  {
+    for (Slot const& slot : slots_)
+      if (slot.count.load(std::memory_order_seq_cst) != 0)
+        return false;
+    return true;
+  }
+
+  Slot slots_[SlotCount];
+  // Read by every shared hold and written only by threads that want the gate alone.
+  alignas(64) std::atomic<int> alone_{0};
+  std::atomic<int> nextSlot_{0};
+  bool held_ = false; // under the mutex: a thread holds the gate alone
+  std::mutex mutex_;
   std::condition_variable changed_;
 };
 
