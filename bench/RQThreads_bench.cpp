@@ -1,6 +1,6 @@
 // RQThreads_bench: how per-entity work of the RQ library scales with threads. Each thread
 // works on entities of its own, so nothing is shared but the library's process-wide
-// state (registries, pools, the form caches' gates, the broadcast mutex, the set
+// state (registries, pools, the form caches' gates, the broadcast gate, the set
 // markers). Workloads:
 //   tori     a torus made, its box asked (which builds and caches its Bezier-form
 //            B-spline surface), eight points projected onto it, the torus deleted;
@@ -21,8 +21,9 @@
 // on free cores.
 //
 // Usage: RQThreads_bench [rounds per thread, default 400] [workload names: all when none]
-// (the Booleans run a fortieth of the rounds, the copies twenty times and the changes
-// twice as many).
+// (the Booleans run a fortieth of the rounds, the changes twice as many and the copies,
+// which take microseconds each, 250 times as many, so that each of their figures is
+// timed over a good part of a second).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -291,7 +292,7 @@ int main(int argc, char** argv)
     double scale; // rounds per thread, per round asked
   };
   Workload const workloads[] = {{"tori", &Torus_Round, 1},
-                                {"copies", &Copy_Round, 20},
+                                {"copies", &Copy_Round, 250},
                                 {"changes", &Change_Round, 2},
                                 {"booleans", &Boolean_Round, 0.025},
                                 {"writes", &Write_Round, 1}};

@@ -157,6 +157,11 @@ Error CurvedTopologyToleranceAttribute::Handle_TransformEvent(TransformEvent con
   return Error::No_errors;
 }
 
+bool CurvedTopologyToleranceAttribute::Inquire_CopyReactionLocal() const
+{
+  return true;
+}
+
 Error CurvedTopologyToleranceAttribute::Handle_CopyEvent(CopyEvent const* event)
 {
   Entity* const copy = event->Inquire_NewEntity();

@@ -74,6 +74,16 @@ Attribute* Attribute::Pin_First(Entity const* entity, PinRecord& record)
   return first;
 }
 
+bool Attribute::Entity_Inquire_CopyAttributes(Entity const* entity, EntityList<Attribute>* list)
+{
+  MutexLocker lock(&entity->mutex_);
+  Entity_Inquire_Attributes(entity, nullptr, list, nullptr);
+  bool local = true;
+  for (int i = 0; i < list->Size() && local; i++)
+    local = (*list)[i]->Inquire_CopyReactionLocal();
+  return local;
+}
+
 void Attribute::Unpin(PinRecord& record)
 {
   innermostPin = record.outer;
@@ -204,6 +214,11 @@ bool Attribute::Inquire_Binding() const
 }
 
 bool Attribute::Inquire_Writable() const
+{
+  return false;
+}
+
+bool Attribute::Inquire_CopyReactionLocal() const
 {
   return false;
 }

@@ -2,7 +2,6 @@
 // event's text.
 #include "rq/object/DeleteEvent.h"
 
-#include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/ErrorLogger.h"
 
@@ -17,7 +16,7 @@ Error DeleteEvent::Broadcast() const
   // An entity without attributes is not made to wait for other threads' broadcasts.
   if (!Entity_Carries_Attributes(entity))
     return Error::No_errors;
-  MutexLocker lock(&Broadcast_Mutex());
+  BroadcastHold hold(false);
   // Each attribute in turn is the chain's first, pinned while its handler runs.
   Attribute::PinRecord pin;
   Attribute* attribute = Attribute::Pin_First(entity, pin);

@@ -114,6 +114,11 @@ Error DictionaryAttribute::Handle_SplitEvent(SplitEvent const* event)
   return Error::No_errors;
 }
 
+bool DictionaryAttribute::Inquire_CopyReactionLocal() const
+{
+  return true;
+}
+
 Error DictionaryAttribute::Handle_CopyEvent(CopyEvent const* event)
 {
   Copy_To(event->Inquire_NewEntity());

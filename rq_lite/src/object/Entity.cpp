@@ -34,10 +34,27 @@ RQ_DEFINE_CLASSID(Entity, Object)
 namespace
 {
 
+// Serials are handed to each thread in blocks, so that threads making entities side by
+// side do not all write one counter (and the statics that share its cache line).
+constexpr std::uint64_t SerialBlock = 1024;
+
+struct alignas(64) SerialCounter
+{
+  std::atomic<std::uint64_t> blocks{0};
+};
+
+SerialCounter serialCounter;
+
 std::uint64_t Next_Serial()
 {
-  static std::atomic<std::uint64_t> made{0};
-  return made.fetch_add(1, std::memory_order_relaxed) + 1;
+  thread_local std::uint64_t next = 0;
+  thread_local std::uint64_t end = 0;
+  if (next == end)
+  {
+    next = serialCounter.blocks.fetch_add(1, std::memory_order_relaxed) * SerialBlock + 1;
+    end = next + SerialBlock;
+  }
+  return next++;
 }
 
 } // namespace

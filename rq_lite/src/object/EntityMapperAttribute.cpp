@@ -95,6 +95,11 @@ Error EntityMapperAttribute::Handle_SplitEvent(SplitEvent const* event)
   return Error::No_errors;
 }
 
+bool EntityMapperAttribute::Inquire_CopyReactionLocal() const
+{
+  return mapper_->Inquire_IgnoreCopyEvents();
+}
+
 Error EntityMapperAttribute::Handle_CopyEvent(CopyEvent const* event)
 {
   if (mapper_->Inquire_IgnoreCopyEvents())

@@ -3,6 +3,9 @@
 #include "rq/object/Event.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
 
 #include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
@@ -21,6 +24,106 @@ namespace
 {
 
 std::atomic<std::uint64_t> eventGeneration{0};
+
+// The broadcast gate (Event.h). A shared hold is counted in one of a few slots, each on a
+// cache line of its own, chosen by thread, so that threads holding it shared side by side
+// write different lines; `alone_` counts the threads that hold the gate alone or wait to.
+// A thread that takes a shared hold counts itself in its slot and then looks at `alone_`;
+// one that wants the gate alone counts itself in `alone_` and then looks at the slots
+// (both in the single total order of sequentially consistent operations, so at least one
+// of two such threads sees the other): a shared holder that sees a thread there takes its
+// count back and waits, and the thread alone waits until every slot is empty. Waiting
+// threads sleep on the condition, under the mutex; whoever may let a waiter in changes
+// the counts first and then notifies under the mutex, so no wake-up is lost.
+class Gate
+{
+public:
+  void Enter_Shared()
+  {
+    std::atomic<int>& slot = Own_Slot();
+    for (;;)
+    {
+      slot.fetch_add(1, std::memory_order_seq_cst);
+      if (alone_.load(std::memory_order_seq_cst) == 0)
+        return;
+      Leave_Slot(slot);
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] { return alone_.load(std::memory_order_seq_cst) == 0; });
+    }
+  }
+
+  void Leave_Shared() { Leave_Slot(Own_Slot()); }
+
+  void Enter_Alone()
+  {
+    alone_.fetch_add(1, std::memory_order_seq_cst);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !held_ && Slots_Empty(); });
+    held_ = true;
+  }
+
+  void Leave_Alone()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = false;
+    alone_.fetch_sub(1, std::memory_order_seq_cst);
+    changed_.notify_all();
+  }
+
+private:
+  static constexpr int SlotCount = 16;
+
+  struct alignas(64) Slot
+  {
+    std::atomic<int> count{0};
+  };
+
+  std::atomic<int>& Own_Slot()
+  {
+    thread_local int const index = nextSlot_.fetch_add(1, std::memory_order_relaxed) % SlotCount;
+    return slots_[index].count;
+  }
+
+  // Takes a shared count back; a thread that waits for the gate alone is told.
+  void Leave_Slot(std::atomic<int>& slot)
+  {
+    slot.fetch_sub(1, std::memory_order_seq_cst);
+    if (alone_.load(std::memory_order_seq_cst) != 0)
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      changed_.notify_all();
+    }
+  }
+
+  bool Slots_Empty() const
+  {
+    for (Slot const& slot : slots_)
+      if (slot.count.load(std::memory_order_seq_cst) != 0)
+        return false;
+    return true;
+  }
+
+  Slot slots_[SlotCount];
+  // Read by every shared hold and written only by threads that want the gate alone.
+  alignas(64) std::atomic<int> alone_{0};
+  std::atomic<int> nextSlot_{0};
+  bool held_ = false; // under the mutex: a thread holds the gate alone
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+Gate& Broadcast_Gate()
+{
+  // Never destroyed: entities may still be deleted, and broadcast to, by the destructors
+  // of other statics at exit.
+  static Gate* const gate = new Gate;
+  return *gate;
+}
+
+// What the thread holds of the gate: whether it holds it alone, and how many of its
+// broadcasts hold it shared (the first took the shared hold; the others only count).
+thread_local bool holdsAlone = false;
+thread_local int sharedDepth = 0;
 
 } // namespace
 
@@ -45,21 +148,78 @@ void Event::Announce_Change(Entity const* entity) const
     Advance_Generation();
 }
 
-Mutex& Event::Broadcast_Mutex()
+Event::BroadcastHold::BroadcastHold(bool shared) : taken_(Taken::Nothing), sharedDepth_(0)
 {
-  // Never destroyed: entities may still be deleted, and broadcast to, by the destructors
-  // of other statics at exit.
-  static Mutex* const mutex = new Mutex;
-  return *mutex;
+  if (holdsAlone)
+    return;
+  if (shared)
+  {
+    if (sharedDepth++ == 0)
+    {
+      Broadcast_Gate().Enter_Shared();
+      taken_ = Taken::Shared;
+    }
+    return;
+  }
+  if (sharedDepth > 0)
+  {
+    // No thread waits for the gate while it holds it: the shared hold goes first.
+    sharedDepth_ = sharedDepth;
+    sharedDepth = 0;
+    Broadcast_Gate().Leave_Shared();
+    taken_ = Taken::AloneForShared;
+  }
+  else
+    taken_ = Taken::Alone;
+  Broadcast_Gate().Enter_Alone();
+  holdsAlone = true;
+}
+
+Event::BroadcastHold::~BroadcastHold()
+{
+  switch (taken_)
+  {
+  case Taken::Nothing:
+    if (!holdsAlone)
+      sharedDepth--;
+    return;
+  case Taken::Shared:
+    sharedDepth = 0;
+    Broadcast_Gate().Leave_Shared();
+    return;
+  case Taken::Alone:
+  case Taken::AloneForShared:
+    holdsAlone = false;
+    Broadcast_Gate().Leave_Alone();
+    if (taken_ == Taken::AloneForShared)
+    {
+      Broadcast_Gate().Enter_Shared();
+      sharedDepth = sharedDepth_;
+    }
+    return;
+  }
 }
 
 Error Event::Deliver_ToAttributes(Handler handle) const
 {
   Entity* const entity = Inquire_Entity();
+  if (Inquire_LeavesEntity())
+  {
+    // A copy: the snapshot, and whether every reaction in it is local, in one look.
+    EntityList<Attribute> attributes;
+    bool const local = Attribute::Entity_Inquire_CopyAttributes(entity, &attributes);
+    if (attributes.IsEmpty())
+      return Error::No_errors;
+    if (local)
+    {
+      BroadcastHold hold(true);
+      return Deliver_ToListed(entity, attributes, handle);
+    }
+  }
   // An entity without attributes is not made to wait for other threads' broadcasts.
-  if (!Entity_Carries_Attributes(entity))
+  else if (!Entity_Carries_Attributes(entity))
     return Error::No_errors;
-  MutexLocker lock(&Broadcast_Mutex());
+  BroadcastHold hold(false);
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);
   if (attributes.IsEmpty())

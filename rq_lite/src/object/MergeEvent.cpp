@@ -2,7 +2,6 @@
 // the event's text.
 #include "rq/object/MergeEvent.h"
 
-#include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/EntityList.h"
 #include "rq/object/ErrorLogger.h"
@@ -24,7 +23,7 @@ Error MergeEvent::Broadcast() const
   // Entities without attributes are not made to wait for other threads' broadcasts.
   if (!survivor->Inquire_FirstAttribute(nullptr) && !dying->Inquire_FirstAttribute(nullptr))
     return Error::No_errors;
-  MutexLocker lock(&Broadcast_Mutex());
+  BroadcastHold hold(false);
   EntityList<Attribute> attributes;
   survivor->Inquire_Attributes(nullptr, &attributes, nullptr);
   Attribute* attribute = dying->Inquire_FirstAttribute(nullptr);

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/EntityList.h"
@@ -53,10 +52,10 @@ Error ReplaceEvent::Broadcast() const
 {
   Entity* const oldEntity = Inquire_Entity();
   Entity* const newEntity = newEntity_;
-  // The temporary bindings go before the broadcast mutex does (they are declared after
+  // The temporary bindings go before the broadcast gate does (they are declared after
   // it): another thread's broadcast would otherwise list a binding that is being removed.
-  // Removing one may delete its entity, a broadcast of its own under the same mutex.
-  MutexLocker lock(&Broadcast_Mutex());
+  // Removing one may delete its entity, a broadcast of its own under the same hold.
+  BroadcastHold hold(false);
   Announce_Change(oldEntity);
   std::unique_ptr<TemporaryBinding> oldBinding;
   std::unique_ptr<TemporaryBinding> newBinding;

@@ -1,7 +1,6 @@
 // SplitEvent: the broadcast to the split entity's attributes and the event's text.
 #include "rq/object/SplitEvent.h"
 
-#include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/EntityList.h"
 
@@ -20,7 +19,7 @@ Error SplitEvent::Broadcast() const
   Entity* const entity = Inquire_Entity();
   if (!Entity_Inquire_HasAttributes(entity))
     return Error::No_errors;
-  MutexLocker lock(&Broadcast_Mutex());
+  BroadcastHold hold(false);
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);
   return Deliver_ToListed(entity, attributes, &SplitEvent::Deliver);

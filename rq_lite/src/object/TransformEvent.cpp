@@ -2,7 +2,6 @@
 // references between entities transformed together) and the event's text.
 #include "rq/object/TransformEvent.h"
 
-#include "rq/base/MutexLocker.h"
 #include "rq/object/Attribute.h"
 #include "rq/object/EntityList.h"
 
@@ -22,7 +21,7 @@ Error TransformEvent::Broadcast() const
   Entity* const entity = Inquire_Entity();
   if (!Entity_Inquire_HasAttributes(entity))
     return Error::No_errors;
-  MutexLocker lock(&Broadcast_Mutex());
+  BroadcastHold hold(false);
   EntityList<Attribute> attributes;
   entity->Inquire_Attributes(nullptr, &attributes, nullptr);
   if (entities_)

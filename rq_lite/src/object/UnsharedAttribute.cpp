@@ -253,6 +253,11 @@ Error UnsharedAttribute::Handle_CopyEvent(CopyEvent const*)
   return Error::No_errors;
 }
 
+bool UnsharedAttribute::Inquire_CopyReactionLocal() const
+{
+  return true;
+}
+
 Error UnsharedAttribute::Handle_ReplaceEvent(ReplaceEvent const*)
 {
   return Error::No_errors;

@@ -60,6 +60,11 @@ Error AssemblyEdgeAttribute::Handle_ChangeEvent(RQ::ChangeEvent const*)
   return Error::No_errors;
 }
 
+bool AssemblyEdgeAttribute::Inquire_CopyReactionLocal() const
+{
+  return true;
+}
+
 Error AssemblyEdgeAttribute::Handle_CopyEvent(RQ::CopyEvent const* event)
 {
   Entity* const copy = event->Inquire_NewEntity();

@@ -49,6 +49,9 @@ public:
   // A registry for the attributes (unshared, their slot size, no class), made with new.
   static RQ::AttributeRegistry* Create_Registry();
 
+  // True: the copy reaction reads box and length and gives the copy an attribute.
+  bool Inquire_CopyReactionLocal() const override;
+
 protected:
   // Length := 0; 0.
   RQ::Error Handle_ChangeEvent(RQ::ChangeEvent const* event) override;

@@ -22,6 +22,7 @@
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceList.h"
+#include "rq/object/EntitySetMarker.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/operations/CurvedFaceImprinter.h"
 
@@ -412,6 +413,18 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   *changed = false;
   if (!model || !tool || model == tool)
     return Error::Invalid_specification;
+  // Its sets and scans hold up to this many set markers at once; they are held from the
+  // start, so that the sets of other threads cannot leave it without one halfway.
+  constexpr int SetMarkers = 5;
+  RQ::EntitySetMarker::Reservation const markers(SetMarkers);
+  if (!markers.Complete())
+  {
+    RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+      "CurvedModelBooleaner::Model_Boolean:  Fewer than the %d EntitySet markers a Boolean needs are free: the sets "
+      "of other threads hold the others!\n",
+      SetMarkers));
+    return Error::Insufficient_memory;
+  }
   double const used = CurvedFaceImprinter::Imprint_Tolerance(tolerance);
 
   // The work is done on copies: the operands are given up only once it has succeeded.

@@ -1,5 +1,6 @@
 // Entity sets: insertion order and repeats, lazy removal and the compression point,
-// clearing, marker exhaustion and reuse, and sets over shared entities in several threads.
+// clearing, marker exhaustion and reuse, reservations of markers for one thread, and sets
+// over shared entities in several threads.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "ObjectTestEntities.h"
 #include "RecordingErrorHandler.h"
 #include "rq/object/EntitySet.h"
+#include "rq/object/EntitySetMarker.h"
 
 using namespace RQ;
 using RQTest::RecordingErrorHandler;
@@ -167,6 +169,71 @@ TEST(EntitySet, SixtyFourthSetGetsMarkerZeroAndAFreedBitIsGivenOutAgain)
   EntitySet<Entity> again;
   EXPECT_EQ(again.Inquire_Marker(), freed);
   EXPECT_EQ(log.Messages().size(), 1u);
+}
+
+// A marker reserved on another thread (and given back at once): 0 when none is free there.
+unsigned long long MarkerOfAnotherThread()
+{
+  unsigned long long marker = 0;
+  std::thread([&marker]() {
+    marker = EntitySetMarker::Reserve();
+    EntitySetMarker::Release(marker);
+  }).join();
+  return marker;
+}
+
+// A reservation with all but three markers held elsewhere: the sets of its thread get the
+// three, quietly, and a set given up hands its marker to the next set of that thread, while
+// another thread finds none; asking for more than are free holds what there is; a
+// reservation inside one that holds enough takes nothing more; the destructor gives the
+// markers back.
+TEST(EntitySet, AReservationKeepsItsMarkersForTheSetsOfItsThread)
+{
+  std::vector<unsigned long long> held;
+  {
+    RecordingErrorHandler const exhausted;
+    while (unsigned long long const marker = EntitySetMarker::Reserve())
+      held.push_back(marker);
+  }
+  for (int i = 0; i < 3; i++)
+  {
+    EntitySetMarker::Release(held.back());
+    held.pop_back();
+  }
+  RecordingErrorHandler log;
+  {
+    EntitySetMarker::Reservation const reservation(3);
+    EXPECT_TRUE(reservation.Complete());
+    EXPECT_EQ(MarkerOfAnotherThread(), 0ULL);
+    EXPECT_EQ(log.Texts("error").size(), 1u);
+    {
+      EntitySetMarker::Reservation const inner(2);
+      EXPECT_TRUE(inner.Complete());
+    }
+    std::vector<std::unique_ptr<EntitySet<Entity>>> sets;
+    for (int i = 0; i < 3; i++)
+    {
+      sets.emplace_back(new EntitySet<Entity>());
+      EXPECT_NE(sets.back()->Inquire_Marker(), 0ULL);
+    }
+    EXPECT_EQ(log.Texts("error").size(), 1u);
+    unsigned long long const given = sets[1]->Inquire_Marker();
+    sets[1].reset();
+    EXPECT_EQ(MarkerOfAnotherThread(), 0ULL);
+    EntitySet<Entity> again;
+    EXPECT_EQ(again.Inquire_Marker(), given);
+    EXPECT_EQ(log.Texts("error").size(), 2u);
+  }
+  {
+    EntitySetMarker::Reservation const tooMany(5);
+    EXPECT_FALSE(tooMany.Complete());
+    EXPECT_EQ(MarkerOfAnotherThread(), 0ULL);
+  }
+  EXPECT_EQ(log.Texts("error").size(), 3u);
+  unsigned long long const back = MarkerOfAnotherThread();
+  EXPECT_NE(back, 0ULL);
+  for (unsigned long long const marker : held)
+    EntitySetMarker::Release(marker);
 }
 
 TEST(EntitySet, DestructionClearsTheMarksAndReleasesTheMarker)

@@ -7,6 +7,7 @@
 // event generation and the entities' serials.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -279,6 +280,38 @@ TEST(Event, SerialsTellEntitiesApart)
   EXPECT_EQ(third->Delete(), Error::No_errors);
 }
 
+// Entities made in eight threads at once, more than a thousand each: no two share a
+// serial, and each thread's serials grow.
+TEST(Event, SerialsMadeInEightThreadsAreAllDifferent)
+{
+  constexpr int Threads = 8;
+  constexpr int PerThread = 2500;
+  std::vector<std::vector<std::uint64_t>> serials(Threads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; t++)
+    threads.emplace_back([&serials, t]() {
+      for (int i = 0; i < PerThread; i++)
+      {
+        TestEntity* const entity = new TestEntity();
+        serials[t].push_back(entity->Inquire_Serial());
+        EXPECT_EQ(entity->Delete(), Error::No_errors);
+      }
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  std::vector<std::uint64_t> all;
+  for (std::vector<std::uint64_t> const& own : serials)
+  {
+    for (std::size_t i = 1; i < own.size(); i++)
+      EXPECT_GT(own[i], own[i - 1]);
+    all.insert(all.end(), own.begin(), own.end());
+  }
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+  EXPECT_EQ(all.size(), std::size_t(Threads * PerThread));
+  EXPECT_NE(all.front(), 0u);
+}
+
 TEST(Event, Texts)
 {
   TestEntity* const a = new TestEntity();
@@ -392,6 +425,111 @@ TEST(Event, HandlersLeaveTheChainAndMarksFreeAndHoldOffOtherBroadcasts)
   EXPECT_FALSE(entity->Inquire_Marked_(~0ULL));
   EXPECT_EQ(entity->Delete(), Error::No_errors);
   EXPECT_EQ(elsewhere->Delete(), Error::No_errors);
+}
+
+// Waits until the flag is set or the time is up; whether it was set.
+bool Await(std::atomic<bool> const& flag, std::chrono::milliseconds limit)
+{
+  auto const end = std::chrono::steady_clock::now() + limit;
+  while (!flag.load())
+  {
+    if (std::chrono::steady_clock::now() > end)
+      return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// While a copy whose source's reactions are all local runs its handler, another thread's
+// broadcast on another entity: a copy of the same kind runs beside it; a copy with a
+// reaction that is not local, a change and a delete wait for it.
+TEST(Event, LocalCopiesRunBesideEachOtherAndHoldOffOtherBroadcasts)
+{
+  struct Case
+  {
+    char const* name;
+    bool otherLocal;
+    Error (*broadcast)(Entity* other, Entity* copy);
+    bool beside;
+  };
+  Case const cases[] = {
+    {"local copy", true, [](Entity* o, Entity* c) { return CopyEvent(o, c, false).Broadcast(); }, true},
+    {"copy not local", false, [](Entity* o, Entity* c) { return CopyEvent(o, c, false).Broadcast(); },
+     false},
+    {"change", true, [](Entity* o, Entity*) { return ChangeEvent(o).Broadcast(); }, false},
+    {"delete", true, [](Entity* o, Entity*) { return DeleteEvent(o).Broadcast(); }, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TestEntity* const entity = new TestEntity();
+    TestEntity* const other = new TestEntity();
+    TestEntity* const copy = new TestEntity();
+    TestEntity* const otherCopy = new TestEntity();
+    std::atomic<bool> otherHandled{false};
+    bool sawOther = false;
+    std::thread broadcaster;
+    ProbeAttribute* const probe = ProbeAttribute::Create(entity);
+    probe->copyLocal = true;
+    ProbeAttribute* const otherProbe = ProbeAttribute::Create(other);
+    otherProbe->copyLocal = c.otherLocal;
+    otherProbe->onCopy = [&](CopyEvent const*) { otherHandled = true; };
+    otherProbe->onChange = [&](ChangeEvent const*) { otherHandled = true; };
+    otherProbe->onDelete = [&](DeleteEvent const*) { otherHandled = true; };
+    probe->onCopy = [&](CopyEvent const*) {
+      broadcaster = std::thread([&]() { EXPECT_EQ(c.broadcast(other, otherCopy), Error::No_errors); });
+      sawOther = Await(otherHandled, std::chrono::milliseconds(c.beside ? 10000 : 50));
+    };
+    EXPECT_EQ(CopyEvent(entity, copy, false).Broadcast(), Error::No_errors);
+    broadcaster.join();
+    EXPECT_EQ(sawOther, c.beside);
+    EXPECT_TRUE(otherHandled.load());
+    for (TestEntity* e : {entity, other, copy, otherCopy})
+      EXPECT_EQ(e->Delete(), Error::No_errors);
+  }
+}
+
+// A local copy reaction that broadcasts a change: the change waits for another thread's
+// local copy that runs meanwhile to end, and neither thread waits for ever.
+TEST(Event, ChangeBroadcastFromALocalCopyReactionWaitsForTheOtherCopies)
+{
+  TestEntity* const first = new TestEntity();
+  TestEntity* const second = new TestEntity();
+  TestEntity* const changed = new TestEntity();
+  TestEntity* const firstCopy = new TestEntity();
+  TestEntity* const secondCopy = new TestEntity();
+  std::atomic<bool> secondInside{false};
+  std::atomic<bool> secondReturned{false};
+  std::atomic<bool> sawSecondInside{false};
+  std::atomic<bool> changeAfterSecond{false};
+  std::atomic<int> changes{0};
+  ProbeAttribute* const firstProbe = ProbeAttribute::Create(first);
+  ProbeAttribute* const secondProbe = ProbeAttribute::Create(second);
+  ProbeAttribute* const changedProbe = ProbeAttribute::Create(changed);
+  firstProbe->copyLocal = true;
+  secondProbe->copyLocal = true;
+  secondProbe->onCopy = [&](CopyEvent const*) {
+    secondInside = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    secondReturned = true;
+  };
+  changedProbe->onChange = [&](ChangeEvent const*) {
+    changeAfterSecond = secondReturned.load();
+    changes++;
+  };
+  std::thread other;
+  firstProbe->onCopy = [&](CopyEvent const*) {
+    other = std::thread([&]() { EXPECT_EQ(CopyEvent(second, secondCopy, false).Broadcast(), Error::No_errors); });
+    sawSecondInside = Await(secondInside, std::chrono::milliseconds(10000));
+    EXPECT_EQ(ChangeEvent(changed).Broadcast(), Error::No_errors);
+  };
+  EXPECT_EQ(CopyEvent(first, firstCopy, false).Broadcast(), Error::No_errors);
+  other.join();
+  EXPECT_TRUE(sawSecondInside.load());
+  EXPECT_EQ(changes.load(), 1);
+  EXPECT_TRUE(changeAfterSecond.load());
+  for (TestEntity* e : {first, second, changed, firstCopy, secondCopy})
+    EXPECT_EQ(e->Delete(), Error::No_errors);
 }
 
 // A handler that another thread's removal of its attribute meets halfway: the removal

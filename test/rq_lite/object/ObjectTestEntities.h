@@ -146,6 +146,9 @@ public:
 
   char const* Inquire_Description() const override { return "Probe Attribute"; }
   bool Inquire_Binding() const override { return binding; }
+  // Whether the copy reaction counts as local (copyLocal; false by default, since the
+  // reaction runs whatever a test gives it).
+  bool Inquire_CopyReactionLocal() const override { return copyLocal; }
   // The default merge reaction, whatever the event names.
   RQ::Error Test_DefaultMerge(RQ::MergeEvent const* event)
   {
@@ -159,6 +162,7 @@ public:
   RQ::Error deleteResult;
   bool stayOnDelete = false;
   bool binding = false;
+  bool copyLocal = false;
   std::function<void(RQ::ChangeEvent const*)> onChange;
   std::function<void(RQ::CopyEvent const*)> onCopy;
   std::function<void(RQ::DeleteEvent const*)> onDelete;

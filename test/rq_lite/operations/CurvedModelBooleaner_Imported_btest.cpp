@@ -505,9 +505,8 @@ private:
 
 struct MarkerCase
 {
-  int free;            // set markers left to the Boolean
-  bool succeeds;       // the Boolean answers 0 with the reference's volume
-  bool setsGoUnmarked; // some of its sets find no marker (each logs it)
+  int free;      // set markers left to the Boolean
+  bool succeeds; // the Boolean answers 0 with the reference's volume
 };
 
 void PrintTo(MarkerCase const& c, std::ostream* out)
@@ -520,9 +519,9 @@ class ImportedBooleanSetMarkers : public ::testing::TestWithParam<MarkerCase>
 };
 
 // A box minus a cylinder through its top face with few set markers left: five are all it
-// takes at once; with four its sets that find none work unmarked and it still succeeds;
-// with fewer it fails with a non-zero status and leaves both operands as they were.
-TEST_P(ImportedBooleanSetMarkers, FiveAreTakenAndFewerThanFourFailReported)
+// takes; with fewer it fails at once with 2 and the message that names the cause, no set
+// goes unmarked, and both operands are left as they were.
+TEST_P(ImportedBooleanSetMarkers, FiveAreHeldAndWithFewerItFailsNamingTheCause)
 {
   MarkerCase const c = GetParam();
   ImportedPair scene;
@@ -544,28 +543,28 @@ TEST_P(ImportedBooleanSetMarkers, FiveAreTakenAndFewerThanFourFailReported)
     errors = log.Texts("error");
   }
   scene.Keep(results);
-  std::string const missing =
-    "INTERNAL ERROR:  EntitySetMarker::Reserve:  No EntitySet markers available (63 used)!\n";
-  EXPECT_EQ(std::count(errors.begin(), errors.end(), missing) > 0, c.setsGoUnmarked);
   if (c.succeeds)
   {
     ASSERT_EQ(status, Error::No_errors) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
     double volume = 0.0;
     for (int i = 0; i < results.Size(); i++)
       volume += CurvedModelSnapshot::Volume(results[i], kImportedVolumeTolerance);
     EXPECT_NEAR(volume, Volume(Reference(RQ::Subtraction, box.shape, bar.shape)), 5e-5);
     return;
   }
-  EXPECT_NE(status, Error::No_errors);
+  EXPECT_EQ(status, Error::Insufficient_memory);
+  EXPECT_EQ(errors, std::vector<std::string>{"CurvedModelBooleaner::Model_Boolean:  Fewer than the 5 EntitySet "
+                                             "markers a Boolean needs are free: the sets of other threads hold "
+                                             "the others!\n"});
   EXPECT_EQ(results.Size(), 0);
   firstBefore.Expect_Unchanged(first.Get());
   secondBefore.Expect_Unchanged(second.Get());
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeMarkers, ImportedBooleanSetMarkers,
-                         ::testing::Values(MarkerCase{63, true, false}, MarkerCase{5, true, false},
-                                           MarkerCase{4, true, true}, MarkerCase{3, false, true},
-                                           MarkerCase{0, false, true}));
+                         ::testing::Values(MarkerCase{63, true}, MarkerCase{5, true}, MarkerCase{4, false},
+                                           MarkerCase{3, false}, MarkerCase{0, false}));
 
 } // namespace
 

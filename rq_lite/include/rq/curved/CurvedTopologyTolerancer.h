@@ -145,6 +145,10 @@ public:
   // Keeps a minimum just measured on the inputs, at the current event generation.
   void Keep_Minimum(std::vector<std::uint64_t> inputs, double minimum, Error error);
 
+  // True: the copy reaction reads the tolerance under its mutex and gives the copy an
+  // attribute of its own.
+  bool Inquire_CopyReactionLocal() const override;
+
 protected:
   // Reset_Tolerance; 0.
   Error Handle_ChangeEvent(ChangeEvent const* event) override;

@@ -24,7 +24,7 @@
 // Locks: the registry's mutex guards the ring and count (construction, destruction), the
 // carrier's entity mutex guards the chain (attach, detach, lookups through Entity), the
 // pool's mutex its slots. They are taken one at a time and always in the order carrier,
-// registry, pool (after the broadcast mutex of Event while an event is delivered). The
+// registry, pool (after the broadcast gate of Event while an event is delivered). The
 // lookups below take no lock; Entity's query wrappers hold the carrier's mutex around
 // them. The ring accessors are plain reads and writes.
 //
@@ -83,6 +83,11 @@ public:
   virtual bool Inquire_Shared() const;
   virtual bool Inquire_Binding() const;
   virtual bool Inquire_Writable() const;
+  // True when the copy reaction touches nothing but the attribute itself (under locks of
+  // its own), the source it reads and the copy it gives attributes to, and broadcasts
+  // nothing: copies whose source carries only such attributes run beside one another
+  // (Event.h). False by default. Asked under the carrier's mutex: takes no lock.
+  virtual bool Inquire_CopyReactionLocal() const;
   virtual Entity* Inquire_FirstEntity() const = 0;
   virtual void Inquire_Entities(EntityList<Entity>* entities) const = 0;
 
@@ -108,6 +113,9 @@ public:
   // has none.
   static Attribute* Pin_First(Entity const* entity, PinRecord& record);
   static void Unpin(PinRecord& record);
+  // For the copy broadcast: the list made the entity's attributes, and whether all
+  // their copy reactions are local, in one look under the entity's mutex.
+  static bool Entity_Inquire_CopyAttributes(Entity const* entity, EntityList<Attribute>* list);
 
 protected:
   // Links the attribute into the registry's ring (under the registry's mutex); it is not

@@ -5,7 +5,7 @@
 // whatever depends on that entity.
 //
 // Broadcast: 0 at once for an entity without attributes; otherwise, holding the broadcast
-// mutex (Event), it lists the entity's attributes and calls each one's Handle_ChangeEvent in list
+// gate alone (Event), it lists the entity's attributes and calls each one's Handle_ChangeEvent in list
 // order, whatever the others return, skipping a listed attribute that a handler has taken
 // off the entity meanwhile. It returns the last non-zero result, or 0. Attributes that a
 // handler adds are not called.

@@ -3,8 +3,10 @@
 // the source (a B-spline copy, say) rather than a plain duplicate.
 //
 // Broadcast goes to the source entity's attributes (Handle_CopyEvent), by the rules of
-// ChangeEvent::Broadcast: under the broadcast mutex, every listed attribute still on the
-// source is called, and the last non-zero result is returned.
+// ChangeEvent::Broadcast: under the broadcast gate, every listed attribute still on the
+// source is called, and the last non-zero result is returned. The gate is held shared,
+// beside other copies, when every attribute of the source has a local copy reaction
+// (Attribute::Inquire_CopyReactionLocal), alone otherwise (Event.h).
 #ifndef RQ_OBJECT_COPYEVENT_H
 #define RQ_OBJECT_COPYEVENT_H
 

@@ -1,7 +1,7 @@
 // DeleteEvent: the entity is being deleted. Class name "DeleteEvent", parent Event.
 //
 // Broadcast: 0 at once for an entity without attributes (its delete-pending flag stays
-// clear). Otherwise, holding the broadcast mutex (Event), it sets the delete-pending flag (bit 63
+// clear). Otherwise, holding the broadcast gate alone (Event), it sets the delete-pending flag (bit 63
 // of the mark word, atomically; it is never cleared) and calls Handle_DeleteEvent on the
 // first attribute of the entity's chain, again and again, until the chain is empty: each
 // handler must take its attribute off the entity (by deleting it or moving it). A refusal

@@ -87,6 +87,9 @@ public:
   static Error Read_Native(NativeFileReader const* reader, AttributeRegistry* registry, Entity* entity,
                            Attribute** out);
 
+  // True: the copy reaction reads the pairs and gives the copy an attribute of its own.
+  bool Inquire_CopyReactionLocal() const override;
+
 protected:
   Error Write_Native(NativeFileWriter* writer) const override;
   // 0: nothing changes.

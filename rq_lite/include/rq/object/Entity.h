@@ -25,7 +25,7 @@
 // through ErrorLogger.
 //
 // Threads: the attribute queries and Inquire_Bound hold the entity's mutex; attaching and
-// detaching attributes take it too. The event broadcasts hold the broadcast mutex (Event)
+// detaching attributes take it too. The event broadcasts hold the broadcast gate (Event)
 // instead and take the entity's mutex only to look at its chain and pin the attribute
 // whose handler they call (Attribute::Pin), so that a handler never runs under an
 // entity's mutex and never on an attribute that another thread has deleted. The mark word is never guarded by the mutex:

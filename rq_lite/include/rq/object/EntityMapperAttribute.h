@@ -67,6 +67,10 @@ public:
   void Assign_Copied(bool copied) { copied_ = copied; }
   int Inquire_Generation() const { return generation_; }
 
+  // True while the mapper ignores copy events (the copy reaction then does nothing): the
+  // copier's own mappers always do; a mapper that follows copies is written by them.
+  bool Inquire_CopyReactionLocal() const override;
+
 protected:
   Error Handle_ChangeEvent(ChangeEvent const* event) override;
   Error Handle_DeleteEvent(DeleteEvent const* event) override;

@@ -22,18 +22,33 @@
 // data that other derived data rests on and that no event announces (a cache installed
 // from outside) advance the generation explicitly.
 //
-// Threads: every broadcast holds one recursive mutex, the broadcast mutex, from its first
-// look at the attributes to its last handler, so broadcasts in several threads run one
-// after the other and a handler may broadcast further events. The entities' own mutexes
-// are taken only for a look at or a change of one chain at a time and are never held
-// while a handler runs: a handler that looks at the attributes of other entities takes no
-// two entity mutexes at once, whichever entities two threads' events concern. Each
-// attribute is pinned (Attribute::Pin) under its carrier's mutex, as its turn comes, and
-// stays pinned until its handler returns: another thread that deletes it meanwhile (a
-// reference dropped, a registry cleared) waits for the handler, so no handler runs on a
-// freed attribute. The lock order is: the broadcast mutex, an entity's mutex, a
-// registry's mutex, a pool's mutex. The form caches' gates (CachedBezierForm.h) come
-// before the entity mutexes and are never held over a handler or a build.
+// Threads: every broadcast holds the broadcast gate from its first look at the attributes
+// to its last handler. The gate has two modes. A broadcast whose reactions may reach
+// other entities (change, delete, split, merge, transform, replace, and copies whose
+// source carries an attribute whose copy reaction is not local) holds it alone: such
+// broadcasts in several threads run one after the other, none beside a copy, and a
+// handler may broadcast further events (a thread that holds the gate alone passes it
+// again at once). A copy whose source's attributes all have local copy reactions
+// (Attribute::Inquire_CopyReactionLocal: they touch nothing but the attribute, the source
+// they read and the copy) holds it shared, beside other such copies, also of the same
+// source: copies of different entities do not wait for each other. Holders alone go
+// first: a thread that asks for it alone waits for the shared holders to leave and keeps
+// new ones out meanwhile. A handler of a shared copy that broadcasts an event of the
+// other kind lets its shared hold go while it waits for the gate alone and takes it back
+// afterwards, so that a thread never waits for the gate while it holds it; its pins stay,
+// and a broadcast alone in another thread meanwhile that deleted an attribute it has
+// pinned would wait for it in turn: local copy reactions broadcast nothing (those of the
+// library's own attributes do not). The
+// entities' own mutexes are taken only for a look at or a change of one chain at a time
+// and are never held while a handler runs: a handler that looks at the attributes of
+// other entities takes no two entity mutexes at once, whichever entities two threads'
+// events concern. Each attribute is pinned (Attribute::Pin) under its carrier's mutex, as
+// its turn comes, and stays pinned until its handler returns: another thread that
+// deletes it meanwhile (a reference dropped, a registry cleared) waits for the handler,
+// so no handler runs on a freed attribute. The lock order is: the broadcast gate, an
+// entity's mutex, a registry's mutex, a pool's mutex. The form caches' gates
+// (CachedBezierForm.h) come before the entity mutexes and are never held over a handler
+// or a build.
 #ifndef RQ_OBJECT_EVENT_H
 #define RQ_OBJECT_EVENT_H
 
@@ -92,8 +107,28 @@ public:
 protected:
   explicit Event(Entity* entity) : entity_(entity) {}
 
-  // The mutex every broadcast holds (recursive).
-  static Mutex& Broadcast_Mutex();
+  // Holds the broadcast gate (see above) from construction to destruction: alone, or
+  // shared when `shared` is true and the thread does not hold it alone already.
+  class BroadcastHold
+  {
+  public:
+    explicit BroadcastHold(bool shared);
+    ~BroadcastHold();
+    BroadcastHold(BroadcastHold const&) = delete;
+    BroadcastHold& operator=(BroadcastHold const&) = delete;
+
+  private:
+    // What the constructor did, for the destructor to undo.
+    enum class Taken
+    {
+      Nothing, // the thread held the gate in a mode that serves already
+      Shared,
+      Alone,
+      AloneForShared // a shared hold given up for this hold alone, taken back afterwards
+    };
+    Taken taken_;
+    int sharedDepth_; // for AloneForShared: the thread's shared holds given up
+  };
   Event(Event const& other) = default;
   Event& operator=(Event const& other) = default;
 
@@ -104,13 +139,15 @@ protected:
   // topology (see above). Called by the broadcasts that reach attributes.
   void Announce_Change(Entity const* entity) const;
   // The broadcast of change and copy events: 0 for an entity without attributes;
-  // otherwise, under the broadcast mutex, `handle` is called with this event for each
+  // otherwise, under the broadcast gate, `handle` is called with this event for each
   // attribute of a snapshot of the entity's attributes that is still on the entity when
-  // its turn comes. The last non-zero result, or 0.
+  // its turn comes. The gate is held shared for an event that leaves its entity as it was
+  // (a copy) when every attribute of the snapshot has a local copy reaction, alone
+  // otherwise. The last non-zero result, or 0.
   Error Deliver_ToAttributes(Handler handle) const;
   // Calls `handle` with this event on each listed attribute that is still on the entity
   // when its turn comes; the last non-zero result, or 0. The caller holds the broadcast
-  // mutex.
+  // gate.
   Error Deliver_ToListed(Entity* entity, EntityList<Attribute> const& attributes,
                          Handler handle) const;
   // Walking the list from its end, removes every attribute whose referencing entity is in

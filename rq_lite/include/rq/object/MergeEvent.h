@@ -3,7 +3,7 @@
 // entity is the one merged away. Broadcast by the merge, glue, kill-and-merge and unslit
 // operations of topology, with the unhandled flag clear.
 //
-// Broadcast: it holds the broadcast mutex (Event) until it returns. When neither entity carries an
+// Broadcast: it holds the broadcast gate alone (Event) until it returns. When neither entity carries an
 // attribute it returns 0 and leaves the dying entity's delete-pending flag clear.
 // Otherwise it sets that flag (it is never cleared: binding attributes destroyed meanwhile
 // do not delete the dying entity), calls Handle_MergeEvent on each attribute of a snapshot

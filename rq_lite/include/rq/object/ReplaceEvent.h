@@ -5,7 +5,7 @@
 // curve or surface is replaced by its B-spline copy (then derived: the new entity is
 // another form of the old one). The event owns neither the entities nor the set.
 //
-// Broadcast, holding the broadcast mutex (Event), so that two threads replacing A by B and
+// Broadcast, holding the broadcast gate alone (Event), so that two threads replacing A by B and
 // B by A take turns:
 //   - snapshots of both entities' attributes are taken; the mutual references owned by
 //     the old or the new entity themselves are dropped from both (a temporary entity set

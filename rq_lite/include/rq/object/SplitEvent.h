@@ -4,7 +4,7 @@
 // and geometry, with the unhandled flag clear.
 //
 // Broadcast: 0 at once, without locking, when the split entity carries no attribute.
-// Otherwise, holding the broadcast mutex (Event), it takes a snapshot of its attributes and calls
+// Otherwise, holding the broadcast gate alone (Event), it takes a snapshot of its attributes and calls
 // each one's Handle_SplitEvent in list order, skipping a listed attribute that an earlier
 // handler has taken off the entity. A handler's error does not stop the broadcast; it
 // returns the last non-zero result, or 0. The new piece is not visited: the handlers put

@@ -4,7 +4,7 @@
 // event owns neither the matrix nor the set.
 //
 // Broadcast: 0 at once, without locking, when the entity carries no attribute. Otherwise,
-// holding the broadcast mutex (Event), it takes a snapshot of its attributes, drops the mutual
+// holding the broadcast gate alone (Event), it takes a snapshot of its attributes, drops the mutual
 // references whose referencing entity is in the set (an entity transformed together with
 // this one is not told), and calls each remaining one's Handle_TransformEvent in list
 // order, skipping a listed attribute that an earlier handler has taken off the entity. The

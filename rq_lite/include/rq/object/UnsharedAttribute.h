@@ -128,6 +128,10 @@ public:
   // carrier's mutex.
   UnsharedAttribute* Inquire_PreviousInChain() const { return previousInChain_; }
 
+  // True: the copy reaction below does nothing. A kind with a copy reaction of its own
+  // says again whether that one is local.
+  bool Inquire_CopyReactionLocal() const override;
+
   // The carrier (null while detached).
   Entity* Inquire_FirstEntity() const override;
   // Empties the list and appends the carrier (also when it is null).

@@ -88,15 +88,23 @@
 // operand, in a cut shallower than the surface fits, or where a cut ends inside a
 // face)!\n" after the step's own messages.
 //
+// Set markers: the Boolean's sets and scans hold up to 5 of the 63 process-wide set
+// markers at once (EntitySetMarker). It holds 5 for the whole call (a Reservation of its
+// thread); when other threads' sets leave fewer free it changes nothing and answers 2
+// (Insufficient_memory) with the error "CurvedModelBooleaner::Model_Boolean:  Fewer than
+// the 5 EntitySet markers a Boolean needs are free: the sets of other threads hold the
+// others!\n".
+//
 // Errors: 0 on success; 2089 (Invalid_specification) for a null operand, for the same
 // model twice, and for an operation other than 0, 1 or 2 with interacting operands (with
 // disjoint ones the value is never looked at); 2 (Insufficient_memory) when a copy cannot
-// be made; 2062 as above (both cases); otherwise the imprint's, the trimmer's, the
-// merge's, the glue's or the finish's status; 3074 when an imprinted edge of the first
-// model has no partner edge in the second, with the error "INTERNAL ERROR:
-// Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge %p!\n" (preceded
-// by "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) - expecting %s!\n" when
-// the partner is not a curved edge); the edges named are those of the copies.
+// be made or too few set markers are free; 2062 as above (both cases); otherwise the
+// imprint's, the trimmer's, the merge's, the glue's or the finish's status; 3074 when an
+// imprinted edge of the first model has no partner edge in the second, with the error
+// "INTERNAL ERROR:  Model_Glue_Edges:  Cannot find curved Topology paired with CurvedEdge
+// %p!\n" (preceded by "EntityMapper::Map_Entity:  Unexpected mapped Entity %p (%s) -
+// expecting %s!\n" when the partner is not a curved edge); the edges named are those of
+// the copies.
 //
 // Tool class of static functions, outside namespace RQ, never instantiated. No lock of its
 // own; one thread works on both models during the call.
