@@ -139,6 +139,7 @@ bool BezierSurfaceIntersectBezierSurface::PreSplitC1Discontinuities()
       if (t >= range.Min() + margin && t <= range.Max() - margin)
         breaks[dir].Append(t);
     std::sort(breaks[dir].begin(), breaks[dir].end());
+    creases_[dir] = breaks[dir];
   }
   // Interval 0 keeps the part above each u split, so the breaks go in increasing order.
   for (double u : breaks[0])
@@ -174,7 +175,7 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
     {
       int const start = forward ? a.point : b.point;
       int const end = forward ? b.point : a.point;
-      if (GeometricCandidateIntervalForTracing(start, end))
+      if (GeometricCandidateIntervalForTracing(start, end, interval.box1))
       {
         int segment = -1;
         CreateSeg(start, end, &segment);

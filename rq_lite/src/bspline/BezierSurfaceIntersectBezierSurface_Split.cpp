@@ -296,9 +296,12 @@ bool BezierSurfaceIntersectBezierSurface::IncompatiblePair(SurfSurfIsectInterval
   bool const backward = b.canStart && a.canEnd;
   if (!forward && !backward)
     return true;
-  if (forward && ComputeMaxBendAngle(a.point, b.point) < CompatibleBendCosine)
+  SurfSurfIsectPtOnCurve scratchA, scratchB;
+  SurfSurfIsectPtOnCurve const& p = PointSeenFromBox(a.point, interval->box1, &scratchA);
+  SurfSurfIsectPtOnCurve const& q = PointSeenFromBox(b.point, interval->box1, &scratchB);
+  if (forward && ComputeMaxBendAngle(p, q) < CompatibleBendCosine)
     return true;
-  if (backward && ComputeMaxBendAngle(b.point, a.point) < CompatibleBendCosine)
+  if (backward && ComputeMaxBendAngle(q, p) < CompatibleBendCosine)
     return true;
   return false;
 }
@@ -315,8 +318,12 @@ bool BezierSurfaceIntersectBezierSurface::PtsInIntervalContainsCompatiblePair(Su
 
 double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle(int point1, int point2) const
 {
-  SurfSurfIsectPtOnCurve const& p = points_[point1];
-  SurfSurfIsectPtOnCurve const& q = points_[point2];
+  return ComputeMaxBendAngle(points_[point1], points_[point2]);
+}
+
+double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle(SurfSurfIsectPtOnCurve const& p,
+                                                                SurfSurfIsectPtOnCurve const& q) const
+{
   Vector3D d = q.point;
   d -= p.point;
   double const length = d.Magnitude();
@@ -329,8 +336,15 @@ double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle(int point1, int 
 
 double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle2D(int point1, int point2, bool onSurface2) const
 {
-  SurfSurfIsectPtOnCurveEnd const& p = onSurface2 ? points_[point1].end2 : points_[point1].end1;
-  SurfSurfIsectPtOnCurveEnd const& q = onSurface2 ? points_[point2].end2 : points_[point2].end1;
+  return ComputeMaxBendAngle2D(points_[point1], points_[point2], onSurface2);
+}
+
+double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle2D(SurfSurfIsectPtOnCurve const& point1,
+                                                                  SurfSurfIsectPtOnCurve const& point2,
+                                                                  bool onSurface2) const
+{
+  SurfSurfIsectPtOnCurveEnd const& p = onSurface2 ? point1.end2 : point1.end1;
+  SurfSurfIsectPtOnCurveEnd const& q = onSurface2 ? point2.end2 : point2.end1;
   Vector2D d(q.end.s[0] - p.end.s[0], q.end.s[1] - p.end.s[1]);
   double const length = d.Magnitude();
   if (!(length > 0.0))
@@ -354,9 +368,27 @@ bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(i
   double const tolerance = geometry_->samePointTolerance;
   if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false))
     return true;
-  if (ComputeMaxBendAngle(point1, point2) <= TracingBendCosine3D)
+  if (ComputeMaxBendAngle(*p, *q) <= TracingBendCosine3D)
     return false;
-  if (ComputeMaxBendAngle2D(point1, point2, false) <= TracingBendCosine2D)
+  if (ComputeMaxBendAngle2D(*p, *q, false) <= TracingBendCosine2D)
     return false;
-  return !geometry_->twoSurfaces || ComputeMaxBendAngle2D(point1, point2, true) > TracingBendCosine2D;
+  return !geometry_->twoSurfaces || ComputeMaxBendAngle2D(*p, *q, true) > TracingBendCosine2D;
+}
+
+bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(
+  int point1, int point2, RQ::IntervalVector2D const& box1) const
+{
+  SurfSurfIsectPtOnCurve const* p = &points_[point1];
+  SurfSurfIsectPtOnCurve const* q = &points_[point2];
+  double const tolerance = geometry_->samePointTolerance;
+  if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false))
+    return true;
+  SurfSurfIsectPtOnCurve scratchP, scratchQ;
+  SurfSurfIsectPtOnCurve const& seenP = PointSeenFromBox(point1, box1, &scratchP);
+  SurfSurfIsectPtOnCurve const& seenQ = PointSeenFromBox(point2, box1, &scratchQ);
+  if (ComputeMaxBendAngle(seenP, seenQ) <= TracingBendCosine3D)
+    return false;
+  if (ComputeMaxBendAngle2D(seenP, seenQ, false) <= TracingBendCosine2D)
+    return false;
+  return !geometry_->twoSurfaces || ComputeMaxBendAngle2D(seenP, seenQ, true) > TracingBendCosine2D;
 }

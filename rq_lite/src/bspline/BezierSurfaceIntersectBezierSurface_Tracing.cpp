@@ -148,8 +148,11 @@ int BezierSurfaceIntersectBezierSurface::BranchLength(int segment) const
 
 Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tolerance)
 {
-  SurfSurfIsectPtOnCurve const& a = points_[segments_[segment].start];
-  SurfSurfIsectPtOnCurve const& b = points_[segments_[segment].end];
+  // An end on a crease of surface 1 that bounds the segment's box leaves along the piece
+  // inside the box.
+  SurfSurfIsectPtOnCurve scratchA, scratchB;
+  SurfSurfIsectPtOnCurve const& a = PointSeenFromBox(segments_[segment].start, segments_[segment].box1, &scratchA);
+  SurfSurfIsectPtOnCurve const& b = PointSeenFromBox(segments_[segment].end, segments_[segment].box1, &scratchB);
   bool const twoSurfaces = geometry_->twoSurfaces;
   double const chord = b.point.Distance(a.point);
   {

@@ -584,7 +584,12 @@ struct CurveNearest
   double at = 0.0;
 };
 
-CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Vector3D const& q, int n)
+// The nearest point of the curve over the range: n + 1 samples, each local minimum refined
+// by Newton steps. With `neighbours` the refinement also starts from the samples on either
+// side of each minimum: on a curve with a corner the nearest point can lie just past the
+// corner, where the steps from the minimum's sample stop.
+CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Vector3D const& q, int n,
+                                  bool neighbours = false)
 {
   std::vector<double> f(static_cast<std::size_t>(n + 1), 1e300);
   for (int i = 0; i <= n; ++i)
@@ -594,13 +599,10 @@ CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Ve
       f[static_cast<std::size_t>(i)] = d[0].SquaredDistance(q);
   }
   CurveNearest best;
-  for (int i = 0; i <= n; ++i)
-  {
-    std::size_t const k = static_cast<std::size_t>(i);
-    if ((i > 0 && f[k - 1] < f[k]) || (i < n && f[k + 1] < f[k]))
-      continue;
+  // Newton steps on the squared distance from sample i, each one halved until it gains.
+  auto const refine = [&](int i) {
     double t = range.Interpolate(static_cast<double>(i) / n);
-    double ft = f[k];
+    double ft = f[static_cast<std::size_t>(i)];
     for (int it = 0; it < 50; ++it)
     {
       Vector3D d[3];
@@ -633,6 +635,17 @@ CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Ve
     }
     if (std::sqrt(ft) < best.distance)
       best.distance = std::sqrt(ft), best.at = t;
+  };
+  for (int i = 0; i <= n; ++i)
+  {
+    std::size_t const k = static_cast<std::size_t>(i);
+    if ((i > 0 && f[k - 1] < f[k]) || (i < n && f[k + 1] < f[k]))
+      continue;
+    refine(i);
+    if (neighbours && i > 0)
+      refine(i - 1);
+    if (neighbours && i < n)
+      refine(i + 1);
   }
   return best;
 }
@@ -1708,7 +1721,8 @@ double DistanceToCurve(Curve const* curve, Vector3D const& p)
   Interval range;
   if (curve->Inquire_Limits(range) != Error::No_errors)
     return 1e300;
-  return SampledCurveDistance(MapOf(curve), range, p, 400).distance;
+  // The curves have corners where a surface has creases.
+  return SampledCurveDistance(MapOf(curve), range, p, 400, true).distance;
 }
 
 Outcome SurfaceSurfaceCase(Rng& rng, Input& in)

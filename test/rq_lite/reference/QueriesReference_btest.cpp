@@ -79,10 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
     // piece.
     FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
     // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
-    // curves lost on small cases (4, 94, 140, 161, 258) are mended. Still open: a branch
-    // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
-    // with 2080).
-    FamilyRun{"surface_surface", 300, {93, 107, 111, 191, 290}},
+    // curves lost on small cases (4, 94, 140, 161, 258) are mended, and so are the branches
+    // lost across the creases of Bezier sheets (107 with 2054, 191 and 290 with 2080).
+    // Still open: a branch lost on a small case (93), and on a large one (111).
+    FamilyRun{"surface_surface", 300, {93, 111}},
     // Curves projected across a crease of a Bezier sheet (its pieces join with a kink)
     // where the projection does not jump: the fit does not converge at the crease and
     // answers 2054 with no curve (154, 180). Curves a few percent beyond the tolerance
@@ -149,6 +149,22 @@ TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheToler
   for (std::size_t index : {843u, 1220u, 1627u, 1190u, 304u, 337u, 1030u, 1795u, 10155u, 1186u})
   {
     FamilyResult const result = RunFamily("surface_surface", 20261231, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Bezier sheets (whose pieces join with a kink) against planes and spheres, the curve
+// crossing a crease: a point on the crease carried the partials of the piece below it, so
+// the box above saw the curve leave it in the wrong direction and halved towards it some
+// thirty times. The tiny pieces then failed the fit onto the sphere (2054, no curve) or
+// onto the plane (the branch lost), or their arcs missed parts of the branch. A point on a
+// crease that bounds a box now carries, for that box, the partials of the piece inside it.
+TEST(QueriesReferenceKeptTest, ACurveAcrossACreaseOfABezierSheetIsTracedOnEachSide)
+{
+  for (std::size_t index : {455u, 626u, 893u, 1176u, 1340u, 2996u})
+  {
+    FamilyResult const result = RunFamily("surface_surface", 20261313, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
     EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }

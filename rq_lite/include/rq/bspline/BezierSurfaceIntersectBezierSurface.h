@@ -194,6 +194,13 @@ public:
   bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
   // Appends the point; index = its position. Always true.
   bool AddPtOnCurveToDatabase(SurfSurfIsectPtOnCurve const* point, int* index);
+  // The point as a box of surface 1 sees it. On a crease of surface 1 (a joint that is
+  // not C1, along which the hunt split) the partials taken at the joint are those of the
+  // piece below it; a point on a side of the box that runs along a crease takes, in
+  // `scratch`, the partials, normals and curve directions of the piece inside the box
+  // (its location and parameters unchanged). Any other point is the database point.
+  SurfSurfIsectPtOnCurve const& PointSeenFromBox(int point, RQ::IntervalVector2D const& box1,
+                                                 SurfSurfIsectPtOnCurve* scratch) const;
 
   // ---- Hunting
 
@@ -201,6 +208,7 @@ public:
   // cellsV)) with its boundary points, then the splits at surface 1's C1 discontinuities.
   bool InitHuntingGrid(int cellsU, int cellsV);
   // Splits the work list along surface 1's C1 discontinuities (uncounted splits).
+  // The joints split along are kept as the creases that PointSeenFromBox looks for.
   bool PreSplitC1Discontinuities();
   // Processes the next interval: a segment for a joinable pair, a split, or the interval
   // is finished (with the "Only one intersection point in hunting interval - possible
@@ -265,6 +273,11 @@ public:
   double ComputeMaxBendAngle(int point1, int point2) const;
   double ComputeMaxBendAngle2D(int point1, int point2, bool onSurface2) const;
   bool GeometricCandidateIntervalForTracing(int point1, int point2) const;
+  // The same tests on the points as the box of surface 1 sees them (PointSeenFromBox).
+  double ComputeMaxBendAngle(SurfSurfIsectPtOnCurve const& p, SurfSurfIsectPtOnCurve const& q) const;
+  double ComputeMaxBendAngle2D(SurfSurfIsectPtOnCurve const& p, SurfSurfIsectPtOnCurve const& q,
+                               bool onSurface2) const;
+  bool GeometricCandidateIntervalForTracing(int point1, int point2, RQ::IntervalVector2D const& box1) const;
 
   // ---- Tracing and curve output
 
@@ -279,7 +292,8 @@ public:
   RQ::Error AssembleBranches();
   // The number of segments reached following next from the segment (a loop counted once).
   int BranchLength(int segment) const;
-  // Builds the segment's cubic arc from the Hermite data of its end points and saves it
+  // Builds the segment's cubic arc from the Hermite data of its end points (as the
+  // segment's box sees them, PointSeenFromBox) and saves it
   // when TestSegment accepts it; otherwise splits it (SplitTracingSegment) across the
   // direction in which its ends lie farther apart, through the arc's middle when that
   // lies exactly on both operands inside the middle half of the range.
@@ -331,6 +345,8 @@ private:
   RQ::BSplineCurve* scratchCurve_ = nullptr;
   RQ::BSplineInterval* scratchPiece_ = nullptr;
   mutable unsigned char sortDirection_ = 0;
+  // Surface 1's joints that are not C1, by direction, as PreSplitC1Discontinuities split.
+  RQ::Array<double> creases_[2];
 };
 
 #endif
