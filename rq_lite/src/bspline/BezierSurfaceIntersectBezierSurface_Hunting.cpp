@@ -165,6 +165,14 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
       break;
     }
   SurfSurfIsectInterval const& interval = intervals_[n];
+  // The curve between two points need not be all that the box holds: a closed loop inside
+  // it crosses no side. Such a box is split until the loop crosses a split line.
+  {
+    double parameter = 0.0;
+    unsigned char direction = 0;
+    if (interval.points.Size() == 2 && IntervalEnclosesLoop(&interval, &parameter, &direction))
+      return SplitHuntingInterval(n, parameter, direction, true);
+  }
   if (interval.points.Size() == 2)
   {
     SurfSurfIsectPtInInterval const& a = interval.points[0];

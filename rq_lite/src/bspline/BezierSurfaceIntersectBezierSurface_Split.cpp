@@ -44,11 +44,38 @@ constexpr int LoopSamples = 8;
 // A box is split for a loop down to this fraction of its grid cell in each direction.
 constexpr double SmallestLoopCell = 1.0 / 64.0;
 
-// Whether the plane's side changes over a grid of surface 1's points inside the box,
-// beyond the same-point tolerance on both sides: a box whose sides no curve crosses then
-// holds a closed loop.
-bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, RQ::UnparameterizedPlane const& plane,
-                      RQ::IntervalVector2D const& box)
+// The side of the second operand at P where it has an implicit form (the plane, or the
+// sphere that surface 2 is the form of): zero on it; false without one.
+struct SecondSide
+{
+  bool plane = false;
+  RQ::UnparameterizedPlane form;
+  SurfSurfIsectSphere const* sphere = nullptr;
+  double operator()(Vector3D const& P) const
+  {
+    if (plane)
+      return form.normal.DotProduct(P) - form.offset;
+    return P.Distance(sphere->centre) - sphere->radius;
+  }
+};
+
+bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
+{
+  if (!geometry->twoSurfaces)
+  {
+    side->plane = BezierSurfaceIntersectBezierSurface::Inquire_PlaneOperand(geometry, &side->form);
+    return side->plane;
+  }
+  if (!geometry->secondSphere.known)
+    return false;
+  side->sphere = &geometry->secondSphere;
+  return true;
+}
+
+// Whether the side of the second operand changes over a grid of surface 1's points inside
+// the box, beyond the same-point tolerance on both sides: a box whose sides no curve
+// crosses then holds a closed loop.
+bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
 {
   double const same = geometry->samePointTolerance;
   bool below = false, above = false;
@@ -60,7 +87,7 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, RQ::Unparameterized
                             box.V().Interpolate(static_cast<double>(j) / LoopSamples));
       if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
         continue;
-      double const g = plane.normal.DotProduct(P) - plane.offset;
+      double const g = side(P);
       below = below || g < -same;
       above = above || g > same;
       if (below && above)
@@ -69,7 +96,75 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, RQ::Unparameterized
   return false;
 }
 
+// Samples a side of the grid that looks for a region cut off inside a box.
+constexpr int EnclosedSamples = 16;
+
+// Whether a sample of the side's sign, on a grid of surface 1's points inside the box, is
+// joined to none of the box's sides through samples of its own sign (samples within the
+// same-point tolerance of the second operand join nothing).
+bool Encloses_Region(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
+{
+  constexpr int n = EnclosedSamples;
+  double const same = geometry->samePointTolerance;
+  int sign[n + 1][n + 1];
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+    {
+      Vector3D P;
+      RQ::Vector2D const uv(box.U().Interpolate(static_cast<double>(i) / n),
+                            box.V().Interpolate(static_cast<double>(j) / n));
+      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
+        return false;
+      double const g = side(P);
+      sign[i][j] = g > same ? 1 : (g < -same ? -1 : 0);
+    }
+  bool reached[n + 1][n + 1] = {};
+  int stack[(n + 1) * (n + 1)][2];
+  int top = 0;
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= n; ++j)
+      if ((i == 0 || j == 0 || i == n || j == n) && sign[i][j] != 0)
+      {
+        reached[i][j] = true;
+        stack[top][0] = i;
+        stack[top][1] = j;
+        ++top;
+      }
+  while (top > 0)
+  {
+    --top;
+    int const i = stack[top][0], j = stack[top][1];
+    int const next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+    for (auto const& k : next)
+    {
+      if (k[0] < 0 || k[1] < 0 || k[0] > n || k[1] > n || reached[k[0]][k[1]] || sign[k[0]][k[1]] != sign[i][j])
+        continue;
+      reached[k[0]][k[1]] = true;
+      stack[top][0] = k[0];
+      stack[top][1] = k[1];
+      ++top;
+    }
+  }
+  for (int i = 1; i < n; ++i)
+    for (int j = 1; j < n; ++j)
+      if (sign[i][j] != 0 && !reached[i][j])
+        return true;
+  return false;
+}
+
 } // namespace
+
+bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInterval const* interval,
+                                                               double* parameter, unsigned char* direction) const
+{
+  double const qu = Ratio(interval->box1.U().Width(), interval->cell.U());
+  double const qv = Ratio(interval->box1.V().Width(), interval->cell.V());
+  *direction = qu > qv ? 0 : 1;
+  *parameter = interval->box1[*direction].Midpoint();
+  SecondSide side;
+  return (*direction == 0 ? qu : qv) > SmallestLoopCell && Inquire_SecondSide(geometry_, &side) &&
+         Encloses_Region(geometry_, side, interval->box1);
+}
 
 bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval,
                                                                     double* parameter,
@@ -110,11 +205,11 @@ bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(Su
   *parameter = interval->box1[*direction].Midpoint();
   if ((*direction == 0 ? qu : qv) > 1.1)
     return true;
-  // A box of grid size that no curve enters can still hold a closed loop of the plane:
-  // split through it until the loop crosses a split line.
-  RQ::UnparameterizedPlane plane;
+  // A box of grid size that no curve enters can still hold a closed loop of the plane or
+  // the sphere: split through it until the loop crosses a split line.
+  SecondSide side;
   return interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell &&
-         Inquire_PlaneOperand(geometry_, &plane) && Holds_ClosedLoop(geometry_, plane, interval->box1);
+         Inquire_SecondSide(geometry_, &side) && Holds_ClosedLoop(geometry_, side, interval->box1);
 }
 
 bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval,

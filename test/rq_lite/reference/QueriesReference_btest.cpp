@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
     FamilyRun{"curve_surface", 3000, {684, 686, 882, 1056, 1570, 1717, 2646}},
     // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
     // curves lost on small cases (4, 94, 140, 161, 258) are mended, and so are the branches
-    // lost across the creases of Bezier sheets (107 with 2054, 191 and 290 with 2080).
-    // Still open: a branch lost on a small case (93), and on a large one (111).
-    FamilyRun{"surface_surface", 300, {93, 111}},
+    // lost across the creases of Bezier sheets (107 with 2054, 191 and 290 with 2080) and
+    // the closed loops inside the box of another curve (93, 111).
+    FamilyRun{"surface_surface", 300, {}},
     // Curves projected across a crease of a Bezier sheet (its pieces join with a kink)
     // where the projection does not jump: the fit does not converge at the crease and
     // answers 2054 with no curve (154, 180). Curves a few percent beyond the tolerance
@@ -163,6 +163,22 @@ TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheToler
 TEST(QueriesReferenceKeptTest, ACurveAcrossACreaseOfABezierSheetIsTracedOnEachSide)
 {
   for (std::size_t index : {455u, 626u, 893u, 1176u, 1340u, 2996u})
+  {
+    FamilyResult const result = RunFamily("surface_surface", 20261313, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Closed loops lost: against a plane, inside a box whose two points on its sides became a
+// segment at once (wavy B-spline and Bezier sheets: 171, 486, 489, 1433, 1575); against
+// a sphere, inside a box with no point or two (sheets and a cylinder: 1638, 1789, 2117,
+// 2492), where nothing looked for loops at all. A box with no point or two is now split
+// while the side of the plane or the sphere, sampled over it, has a region cut off from
+// the box's sides.
+TEST(QueriesReferenceKeptTest, AClosedLoopInsideABoxIsFoundAgainstAPlaneOrASphere)
+{
+  for (std::size_t index : {171u, 486u, 489u, 1433u, 1575u, 1638u, 1789u, 2117u, 2492u})
   {
     FamilyResult const result = RunFamily("surface_surface", 20261313, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;

@@ -71,12 +71,15 @@ public:
   static double Minimum_Tolerance();
 
   // The intersection curves of two B-spline surfaces; the curves array is replaced by the
-  // result (geometry A surface1, geometry B surface2).
+  // result (geometry A surface1, geometry B surface2). `sphere2` (may be null) says that
+  // surface2 is the form of that sphere, so that closed loops inside boxes of surface 1
+  // are looked for by its side.
   static RQ::Error BezSurface_Intersect_BezSurface(RQ::BSplineSurface const* surface1,
                                                    RQ::IntervalVector2D const* limits1,
                                                    RQ::BSplineSurface const* surface2,
                                                    RQ::IntervalVector2D const* limits2, double tolerance,
-                                                   RQ::Array<RQ::RawIsectProjCurve>* curves);
+                                                   RQ::Array<RQ::RawIsectProjCurve>* curves,
+                                                   SurfSurfIsectSphere const* sphere2 = nullptr);
   // The intersection curves of a B-spline surface and a plane: the raw curves of the
   // common driver, each given its curve B from the normal projection of its 3-D curve onto
   // the plane (NormalProject_Curve at the same-point tolerance). A curve without exactly
@@ -210,7 +213,8 @@ public:
   // Splits the work list along surface 1's C1 discontinuities (uncounted splits).
   // The joints split along are kept as the creases that PointSeenFromBox looks for.
   bool PreSplitC1Discontinuities();
-  // Processes the next interval: a segment for a joinable pair, a split, or the interval
+  // Processes the next interval: a split while a box of two points encloses a loop
+  // (IntervalEnclosesLoop), a segment for a joinable pair, a split, or the interval
   // is finished (with the "Only one intersection point in hunting interval - possible
   // incomplete branch!" information for a lone open point).
   RQ::Error ProcessHuntingInterval();
@@ -254,6 +258,13 @@ public:
                                  unsigned char* direction) const;
   bool IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval, double* parameter,
                                            unsigned char* direction) const;
+  // Whether a side of the second operand (the plane, or the sphere that surface 2 is the
+  // form of), sampled on a grid of surface 1's points in the box, has a region cut off
+  // from the box's sides: a closed loop lies inside. The split then runs through the
+  // middle of the direction in which the box is larger for its cell, down to a 64th of the
+  // cell. False without such an operand.
+  bool IntervalEnclosesLoop(SurfSurfIsectInterval const* interval, double* parameter,
+                            unsigned char* direction) const;
   bool Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                           double* parameter) const;
   void Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction, double* parameter) const;
