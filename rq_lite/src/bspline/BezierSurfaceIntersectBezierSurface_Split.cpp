@@ -74,11 +74,16 @@ bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
 
 // Whether the side of the second operand changes over a grid of surface 1's points inside
 // the box, beyond the same-point tolerance on both sides: a box whose sides no curve
-// crosses then holds a closed loop.
+// crosses then holds a closed loop. With the sphere the box also counts while a sample
+// lies nearer the sphere than the grid's spacing in 3-D: the distance from the sphere
+// changes no faster than the point, so a loop smaller than the spacing can lie between.
 bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
 {
   double const same = geometry->samePointTolerance;
   bool below = false, above = false;
+  double nearest = RQ::Tolerance::Infinity;
+  double spacing = 0.0;
+  Vector3D row[LoopSamples + 1];
   for (int j = 0; j <= LoopSamples; ++j)
     for (int i = 0; i <= LoopSamples; ++i)
     {
@@ -92,8 +97,14 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
       above = above || g > same;
       if (below && above)
         return true;
+      nearest = std::min(nearest, std::fabs(g));
+      if (i > 0)
+        spacing = std::max(spacing, P.Distance(row[i - 1]));
+      if (j > 0)
+        spacing = std::max(spacing, P.Distance(row[i]));
+      row[i] = P;
     }
-  return false;
+  return side.sphere && nearest < spacing;
 }
 
 // Samples a side of the grid that looks for a region cut off inside a box.

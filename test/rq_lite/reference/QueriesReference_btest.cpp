@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
     // lost across the creases of Bezier sheets (107 with 2054, 191 and 290 with 2080) and
     // the closed loops inside the box of another curve (93, 111).
     FamilyRun{"surface_surface", 300, {}},
+    // Small spheres whose loop on a sphere lay between the samples of its box (52, 65,
+    // 272) are mended.
+    FamilyRun{"surface_loops", 300, {}},
     // Curves projected across a crease of a Bezier sheet (its pieces join with a kink)
     // where the projection does not jump: the fit does not converge at the crease and
     // answers 2054 with no curve (154, 180). Curves a few percent beyond the tolerance
@@ -181,6 +184,20 @@ TEST(QueriesReferenceKeptTest, AClosedLoopInsideABoxIsFoundAgainstAPlaneOrASpher
   for (std::size_t index : {171u, 486u, 489u, 1433u, 1575u, 1638u, 1789u, 2117u, 2492u})
   {
     FamilyResult const result = RunFamily("surface_surface", 20261313, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Small spheres (radius 0.07 to 0.22) about a point of a sphere of unit size: each
+// loop lay inside one box, between the 9 x 9 samples that look for a change of side, and
+// was lost with status 0. A box is now also split while a sample lies nearer the sphere
+// than the samples lie apart.
+TEST(QueriesReferenceKeptTest, ASmallLoopBetweenTheSamplesOfABoxIsFound)
+{
+  for (std::size_t index : {52u, 65u, 272u})
+  {
+    FamilyResult const result = RunFamily("surface_loops", 175, index, 1);
     EXPECT_EQ(result.failures, 0u) << "case " << index;
     EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
