@@ -7,6 +7,7 @@
 // of an iso-parameter line of surface 1 nearest the chord) and both halves are traced.
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rq/base/CharString.h"
@@ -300,6 +301,17 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
       return Error::Insufficient_memory;
     }
     usable = FindClosestPointToBranch(start, end, &found, &added);
+    // A curve from one end to the other inside the box crosses every line between them.
+    double const a = points_[start].end1.end.s[direction], b = points_[end].end1.end.s[direction];
+    if (found.IsEmpty() && parameter > std::min(a, b) && parameter < std::max(a, b))
+    {
+      RQ::ErrorLogger::LogWarning(RQ::CharString(TracePrefix) +
+                                  "No intersection point between the ends of a segment - segment dropped!\n" +
+                                  "     :  Likely incomplete intersection curve!\n");
+      segments_[segment].dropped = true;
+      SaveSeg(segment);
+      return Error::Incomplete_intersection;
+    }
   }
   int existing = -1;
   if (!usable || PtOnCurveAlreadyExists(&added, &existing))

@@ -323,20 +323,25 @@ public:
   // first half and a new last segment takes the second. Gives the segment up (saved) with
   // 2079 and its message for a parameter outside its box, ends closer than 10 same-point
   // tolerances ("Segment too short!"), depth 15 or no new point, with 2 when the iso-line
-  // fails.
+  // fails. An iso-line strictly between the ends' parameters that meets nothing drops the
+  // segment (no curve in the box joins its ends): 2080 with "No intersection point between
+  // the ends of a segment - segment dropped!".
   RQ::Error SplitTracingSegment(int segment, double parameter, unsigned char direction,
                                 RQ::IsectProjPoint const& point, bool usePoint);
   // Among the candidates whose tangent points from start towards end, the one nearest the
   // line through the two points; false when none does.
   bool FindClosestPointToBranch(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
                                 SurfSurfIsectPtOnCurve* result) const;
-  // Empties the array and appends one record per branch, in branch order; false at the
-  // first branch that fails (the records made before it stay).
+  // Empties the array and appends one record per branch, in branch order, or one per run
+  // of segments between the dropped ones of a branch; false at the first branch that
+  // fails (the records made before it stay).
   bool CreateCurvesFromBranches(RQ::Array<RQ::RawIsectProjCurve>* curves);
   // One record for the branch from the segment: cubic Bezier-form curves (3-D, on surface
   // 1 and, with two surfaces, on surface 2) with one piece per segment and one knot
   // vector; false (nothing appended) when a curve cannot be made or the knots fail.
   bool CreateCurveFromBranch(int segment, RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // The same for the `pieces` segments that follow one another from the segment.
+  bool CreateCurveFromSegments(int segment, int pieces, RQ::Array<RQ::RawIsectProjCurve>* curves);
   // Knots continuous in the curve's speed at the joints (for curve A, the speed in surface
   // 1's parameter space), mapped onto [0, 1]: each span after a joint is the ratio of the
   // start speed of its piece (for a unit span) to the end speed of the piece before; a

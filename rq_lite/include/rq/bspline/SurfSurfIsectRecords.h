@@ -203,6 +203,9 @@ struct SurfSurfIsectSeg
   int depth = 0;
   // The arc has been accepted (or given up) and will not be traced again.
   bool saved = false;
+  // No curve in the segment's box joins its ends (a line between them meets none): the
+  // segment is left out of the curves, which end at its ends.
+  bool dropped = false;
 };
 
 // One chain of segments.
