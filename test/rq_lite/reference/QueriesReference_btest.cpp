@@ -203,6 +203,18 @@ TEST(QueriesReferenceKeptTest, ASmallLoopBetweenTheSamplesOfABoxIsFound)
   }
 }
 
+// A cylinder and a sphere whose curve runs within a few degrees along the cylinder's top
+// edge: two points on that edge, where the curve leaves the surface and comes back, were
+// joined as a segment although no curve inside the box joins them; its tracing split met
+// nothing, and the arc was kept 0.004 off both surfaces with 2079. The segment is now
+// dropped and the branches end at the edge.
+TEST(QueriesReferenceKeptTest, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
+{
+  FamilyResult const result = RunFamily("surface_surface", 20261313, 2280, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 0u);
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for
