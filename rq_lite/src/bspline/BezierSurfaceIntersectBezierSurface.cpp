@@ -135,13 +135,16 @@ void BezierSurfaceIntersectBezierSurface::Make_SurfaceGeometry(RQ::BSplineSurfac
 
 Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
   RQ::BSplineSurface const* surface1, IntervalVector2D const* limits1, RQ::BSplineSurface const* surface2,
-  IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves)
+  IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves,
+  SurfSurfIsectSphere const* sphere2)
 {
   SurfSurfIsectGeometry geometry;
   Make_SurfaceGeometry(surface1, limits1, &geometry.first);
   Make_SurfaceGeometry(surface2, limits2, &geometry.second);
   geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
   geometry.twoSurfaces = true;
+  if (sphere2)
+    geometry.secondSphere = *sphere2;
   return RawIntersect(&geometry, tolerance, curves);
 }
 

@@ -4,7 +4,9 @@
 // spans keep the speed in surface 1's parameter space continuous at the joints.
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <initializer_list>
 
 #include "rq/base/DifferentialGeometry.h"
@@ -50,14 +52,51 @@ bool BezierSurfaceIntersectBezierSurface::CreateCurvesFromBranches(RQ::Array<RQ:
 {
   curves->Clear();
   for (SurfSurfIsectBranch const& branch : branches_)
-    if (!CreateCurveFromBranch(branch.first, curves))
-      return false;
+  {
+    // The walk of the branch; a loop is walked from a dropped segment when it has one, so
+    // that each run of kept segments is one piece of the walk.
+    std::vector<int> walk;
+    int s = branch.first;
+    do
+    {
+      walk.push_back(s);
+      s = segments_[s].next;
+    } while (s >= 0 && s != branch.first && walk.size() <= static_cast<std::size_t>(segments_.Size()));
+    auto const cut = std::find_if(walk.begin(), walk.end(), [this](int k) { return segments_[k].dropped; });
+    if (cut == walk.end())
+    {
+      if (!CreateCurveFromBranch(branch.first, curves))
+        return false;
+      continue;
+    }
+    if (s == branch.first)
+      std::rotate(walk.begin(), cut, walk.end());
+    for (std::size_t k = 0; k < walk.size();)
+    {
+      if (segments_[walk[k]].dropped)
+      {
+        ++k;
+        continue;
+      }
+      std::size_t run = k;
+      while (run < walk.size() && !segments_[walk[run]].dropped)
+        ++run;
+      if (!CreateCurveFromSegments(walk[k], static_cast<int>(run - k), curves))
+        return false;
+      k = run;
+    }
+  }
   return true;
 }
 
 bool BezierSurfaceIntersectBezierSurface::CreateCurveFromBranch(int segment, RQ::Array<RQ::RawIsectProjCurve>* curves)
 {
-  int const pieces = BranchLength(segment);
+  return CreateCurveFromSegments(segment, BranchLength(segment), curves);
+}
+
+bool BezierSurfaceIntersectBezierSurface::CreateCurveFromSegments(int segment, int pieces,
+                                                                  RQ::Array<RQ::RawIsectProjCurve>* curves)
+{
   bool const twoSurfaces = geometry_->twoSurfaces;
   BSplineCurve* curve3D = Make_Curve(pieces, 3, false);
   BSplineCurve* curveA = Make_Curve(pieces, 2, true);

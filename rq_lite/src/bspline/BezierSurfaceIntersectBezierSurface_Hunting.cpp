@@ -139,6 +139,7 @@ bool BezierSurfaceIntersectBezierSurface::PreSplitC1Discontinuities()
       if (t >= range.Min() + margin && t <= range.Max() - margin)
         breaks[dir].Append(t);
     std::sort(breaks[dir].begin(), breaks[dir].end());
+    creases_[dir] = breaks[dir];
   }
   // Interval 0 keeps the part above each u split, so the breaks go in increasing order.
   for (double u : breaks[0])
@@ -164,6 +165,14 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
       break;
     }
   SurfSurfIsectInterval const& interval = intervals_[n];
+  // The curve between two points need not be all that the box holds: a closed loop inside
+  // it crosses no side. Such a box is split until the loop crosses a split line.
+  {
+    double parameter = 0.0;
+    unsigned char direction = 0;
+    if (interval.points.Size() == 2 && IntervalEnclosesLoop(&interval, &parameter, &direction))
+      return SplitHuntingInterval(n, parameter, direction, true);
+  }
   if (interval.points.Size() == 2)
   {
     SurfSurfIsectPtInInterval const& a = interval.points[0];
@@ -174,7 +183,7 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
     {
       int const start = forward ? a.point : b.point;
       int const end = forward ? b.point : a.point;
-      if (GeometricCandidateIntervalForTracing(start, end))
+      if (GeometricCandidateIntervalForTracing(start, end, interval.box1))
       {
         int segment = -1;
         CreateSeg(start, end, &segment);

@@ -6,6 +6,7 @@
 // lines of one operand with the other (a B-spline surface, or the plane).
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rq/base/DifferentialGeometry.h"
@@ -377,6 +378,54 @@ bool BezierSurfaceIntersectBezierSurface::PtOnCurveAlreadyExists(SurfSurfIsectPt
     }
   *index = -1;
   return false;
+}
+
+SurfSurfIsectPtOnCurve const& BezierSurfaceIntersectBezierSurface::PointSeenFromBox(
+  int point, IntervalVector2D const& box1, SurfSurfIsectPtOnCurve* scratch) const
+{
+  SurfSurfIsectPtOnCurve const& p = points_[point];
+  RQ::Surface const* const surface = geometry_->first.surface;
+  if (!surface || (creases_[0].IsEmpty() && creases_[1].IsEmpty()))
+    return p;
+  IntervalVector2D const& natural = geometry_->first.naturalLimits;
+  double const kt = geometry_->first.knotTolerance;
+  double s[2] = {p.end1.end.s[0], p.end1.end.s[1]};
+  bool moved = false;
+  for (short dir = 0; dir < 2; ++dir)
+  {
+    // Far enough into the piece that the evaluation takes it, near enough that its
+    // partials are those at the joint.
+    double const nudge = std::max(kt, 1e-9 * natural[dir].Width());
+    for (double const crease : creases_[dir])
+    {
+      if (!(std::fabs(s[dir] - crease) <= kt))
+        continue;
+      if (box1[dir].Min() == crease)
+        s[dir] = crease + nudge;
+      else if (box1[dir].Max() == crease)
+        s[dir] = crease - nudge;
+      else
+        continue;
+      moved = true;
+      break;
+    }
+  }
+  if (!moved)
+    return p;
+
+  SurfSurfIsectPtOnCurve seen = p;
+  Vector3D S;
+  if (surface->Evaluate_Normal(Vector2D(s[0], s[1]), S, seen.end1.su, seen.end1.sv, seen.end1.normal) !=
+      RQ::Error::No_errors)
+    return p;
+  bool degenerate = false;
+  Direct_End(&seen.end1, seen.end2.normal, true, &degenerate);
+  Direct_End(&seen.end2, seen.end1.normal, false, &degenerate);
+  if (degenerate || seen.end1.degenerateTangent || seen.end2.degenerateTangent)
+    return p;
+  seen.tangent = seen.end1.tangent;
+  *scratch = seen;
+  return *scratch;
 }
 
 bool BezierSurfaceIntersectBezierSurface::AddPtOnCurveToDatabase(SurfSurfIsectPtOnCurve const* point, int* index)

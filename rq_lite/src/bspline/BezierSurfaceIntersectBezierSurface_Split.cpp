@@ -44,14 +44,46 @@ constexpr int LoopSamples = 8;
 // A box is split for a loop down to this fraction of its grid cell in each direction.
 constexpr double SmallestLoopCell = 1.0 / 64.0;
 
-// Whether the plane's side changes over a grid of surface 1's points inside the box,
-// beyond the same-point tolerance on both sides: a box whose sides no curve crosses then
-// holds a closed loop.
-bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, RQ::UnparameterizedPlane const& plane,
-                      RQ::IntervalVector2D const& box)
+// The side of the second operand at P where it has an implicit form (the plane, or the
+// sphere that surface 2 is the form of): zero on it; false without one.
+struct SecondSide
+{
+  bool plane = false;
+  RQ::UnparameterizedPlane form;
+  SurfSurfIsectSphere const* sphere = nullptr;
+  double operator()(Vector3D const& P) const
+  {
+    if (plane)
+      return form.normal.DotProduct(P) - form.offset;
+    return P.Distance(sphere->centre) - sphere->radius;
+  }
+};
+
+bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
+{
+  if (!geometry->twoSurfaces)
+  {
+    side->plane = BezierSurfaceIntersectBezierSurface::Inquire_PlaneOperand(geometry, &side->form);
+    return side->plane;
+  }
+  if (!geometry->secondSphere.known)
+    return false;
+  side->sphere = &geometry->secondSphere;
+  return true;
+}
+
+// Whether the side of the second operand changes over a grid of surface 1's points inside
+// the box, beyond the same-point tolerance on both sides: a box whose sides no curve
+// crosses then holds a closed loop. With the sphere the box also counts while a sample
+// lies nearer the sphere than the grid's spacing in 3-D: the distance from the sphere
+// changes no faster than the point, so a loop smaller than the spacing can lie between.
+bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
 {
   double const same = geometry->samePointTolerance;
   bool below = false, above = false;
+  double nearest = RQ::Tolerance::Infinity;
+  double spacing = 0.0;
+  Vector3D row[LoopSamples + 1];
   for (int j = 0; j <= LoopSamples; ++j)
     for (int i = 0; i <= LoopSamples; ++i)
     {
@@ -60,16 +92,90 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, RQ::Unparameterized
                             box.V().Interpolate(static_cast<double>(j) / LoopSamples));
       if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
         continue;
-      double const g = plane.normal.DotProduct(P) - plane.offset;
+      double const g = side(P);
       below = below || g < -same;
       above = above || g > same;
       if (below && above)
         return true;
+      nearest = std::min(nearest, std::fabs(g));
+      if (i > 0)
+        spacing = std::max(spacing, P.Distance(row[i - 1]));
+      if (j > 0)
+        spacing = std::max(spacing, P.Distance(row[i]));
+      row[i] = P;
     }
+  return side.sphere && nearest < spacing;
+}
+
+// Samples a side of the grid that looks for a region cut off inside a box.
+constexpr int EnclosedSamples = 16;
+
+// Whether a sample of the side's sign, on a grid of surface 1's points inside the box, is
+// joined to none of the box's sides through samples of its own sign (samples within the
+// same-point tolerance of the second operand join nothing).
+bool Encloses_Region(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
+{
+  constexpr int n = EnclosedSamples;
+  double const same = geometry->samePointTolerance;
+  int sign[n + 1][n + 1];
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+    {
+      Vector3D P;
+      RQ::Vector2D const uv(box.U().Interpolate(static_cast<double>(i) / n),
+                            box.V().Interpolate(static_cast<double>(j) / n));
+      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
+        return false;
+      double const g = side(P);
+      sign[i][j] = g > same ? 1 : (g < -same ? -1 : 0);
+    }
+  bool reached[n + 1][n + 1] = {};
+  int stack[(n + 1) * (n + 1)][2];
+  int top = 0;
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= n; ++j)
+      if ((i == 0 || j == 0 || i == n || j == n) && sign[i][j] != 0)
+      {
+        reached[i][j] = true;
+        stack[top][0] = i;
+        stack[top][1] = j;
+        ++top;
+      }
+  while (top > 0)
+  {
+    --top;
+    int const i = stack[top][0], j = stack[top][1];
+    int const next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
+    for (auto const& k : next)
+    {
+      if (k[0] < 0 || k[1] < 0 || k[0] > n || k[1] > n || reached[k[0]][k[1]] || sign[k[0]][k[1]] != sign[i][j])
+        continue;
+      reached[k[0]][k[1]] = true;
+      stack[top][0] = k[0];
+      stack[top][1] = k[1];
+      ++top;
+    }
+  }
+  for (int i = 1; i < n; ++i)
+    for (int j = 1; j < n; ++j)
+      if (sign[i][j] != 0 && !reached[i][j])
+        return true;
   return false;
 }
 
 } // namespace
+
+bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInterval const* interval,
+                                                               double* parameter, unsigned char* direction) const
+{
+  double const qu = Ratio(interval->box1.U().Width(), interval->cell.U());
+  double const qv = Ratio(interval->box1.V().Width(), interval->cell.V());
+  *direction = qu > qv ? 0 : 1;
+  *parameter = interval->box1[*direction].Midpoint();
+  SecondSide side;
+  return (*direction == 0 ? qu : qv) > SmallestLoopCell && Inquire_SecondSide(geometry_, &side) &&
+         Encloses_Region(geometry_, side, interval->box1);
+}
 
 bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval,
                                                                     double* parameter,
@@ -110,11 +216,11 @@ bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(Su
   *parameter = interval->box1[*direction].Midpoint();
   if ((*direction == 0 ? qu : qv) > 1.1)
     return true;
-  // A box of grid size that no curve enters can still hold a closed loop of the plane:
-  // split through it until the loop crosses a split line.
-  RQ::UnparameterizedPlane plane;
+  // A box of grid size that no curve enters can still hold a closed loop of the plane or
+  // the sphere: split through it until the loop crosses a split line.
+  SecondSide side;
   return interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell &&
-         Inquire_PlaneOperand(geometry_, &plane) && Holds_ClosedLoop(geometry_, plane, interval->box1);
+         Inquire_SecondSide(geometry_, &side) && Holds_ClosedLoop(geometry_, side, interval->box1);
 }
 
 bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval,
@@ -296,9 +402,12 @@ bool BezierSurfaceIntersectBezierSurface::IncompatiblePair(SurfSurfIsectInterval
   bool const backward = b.canStart && a.canEnd;
   if (!forward && !backward)
     return true;
-  if (forward && ComputeMaxBendAngle(a.point, b.point) < CompatibleBendCosine)
+  SurfSurfIsectPtOnCurve scratchA, scratchB;
+  SurfSurfIsectPtOnCurve const& p = PointSeenFromBox(a.point, interval->box1, &scratchA);
+  SurfSurfIsectPtOnCurve const& q = PointSeenFromBox(b.point, interval->box1, &scratchB);
+  if (forward && ComputeMaxBendAngle(p, q) < CompatibleBendCosine)
     return true;
-  if (backward && ComputeMaxBendAngle(b.point, a.point) < CompatibleBendCosine)
+  if (backward && ComputeMaxBendAngle(q, p) < CompatibleBendCosine)
     return true;
   return false;
 }
@@ -315,8 +424,12 @@ bool BezierSurfaceIntersectBezierSurface::PtsInIntervalContainsCompatiblePair(Su
 
 double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle(int point1, int point2) const
 {
-  SurfSurfIsectPtOnCurve const& p = points_[point1];
-  SurfSurfIsectPtOnCurve const& q = points_[point2];
+  return ComputeMaxBendAngle(points_[point1], points_[point2]);
+}
+
+double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle(SurfSurfIsectPtOnCurve const& p,
+                                                                SurfSurfIsectPtOnCurve const& q) const
+{
   Vector3D d = q.point;
   d -= p.point;
   double const length = d.Magnitude();
@@ -329,8 +442,15 @@ double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle(int point1, int 
 
 double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle2D(int point1, int point2, bool onSurface2) const
 {
-  SurfSurfIsectPtOnCurveEnd const& p = onSurface2 ? points_[point1].end2 : points_[point1].end1;
-  SurfSurfIsectPtOnCurveEnd const& q = onSurface2 ? points_[point2].end2 : points_[point2].end1;
+  return ComputeMaxBendAngle2D(points_[point1], points_[point2], onSurface2);
+}
+
+double BezierSurfaceIntersectBezierSurface::ComputeMaxBendAngle2D(SurfSurfIsectPtOnCurve const& point1,
+                                                                  SurfSurfIsectPtOnCurve const& point2,
+                                                                  bool onSurface2) const
+{
+  SurfSurfIsectPtOnCurveEnd const& p = onSurface2 ? point1.end2 : point1.end1;
+  SurfSurfIsectPtOnCurveEnd const& q = onSurface2 ? point2.end2 : point2.end1;
   Vector2D d(q.end.s[0] - p.end.s[0], q.end.s[1] - p.end.s[1]);
   double const length = d.Magnitude();
   if (!(length > 0.0))
@@ -354,9 +474,27 @@ bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(i
   double const tolerance = geometry_->samePointTolerance;
   if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false))
     return true;
-  if (ComputeMaxBendAngle(point1, point2) <= TracingBendCosine3D)
+  if (ComputeMaxBendAngle(*p, *q) <= TracingBendCosine3D)
     return false;
-  if (ComputeMaxBendAngle2D(point1, point2, false) <= TracingBendCosine2D)
+  if (ComputeMaxBendAngle2D(*p, *q, false) <= TracingBendCosine2D)
     return false;
-  return !geometry_->twoSurfaces || ComputeMaxBendAngle2D(point1, point2, true) > TracingBendCosine2D;
+  return !geometry_->twoSurfaces || ComputeMaxBendAngle2D(*p, *q, true) > TracingBendCosine2D;
+}
+
+bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(
+  int point1, int point2, RQ::IntervalVector2D const& box1) const
+{
+  SurfSurfIsectPtOnCurve const* p = &points_[point1];
+  SurfSurfIsectPtOnCurve const* q = &points_[point2];
+  double const tolerance = geometry_->samePointTolerance;
+  if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false))
+    return true;
+  SurfSurfIsectPtOnCurve scratchP, scratchQ;
+  SurfSurfIsectPtOnCurve const& seenP = PointSeenFromBox(point1, box1, &scratchP);
+  SurfSurfIsectPtOnCurve const& seenQ = PointSeenFromBox(point2, box1, &scratchQ);
+  if (ComputeMaxBendAngle(seenP, seenQ) <= TracingBendCosine3D)
+    return false;
+  if (ComputeMaxBendAngle2D(seenP, seenQ, false) <= TracingBendCosine2D)
+    return false;
+  return !geometry_->twoSurfaces || ComputeMaxBendAngle2D(seenP, seenQ, true) > TracingBendCosine2D;
 }

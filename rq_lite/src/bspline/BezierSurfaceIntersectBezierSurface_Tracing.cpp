@@ -7,6 +7,7 @@
 // of an iso-parameter line of surface 1 nearest the chord) and both halves are traced.
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "rq/base/CharString.h"
@@ -148,8 +149,11 @@ int BezierSurfaceIntersectBezierSurface::BranchLength(int segment) const
 
 Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tolerance)
 {
-  SurfSurfIsectPtOnCurve const& a = points_[segments_[segment].start];
-  SurfSurfIsectPtOnCurve const& b = points_[segments_[segment].end];
+  // An end on a crease of surface 1 that bounds the segment's box leaves along the piece
+  // inside the box.
+  SurfSurfIsectPtOnCurve scratchA, scratchB;
+  SurfSurfIsectPtOnCurve const& a = PointSeenFromBox(segments_[segment].start, segments_[segment].box1, &scratchA);
+  SurfSurfIsectPtOnCurve const& b = PointSeenFromBox(segments_[segment].end, segments_[segment].box1, &scratchB);
   bool const twoSurfaces = geometry_->twoSurfaces;
   double const chord = b.point.Distance(a.point);
   {
@@ -297,6 +301,17 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
       return Error::Insufficient_memory;
     }
     usable = FindClosestPointToBranch(start, end, &found, &added);
+    // A curve from one end to the other inside the box crosses every line between them.
+    double const a = points_[start].end1.end.s[direction], b = points_[end].end1.end.s[direction];
+    if (found.IsEmpty() && parameter > std::min(a, b) && parameter < std::max(a, b))
+    {
+      RQ::ErrorLogger::LogWarning(RQ::CharString(TracePrefix) +
+                                  "No intersection point between the ends of a segment - segment dropped!\n" +
+                                  "     :  Likely incomplete intersection curve!\n");
+      segments_[segment].dropped = true;
+      SaveSeg(segment);
+      return Error::Incomplete_intersection;
+    }
   }
   int existing = -1;
   if (!usable || PtOnCurveAlreadyExists(&added, &existing))

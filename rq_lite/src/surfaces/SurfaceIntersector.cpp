@@ -19,6 +19,7 @@
 #include "rq/surfaces/BSplineSurfaceCacher.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
 
 namespace RQ
 {
@@ -297,9 +298,19 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
     intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_Plane(form1.bspline, use1, plane2,
                                                                                   tolerance, &raw);
   else
-    intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(form1.bspline, use1,
-                                                                                       form2.bspline, use2,
-                                                                                       tolerance, &raw);
+  {
+    // A sphere as the second operand lets the intersector look for closed loops inside the
+    // boxes of the first by the sphere's side.
+    SurfSurfIsectSphere sphere;
+    if (Sphere const* const s2 = Sphere::Downcast(surface2))
+    {
+      sphere.known = true;
+      sphere.centre = s2->Inquire_Frame().Origin();
+      sphere.radius = s2->Inquire_Radius();
+    }
+    intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
+      form1.bspline, use1, form2.bspline, use2, tolerance, &raw, sphere.known ? &sphere : nullptr);
+  }
   if (intersected != Error::No_errors)
     status = intersected;
 

@@ -1,12 +1,15 @@
 // The surface/plane entry of the B-spline surface intersection with a real plane: each
 // raw curve takes its curve B from the plane's own projection of its 3-D curve, and a
 // projection that gives nothing, or a copy of it that fails (injected through the curve
-// projection table), drops records as the entry's contract says.
+// projection table), drops records as the entry's contract says; a closed loop inside the
+// box of another curve is found.
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -150,3 +153,50 @@ TEST(SurfSurfIsectPlane, EachCurveTakesCurveBFromThePlaneProjectionOrIsDropped)
 }
 
 } // namespace
+
+// A sheet raised along its side v = 0 with a bump in the middle, cut by the plane z = 0.3:
+// one nearly straight curve runs along that side from u = 0 to u = 1 (two points on the
+// sides of the one box) and a closed loop runs round the bump, crossing no side. The box's
+// two points became a segment at once and the loop was lost; the plane's side, sampled
+// over the box, now shows a region cut off from the sides, and the box is split through it.
+TEST(SurfSurfIsectPlane, ALoopInsideTheBoxOfACurveIsFound)
+{
+  RQ::BSplineServices::Install();
+  // Quadratic in u, cubic in v; z of the control rows in v: 0.6, -1, (-1, 5, -1), 0.
+  std::vector<double> points;
+  double const z[4][3] = {{0.6, 0.6, 0.6}, {-1, -1, -1}, {-1, 5, -1}, {0, 0, 0}};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 3; ++i)
+      points.insert(points.end(), {i / 2.0, j / 3.0, z[j][i]});
+  Owned<RQ::BSplineSurface> sheet = RQTest::BezierSurface(2, 3, {0, 1}, {0, 1}, points, 3, false);
+  Owned<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0.3), Vector3D(0, 0, 1), Vector3D(1, 0, 0));
+  double const tolerance = 1e-5;
+  RQTest::RawCurves curves;
+  EXPECT_EQ(Intersector::BezSurface_Intersect_Plane(sheet.get(), nullptr, plane.get(), tolerance, &curves.records),
+            Error::No_errors);
+  ASSERT_EQ(curves.records.Size(), 2);
+  int loops = 0;
+  for (RQ::RawIsectProjCurve const& record : curves.records)
+  {
+    Vector3D const first = At(record.curve3D, 0.0), last = At(record.curve3D, 1.0);
+    bool const loop = first.Distance(last) < tolerance;
+    loops += loop ? 1 : 0;
+    // The loop keeps off the sides; the other curve runs near the side v = 0 from the
+    // side u = 0 to the side u = 1.
+    for (int i = 0; i <= 20; ++i)
+    {
+      Vector3D const p = At(record.curve3D, i / 20.0);
+      EXPECT_NEAR(p.Z(), 0.3, tolerance);
+      if (loop)
+        EXPECT_GT(std::min({p.X(), p.Y(), 1.0 - p.X(), 1.0 - p.Y()}), 0.05);
+      else
+        EXPECT_LT(p.Y(), 0.1);
+    }
+    if (!loop)
+    {
+      EXPECT_NEAR(std::min(first.X(), last.X()), 0.0, tolerance);
+      EXPECT_NEAR(std::max(first.X(), last.X()), 1.0, tolerance);
+    }
+  }
+  EXPECT_EQ(loops, 1);
+}

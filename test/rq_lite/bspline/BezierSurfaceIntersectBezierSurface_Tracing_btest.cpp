@@ -6,6 +6,7 @@
 // short, too deep, a bad parameter, no new point) with their messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -342,6 +344,63 @@ TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
     EXPECT_EQ(s.isect.Inquire_Segments().Size(), 1);
     EXPECT_EQ(s.isect.Inquire_Points().Size(), 2);
     EXPECT_EQ(s.isect.Inquire_Segments()[0].depth, c.depth);
+  }
+}
+
+// The line x = 0.5 of the floor and the wall, its segment's box narrowed to u >= 0.6: no
+// curve in the box joins the ends, and the line v = 0.5 between them meets nothing there.
+// The segment is dropped (it was saved as an arc that lies off both operands, with 2079),
+// and the branch gives no curve.
+TEST(SurfSurfIsectTracing, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
+{
+  TracingSetUp s = FloorAndWall();
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+  s.isect.Edit_Segments()[0].box1 = IntervalVector2D(0.6, 1.0, 0.0, 1.0);
+  RecordingErrorHandler log;
+  EXPECT_EQ(s.isect.SplitTracingSegment(0, 0.5, 1, RQ::IsectProjPoint(), false), Error::Incomplete_intersection);
+  EXPECT_EQ(log.Texts("warning"),
+            std::vector<std::string>{std::string(Prefix) +
+                                     "No intersection point between the ends of a segment - segment dropped!\n"
+                                     "     :  Likely incomplete intersection curve!\n"});
+  EXPECT_EQ(log.Messages().size(), 1u);
+  EXPECT_TRUE(s.isect.Inquire_Segments()[0].saved);
+  EXPECT_TRUE(s.isect.Inquire_Segments()[0].dropped);
+  EXPECT_EQ(s.isect.Inquire_Segments().Size(), 1);
+  RQTest::RawCurves curves;
+  EXPECT_TRUE(s.isect.CreateCurvesFromBranches(&curves.records));
+  EXPECT_EQ(curves.records.Size(), 0);
+}
+
+// A branch of three segments whose middle one is dropped gives two curves, one segment
+// each, ending at the dropped segment's ends.
+TEST(SurfSurfIsectTracing, ADroppedSegmentCutsItsBranchInTwo)
+{
+  TracingSetUp s = FloorAndWall();
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  ASSERT_EQ(s.isect.SplitTracingSegment(0, 0.5, 1, RQ::IsectProjPoint(), false), Error::No_errors);
+  ASSERT_EQ(s.isect.SplitTracingSegment(0, 0.25, 1, RQ::IsectProjPoint(), false), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 3);
+  for (int k = 0; k < 3; ++k)
+    ASSERT_EQ(s.isect.TraceSegment(k, 1e-5), Error::No_errors);
+  // The chain runs 0 (v 0 to 0.25), 2 (0.25 to 0.5), 1 (0.5 to 1).
+  ASSERT_EQ(s.isect.Inquire_Segments()[0].next, 2);
+  s.isect.Edit_Segments()[2].dropped = true;
+  RQTest::RawCurves curves;
+  ASSERT_TRUE(s.isect.CreateCurvesFromBranches(&curves.records));
+  ASSERT_EQ(curves.records.Size(), 2);
+  double const ends[2][2] = {{0.0, 0.25}, {0.5, 1.0}};
+  for (int k = 0; k < 2; ++k)
+  {
+    RQ::BSplineCurve const* curve = curves.records[k].curve3D;
+    EXPECT_EQ(curve->bsplineData.Inquire_NumIntervals(0), 1);
+    Vector3D first, last;
+    curve->Evaluate(0.0, first);
+    curve->Evaluate(1.0, last);
+    EXPECT_NEAR(std::min(first.Y(), last.Y()), ends[k][0], 1e-9) << "curve " << k;
+    EXPECT_NEAR(std::max(first.Y(), last.Y()), ends[k][1], 1e-9) << "curve " << k;
   }
 }
 

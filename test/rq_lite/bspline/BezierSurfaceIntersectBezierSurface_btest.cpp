@@ -1,7 +1,7 @@
 // Tests of the surface/surface intersector's set-up: the scratch piece, disjoint surfaces,
 // the raised tolerance and its warning (the crossing still found), the closed flags of the
 // searched operands, the bands cut off at poles, the knot intervals a range spans and the
-// iso-parameter at a chord distance.
+// iso-parameter at a chord distance, and a curve across a crease of surface 1.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -194,6 +194,46 @@ TEST(BezierSurfaceIntersectBezierSurface, PolesAreCutOffByANarrowBand)
       EXPECT_GT(std::fabs(found - pole), 0.0) << "end " << end;
     }
   }
+}
+
+// A roof folded along u = 1 (two planar pieces meeting at about 53 degrees, a joint that
+// is not C1) cut by an upright plane slanted across the ridge: the curve has a corner on
+// the ridge. Each side is one straight piece; seen from the piece above the ridge with the
+// partials of the piece below, the corner point left the box in the wrong direction and
+// the hunt halved towards it down to the same-point tolerance (some twenty pieces).
+TEST(BezierSurfaceIntersectBezierSurface, ACurveAcrossACreaseIsTracedInAFewPieces)
+{
+  auto roof = RQTest::BezierSurface(1, 1, {0, 1, 2}, {0, 2}, {0, 0, 0, 1, 0, 0.5, 2, 0, 0, 0, 2, 0, 1, 2, 0.5, 2, 2, 0},
+                                    3, false);
+  // The plane y = 0.3 x + 0.5, z up.
+  auto slant = RQTest::BilinearPatch({-1, 0.2, -1}, {3, 1.4, -1}, {-1, 0.2, 1}, {3, 1.4, 1});
+  double const tolerance = 1e-4;
+  RQTest::RawCurves raw;
+  RecordingErrorHandler log;
+  ASSERT_EQ(Intersector::BezSurface_Intersect_BezSurface(roof.get(), nullptr, slant.get(), nullptr, tolerance,
+                                                         &raw.records),
+            Error::No_errors);
+  ASSERT_EQ(raw.records.Size(), 1);
+  RQ::BSplineCurve const* curve = raw.records[0].curve3D;
+  EXPECT_LE(curve->bsplineData.Inquire_NumIntervals(0), 4);
+  // From x = 0 to x = 2 through the ridge point (1, 0.8, 0.5), on the roof and the plane.
+  Interval range;
+  curve->Inquire_Limits(range);
+  Vector3D first, last;
+  curve->Evaluate(range.Min(), first);
+  curve->Evaluate(range.Max(), last);
+  EXPECT_NEAR(std::min(first.X(), last.X()), 0.0, tolerance);
+  EXPECT_NEAR(std::max(first.X(), last.X()), 2.0, tolerance);
+  double ridge = 1e300;
+  for (int i = 0; i <= 200; ++i)
+  {
+    Vector3D p;
+    curve->Evaluate(range.Interpolate(i / 200.0), p);
+    EXPECT_NEAR(p.Y(), 0.3 * p.X() + 0.5, tolerance) << "at " << i;
+    EXPECT_NEAR(p.Z(), 0.5 * (1.0 - std::fabs(p.X() - 1.0)), tolerance) << "at " << i;
+    ridge = std::min(ridge, p.Distance(Vector3D(1.0, 0.8, 0.5)));
+  }
+  EXPECT_LT(ridge, tolerance);
 }
 
 TEST(BezierSurfaceIntersectBezierSurface, KnotIntervalsSpannedByARange)

@@ -584,7 +584,12 @@ struct CurveNearest
   double at = 0.0;
 };
 
-CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Vector3D const& q, int n)
+// The nearest point of the curve over the range: n + 1 samples, each local minimum refined
+// by Newton steps. With `neighbours` the refinement also starts from the samples on either
+// side of each minimum: on a curve with a corner the nearest point can lie just past the
+// corner, where the steps from the minimum's sample stop.
+CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Vector3D const& q, int n,
+                                  bool neighbours = false)
 {
   std::vector<double> f(static_cast<std::size_t>(n + 1), 1e300);
   for (int i = 0; i <= n; ++i)
@@ -594,13 +599,10 @@ CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Ve
       f[static_cast<std::size_t>(i)] = d[0].SquaredDistance(q);
   }
   CurveNearest best;
-  for (int i = 0; i <= n; ++i)
-  {
-    std::size_t const k = static_cast<std::size_t>(i);
-    if ((i > 0 && f[k - 1] < f[k]) || (i < n && f[k + 1] < f[k]))
-      continue;
+  // Newton steps on the squared distance from sample i, each one halved until it gains.
+  auto const refine = [&](int i) {
     double t = range.Interpolate(static_cast<double>(i) / n);
-    double ft = f[k];
+    double ft = f[static_cast<std::size_t>(i)];
     for (int it = 0; it < 50; ++it)
     {
       Vector3D d[3];
@@ -633,6 +635,17 @@ CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Ve
     }
     if (std::sqrt(ft) < best.distance)
       best.distance = std::sqrt(ft), best.at = t;
+  };
+  for (int i = 0; i <= n; ++i)
+  {
+    std::size_t const k = static_cast<std::size_t>(i);
+    if ((i > 0 && f[k - 1] < f[k]) || (i < n && f[k + 1] < f[k]))
+      continue;
+    refine(i);
+    if (neighbours && i > 0)
+      refine(i - 1);
+    if (neighbours && i < n)
+      refine(i + 1);
   }
   return best;
 }
@@ -1708,62 +1721,18 @@ double DistanceToCurve(Curve const* curve, Vector3D const& p)
   Interval range;
   if (curve->Inquire_Limits(range) != Error::No_errors)
     return 1e300;
-  return SampledCurveDistance(MapOf(curve), range, p, 400).distance;
+  // The curves have corners where a surface has creases.
+  return SampledCurveDistance(MapOf(curve), range, p, 400, true).distance;
 }
 
-Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
+// Judges the intersection of the case's surface with the other one (the plane or the
+// sphere `second`) against the zero set of second's implicit form over the surface's grid.
+// With `closed` each end of a curve must meet an end of a curve or lie on a side of the
+// surface's box: a branch does not end inside the surface.
+void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surface* other, double size, bool closed,
+                         Outcome* result)
 {
-  Outcome out;
-  Scene scene;
-  double const size = rng.Size();
-  int const kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 7, 8};
-  int const kind = kinds[rng.I(0, 9)];
-  SurfaceCase c;
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
-  {
-    out.Fail("the surface could not be made", 1.0);
-    return out;
-  }
-  SecondSurface second;
-  Surface* other = nullptr;
-  second.sphere = rng.P(0.3);
-  // Through the case: a point on the first surface, or about the top of a wavy sheet so
-  // that closed loops appear.
-  Vector3D through;
-  c.surface->Evaluate(Vector2D(c.box.U().Interpolate(rng.U(0.2, 0.8)), c.box.V().Interpolate(rng.U(0.2, 0.8))), through);
-  if (second.sphere)
-  {
-    second.r = size * rng.U(0.3, 1.5);
-    second.o = Add(through, rng.Dir(), second.r * rng.U(0.2, 1.0));
-    in << " and sphere centre " << second.o << " r " << second.r;
-    RQ::Sphere* sphere = nullptr;
-    bool ok = false;
-    RQ::Frame const f(second.o, rng.Dir(), &ok);
-    if (RQ::Sphere::Create(f, second.r, &sphere) != Error::No_errors)
-    {
-      out.Fail("the sphere could not be made", 1.0);
-      return out;
-    }
-    other = scene.Hold(sphere);
-  }
-  else
-  {
-    second.n = kind >= 7 && rng.P(0.6) ? Add(Vector3D(0, 0, 1), rng.Box(0.2)) : rng.Dir();
-    second.n = Scaled(second.n, 1.0 / second.n.Magnitude());
-    second.o = through;
-    in << " and plane through " << second.o << " normal " << second.n;
-    RQ::Plane* plane = nullptr;
-    Vector3D x = Vector3D::Combine(Vector3D(1, 0, 0), 1.0, second.n, -second.n.X());
-    if (x.Magnitude() < 0.1)
-      x = Vector3D::Combine(Vector3D(0, 1, 0), 1.0, second.n, -second.n.Y());
-    if (RQ::Plane::Create(second.o, second.n, x, &plane) != Error::No_errors)
-    {
-      out.Fail("the plane could not be made", 1.0);
-      return out;
-    }
-    other = scene.Hold(plane);
-  }
-
+  Outcome& out = *result;
   // The reference zero set on a grid of the first surface.
   int const n = 160;
   IntervalVector2D const& box = c.box;
@@ -1824,7 +1793,7 @@ Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
   if (skip)
   {
     out.skipped = true;
-    return out;
+    return;
   }
   double const asked = std::max(1e-5, 1e-5 * size);
   RQ::EntityList<RQ::IntersectionCurve> curves;
@@ -1869,6 +1838,50 @@ Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
   // Each reference point near a curve of the answer: the curves are within the tolerance
   // of both surfaces, so of the true intersection within about tolerance / sine.
   double const cover = 4.0 * gauge / minSine + 1e-9 * size;
+  if (closed)
+  {
+    // The ends of the curves, each with its parameters on the surface.
+    std::vector<Vector3D> ends;
+    std::vector<Vector2D> at;
+    for (int k = 0; k < curves.Size(); ++k)
+    {
+      Interval range;
+      curves[k]->Inquire_Limits(range);
+      for (double t : {range.Min(), range.Max()})
+      {
+        Vector3D p;
+        Vector2D uv;
+        curves[k]->Evaluate(t, p);
+        curves[k]->Evaluate_SurfaceParameter(c.surface, t, uv);
+        ends.push_back(p);
+        at.push_back(uv);
+      }
+    }
+    for (std::size_t e = 0; e < ends.size(); ++e)
+    {
+      bool met = false;
+      for (std::size_t f = 0; f < ends.size() && !met; ++f)
+        met = f != e && ends[f].Distance(ends[e]) <= cover;
+      // A side of the box in parameters, or the surface's point there within the cover.
+      bool side = false;
+      for (int dir = 0; dir < 2 && !side; ++dir)
+        for (double bound : {box[dir].Min(), box[dir].Max()})
+        {
+          Vector2D uv = at[e];
+          uv[dir] = bound;
+          Vector3D p;
+          c.surface->Evaluate(uv, p);
+          side = side || p.Distance(ends[e]) <= cover;
+        }
+      if (!met && !side)
+      {
+        out.Fail("a curve ends inside the surface at " + Num(ends[e].X()) + ", " + Num(ends[e].Y()) + ", " +
+                   Num(ends[e].Z()),
+                 1.0);
+        break;
+      }
+    }
+  }
   std::size_t lost = 0;
   double farthest = 0.0;
   Vector3D first;
@@ -1891,6 +1904,129 @@ Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
                  Num(first.Z()) + ", up to " + Num(std::min(farthest, 1e300)) + "; " + std::to_string(curves.Size()) +
                  " curves)",
              std::min(1.0, farthest / size));
+}
+
+Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  int const kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 7, 8};
+  int const kind = kinds[rng.I(0, 9)];
+  SurfaceCase c;
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  SecondSurface second;
+  Surface* other = nullptr;
+  second.sphere = rng.P(0.3);
+  // Through the case: a point on the first surface, or about the top of a wavy sheet so
+  // that closed loops appear.
+  Vector3D through;
+  c.surface->Evaluate(Vector2D(c.box.U().Interpolate(rng.U(0.2, 0.8)), c.box.V().Interpolate(rng.U(0.2, 0.8))), through);
+  if (second.sphere)
+  {
+    second.r = size * rng.U(0.3, 1.5);
+    second.o = Add(through, rng.Dir(), second.r * rng.U(0.2, 1.0));
+    in << " and sphere centre " << second.o << " r " << second.r;
+    RQ::Sphere* sphere = nullptr;
+    bool ok = false;
+    RQ::Frame const f(second.o, rng.Dir(), &ok);
+    if (RQ::Sphere::Create(f, second.r, &sphere) != Error::No_errors)
+    {
+      out.Fail("the sphere could not be made", 1.0);
+      return out;
+    }
+    other = scene.Hold(sphere);
+  }
+  else
+  {
+    second.n = kind >= 7 && rng.P(0.6) ? Add(Vector3D(0, 0, 1), rng.Box(0.2)) : rng.Dir();
+    second.n = Scaled(second.n, 1.0 / second.n.Magnitude());
+    second.o = through;
+    in << " and plane through " << second.o << " normal " << second.n;
+    RQ::Plane* plane = nullptr;
+    Vector3D x = Vector3D::Combine(Vector3D(1, 0, 0), 1.0, second.n, -second.n.X());
+    if (x.Magnitude() < 0.1)
+      x = Vector3D::Combine(Vector3D(0, 1, 0), 1.0, second.n, -second.n.Y());
+    if (RQ::Plane::Create(second.o, second.n, x, &plane) != Error::No_errors)
+    {
+      out.Fail("the plane could not be made", 1.0);
+      return out;
+    }
+    other = scene.Hold(plane);
+  }
+
+  JudgeSurfaceSurface(c, second, other, size, false, &out);
+  return out;
+}
+
+// Closed loops: a small sphere about a point of a sphere, a B-spline or a Bezier sheet, its
+// centre off the surface along the normal there so that it cuts a loop round the point; or
+// a plane cutting a cap off a sphere. Judged as above, and no curve may end inside the
+// surface.
+Outcome SurfaceLoopCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  int const kinds[] = {3, 7, 8};
+  int const kind = kinds[rng.I(0, 2)];
+  SurfaceCase c;
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  Vector2D const uv(c.box.U().Interpolate(rng.U(0.3, 0.7)), c.box.V().Interpolate(rng.U(0.3, 0.7)));
+  Vector3D S, Su, Sv, N;
+  if (c.surface->Evaluate_Normal(uv, S, Su, Sv, N) != Error::No_errors || N.Magnitude() == 0.0)
+  {
+    out.Fail("the surface has no normal at the loop's point", 1.0);
+    return out;
+  }
+  N = Scaled(N, 1.0 / N.Magnitude());
+  SecondSurface second;
+  Surface* other = nullptr;
+  if (kind == 3 && rng.P(0.5))
+  {
+    // A cap of height h, its rim a circle of radius sqrt(h (2 R - h)).
+    Vector3D const radial = Sub(S, c.frame.Origin());
+    second.n = Scaled(radial, 1.0 / radial.Magnitude());
+    second.o = Add(S, second.n, -c.radius * rng.U(0.02, 0.3));
+    in << " and plane through " << second.o << " normal " << second.n;
+    Vector3D x = Vector3D::Combine(Vector3D(1, 0, 0), 1.0, second.n, -second.n.X());
+    if (x.Magnitude() < 0.1)
+      x = Vector3D::Combine(Vector3D(0, 1, 0), 1.0, second.n, -second.n.Y());
+    RQ::Plane* plane = nullptr;
+    if (RQ::Plane::Create(second.o, second.n, x, &plane) != Error::No_errors)
+    {
+      out.Fail("the plane could not be made", 1.0);
+      return out;
+    }
+    other = scene.Hold(plane);
+  }
+  else
+  {
+    // The centre at d < r from the point along the normal, on either side: a loop of
+    // radius about sqrt(r^2 - d^2) round it.
+    second.sphere = true;
+    second.r = (kind == 3 ? c.radius : size) * rng.U(0.1, 0.3);
+    second.o = Add(S, N, second.r * rng.U(0.3, 0.9) * (rng.P(0.5) ? 1.0 : -1.0));
+    in << " and sphere centre " << second.o << " r " << second.r;
+    bool ok = false;
+    RQ::Frame const f(second.o, rng.Dir(), &ok);
+    RQ::Sphere* sphere = nullptr;
+    if (RQ::Sphere::Create(f, second.r, &sphere) != Error::No_errors)
+    {
+      out.Fail("the sphere could not be made", 1.0);
+      return out;
+    }
+    other = scene.Hold(sphere);
+  }
+  JudgeSurfaceSurface(c, second, other, size, true, &out);
   return out;
 }
 
@@ -2143,7 +2279,7 @@ Family const FamilyTable[] = {
   {"curve_closest", CurveClosestCase},     {"surface_closest", SurfaceClosestCase},
   {"instance_closest", InstanceClosestCase}, {"curve_curve", CurveCurveCase},
   {"curve_surface", CurveSurfaceCase},     {"surface_surface", SurfaceSurfaceCase},
-  {"curve_projection", CurveProjectionCase},
+  {"surface_loops", SurfaceLoopCase},      {"curve_projection", CurveProjectionCase},
 };
 
 } // namespace

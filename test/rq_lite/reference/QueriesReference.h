@@ -11,6 +11,9 @@
 //   curve_surface     the crossings of a line or B-spline curve with a surface
 //   surface_surface   the intersection curves of a surface with a plane or a sphere, every
 //                     branch and closed loop
+//   surface_loops     the closed loops that a small sphere cuts round a point of a sphere,
+//                     a B-spline or a Bezier sheet, and a plane off a sphere; no curve may
+//                     end inside the surface
 //   curve_projection  the normal projection of a B-spline curve close to a plane, cylinder,
 //                     sphere, torus, B-spline or Bezier surface, compared at 41 parameters
 //                     with the nearest point of the curve's point there

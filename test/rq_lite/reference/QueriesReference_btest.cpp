@@ -75,10 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
     // singular point is run again on either side of it.
     FamilyRun{"curve_surface", 3000, {}},
     // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
-    // curves lost on small cases (4, 94, 140, 161, 258) are mended. Still open: a branch
-    // lost on a small case (93), and on large ones (107 and 111 with 2054, 191 and 290
-    // with 2080).
-    FamilyRun{"surface_surface", 300, {93, 107, 111, 191, 290}},
+    // curves lost on small cases (4, 94, 140, 161, 258) are mended, and so are the branches
+    // lost across the creases of Bezier sheets (107 with 2054, 191 and 290 with 2080) and
+    // the closed loops inside the box of another curve (93, 111).
+    FamilyRun{"surface_surface", 300, {}},
+    // Small spheres whose loop on a sphere lay between the samples of its box (52, 65,
+    // 272) are mended.
+    FamilyRun{"surface_loops", 300, {}},
     // Curves projected across a crease of a Bezier sheet (its pieces join with a kink)
     // where the projection does not jump: the fit does not converge at the crease and
     // answers 2054 with no curve (154, 180). Curves a few percent beyond the tolerance
@@ -220,6 +223,64 @@ TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheToler
     EXPECT_EQ(result.failures, 0u) << "case " << index;
     EXPECT_EQ(result.skipped, 0u) << "case " << index;
   }
+}
+
+// Bezier sheets (whose pieces join with a kink) against planes and spheres, the curve
+// crossing a crease: a point on the crease carried the partials of the piece below it, so
+// the box above saw the curve leave it in the wrong direction and halved towards it some
+// thirty times. The tiny pieces then failed the fit onto the sphere (2054, no curve) or
+// onto the plane (the branch lost), or their arcs missed parts of the branch. A point on a
+// crease that bounds a box now carries, for that box, the partials of the piece inside it.
+TEST(QueriesReferenceKeptTest, ACurveAcrossACreaseOfABezierSheetIsTracedOnEachSide)
+{
+  for (std::size_t index : {455u, 626u, 893u, 1176u, 1340u, 2996u})
+  {
+    FamilyResult const result = RunFamily("surface_surface", 20261313, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Closed loops lost: against a plane, inside a box whose two points on its sides became a
+// segment at once (wavy B-spline and Bezier sheets: 171, 486, 489, 1433, 1575); against
+// a sphere, inside a box with no point or two (sheets and a cylinder: 1638, 1789, 2117,
+// 2492), where nothing looked for loops at all. A box with no point or two is now split
+// while the side of the plane or the sphere, sampled over it, has a region cut off from
+// the box's sides.
+TEST(QueriesReferenceKeptTest, AClosedLoopInsideABoxIsFoundAgainstAPlaneOrASphere)
+{
+  for (std::size_t index : {171u, 486u, 489u, 1433u, 1575u, 1638u, 1789u, 2117u, 2492u})
+  {
+    FamilyResult const result = RunFamily("surface_surface", 20261313, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Small spheres (radius 0.07 to 0.22) about a point of a sphere of unit size: each
+// loop lay inside one box, between the 9 x 9 samples that look for a change of side, and
+// was lost with status 0. A box is now also split while a sample lies nearer the sphere
+// than the samples lie apart.
+TEST(QueriesReferenceKeptTest, ASmallLoopBetweenTheSamplesOfABoxIsFound)
+{
+  for (std::size_t index : {52u, 65u, 272u})
+  {
+    FamilyResult const result = RunFamily("surface_loops", 175, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// A cylinder and a sphere whose curve runs within a few degrees along the cylinder's top
+// edge: two points on that edge, where the curve leaves the surface and comes back, were
+// joined as a segment although no curve inside the box joins them; its tracing split met
+// nothing, and the arc was kept 0.004 off both surfaces with 2079. The segment is now
+// dropped and the branches end at the edge.
+TEST(QueriesReferenceKeptTest, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
+{
+  FamilyResult const result = RunFamily("surface_surface", 20261313, 2280, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 0u);
 }
 
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the

@@ -71,12 +71,15 @@ public:
   static double Minimum_Tolerance();
 
   // The intersection curves of two B-spline surfaces; the curves array is replaced by the
-  // result (geometry A surface1, geometry B surface2).
+  // result (geometry A surface1, geometry B surface2). `sphere2` (may be null) says that
+  // surface2 is the form of that sphere, so that closed loops inside boxes of surface 1
+  // are looked for by its side.
   static RQ::Error BezSurface_Intersect_BezSurface(RQ::BSplineSurface const* surface1,
                                                    RQ::IntervalVector2D const* limits1,
                                                    RQ::BSplineSurface const* surface2,
                                                    RQ::IntervalVector2D const* limits2, double tolerance,
-                                                   RQ::Array<RQ::RawIsectProjCurve>* curves);
+                                                   RQ::Array<RQ::RawIsectProjCurve>* curves,
+                                                   SurfSurfIsectSphere const* sphere2 = nullptr);
   // The intersection curves of a B-spline surface and a plane: the raw curves of the
   // common driver, each given its curve B from the normal projection of its 3-D curve onto
   // the plane (NormalProject_Curve at the same-point tolerance). A curve without exactly
@@ -194,6 +197,13 @@ public:
   bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
   // Appends the point; index = its position. Always true.
   bool AddPtOnCurveToDatabase(SurfSurfIsectPtOnCurve const* point, int* index);
+  // The point as a box of surface 1 sees it. On a crease of surface 1 (a joint that is
+  // not C1, along which the hunt split) the partials taken at the joint are those of the
+  // piece below it; a point on a side of the box that runs along a crease takes, in
+  // `scratch`, the partials, normals and curve directions of the piece inside the box
+  // (its location and parameters unchanged). Any other point is the database point.
+  SurfSurfIsectPtOnCurve const& PointSeenFromBox(int point, RQ::IntervalVector2D const& box1,
+                                                 SurfSurfIsectPtOnCurve* scratch) const;
 
   // ---- Hunting
 
@@ -201,8 +211,10 @@ public:
   // cellsV)) with its boundary points, then the splits at surface 1's C1 discontinuities.
   bool InitHuntingGrid(int cellsU, int cellsV);
   // Splits the work list along surface 1's C1 discontinuities (uncounted splits).
+  // The joints split along are kept as the creases that PointSeenFromBox looks for.
   bool PreSplitC1Discontinuities();
-  // Processes the next interval: a segment for a joinable pair, a split, or the interval
+  // Processes the next interval: a split while a box of two points encloses a loop
+  // (IntervalEnclosesLoop), a segment for a joinable pair, a split, or the interval
   // is finished (with the "Only one intersection point in hunting interval - possible
   // incomplete branch!" information for a lone open point).
   RQ::Error ProcessHuntingInterval();
@@ -246,6 +258,13 @@ public:
                                  unsigned char* direction) const;
   bool IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval, double* parameter,
                                            unsigned char* direction) const;
+  // Whether a side of the second operand (the plane, or the sphere that surface 2 is the
+  // form of), sampled on a grid of surface 1's points in the box, has a region cut off
+  // from the box's sides: a closed loop lies inside. The split then runs through the
+  // middle of the direction in which the box is larger for its cell, down to a 64th of the
+  // cell. False without such an operand.
+  bool IntervalEnclosesLoop(SurfSurfIsectInterval const* interval, double* parameter,
+                            unsigned char* direction) const;
   bool Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                           double* parameter) const;
   void Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction, double* parameter) const;
@@ -265,6 +284,11 @@ public:
   double ComputeMaxBendAngle(int point1, int point2) const;
   double ComputeMaxBendAngle2D(int point1, int point2, bool onSurface2) const;
   bool GeometricCandidateIntervalForTracing(int point1, int point2) const;
+  // The same tests on the points as the box of surface 1 sees them (PointSeenFromBox).
+  double ComputeMaxBendAngle(SurfSurfIsectPtOnCurve const& p, SurfSurfIsectPtOnCurve const& q) const;
+  double ComputeMaxBendAngle2D(SurfSurfIsectPtOnCurve const& p, SurfSurfIsectPtOnCurve const& q,
+                               bool onSurface2) const;
+  bool GeometricCandidateIntervalForTracing(int point1, int point2, RQ::IntervalVector2D const& box1) const;
 
   // ---- Tracing and curve output
 
@@ -279,7 +303,8 @@ public:
   RQ::Error AssembleBranches();
   // The number of segments reached following next from the segment (a loop counted once).
   int BranchLength(int segment) const;
-  // Builds the segment's cubic arc from the Hermite data of its end points and saves it
+  // Builds the segment's cubic arc from the Hermite data of its end points (as the
+  // segment's box sees them, PointSeenFromBox) and saves it
   // when TestSegment accepts it; otherwise splits it (SplitTracingSegment) across the
   // direction in which its ends lie farther apart, through the arc's middle when that
   // lies exactly on both operands inside the middle half of the range.
@@ -298,20 +323,25 @@ public:
   // first half and a new last segment takes the second. Gives the segment up (saved) with
   // 2079 and its message for a parameter outside its box, ends closer than 10 same-point
   // tolerances ("Segment too short!"), depth 15 or no new point, with 2 when the iso-line
-  // fails.
+  // fails. An iso-line strictly between the ends' parameters that meets nothing drops the
+  // segment (no curve in the box joins its ends): 2080 with "No intersection point between
+  // the ends of a segment - segment dropped!".
   RQ::Error SplitTracingSegment(int segment, double parameter, unsigned char direction,
                                 RQ::IsectProjPoint const& point, bool usePoint);
   // Among the candidates whose tangent points from start towards end, the one nearest the
   // line through the two points; false when none does.
   bool FindClosestPointToBranch(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
                                 SurfSurfIsectPtOnCurve* result) const;
-  // Empties the array and appends one record per branch, in branch order; false at the
-  // first branch that fails (the records made before it stay).
+  // Empties the array and appends one record per branch, in branch order, or one per run
+  // of segments between the dropped ones of a branch; false at the first branch that
+  // fails (the records made before it stay).
   bool CreateCurvesFromBranches(RQ::Array<RQ::RawIsectProjCurve>* curves);
   // One record for the branch from the segment: cubic Bezier-form curves (3-D, on surface
   // 1 and, with two surfaces, on surface 2) with one piece per segment and one knot
   // vector; false (nothing appended) when a curve cannot be made or the knots fail.
   bool CreateCurveFromBranch(int segment, RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // The same for the `pieces` segments that follow one another from the segment.
+  bool CreateCurveFromSegments(int segment, int pieces, RQ::Array<RQ::RawIsectProjCurve>* curves);
   // Knots continuous in the curve's speed at the joints (for curve A, the speed in surface
   // 1's parameter space), mapped onto [0, 1]: each span after a joint is the ratio of the
   // start speed of its piece (for a unit span) to the end speed of the piece before; a
@@ -331,6 +361,8 @@ private:
   RQ::BSplineCurve* scratchCurve_ = nullptr;
   RQ::BSplineInterval* scratchPiece_ = nullptr;
   mutable unsigned char sortDirection_ = 0;
+  // Surface 1's joints that are not C1, by direction, as PreSplitC1Discontinuities split.
+  RQ::Array<double> creases_[2];
 };
 
 #endif

@@ -43,6 +43,16 @@ struct SurfSurfIsectSurfaceGeometry
   double knotTolerance = 0.0;
 };
 
+// The second operand of a surface/surface intersection as the sphere whose form it is,
+// when the caller knows it: the side of the sphere tells where a closed loop may lie inside
+// a box of surface 1 that no curve enters.
+struct SurfSurfIsectSphere
+{
+  bool known = false;
+  RQ::Vector3D centre{0.0, 0.0, 0.0};
+  double radius = 0.0;
+};
+
 // The whole problem, built on the stack of an entry point.
 struct SurfSurfIsectGeometry
 {
@@ -53,6 +63,8 @@ struct SurfSurfIsectGeometry
   double samePointTolerance = 0.0;
   // True for surface/surface, false for surface/plane.
   bool twoSurfaces = true;
+  // Surface 2 as a sphere, where the caller said so.
+  SurfSurfIsectSphere secondSphere;
 };
 
 // Where a point lies relative to a parameter box, and how the curve crosses the box there.
@@ -191,6 +203,9 @@ struct SurfSurfIsectSeg
   int depth = 0;
   // The arc has been accepted (or given up) and will not be traced again.
   bool saved = false;
+  // No curve in the segment's box joins its ends (a line between them meets none): the
+  // segment is left out of the curves, which end at its ends.
+  bool dropped = false;
 };
 
 // One chain of segments.
