@@ -44,21 +44,9 @@ TEST(MeasuresReference, PolynomialRootsAgreeWithTheKnownRoots)
   Expect_NoFailure(MeasuresCampaign::PolynomialRoots, 175, 20000);
 }
 
-// The open faults of the one-variable integrator at seed 175 (33 of 20,000): |x - s|^p
-// whose pieces' rules still agree by chance after a split (p below about -0.3, up to a few
-// times the allowance), and tiny integrals in relative mode, met only to the tolerance
-// times DivideByZero_ absolute (up to 7e3 times the allowance). A new failure, or one of
-// these mended without the list being updated, fails the test.
-TEST(MeasuresReference, Integration1DAgreesWithClosedFormsButTheOpenFaults)
+TEST(MeasuresReference, Integration1DAgreesWithClosedForms)
 {
-  std::ostringstream failures;
-  MeasuresCampaign::Outcome const outcome = MeasuresCampaign::Integration1D(Options(175, 20000), failures);
-  EXPECT_GT(outcome.cases, 10000u);
-  std::vector<std::size_t> const open = {48,    213,   573,   2248,  2293,  3330,  3373,  3613,  3933,
-                                         5158,  6453,  7038,  7568,  8053,  8718,  10673, 10848, 10898,
-                                         12183, 12518, 12948, 13113, 13668, 14000, 14793, 15018, 15063,
-                                         15588, 16823, 16878, 17125, 17448, 18048};
-  EXPECT_EQ(outcome.failed, open) << failures.str();
+  Expect_NoFailure(MeasuresCampaign::Integration1D, 175, 20000);
 }
 
 TEST(MeasuresReference, CurveLengthsAgreeWithDenseQuadrature)
@@ -83,18 +71,32 @@ TEST(MeasuresReference, Integration2DMeetsItsFloorOnPolygonsAndDiscs)
   Expect_NoFailure(MeasuresCampaign::Integration2DFamily, 175, 300);
 }
 
-// The open faults of the lengths found by the bench's run at seed 20261232: a cubic
-// B-spline's length 27 times the tolerance off with status 0 (GCPnts_AbscissaPoint agrees
-// with the reference), and a flat ellipse's (axes 1.1e-3 and 3.8e-5) 1.1 times. A case
-// mended fails here.
-TEST(MeasuresReference, LengthsOpenFaults)
+// Lengths that answered success beyond their tolerance, each replayed alone from its
+// campaign: a cubic B-spline's whose speed nearly vanishes (27 times the tolerance off)
+// and flat ellipses' (axes 1.1e-3 and 3.8e-5: 1.1 times; 2.8e-3 and 3.4e-5: 3.4 times),
+// where the speed has a rounded kink that the integrator's two rules met by chance.
+TEST(MeasuresReference, KeptLengthsAcrossRoundedKinks)
 {
-  varn_test::CampaignOptions options = Options(20261232, 1);
-  std::ostringstream failures;
-  options.first = 54758;
-  EXPECT_EQ(MeasuresCampaign::SplineLengths(options, failures).failures, 1u);
-  options.first = 44311;
-  EXPECT_EQ(MeasuresCampaign::CurveLengths(options, failures).failures, 1u);
+  struct Case
+  {
+    char const* name;
+    MeasuresCampaign::Outcome (*campaign)(varn_test::CampaignOptions const&, std::ostream&);
+    std::uint64_t seed;
+    std::size_t index;
+  } const cases[] = {
+    {"cubic B-spline", MeasuresCampaign::SplineLengths, 20261232, 54758},
+    {"ellipse 1.1e-3 by 3.8e-5", MeasuresCampaign::CurveLengths, 20261232, 44311},
+    {"ellipse 2.8e-3 by 3.4e-5", MeasuresCampaign::CurveLengths, 20261751, 60376},
+  };
+  for (Case const& c : cases)
+  {
+    varn_test::CampaignOptions options = Options(c.seed, 1);
+    options.first = c.index;
+    std::ostringstream failures;
+    MeasuresCampaign::Outcome const outcome = c.campaign(options, failures);
+    EXPECT_EQ(outcome.cases, 1u) << c.name;
+    EXPECT_EQ(outcome.failures, 0u) << c.name << ": " << failures.str();
+  }
 }
 
 // Kept cases of faults the checks found, each with the closed form it misses.
@@ -365,4 +367,56 @@ TEST(MeasuresReference, KeptIntegration1DWeakSingularities)
     else
       EXPECT_EQ(code, RQ::Error::Not_converging);
   }
+}
+
+// Integrals that answered success beyond the tolerance asked: kinks and singularities
+// |x - s|^p whose rules agreed by chance on a piece across s (up to 143 times the
+// allowance), singular pieces at the deepest level whose rules missed the peak (1.8
+// times), and tiny integrals of one sign in relative mode, met only to the tolerance times
+// DivideByZero_ absolute (69 to 527 times). Each now meets the tolerance or answers 2054.
+TEST(MeasuresReference, KeptIntegration1DKinksSingularitiesAndTinyIntegrals)
+{
+  struct Case
+  {
+    char const* name;
+    int kind;
+    double scale, p, s, a, b, tolerance;
+    bool relative;
+  } const cases[] = {
+    {"kink p 0.195", 3, -41288.311684259439, 0.19516983078521466, 0.27250079524817283, 0.19222966399978206,
+     0.57584394026557384, 7.3169423419432309e-06, true},
+    {"singularity p -0.23 near a node", 3, 0.019990444135055262, -0.23467678535979863, 14.089288489106337,
+     7.6905388175748204, 17.908863870659175, 0.00086955769723543288, true},
+    {"singularity p -0.37", 3, -17.196818353377306, -0.36583512852545463, 0.00077479284123447211,
+     0.00053515710302441915, 0.0011531945889098894, 0.00018020390868718567, true},
+    {"singularity p -0.74 at the deepest level", 3, 6.5605334595543742e-06, -0.73922314048672255,
+     -0.99065864829612083, -1.8276845166471452, -0.70538462208818942, 2.7547557224461313e-08, false},
+    {"singularity p -0.16 at 7.5e-11", 3, -0.0058275977839564478, -0.16005823839891842, 0.19770244015992555,
+     0.10855464356201776, 0.2003852448483362, 7.4744001309565489e-11, true},
+    {"singularity p -0.10 at 1.4e-11", 3, -2.2031688339788868e-05, -0.099672154792806222, 14.971190044639485,
+     8.218777892664404, 26.704561184372686, 1.4203512882623041e-11, true},
+    {"tiny integral of x^0.74", 0, -3.2102336183357194e-06, 0.73926003368149407, 0.0, 0.0,
+     0.00010877965447005212, 3.8778645016099997e-10, true},
+    {"tiny integral of |x - s|^1.27", 3, 3.3967966686338902e-06, 1.2711127056661362, 0.00032029272220575501,
+     0.00028708271601441001, 0.00047450692092650761, 9.2909225959606244e-08, true},
+  };
+  for (Case const& c : cases)
+  {
+    double result = 0.0, exact = 0.0;
+    RQ::Error const code = MeasuresCampaign::Integrate_Closed(c.kind, c.scale, c.p, c.s, 1.0, c.a, c.b, c.tolerance,
+                                                              c.relative, &result, &exact);
+    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
+    if (code == RQ::Error::No_errors)
+    {
+      EXPECT_LE(std::fabs(result - exact), allowed) << c.name << ": " << result << " against " << exact;
+    }
+    else
+      EXPECT_EQ(code, RQ::Error::Not_converging) << c.name;
+  }
+  // A tiny integral of a smooth integrand in relative mode is met to its own tolerance with
+  // success: e^x over [0, 1e-4] scaled by 1e-9 (about 1e-13) at 1e-10.
+  double result = 0.0, exact = 0.0;
+  EXPECT_EQ(MeasuresCampaign::Integrate_Closed(1, 1e-9, 0.0, 0.0, 1.0, 0.0, 1e-4, 1e-10, true, &result, &exact),
+            RQ::Error::No_errors);
+  EXPECT_NEAR(result, exact, 1e-10 * exact);
 }
