@@ -290,6 +290,13 @@ TEST(MeasuresReference, MassPropertiesAgreeWithClosedFormsAndDenseQuadrature)
   Expect_NoFailure(MeasuresCampaign::MassPropertiesFamily, 175, 800);
 }
 
+// Imported boxes (every face the import's B-spline form of a plane) at every level and for
+// every request kind, against their closed forms.
+TEST(MeasuresReference, ImportedBoxesAgreeWithTheirClosedForms)
+{
+  Expect_NoFailure(MeasuresCampaign::ImportedMassFamily, 175, 300);
+}
+
 // Kept cases of the mass properties, replayed alone from the campaign (its draws per case
 // stay as they are): each answers success within the allowance.
 TEST(MeasuresReference, KeptMassProperties)
