@@ -1,8 +1,12 @@
-// The mass properties of imported solids (see MeasuresCampaign.h): boxes made in the
-// geometry kernel, turned and moved by the kernel's own transforms, and walked into a
-// database as the export brings a model in, so that every face is the import's B-spline
-// form of a plane. A box's planes are exact in that form, so its closed forms judge the
-// import and the face integration together, independently of OpenCASCADE.
+// The mass properties of imported solids (see MeasuresCampaign.h): boxes, spheres and
+// tori made in the geometry kernel, turned and moved by the kernel's own transforms, and
+// walked into a database as the export brings a model in, so that every face is the
+// import's B-spline form of its surface. The import gives a box's planes as bilinear
+// patches and a sphere or a torus as one untrimmed rational quadratic patch, all exact, so
+// that the closed forms of the solids judge the face integration alone (an imported
+// sphere's volume meets its closed form to 9e-14 and a torus's to 7e-15 at 1e-11). The
+// cylinders' and cones' caps are trimmed by fitted circles, which leave gaps of about
+// 1e-5 of the radius against their exact side faces: no closed form holds for them.
 #include <cmath>
 #include <iomanip>
 #include <ostream>
@@ -53,15 +57,15 @@ void Random_Rotation(Random& random, double r[3][3])
       r[i][j] = m[i][j];
 }
 
-// The closed form of a box of the extents (along the rotation's columns) whose centre lies
-// at `centre`: the central second moments m e_k^2 / 12 along its axes, rotated.
-MassProperties Box_Record(double const r[3][3], double const extents[3], Vector3D const& centre, double mass)
+// The closed form of a solid whose central second moments along the rotation's columns
+// are `local` and whose centroid lies at `centre`, rotated into the world's axes.
+MassProperties Solid_Record(double const r[3][3], double const local[3], Vector3D const& centre, double mass)
 {
   double s[3][3] = {};
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++)
       for (int k = 0; k < 3; k++)
-        s[i][j] += r[i][k] * (mass * extents[k] * extents[k] / 12.0) * r[j][k];
+        s[i][j] += r[i][k] * local[k] * r[j][k];
   MassProperties record;
   record.mass = mass;
   record.centroid = centre;
@@ -74,18 +78,18 @@ MassProperties Box_Record(double const r[3][3], double const extents[3], Vector3
   return record;
 }
 
-// A kernel context with the imported box: its model in a database, everything released
+// A kernel context with the imported solid: its model in a database, everything released
 // with the scene.
-class ImportedBox
+class ImportedSolid
 {
 public:
-  ImportedBox()
+  ImportedSolid()
   {
     if (KV_open(&context_) == KV_SUCCESS)
       KV_setOutLevel(context_, 0);
     VUSK::Export_DictionaryRegistry();
   }
-  ~ImportedBox()
+  ~ImportedSolid()
   {
     if (database_)
       database_->Delete();
@@ -93,20 +97,19 @@ public:
     if (context_)
       KV_close(context_);
   }
-  ImportedBox(ImportedBox const&) = delete;
-  ImportedBox& operator=(ImportedBox const&) = delete;
+  ImportedSolid(ImportedSolid const&) = delete;
+  ImportedSolid& operator=(ImportedSolid const&) = delete;
 
-  // The box of the extents with its low corner at the origin, turned by r and moved by
+  // The kernel's solid of the kind and data (KV_makeSolidBody), turned by r and moved by
   // `shift` in the kernel, walked into the database; null when a step fails.
-  RQ::CurvedModel* Import(double const extents[3], double const r[3][3], Vector3D const& shift)
+  RQ::CurvedModel* Import(int kind, double const* data, double const r[3][3], Vector3D const& shift)
   {
     if (!context_)
       return nullptr;
-    double const data[6] = {0.0, 0.0, 0.0, extents[0], extents[1], extents[2]};
     kvo body = nullptr, transform = nullptr, moved = nullptr, model = nullptr;
     double const matrix[12] = {r[0][0], r[0][1], r[0][2], shift[0], r[1][0], r[1][1],
                                r[1][2], shift[1], r[2][0], r[2][1], r[2][2], shift[2]};
-    if (KV_makeSolidBody(context_, KV_BOX, data, &body) != KV_SUCCESS ||
+    if (KV_makeSolidBody(context_, kind, data, &body) != KV_SUCCESS ||
         KV_makeTransform(context_, matrix, &transform) != KV_SUCCESS ||
         KV_copyObject(body, transform, &moved) != KV_SUCCESS ||
         KV_makeTopology(context_, nullptr, KV_MODEL, 0, nullptr, 1, &moved, nullptr, &model) != KV_SUCCESS)
@@ -140,11 +143,15 @@ Outcome ImportedMassFamily(varn_test::CampaignOptions const& options, std::ostre
   for (std::size_t index = options.first; index < options.first + options.count; index++)
   {
     Random random(varn_test::CaseSeed(options.seed, index));
-    // Tiny to huge boxes, flat ones too, near the origin or far from it.
-    double const size = LogUniform(random, -2.0, 2.5);
+    int const kind = static_cast<int>(index % 3); // 0 box, 1 sphere, 2 torus
+    // Tiny to huge solids, flat boxes and thin tori too, near the origin or far from it;
+    // no edge shorter than 1e-3, ten times LargeSamePoint_ at the default model size (the
+    // import refuses boxes a few times LargeSamePoint_ thin).
+    double const size = LogUniform(random, -1.5, 2.5);
     double extents[3];
     for (double& e : extents)
-      e = size * (random() % 4 == 0 ? LogUniform(random, -2.0, 0.0) : Uniform(random, 0.3, 1.0));
+      e = size * (random() % 4 == 0 ? LogUniform(random, -1.5, 0.0) : Uniform(random, 0.3, 1.0));
+    double const minor = size * Uniform(random, 0.05, 0.95);
     double r[3][3];
     Random_Rotation(random, r);
     double const far = random() % 4 == 0 ? LogUniform(random, 1.0, 4.0) * size : Uniform(random, 0.0, 3.0) * size;
@@ -156,20 +163,62 @@ Outcome ImportedMassFamily(varn_test::CampaignOptions const& options, std::ostre
     int const request = static_cast<int>(random() % 3); // 0 area, 1 volume, 2 the full set
     int const level = static_cast<int>(random() % 3);   // 0 model, 1 region, 2 shell
 
-    double const volume = extents[0] * extents[1] * extents[2];
-    double const area = 2.0 * (extents[0] * extents[1] + extents[1] * extents[2] + extents[2] * extents[0]);
+    // The closed forms: volume, area, the central second moments along the solid's own
+    // axes (the torus's axis its third), the centroid and the reach from it.
+    double volume = 0.0, area = 0.0, local[3] = {0.0, 0.0, 0.0}, reach = 0.0;
     Vector3D centre = shift;
-    for (int i = 0; i < 3; i++)
+    double data[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    int kernelKind = KV_BOX;
+    std::ostringstream in;
+    in << std::setprecision(17);
+    if (kind == 0)
+    {
+      volume = extents[0] * extents[1] * extents[2];
+      area = 2.0 * (extents[0] * extents[1] + extents[1] * extents[2] + extents[2] * extents[0]);
       for (int k = 0; k < 3; k++)
-        centre[i] += r[i][k] * 0.5 * extents[k];
-    MassProperties const want = Box_Record(r, extents, centre, density * volume);
-    double const reach = 0.5 * std::sqrt(extents[0] * extents[0] + extents[1] * extents[1] + extents[2] * extents[2]);
+        local[k] = extents[k] * extents[k] / 12.0;
+      for (int i = 0; i < 3; i++)
+        for (int k = 0; k < 3; k++)
+          centre[i] += r[i][k] * 0.5 * extents[k];
+      reach = 0.5 * std::sqrt(extents[0] * extents[0] + extents[1] * extents[1] + extents[2] * extents[2]);
+      for (int k = 0; k < 3; k++)
+        data[3 + k] = extents[k];
+      in << "box extents " << extents[0] << " " << extents[1] << " " << extents[2];
+    }
+    else if (kind == 1)
+    {
+      volume = 4.0 / 3.0 * M_PI * size * size * size;
+      area = 4.0 * M_PI * size * size;
+      local[0] = local[1] = local[2] = 0.2 * size * size;
+      reach = size;
+      kernelKind = KV_SPHERE;
+      data[3] = size;
+      in << "sphere radius " << size;
+    }
+    else
+    {
+      volume = 2.0 * M_PI * M_PI * size * minor * minor;
+      area = 4.0 * M_PI * M_PI * size * minor;
+      // Per unit mass: across the axis (R^2 / 2 + 5 r^2 / 8) and about it (R^2 + 3 r^2 / 4)
+      // as moments of inertia; the second moments follow from their sums.
+      double const across = 0.5 * size * size + 0.625 * minor * minor, axial = size * size + 0.75 * minor * minor;
+      local[0] = local[1] = 0.5 * axial;
+      local[2] = across - 0.5 * axial;
+      reach = size + minor;
+      kernelKind = KV_TORUS;
+      data[5] = 1.0;
+      data[6] = size;
+      data[7] = minor;
+      in << "torus radii " << size << " " << minor;
+    }
+    double const mass = density * volume;
+    for (double& m : local)
+      m *= mass;
+    MassProperties const want = Solid_Record(r, local, centre, mass);
     double const bound = area * reach / 3.0;
     double const distance = centre.Magnitude();
 
-    std::ostringstream in;
-    in << std::setprecision(17) << "box extents " << extents[0] << " " << extents[1] << " " << extents[2]
-       << " rotation {";
+    in << " rotation {";
     for (int i = 0; i < 3; i++)
       in << (i ? " " : "") << r[i][0] << " " << r[i][1] << " " << r[i][2];
     in << "} shift (" << shift[0] << ", " << shift[1] << ", " << shift[2] << ")";
@@ -184,15 +233,15 @@ Outcome ImportedMassFamily(varn_test::CampaignOptions const& options, std::ostre
     in << " at the " << levels[level] << " what " << what << " density " << density << " tolerance " << tolerance
        << (relative ? " relative" : " absolute");
 
-    ImportedBox scene;
-    RQ::CurvedModel* const model = scene.Import(extents, r, shift);
+    ImportedSolid scene;
+    RQ::CurvedModel* const model = scene.Import(kernelKind, data, r, shift);
     outcome.cases++;
     if (!model)
     {
       outcome.failures++;
       outcome.failed.push_back(index);
       out << "imported mass seed " << options.seed << " case " << index << ": " << in.str()
-          << ": the box could not be imported\n";
+          << ": the solid could not be imported\n";
       continue;
     }
     MassProperties got;
@@ -231,7 +280,7 @@ Outcome ImportedMassFamily(varn_test::CampaignOptions const& options, std::ostre
       check("area", got.area, area, relative ? (t + rounding) * area : tolerance + rounding * area);
     if (what & MassProperties::Mass)
     {
-      // A shell, a region and a model take their moments about the centre of the box's
+      // A shell, a region and a model take their moments about the centre of the solid's
       // box, its centroid.
       MassAllowance const a = Mass_Allowed(t, density, bound, reach, distance, want.mass, 0.0);
       check("mass", got.mass, want.mass, density * a.measure);

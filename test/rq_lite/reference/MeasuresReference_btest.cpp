@@ -317,6 +317,13 @@ TEST(MeasuresReference, KeptMassProperties)
     // A sheet in volume mode about a point 16 sizes away: its area was refined to the
     // volume's bound (the area's times the reach / 3) and missed its tolerance.
     {"area in volume mode about a distant point", 5, 94},
+    // Sheets in volume mode at an absolute tolerance: the area was met to the tolerance
+    // times 3 / reach, not to the tolerance (2.2 to 18 times the allowance).
+    {"area in volume mode at an absolute tolerance", 20261231, 41062},
+    {"area in volume mode at an absolute tolerance", 20261231, 41191},
+    {"area in volume mode at an absolute tolerance", 20261231, 41247},
+    {"area in volume mode at an absolute tolerance", 20261751, 38926},
+    {"area in volume mode at an absolute tolerance", 20261751, 41007},
   };
   for (Case const& c : cases)
   {
@@ -330,19 +337,24 @@ TEST(MeasuresReference, KeptMassProperties)
   }
 }
 
-// The open faults of the mass properties: cases of the bench's run at seed 20261231 that
-// still answer success beyond the allowance, each a sheet in volume mode measured for its
-// area (2.2 to 18 times the allowance). A case mended fails here and moves to the kept
-// cases above.
+// The open faults of the mass properties: cases of the bench's runs that still answer
+// success beyond the allowance, each a B-spline sheet's area at a tight relative tolerance
+// (a bilinear-by-quadratic sheet in volume mode at 1.5e-12, 13 times the allowance; a
+// sheet at 1.2e-12, 2 times; a face at 1.3e-10, 1.02 times). A case mended fails here and
+// moves to the kept cases above.
 TEST(MeasuresReference, MassPropertiesOpenFaults)
 {
-  std::size_t const open[] = {41062, 41191, 41247, 71391};
-  for (std::size_t index : open)
+  struct Case
   {
-    varn_test::CampaignOptions options = Options(20261231, 1);
-    options.first = index;
+    std::uint64_t seed;
+    std::size_t index;
+  } const open[] = {{20261231, 71391}, {20261751, 16191}, {20261751, 68014}};
+  for (Case const& c : open)
+  {
+    varn_test::CampaignOptions options = Options(c.seed, 1);
+    options.first = c.index;
     std::ostringstream failures;
-    EXPECT_EQ(MeasuresCampaign::MassPropertiesFamily(options, failures).failures, 1u) << "case " << index;
+    EXPECT_EQ(MeasuresCampaign::MassPropertiesFamily(options, failures).failures, 1u) << "case " << c.index;
   }
 }
 
