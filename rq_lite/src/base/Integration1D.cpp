@@ -39,7 +39,7 @@ constexpr double gaussWeights[4] = {0.129484966168869693270611432679082, 0.27970
 constexpr double roundingFactor = 50.0 * DBL_EPSILON;
 
 // The share of a piece's integral of |f| beyond which the rules' difference says that they
-// have not resolved the integrand.
+// have not resolved the integrand (see Estimate).
 constexpr double nonAsymptotic = 1e-3;
 
 // The error hidden between an end of a piece and its outermost node, where neither rule
@@ -184,10 +184,11 @@ void Integration1D::Estimate(double a, double b, double tolerance, unsigned leve
   record.estimate = kronrod * half;
   record.magnitude = magnitude * std::fabs(half);
   record.error = std::max(std::fabs((kronrod - gauss) * half), TailError(f, half)) + hidden;
-  // Rules that differ by a good part of the integral of |f| have not resolved the integrand.
-  // Where that comes with a peak inside the piece, well above the integrand at both ends
-  // (an integrable singularity inside), the nodes miss the peak and the error can be as
-  // large as that integral and more; across a jump the rules' difference is a fair measure.
+  // Rules that differ by more than nonAsymptotic of the integral of |f| have not resolved
+  // the integrand. Where that comes with a peak inside the piece above the integrand at
+  // both ends (an integrable singularity inside), the nodes miss the peak and the error
+  // can be as large as that integral and more; across a jump, whose sides are level with
+  // the ends, the rules' difference is a fair measure.
   if (record.error > nonAsymptotic * record.magnitude)
   {
     double peak = 0.0;

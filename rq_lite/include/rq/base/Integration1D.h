@@ -12,9 +12,10 @@
 // singularity the two rules can agree by chance, so the error claimed is never below what
 // the Legendre coefficients of degree 10 to 13 on the piece say (they fall slowly there),
 // nor, after a split, below twice the change of the halves' sum from the parent's
-// estimate (in both halves); rules that differ by more than 1 % of the piece's integral of
-// |f| with a peak inside it (an integrable singularity, which the nodes miss) claim twice
-// that integral. Neither rule looks
+// estimate (in the half whose errors are larger, in both when neither's reach a quarter of
+// it); rules that differ by more than 0.1 % of the piece's integral of |f| around a peak
+// inside it, 5 % above the integrand at both ends (an integrable singularity, which the
+// nodes miss), claim twice that integral. Neither rule looks
 // between an end and its outermost node (0.4 % of the width): the integrand at the ends
 // (from the parent interval where it has them, else evaluated with the rule's points) is
 // compared with the quadratic through the three outermost nodes, and a miss well beyond
