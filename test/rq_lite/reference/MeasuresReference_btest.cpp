@@ -1,6 +1,7 @@
 // The reference checks of the measures at CI size, and the kept cases of the faults they
-// found: polynomial roots with their multiplicities, the one-variable integrator and the
-// lengths of curves.
+// found: polynomial roots with their multiplicities, the one-variable integrator, the
+// lengths of curves, the mass properties of solids, sheets and imported solids, and the
+// two-variable integrator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -290,11 +291,28 @@ TEST(MeasuresReference, MassPropertiesAgreeWithClosedFormsAndDenseQuadrature)
   Expect_NoFailure(MeasuresCampaign::MassPropertiesFamily, 175, 800);
 }
 
-// Imported boxes (every face the import's B-spline form of a plane) at every level and for
-// every request kind, against their closed forms.
-TEST(MeasuresReference, ImportedBoxesAgreeWithTheirClosedForms)
+// Imported boxes, spheres and tori (every face the import's exact B-spline form of its
+// surface) at every level and for every request kind, against their closed forms.
+TEST(MeasuresReference, ImportedSolidsAgreeWithTheirClosedForms)
 {
   Expect_NoFailure(MeasuresCampaign::ImportedMassFamily, 175, 300);
+}
+
+// The open fault of the imported solids: a sphere's area and volume at an absolute
+// tolerance stop at about 1.4e-12 relative whatever the tolerance (relative tolerances
+// reach 1.6e-15), so that the bench's run at seed 20261751 finds 16 of 10,000 answers up
+// to 3.7 times beyond the allowance with status 0, all spheres at absolute tolerances.
+// Mended, a case fails here.
+TEST(MeasuresReference, ImportedMassOpenFaults)
+{
+  std::size_t const open[] = {4315, 4582};
+  for (std::size_t index : open)
+  {
+    varn_test::CampaignOptions options = Options(20261751, 1);
+    options.first = index;
+    std::ostringstream failures;
+    EXPECT_EQ(MeasuresCampaign::ImportedMassFamily(options, failures).failures, 1u) << "case " << index;
+  }
 }
 
 // Kept cases of the mass properties, replayed alone from the campaign (its draws per case
