@@ -301,7 +301,7 @@ TEST(MeasuresReference, ImportedSolidsAgreeWithTheirClosedForms)
 // The open fault of the imported solids: a sphere's area and volume at an absolute
 // tolerance stop at about 1.4e-12 relative whatever the tolerance (relative tolerances
 // reach 1.6e-15), so that the bench's run at seed 20261751 finds 16 of 10,000 answers up
-// to 3.7 times beyond the allowance with status 0, all spheres at absolute tolerances.
+// to 6 times beyond the allowance with status 0, all spheres at absolute tolerances.
 // Mended, a case fails here.
 TEST(MeasuresReference, ImportedMassOpenFaults)
 {
