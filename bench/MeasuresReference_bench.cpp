@@ -1,9 +1,10 @@
 // The reference checks of the measures at any size: polynomial roots, the one-variable
-// integrator, curve lengths, the mass properties, spline lengths, parameters from length
-// and the two-variable integrator, each family run for --count cases (default 100,000)
-// from --first of --seed; --family NAME runs one family alone (names: roots,
-// integration1d, lengths, mass, splinelengths, parameters, integration2d). Prints every failure with its input, then one line
-// per family; the exit status is 1 when any family failed.
+// integrator, curve lengths, the mass properties, spline lengths, parameters from length,
+// the two-variable integrator and the mass properties of imported boxes, each family run
+// for --count cases (default 100,000) from --first of --seed; --family NAME runs one
+// family alone (names: roots, integration1d, lengths, mass, splinelengths, parameters,
+// integration2d, imported). Prints every failure with its input, then one line per
+// family; the exit status is 1 when any family failed.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
   }
   catch (std::invalid_argument const& error)
   {
-    std::fprintf(stderr, "%s\nUsage: %s [--seed N] [--count N] [--first N] [--family roots|integration1d|lengths|mass|splinelengths|parameters|integration2d]\n",
+    std::fprintf(stderr, "%s\nUsage: %s [--seed N] [--count N] [--first N] [--family roots|integration1d|lengths|mass|splinelengths|parameters|integration2d|imported]\n",
                  error.what(), argv[0]);
     return 2;
   }
@@ -47,7 +48,8 @@ int main(int argc, char** argv)
                         {"mass", MeasuresCampaign::MassPropertiesFamily},
                         {"splinelengths", MeasuresCampaign::SplineLengths},
                         {"parameters", MeasuresCampaign::ParametersFromLength},
-                        {"integration2d", MeasuresCampaign::Integration2DFamily}};
+                        {"integration2d", MeasuresCampaign::Integration2DFamily},
+                        {"imported", MeasuresCampaign::ImportedMassFamily}};
   bool known = family.empty();
   for (Family const& f : families)
     known = known || family == f.name;

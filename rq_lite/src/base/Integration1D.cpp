@@ -7,7 +7,6 @@
 
 #include "IntegrationTools.h"
 #include "rq/base/ErrorLoggerBase.h"
-#include "rq/base/Tolerance.h"
 
 namespace RQ
 {
@@ -39,6 +38,10 @@ constexpr double gaussWeights[4] = {0.129484966168869693270611432679082, 0.27970
 // the last place of the sum of the magnitudes of its terms.
 constexpr double roundingFactor = 50.0 * DBL_EPSILON;
 
+// The share of a piece's integral of |f| beyond which the rules' difference says that they
+// have not resolved the integrand (see Estimate).
+constexpr double nonAsymptotic = 1e-3;
+
 // The error hidden between an end of a piece and its outermost node, where neither rule
 // looks: the end value against the quadratic through the three outermost nodes on its side
 // (x[0] the outermost). A smooth integrand meets it to about the cubic term, which the
@@ -60,6 +63,55 @@ double HiddenError(double end, double fEnd, double const* x, double const* f)
   if (!(miss > 64.0 * smooth + 1e-12 * scale))
     return 0.0;
   return miss * std::fabs(w0);
+}
+
+// The Legendre polynomials P_10 to P_13 at the Kronrod nodes (on [0, 1], in their order;
+// P_k(-t) = (-1)^k P_k(t)), by the three-term recurrence.
+struct TailPolynomials
+{
+  double values[4][8];
+  TailPolynomials()
+  {
+    for (int j = 0; j < 8; j++)
+    {
+      double const t = kronrodNodes[j];
+      double previous = 1.0, current = t;
+      for (int k = 2; k <= 13; k++)
+      {
+        double const next = ((2.0 * k - 1.0) * t * current - (k - 1.0) * previous) / k;
+        previous = current;
+        current = next;
+        if (k >= 10)
+          values[k - 10][j] = current;
+      }
+    }
+  }
+};
+
+// The error that the rules' difference misses where they agree by chance: over a kink or
+// a singularity the Legendre coefficients of the integrand on the piece decay slowly, and
+// the difference of the two rules, which measures the terms of degree 14 and above, is
+// as large as the last coefficients that the 15 nodes resolve unless it cancels. From
+// c_10 to c_13 (each pair's larger, for even and odd integrands): the last pair times its
+// ratio to the pair before (at most 1), times the half-width. A smooth integrand's coefficients
+// fall so fast that this lies below the rules' difference. f: the centre, then the pairs
+// from the ends inwards (left, right), as Estimate takes them.
+double TailError(double const* f, double half)
+{
+  static TailPolynomials const tail;
+  double c[4];
+  for (int k = 0; k < 4; k++)
+  {
+    double const sign = k % 2 == 0 ? 1.0 : -1.0;
+    double sum = kronrodWeights[7] * tail.values[k][7] * f[0];
+    for (int j = 0; j < 7; j++)
+      sum += kronrodWeights[j] * tail.values[k][j] * (f[2 + 2 * j] + sign * f[1 + 2 * j]);
+    c[k] = std::fabs(sum) * (2.0 * (10 + k) + 1.0) / 2.0;
+  }
+  double const before = std::max(c[0], c[1]), last = std::max(c[2], c[3]);
+  if (!(last > 0.0))
+    return 0.0;
+  return std::fabs(half) * last * std::min(1.0, last / before);
 }
 
 } // namespace
@@ -130,8 +182,21 @@ void Integration1D::Estimate(double a, double b, double tolerance, unsigned leve
   record.b = b;
   record.centre = fc;
   record.estimate = kronrod * half;
-  record.error = std::fabs((kronrod - gauss) * half) + hidden;
   record.magnitude = magnitude * std::fabs(half);
+  record.error = std::max(std::fabs((kronrod - gauss) * half), TailError(f, half)) + hidden;
+  // Rules that differ by more than nonAsymptotic of the integral of |f| have not resolved
+  // the integrand. Where that comes with a peak inside the piece above the integrand at
+  // both ends (an integrable singularity inside), the nodes miss the peak and the error
+  // can be as large as that integral and more; across a jump, whose sides are level with
+  // the ends, the rules' difference is a fair measure.
+  if (record.error > nonAsymptotic * record.magnitude)
+  {
+    double peak = 0.0;
+    for (int i = 0; i < 15; i++)
+      peak = std::max(peak, std::fabs(f[i]));
+    if (peak > 1.05 * std::max(std::fabs(record.ends[0]), std::fabs(record.ends[1])))
+      record.error = std::max(record.error, 2.0 * record.magnitude);
+  }
   record.tolerance = tolerance;
   record.level = level;
   record.estimated = true;
@@ -195,16 +260,24 @@ void Integration1D::Split(bool defer)
   // The halves' sum against the parent's estimate is the parent's own error, which on a
   // smooth integrand lies far below the halves' rule differences; near a singularity or a
   // kink it does not, and the two rules of a half can then agree by chance. The half whose
-  // rules differ more (the one that holds the singularity) claims no less error than twice
+  // errors are larger (the one that holds the singularity) claims no less error than twice
   // that change (a singularity |x|^p with p above -0.4 gains at least a factor 1.5 a
-  // split, and its half keeps the error times 1 / (factor - 1)).
+  // split, and its half keeps the error times 1 / (factor - 1)); where neither half's
+  // errors come near the change, they cannot tell which of them holds it, and both claim
+  // it (a smooth half is accepted after one more split).
   Record& first = stack_[head_];
   Record& second = stack_[head_ + 1];
   if (parent.estimated && first.estimated && second.estimated)
   {
     double const change = 2.0 * std::fabs(first.estimate + second.estimate - parent.estimate);
     Record& holder = first.error >= second.error ? first : second;
-    holder.error = std::max(holder.error, change);
+    if (holder.error < 0.25 * change)
+    {
+      first.error = std::max(first.error, change);
+      second.error = std::max(second.error, change);
+    }
+    else
+      holder.error = std::max(holder.error, change);
   }
   head_++;
 }
@@ -223,6 +296,7 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   double const width = std::fabs(range.Max() - range.Min()) > 0.0 ? range.Max() - range.Min() : 1.0;
   double error = 0.0;
   double rounding = 0.0;
+  double scale = 0.0; // the sum of the accepted pieces' |estimate|
   while (head_ >= 0)
   {
     Record& r = stack_[head_];
@@ -241,8 +315,8 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     else
     {
       // In relative mode an integral that is zero up to the rounding of the integrand has no
-      // relative accuracy: the tolerance times DivideByZero_, shared by width, ends it.
-      double const share = relative_ ? tolerance_ * Tolerance::DivideByZero_ * (r.b - r.a) / width : 0.0;
+      // relative accuracy: the floor that the integrand states, shared by width, ends it.
+      double const share = relative_ ? zeroFloor_ * (r.b - r.a) / width : 0.0;
       double const target =
         std::max(relative_ ? std::max(std::fabs(r.estimate) * tolerance_, share) : r.tolerance,
                  roundingFactor * r.magnitude);
@@ -256,6 +330,7 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
       continue;
     }
     sum_ += r.estimate;
+    scale += std::fabs(r.estimate);
     error += r.error;
     rounding += roundingFactor * r.magnitude;
     stats_.intervals++;
@@ -267,10 +342,10 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   // succeeds when the errors of all pieces together meet the tolerance.
   if (limits.Code() != Error::No_errors)
     return limits.Code();
-  // The errors of all pieces together meet the tolerance (times the result in relative
-  // mode, never below the relative mode's floor by width), or the call has not converged.
-  double const allowed = relative_ ? std::max(tolerance_ * std::fabs(sum_), tolerance_ * Tolerance::DivideByZero_)
-                                   : tolerance_;
+  // The errors of all pieces together meet the tolerance (in relative mode times the sum
+  // of the pieces' |estimate|, the result itself for an integrand of one sign, never below
+  // the integrand's floor), or the call has not converged.
+  double const allowed = relative_ ? std::max(tolerance_ * scale, zeroFloor_) : tolerance_;
   return error <= allowed + rounding ? Error::No_errors : Error::Not_converging;
 }
 

@@ -373,8 +373,12 @@ Error BSplineCurve::Compute_EnclosedArea(Interval const* limits, Vector3D const&
                      curveLimits.Min() <= curveLimits.Max();
   return Integrate_Pieces(
     bsplineData, range, true,
-    [curve, valid, &origin, &normal](BSplineInterval const* piece) {
-      return BSplineCurveArea2DIntegrator(curve, valid ? piece : nullptr, &origin, &normal);
+    [curve, valid, &origin, &normal, tolerance](BSplineInterval const* piece) {
+      BSplineCurveArea2DIntegrator integrator(curve, valid ? piece : nullptr, &origin, &normal);
+      // A piece on a line through the origin sweeps nothing up to the rounding of its
+      // cross products: met to the tolerance times DivideByZero_ absolute.
+      integrator.Assign_ZeroFloor(tolerance * Tolerance::DivideByZero_);
+      return integrator;
     },
     [tolerance](Interval const&) { return tolerance; }, area);
 }

@@ -492,11 +492,13 @@ public:
 
   // The length power of component k over the measure's (measure 0, first moments 1,
   // second moments 2) as the reach's power; the area's is 0 in area mode, and in volume
-  // mode, where the bound is the area's times reach / 3, that factor's inverse.
+  // mode, where the bound is the area's times reach / 3, that factor's inverse, unless
+  // the area is asked with an absolute tolerance: shared by the bounds, that holds for the
+  // area as it is (1).
   double Scale(int k) const
   {
     if (k == cArea)
-      return areaMode_ ? 1.0 : 3.0 / reach_;
+      return areaMode_ || absoluteArea_ ? 1.0 : 3.0 / reach_;
     double const order = k >= cSecond && k < cArea ? 2.0 : (k >= cFirst && k < cSecond ? 1.0 : 0.0);
     return std::pow(reach_, order);
   }
@@ -504,6 +506,8 @@ public:
   // The change below which a piece is taken as converged whatever its own size: rounding
   // on a piece of no area (a fan triangle along its apex) never settles.
   void Set_Floor(double floor) { floor_ = floor; }
+  // Whether the area is asked with an absolute tolerance (see Scale).
+  void Set_AbsoluteArea(bool absolute) { absoluteArea_ = absolute; }
 
 private:
   static constexpr int maxDepth_ = 8;
@@ -513,6 +517,7 @@ private:
   Vector3D anchor_;
   double reach_ = 1.0;
   double floor_ = 0.0;
+  bool absoluteArea_ = false;
   std::vector<double> creases_[2];
 
   static Vector2D Mid(Vector2D const& a, Vector2D const& b) { return Vector2D(0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])); }
@@ -547,6 +552,7 @@ Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool r
   }
   double const floor = 1e-15;
   integrator.Set_Floor(floor * total);
+  integrator.Set_AbsoluteArea(!relativeTolerance && (whatToCompute_ & MassProperties::Area) != 0);
   double const share =
     std::max(relativeTolerance ? tolerance : (total > 0.0 ? tolerance / total : tolerance), floor);
   Integrals sum{}, miss{};

@@ -379,15 +379,47 @@ public:
           scale = std::max(scale, std::fabs(v));
         return miss > 64.0 * std::fabs(d0123 * w0 * w1 * w2) + 1e-12 * scale ? miss * std::fabs(w0) : 0.0;
       };
+      // The Legendre coefficients of degree 10 to 13 on the piece: the last pair times its
+      // ratio to the pair before, times the half-width.
+      double c[4];
+      for (int d = 0; d < 4; d++)
+      {
+        auto legendre = [d](double t) {
+          double previous = 1.0, current = t;
+          for (int n = 2; n <= 10 + d; n++)
+          {
+            double const next = ((2.0 * n - 1.0) * t * current - (n - 1.0) * previous) / n;
+            previous = current;
+            current = next;
+          }
+          return current;
+        };
+        double const sign = d % 2 == 0 ? 1.0 : -1.0;
+        double sum = kw[7] * legendre(nodes[7]) * fc;
+        for (int j = 0; j < 7; j++)
+          sum += kw[j] * legendre(nodes[j]) * (f_(centre + half * nodes[j]) + sign * f_(centre - half * nodes[j]));
+        c[d] = std::fabs(sum) * (2.0 * (10 + d) + 1.0) / 2.0;
+      }
+      double const before = std::max(c[0], c[1]), last = std::max(c[2], c[3]);
+      double const tail = last > 0.0 ? std::fabs(half) * last * std::min(1.0, last / before) : 0.0;
       p.estimate = k * half;
-      p.error = std::fabs((k - g) * half) + (hidden(a, -1.0, centre, half) + hidden(b, 1.0, centre, half));
       p.magnitude = m * std::fabs(half);
+      p.error = std::max(std::fabs((k - g) * half), tail) + (hidden(a, -1.0, centre, half) + hidden(b, 1.0, centre, half));
+      // A peak inside beyond both ends with rules that differ by more than 1e-3 of the
+      // integral of |f|: twice that integral.
+      if (p.error > 1e-3 * p.magnitude)
+      {
+        double peak = std::fabs(fc);
+        for (int j = 0; j < 7; j++)
+          peak = std::max({peak, std::fabs(f_(centre - half * nodes[j])), std::fabs(f_(centre + half * nodes[j]))});
+        if (peak > 1.05 * std::max(std::fabs(f_(a)), std::fabs(f_(b))))
+          p.error = std::max(p.error, 2.0 * p.magnitude);
+      }
       return p;
     };
     unsigned const maxLevel = relative ? LevelLimit(tolerance) : 32;
     std::vector<Piece> stack{estimate(range.Min(), range.Max(), relative ? 0.0 : tolerance, 0)};
-    double const width = std::fabs(range.Max() - range.Min()) > 0.0 ? range.Max() - range.Min() : 1.0;
-    double sum = 0.0, error = 0.0, rounding = 0.0;
+    double sum = 0.0, scale = 0.0, error = 0.0, rounding = 0.0;
     bool warned = false;
     Error code = Error::No_errors;
     while (!stack.empty())
@@ -395,9 +427,7 @@ public:
       Piece const r = stack.back();
       int const head = static_cast<int>(stack.size()) - 1;
       double const floor = roundingFactor * r.magnitude;
-      double const share = relative ? tolerance * RQ::Tolerance::DivideByZero_ * (r.b - r.a) / width : 0.0;
-      double const target =
-        std::max(relative ? std::max(std::fabs(r.estimate) * tolerance, share) : r.tolerance, floor);
+      double const target = std::max(relative ? std::fabs(r.estimate) * tolerance : r.tolerance, floor);
       stats.passes++;
       stats.maxStackDepth = std::max(stats.maxStackDepth, static_cast<unsigned>(head + 1));
       bool accept = (r.level >= 2 && r.error <= target) || r.level >= maxLevel;
@@ -414,19 +444,27 @@ public:
         double const m = 0.5 * (r.a + r.b), tol = relative ? 0.0 : r.tolerance / 2.0;
         stack.back() = estimate(r.a, m, tol, r.level + 1);
         stack.push_back(estimate(m, r.b, tol, r.level + 1));
-        // The half whose rules differ more claims no less error than twice its parent's
-        // change, where the run estimates the parent (from the second level on).
+        // The half whose errors are larger claims no less error than twice its parent's
+        // change, both halves where neither comes near a quarter of it, where the run
+        // estimates the parent (from the second level on).
         if (r.level >= 2)
         {
           Piece& first = stack[stack.size() - 2];
           Piece& second = stack.back();
           double const change = 2.0 * std::fabs(first.estimate + second.estimate - r.estimate);
           Piece& holder = first.error >= second.error ? first : second;
-          holder.error = std::max(holder.error, change);
+          if (holder.error < 0.25 * change)
+          {
+            first.error = std::max(first.error, change);
+            second.error = std::max(second.error, change);
+          }
+          else
+            holder.error = std::max(holder.error, change);
         }
         continue;
       }
       sum += r.estimate;
+      scale += std::fabs(r.estimate);
       error += r.error;
       rounding += floor;
       stats.intervals++;
@@ -436,8 +474,7 @@ public:
     *result = sum;
     if (code != Error::No_errors)
       return code;
-    double const allowed =
-      relative ? std::max(tolerance * std::fabs(sum), tolerance * RQ::Tolerance::DivideByZero_) : tolerance;
+    double const allowed = relative ? tolerance * scale : tolerance;
     return error <= allowed + rounding ? Error::No_errors : Error::Not_converging;
   }
 

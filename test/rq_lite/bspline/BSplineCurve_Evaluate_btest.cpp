@@ -15,6 +15,7 @@
 #include "rq/base/Integration1D.h"
 #include "rq/base/Interval.h"
 #include "rq/base/Vector3D.h"
+#include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSegment.h"
 #include "rq/bspline/BezierSegment.h"
@@ -358,6 +359,7 @@ Error PlainEnclosedArea(BSplineCurve const* curve, Interval const& range, Vector
     if (i == last)
       clipped.Max() = range.Max();
     PlainAreaIntegrand integrand(curve, origin, normal);
+    integrand.Assign_ZeroFloor(tolerance * RQ::Tolerance::DivideByZero_);
     double part = 0.0;
     Error const error = integrand.Integrate(clipped, tolerance, true, &part);
     if (error != Error::No_errors)

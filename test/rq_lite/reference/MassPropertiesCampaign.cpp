@@ -581,29 +581,24 @@ bool Make_Elementary(Random& random, int kind, RQ::Frame const& f, double size, 
   return true;
 }
 
+} // namespace
+
 // The allowance of each value of a record in relative mode: t of the measure bound S of the
 // body (its area, times its reach L / 3 for a volume), of S L for the first moment and of
 // S L^2 for the second, with the rounding of coordinates `far` from the origin.
-struct Allowance
-{
-  double measure, centroid, inertia;
-};
-
 // The centroid and the central inertia come from the integrals about the anchor (the
 // reference point, or a point of the sheet) divided by the mass: with the centroid `offset`
 // from the anchor their errors grow by it where the mass is small against its bound.
-Allowance Allowed(double t, double density, double bound, double reach, double far, double mass, double offset)
+MassAllowance Mass_Allowed(double t, double density, double bound, double reach, double far, double mass, double offset)
 {
   double const rounding = 1e-13 * (1.0 + far / reach);
-  Allowance a;
+  MassAllowance a;
   a.measure = (t + rounding) * bound;
   a.centroid =
     3.0 * (t + rounding) * bound * (reach + offset) / std::max(std::fabs(mass / density), 1e-300) + 1e-15 * far;
   a.inertia = 3.0 * (t + rounding) * density * bound * (reach + offset) * (reach + offset);
   return a;
 }
-
-} // namespace
 
 Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ostream& out)
 {
@@ -884,7 +879,7 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
     {
       // A shell takes its moments about the centre of its box.
       Vector3D const anchor = c.solid && level < 3 ? frame.Origin() : reference;
-      Allowance const a = Allowed(t, density, volumeMode ? bound : area, c.reach, far, want.mass,
+      MassAllowance const a = Mass_Allowed(t, density, volumeMode ? bound : area, c.reach, far, want.mass,
                                   Minus(want.centroid, anchor).Magnitude());
       check("mass", got.mass, want.mass, density * a.measure);
       static char const* const axes[] = {"centroid x", "centroid y", "centroid z"};

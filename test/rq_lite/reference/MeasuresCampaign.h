@@ -77,6 +77,24 @@ Outcome CurveLengths(varn_test::CampaignOptions const& options, std::ostream& ou
 // origin. A refusal (a nonzero status) is counted, not as a failure.
 Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ostream& out);
 
+// The imported solids of the mass properties: boxes made in the geometry kernel under
+// random rotations, sizes and positions far from the origin, walked into a database as the
+// export brings a model in (every face the import's B-spline form of a plane), measured at
+// model, region and shell for each request kind against the box's closed forms.
+Outcome ImportedMassFamily(varn_test::CampaignOptions const& options, std::ostream& out);
+
+// The allowances of a mass-property record's values in relative mode: t of the measure
+// bound S of the body (its area, times its reach L / 3 for a volume), of S L for the first
+// moment and of S L^2 for the second, with the rounding of coordinates `far` from the
+// origin; the centroid and the central inertia grow with the centroid's `offset` from the
+// point the moments are taken about where the mass is small against its bound.
+struct MassAllowance
+{
+  double measure, centroid, inertia;
+};
+MassAllowance Mass_Allowed(double t, double density, double bound, double reach, double far, double mass,
+                           double offset);
+
 // The lengths of B-spline and Bezier curves (degrees 1 to 5, polynomial and rational,
 // knots of every multiplicity, coincident control points, over the whole curve or a
 // range) at an absolute tolerance, against dense quadrature of OpenCASCADE's speed.

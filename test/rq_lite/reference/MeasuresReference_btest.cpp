@@ -1,6 +1,7 @@
 // The reference checks of the measures at CI size, and the kept cases of the faults they
-// found: polynomial roots with their multiplicities, the one-variable integrator and the
-// lengths of curves.
+// found: polynomial roots with their multiplicities, the one-variable integrator, the
+// lengths of curves, the mass properties of solids, sheets and imported solids, and the
+// two-variable integrator.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,21 +45,9 @@ TEST(MeasuresReference, PolynomialRootsAgreeWithTheKnownRoots)
   Expect_NoFailure(MeasuresCampaign::PolynomialRoots, 175, 20000);
 }
 
-// The open faults of the one-variable integrator at seed 175 (33 of 20,000): |x - s|^p
-// whose pieces' rules still agree by chance after a split (p below about -0.3, up to a few
-// times the allowance), and tiny integrals in relative mode, met only to the tolerance
-// times DivideByZero_ absolute (up to 7e3 times the allowance). A new failure, or one of
-// these mended without the list being updated, fails the test.
-TEST(MeasuresReference, Integration1DAgreesWithClosedFormsButTheOpenFaults)
+TEST(MeasuresReference, Integration1DAgreesWithClosedForms)
 {
-  std::ostringstream failures;
-  MeasuresCampaign::Outcome const outcome = MeasuresCampaign::Integration1D(Options(175, 20000), failures);
-  EXPECT_GT(outcome.cases, 10000u);
-  std::vector<std::size_t> const open = {48,    213,   573,   2248,  2293,  3330,  3373,  3613,  3933,
-                                         5158,  6453,  7038,  7568,  8053,  8718,  10673, 10848, 10898,
-                                         12183, 12518, 12948, 13113, 13668, 14000, 14793, 15018, 15063,
-                                         15588, 16823, 16878, 17125, 17448, 18048};
-  EXPECT_EQ(outcome.failed, open) << failures.str();
+  Expect_NoFailure(MeasuresCampaign::Integration1D, 175, 20000);
 }
 
 TEST(MeasuresReference, CurveLengthsAgreeWithDenseQuadrature)
@@ -83,18 +72,32 @@ TEST(MeasuresReference, Integration2DMeetsItsFloorOnPolygonsAndDiscs)
   Expect_NoFailure(MeasuresCampaign::Integration2DFamily, 175, 300);
 }
 
-// The open faults of the lengths found by the bench's run at seed 20261232: a cubic
-// B-spline's length 27 times the tolerance off with status 0 (GCPnts_AbscissaPoint agrees
-// with the reference), and a flat ellipse's (axes 1.1e-3 and 3.8e-5) 1.1 times. A case
-// mended fails here.
-TEST(MeasuresReference, LengthsOpenFaults)
+// Lengths that answered success beyond their tolerance, each replayed alone from its
+// campaign: a cubic B-spline's whose speed nearly vanishes (27 times the tolerance off)
+// and flat ellipses' (axes 1.1e-3 and 3.8e-5: 1.1 times; 2.8e-3 and 3.4e-5: 3.4 times),
+// where the speed has a rounded kink that the integrator's two rules met by chance.
+TEST(MeasuresReference, KeptLengthsAcrossRoundedKinks)
 {
-  varn_test::CampaignOptions options = Options(20261232, 1);
-  std::ostringstream failures;
-  options.first = 54758;
-  EXPECT_EQ(MeasuresCampaign::SplineLengths(options, failures).failures, 1u);
-  options.first = 44311;
-  EXPECT_EQ(MeasuresCampaign::CurveLengths(options, failures).failures, 1u);
+  struct Case
+  {
+    char const* name;
+    MeasuresCampaign::Outcome (*campaign)(varn_test::CampaignOptions const&, std::ostream&);
+    std::uint64_t seed;
+    std::size_t index;
+  } const cases[] = {
+    {"cubic B-spline", MeasuresCampaign::SplineLengths, 20261232, 54758},
+    {"ellipse 1.1e-3 by 3.8e-5", MeasuresCampaign::CurveLengths, 20261232, 44311},
+    {"ellipse 2.8e-3 by 3.4e-5", MeasuresCampaign::CurveLengths, 20261751, 60376},
+  };
+  for (Case const& c : cases)
+  {
+    varn_test::CampaignOptions options = Options(c.seed, 1);
+    options.first = c.index;
+    std::ostringstream failures;
+    MeasuresCampaign::Outcome const outcome = c.campaign(options, failures);
+    EXPECT_EQ(outcome.cases, 1u) << c.name;
+    EXPECT_EQ(outcome.failures, 0u) << c.name << ": " << failures.str();
+  }
 }
 
 // Kept cases of faults the checks found, each with the closed form it misses.
@@ -288,6 +291,30 @@ TEST(MeasuresReference, MassPropertiesAgreeWithClosedFormsAndDenseQuadrature)
   Expect_NoFailure(MeasuresCampaign::MassPropertiesFamily, 175, 800);
 }
 
+// Imported boxes, spheres and tori (every face the import's exact B-spline form of its
+// surface) at every level and for every request kind, against their closed forms.
+TEST(MeasuresReference, ImportedSolidsAgreeWithTheirClosedForms)
+{
+  Expect_NoFailure(MeasuresCampaign::ImportedMassFamily, 175, 300);
+}
+
+// The open fault of the imported solids: a sphere's area and volume at an absolute
+// tolerance stop at about 1.4e-12 relative whatever the tolerance (relative tolerances
+// reach 1.6e-15), so that the bench's run at seed 20261751 finds 16 of 10,000 answers up
+// to 6 times beyond the allowance with status 0, all spheres at absolute tolerances.
+// Mended, a case fails here.
+TEST(MeasuresReference, ImportedMassOpenFaults)
+{
+  std::size_t const open[] = {4315, 4582};
+  for (std::size_t index : open)
+  {
+    varn_test::CampaignOptions options = Options(20261751, 1);
+    options.first = index;
+    std::ostringstream failures;
+    EXPECT_EQ(MeasuresCampaign::ImportedMassFamily(options, failures).failures, 1u) << "case " << index;
+  }
+}
+
 // Kept cases of the mass properties, replayed alone from the campaign (its draws per case
 // stay as they are): each answers success within the allowance.
 TEST(MeasuresReference, KeptMassProperties)
@@ -308,6 +335,13 @@ TEST(MeasuresReference, KeptMassProperties)
     // A sheet in volume mode about a point 16 sizes away: its area was refined to the
     // volume's bound (the area's times the reach / 3) and missed its tolerance.
     {"area in volume mode about a distant point", 5, 94},
+    // Sheets in volume mode at an absolute tolerance: the area was met to the tolerance
+    // times 3 / reach, not to the tolerance (2.2 to 18 times the allowance).
+    {"area in volume mode at an absolute tolerance", 20261231, 41062},
+    {"area in volume mode at an absolute tolerance", 20261231, 41191},
+    {"area in volume mode at an absolute tolerance", 20261231, 41247},
+    {"area in volume mode at an absolute tolerance", 20261751, 38926},
+    {"area in volume mode at an absolute tolerance", 20261751, 41007},
   };
   for (Case const& c : cases)
   {
@@ -321,19 +355,24 @@ TEST(MeasuresReference, KeptMassProperties)
   }
 }
 
-// The open faults of the mass properties: cases of the bench's run at seed 20261231 that
-// still answer success beyond the allowance, each a sheet in volume mode measured for its
-// area (2.2 to 18 times the allowance). A case mended fails here and moves to the kept
-// cases above.
+// The open faults of the mass properties: cases of the bench's runs that still answer
+// success beyond the allowance, each a B-spline sheet's area at a tight relative tolerance
+// (a bilinear-by-quadratic sheet in volume mode at 1.5e-12, 13 times the allowance; a
+// sheet at 1.2e-12, 2 times; a face at 1.3e-10, 1.02 times). A case mended fails here and
+// moves to the kept cases above.
 TEST(MeasuresReference, MassPropertiesOpenFaults)
 {
-  std::size_t const open[] = {41062, 41191, 41247, 71391};
-  for (std::size_t index : open)
+  struct Case
   {
-    varn_test::CampaignOptions options = Options(20261231, 1);
-    options.first = index;
+    std::uint64_t seed;
+    std::size_t index;
+  } const open[] = {{20261231, 71391}, {20261751, 16191}, {20261751, 68014}};
+  for (Case const& c : open)
+  {
+    varn_test::CampaignOptions options = Options(c.seed, 1);
+    options.first = c.index;
     std::ostringstream failures;
-    EXPECT_EQ(MeasuresCampaign::MassPropertiesFamily(options, failures).failures, 1u) << "case " << index;
+    EXPECT_EQ(MeasuresCampaign::MassPropertiesFamily(options, failures).failures, 1u) << "case " << c.index;
   }
 }
 
@@ -365,4 +404,56 @@ TEST(MeasuresReference, KeptIntegration1DWeakSingularities)
     else
       EXPECT_EQ(code, RQ::Error::Not_converging);
   }
+}
+
+// Integrals that answered success beyond the tolerance asked: kinks and singularities
+// |x - s|^p whose rules agreed by chance on a piece across s (up to 143 times the
+// allowance), singular pieces at the deepest level whose rules missed the peak (1.8
+// times), and tiny integrals of one sign in relative mode, met only to the tolerance times
+// DivideByZero_ absolute (69 to 527 times). Each now meets the tolerance or answers 2054.
+TEST(MeasuresReference, KeptIntegration1DKinksSingularitiesAndTinyIntegrals)
+{
+  struct Case
+  {
+    char const* name;
+    int kind;
+    double scale, p, s, a, b, tolerance;
+    bool relative;
+  } const cases[] = {
+    {"kink p 0.195", 3, -41288.311684259439, 0.19516983078521466, 0.27250079524817283, 0.19222966399978206,
+     0.57584394026557384, 7.3169423419432309e-06, true},
+    {"singularity p -0.23 near a node", 3, 0.019990444135055262, -0.23467678535979863, 14.089288489106337,
+     7.6905388175748204, 17.908863870659175, 0.00086955769723543288, true},
+    {"singularity p -0.37", 3, -17.196818353377306, -0.36583512852545463, 0.00077479284123447211,
+     0.00053515710302441915, 0.0011531945889098894, 0.00018020390868718567, true},
+    {"singularity p -0.74 at the deepest level", 3, 6.5605334595543742e-06, -0.73922314048672255,
+     -0.99065864829612083, -1.8276845166471452, -0.70538462208818942, 2.7547557224461313e-08, false},
+    {"singularity p -0.16 at 7.5e-11", 3, -0.0058275977839564478, -0.16005823839891842, 0.19770244015992555,
+     0.10855464356201776, 0.2003852448483362, 7.4744001309565489e-11, true},
+    {"singularity p -0.10 at 1.4e-11", 3, -2.2031688339788868e-05, -0.099672154792806222, 14.971190044639485,
+     8.218777892664404, 26.704561184372686, 1.4203512882623041e-11, true},
+    {"tiny integral of x^0.74", 0, -3.2102336183357194e-06, 0.73926003368149407, 0.0, 0.0,
+     0.00010877965447005212, 3.8778645016099997e-10, true},
+    {"tiny integral of |x - s|^1.27", 3, 3.3967966686338902e-06, 1.2711127056661362, 0.00032029272220575501,
+     0.00028708271601441001, 0.00047450692092650761, 9.2909225959606244e-08, true},
+  };
+  for (Case const& c : cases)
+  {
+    double result = 0.0, exact = 0.0;
+    RQ::Error const code = MeasuresCampaign::Integrate_Closed(c.kind, c.scale, c.p, c.s, 1.0, c.a, c.b, c.tolerance,
+                                                              c.relative, &result, &exact);
+    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
+    if (code == RQ::Error::No_errors)
+    {
+      EXPECT_LE(std::fabs(result - exact), allowed) << c.name << ": " << result << " against " << exact;
+    }
+    else
+      EXPECT_EQ(code, RQ::Error::Not_converging) << c.name;
+  }
+  // A tiny integral of a smooth integrand in relative mode is met to its own tolerance with
+  // success: e^x over [0, 1e-4] scaled by 1e-9 (about 1e-13) at 1e-10.
+  double result = 0.0, exact = 0.0;
+  EXPECT_EQ(MeasuresCampaign::Integrate_Closed(1, 1e-9, 0.0, 0.0, 1.0, 0.0, 1e-4, 1e-10, true, &result, &exact),
+            RQ::Error::No_errors);
+  EXPECT_NEAR(result, exact, 1e-10 * exact);
 }

@@ -8,7 +8,14 @@
 //
 // Rule: every interval is integrated with the 15-point Kronrod rule (15 evaluations) and
 // its error taken as the difference from the 7-point Gauss rule on the same points, which
-// bounds the Kronrod result's error by far for a smooth integrand. Neither rule looks
+// bounds the Kronrod result's error by far for a smooth integrand. Over a kink or a
+// singularity the two rules can agree by chance, so the error claimed is never below what
+// the Legendre coefficients of degree 10 to 13 on the piece say (they fall slowly there),
+// nor, after a split, below twice the change of the halves' sum from the parent's
+// estimate (in the half whose errors are larger, in both when neither's reach a quarter of
+// it); rules that differ by more than 0.1 % of the piece's integral of |f| around a peak
+// inside it, 5 % above the integrand at both ends (an integrable singularity, which the
+// nodes miss), claim twice that integral. Neither rule looks
 // between an end and its outermost node (0.4 % of the width): the integrand at the ends
 // (from the parent interval where it has them, else evaluated with the rule's points) is
 // compared with the quadratic through the three outermost nodes, and a miss well beyond
@@ -24,21 +31,21 @@
 // Accuracy: the target of an interval is |estimate| x tolerance in relative mode and its
 // share of the tolerance (halved at every split) in absolute mode, never below the
 // rounding of its rule (50 units of the last place of the integral of |f| over it), nor in
-// relative mode below its share by width of tolerance x Tolerance::DivideByZero_ (1e-8 at
-// the default model size), so that an integral that is zero up to the rounding of the
-// integrand is met to that absolute figure instead of refining without end. So
+// relative mode below its share by width of the floor that the integrand sets
+// (Assign_ZeroFloor; none by default), so that an integral that is zero up to the rounding
+// of the integrand is met to that absolute figure instead of refining without end. So
 // the error of the result is within tolerance x the integral of |f| (the integral itself
-// for an integrand of one sign: 1e-10 of the integral of sqrt(x) is met) in relative mode
-// and within the tolerance in absolute mode, plus that rounding (about 1e-14 of the
-// integral of |f|); a tolerance below it is met to the rounding. An interval at the
+// for an integrand of one sign, however small: 1e-10 of the integral of sqrt(x) is met) in
+// relative mode and within the tolerance in absolute mode, plus that rounding (about 1e-14
+// of the integral of |f|); a tolerance below it is met to the rounding. An interval at the
 // deepest level allowed (from -log2 of a relative tolerance, limited to 4 ... 32; 32 in
 // absolute mode) is accepted as it is, as at an integrable singularity, a jump, or where
 // the integral is zero up to the rounding of the integrand. The call returns
 // Not_converging unless the errors of all accepted intervals together are within the
-// tolerance (absolute mode) or the tolerance times |result| (relative mode; never below
-// tolerance x Tolerance::DivideByZero_), plus the rounding: an integrable singularity such
-// as 1/sqrt(x) at an end is integrated as far as the levels allow and answered 2054 when
-// that misses the tolerance.
+// tolerance (absolute mode) or the tolerance times the sum of their |estimate| (relative
+// mode; never below the integrand's floor), plus the rounding: an integrable singularity
+// such as 1/sqrt(x) at an end is integrated as far as the levels allow and answered 2054
+// when that misses the tolerance.
 // The limits of work end the refinement without losing the result:
 // past 1000 passes the warning "Integration1D::Integrate:  Exceeded maximum iterations
 // (max = 1000)!\n" is logged once per call and Not_converging returned; a full stack of 50
@@ -104,6 +111,13 @@ public:
   // The deepest level allowed in the current (or last) call.
   unsigned Inquire_MaximumLevel() const { return maxLevel_; }
 
+  // In relative mode, the absolute error to which an integral that is zero up to the
+  // rounding of the integrand is met (each piece its share by width; 0, the default, sets
+  // none). An integrand whose values carry a rounding larger than their own size (a swept
+  // area about a point on the curve's line) sets it, or such an integral refines to the
+  // limits of work; it holds for the calls that follow.
+  void Assign_ZeroFloor(double floor) { zeroFloor_ = floor; }
+
   // A report of this object: range, level limit, tolerance, sum and statistics.
   CharString Statistics_ToCharString() const;
   // Writes the report of globalStats_ to standard output.
@@ -140,6 +154,7 @@ private:
   bool relative_ = false;
   unsigned maxLevel_ = 0;
   double sum_ = 0.0;
+  double zeroFloor_ = 0.0;
   Record stack_[stackSize_];
   int head_ = -1;
   Statistics stats_;

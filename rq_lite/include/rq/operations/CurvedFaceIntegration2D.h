@@ -32,7 +32,8 @@
 // break of its Bezier form) a triangle whose map is affine is cut into parts that lie on
 // one side, each integrated alone; a curved triangle across such a line is taken only when
 // its four parts also agree with their own parts. In volume mode the area is refined to
-// the tolerance of its own measure, not of the volume's bound.
+// the tolerance of its own measure, not of the volume's bound: a relative tolerance times
+// the area, and an absolute one as it is when the area is asked.
 // Area mode integrates the face as a sheet (area |Su x Sv|, signed by the face's side);
 // volume mode integrates ((P - R).(Su x Sv)) / 3, the fan of tetrahedra from the
 // reference point R (the origin when none is given). `reverse` nonzero walks the loops
