@@ -197,6 +197,21 @@ TEST(QueriesReferenceKeptTest, AProjectedCurveHoldsItsToleranceBetweenTheFitsSam
   }
 }
 
+// Curve projection onto cylinders and tori, the curve well off the surface (inside a
+// cylinder by a quarter of its radius, 978): the coarse mapping carried the curve's tangent
+// onto the surface, which misses the feet's motion there (by a third), bisected to its
+// last sample and answered 2054 with no curve; such a bisection is now made again with
+// the feet's derivatives.
+TEST(QueriesReferenceKeptTest, ACurveInsideACylinderOrTorusIsMappedAlongItsFeet)
+{
+  for (std::size_t index : {978u, 3216u, 323u, 1470u})
+  {
+    FamilyResult const result = RunFamily("curve_projection", 20261310, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
 // Curve projection across a valley of a Bezier sheet whose nearest point jumps between two
 // of the check's samples (by 5 to 200 tolerances): the projection answered 2054, which the
 // check counted as a fault because the samples' second differences did not show the jump;
