@@ -3,12 +3,14 @@
 // the cut of the worst interval into thirds along the direction its residual bends most.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/curves/Surface.h"
 #include "rq/object/ErrorLogger.h"
@@ -18,6 +20,13 @@ namespace RQ
 
 namespace
 {
+
+// The share of a tolerance above which the bound of a deviation between two samples has
+// the function evaluated there, the evaluations in one gap at most, and how often a gap
+// is halved at most.
+double const PeakToCheck = 1.0;
+int const MaxGapProbes = 32;
+int const MaxGapHalvings = 8;
 
 // The first n coordinates of a point as a 3-D vector (the rest 0).
 Vector3D Leading(double const* values, int n)
@@ -239,6 +248,158 @@ bool BSplineApproximator::CalcAllDeviations(BSplineFitSolveRange const* range, B
     return true;
   });
   return finished;
+}
+
+namespace
+{
+
+// The largest value on [a, b] that the lines through (before, a) and (b, after) allow
+// (one of them where the other point is missing), as a share of the tolerances, and where
+// it is reached: a concave deviation lies below both lines between a and b, so that this
+// bounds its peak there, be it smooth or a kink. *at is the lines' crossing, or the
+// middle when the bound is reached at an end.
+double GapBound(BSplineApproximator::CheckPoint const* before, BSplineApproximator::CheckPoint const& a,
+                BSplineApproximator::CheckPoint const& b, BSplineApproximator::CheckPoint const* after, int m,
+                double tolerance, double* at)
+{
+  double const ya = a.deviation[m] / tolerance, yb = b.deviation[m] / tolerance;
+  *at = 0.5 * (a.t + b.t);
+  if (!before && !after)
+    return std::max(ya, yb);
+  double sl = 0.0, sr = 0.0;
+  if (before)
+    sl = (ya - before->deviation[m] / tolerance) / (a.t - before->t);
+  if (after)
+    sr = (after->deviation[m] / tolerance - yb) / (after->t - b.t);
+  auto left = [&](double t) { return ya + sl * (t - a.t); };
+  auto right = [&](double t) { return yb + sr * (t - b.t); };
+  if (!after)
+    return std::max(ya, left(b.t));
+  if (!before)
+    return std::max(yb, right(a.t));
+  double bound = std::max(std::min(ya, right(a.t)), std::min(left(b.t), yb));
+  // The crossing of the two lines, when it lies inside.
+  if (sl != sr)
+  {
+    double const t = (yb - ya + sl * a.t - sr * b.t) / (sl - sr);
+    if (t > a.t && t < b.t && std::min(left(t), right(t)) > bound)
+    {
+      bound = std::min(left(t), right(t));
+      *at = t;
+    }
+  }
+  return bound;
+}
+
+} // namespace
+
+Error BSplineApproximator::Check_BetweenSamples(bool* held)
+{
+  *held = true;
+  if (Is_Surface())
+    return Error::No_errors;
+  // Every sample once (a border sample is listed by both of its pieces), in order.
+  std::vector<CheckPoint> points;
+  for (BSplineFitInterval* interval = rootInterval; interval; interval = interval->next[0])
+    for (BSplineFitSample const* sample : interval->samples)
+      points.push_back(CheckPoint{sample->param[0], {sample->deviation, sample->modelDeviation}, interval});
+  std::sort(points.begin(), points.end(), [](CheckPoint const& a, CheckPoint const& b) { return a.t < b.t; });
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](CheckPoint const& a, CheckPoint const& b) { return a.t == b.t; }),
+               points.end());
+  for (std::size_t k = 0; k + 1 < points.size(); ++k)
+  {
+    CheckPoint const* before = k > 0 ? &points[k - 1] : nullptr;
+    CheckPoint const* after = k + 2 < points.size() ? &points[k + 2] : nullptr;
+    int budget = MaxGapProbes;
+    Error const result = Check_Gap(before, points[k], points[k + 1], after, 0, &budget, held);
+    if (result != Error::No_errors)
+      return result;
+  }
+  return Error::No_errors;
+}
+
+Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b,
+                                     CheckPoint const* after, int depth, int* budget, bool* held)
+{
+  double const tolerances[2] = {tolerance, surface ? modelTolerance : Tolerance::Infinity};
+  double at = 0.5 * (a.t + b.t), worst = 0.0;
+  for (int m = 0; m < (surface ? 2 : 1); ++m)
+  {
+    double where = 0.0;
+    double const bound = GapBound(before, a, b, after, m, tolerances[m], &where);
+    // A value that is not a number fails its comparison and so counts as beyond.
+    if (!(bound <= worst))
+    {
+      worst = bound;
+      at = where;
+    }
+  }
+  if (worst <= PeakToCheck || depth >= MaxGapHalvings || *budget <= 0 || !(at > a.t && at < b.t) ||
+      Find_Sample(Vector2D(at, 0.0)))
+    return Error::No_errors;
+  long const bound = options.maxEvaluations > 0 ? options.maxEvaluations : MaxEvaluations;
+  if (evaluations >= bound)
+    return Error::No_errors;
+  --*budget;
+  BSplineFitSample probe;
+  Vector3D point;
+  if (Sample_Compute(&probe, Vector2D(at, 0.0), false) != Error::No_errors ||
+      static_cast<BSplineCurve const*>(bspline->owner)->Evaluate(at, point) != Error::No_errors)
+    return Error::No_errors;
+  int const nc = std::min<int>(bspline->numCoordinates, 3);
+  double residual[3] = {0.0, 0.0, 0.0};
+  for (int c = 0; c < nc; ++c)
+    residual[c] = probe.value[c] - point[c];
+  probe.deviation = Length(residual, nc);
+  if (surface)
+  {
+    Vector3D on;
+    probe.surfacePartialsFailed =
+      surface->Evaluate_Partials(Vector2D(probe.value[0], probe.value[1]), on, probe.surfaceDerivU,
+                                 probe.surfaceDerivV) != Error::No_errors;
+    probe.hasSurfacePartials = true;
+    if (probe.surfacePartialsFailed)
+      return Error::No_errors;
+    Vector3D model;
+    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), probe.surfaceDerivU,
+                                                      probe.surfaceDerivV, model);
+    probe.modelDeviation = model.Magnitude();
+  }
+  CheckPoint const middle{at, {probe.deviation, probe.modelDeviation}, a.interval};
+  if (probe.deviation <= tolerance && probe.modelDeviation <= modelTolerance)
+  {
+    // Within tolerance there: the halves are bounded again with the new point.
+    Error const result = Check_Gap(before, a, middle, &b, depth + 1, budget, held);
+    if (result != Error::No_errors)
+      return result;
+    return Check_Gap(&a, middle, b, after, depth + 1, budget, held);
+  }
+  // Beyond: the piece that holds the point takes it as a sample and is fitted again.
+  BSplineFitInterval* interval = a.interval;
+  Interval limits[2];
+  for (;;)
+  {
+    Interval_Inquire_Limits(interval, limits);
+    if (at > limits[0].Max() && interval->next[0])
+      interval = interval->next[0];
+    else if (at < limits[0].Min() && interval->prev[0])
+      interval = interval->prev[0];
+    else
+      break;
+  }
+  BSplineFitSample* sample = New_Sample();
+  if (!sample)
+    return Error::Insufficient_memory;
+  *sample = probe;
+  if (!sampleHash.Insert(PointHashKey(sample->param, sampleHashData), sample))
+    return Error::Insufficient_memory;
+  interval->samples.Append(sample);
+  interval->withinTolerance = false;
+  Raise(interval->maxDeviation, sample->deviation);
+  Raise(interval->maxModelDeviation, sample->modelDeviation);
+  *held = false;
+  return Error::No_errors;
 }
 
 Error BSplineApproximator::SplitDatabase(BSplineFitInterval* interval)

@@ -25,7 +25,11 @@ Error Run(BSplineApproximator& approximator, int const* degrees, bool parameterS
     result = approximator.DistributeInitialSamples();
   bool done = false;
   while (result == Error::No_errors && !done)
+  {
     result = approximator.FindAndSolveIntRange(&done);
+    if (result == Error::No_errors && done && approximator.Inquire_Options().checkBetweenSamples)
+      result = approximator.Check_BetweenSamples(&done);
+  }
   if (result == Error::No_errors)
   {
     *bspline = approximator.Release_BSpline();

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 // The approximator's frozen control points and refinement of its state: corners that
 // interpolate the function (and its derivatives), the initial samples and discontinuity
 // splits, and the split of a line of fit intervals with the matching knot insertion.
@@ -195,7 +193,6 @@ Error BSplineApproximator::SplitIntervals(BSplineFitInterval* first, double t, s
     Interval whole[2];
     whole[1] = Interval(0.0, 0.0);
     bspline->BSpline_Inquire_Limits(whole);
-    if (getenv("RQDBG")) fprintf(stderr, "split at %.12g in [%.12g %.12g]\n", t, limits[d].Min(), limits[d].Max());
     CharString text("BSplineApproximator::SplitIntervals:  interval too small - not converging!\n");
     text.Append(CharString::Sprintf("  ==> Left bSplineFitInt Width = %9.7f / Right bSplineFitInt Width = %9.7f / "
                                     "Overall Width = %9.7f\n",

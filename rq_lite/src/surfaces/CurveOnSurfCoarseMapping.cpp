@@ -251,13 +251,38 @@ Error CurveOnSurfCoarseMapping::Generate_Mapping()
     return Error::No_errors;
 
   // Bisection: each interval (j - 1, j) must agree with the derivative estimates at its
-  // ends, or be too short to matter.
+  // ends, or be too short to matter. The curve's tangent carried onto the surface misses
+  // the feet's motion where the curve lies off a curved surface (inside a cylinder by a
+  // quarter of its radius, the feet run a third faster): a bisection that runs out of
+  // samples so is made again from the same samples with the feet's derivatives.
+  Array<IsectProjPoint> const samples = samples_;
+  Array<double> const parameters = sampleParameters_;
+  IsectProjPoint const farthest = farthestSample_;
+  Error error = Bisect(false, projected);
+  if (error == Error::Not_converging)
+  {
+    samples_ = samples;
+    sampleParameters_ = parameters;
+    farthestSample_ = farthest;
+    error = Bisect(true, projected);
+  }
+  if (error == Error::Not_converging)
+    ErrorLogger::LogError(CharString("CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n"));
+  return error;
+}
+
+Error CurveOnSurfCoarseMapping::Bisect(bool alongFeet, std::vector<Projected>& projected)
+{
+  double const t0 = curveLimits_.Min(), t1 = curveLimits_.Max();
   Vector2D prev(0.0, 0.0);
   int j = 0;
   while (j < samples_.Size())
   {
     Vector2D cur;
-    KnotIndex_Compute_ProjectedDeriv2D(j, cur);
+    if (alongFeet)
+      KnotIndex_Compute_FootDeriv2D(j, cur);
+    else
+      KnotIndex_Compute_ProjectedDeriv2D(j, cur);
     if (j == 0 || Accept_Interval(j, prev, cur))
     {
       prev = cur;
@@ -274,10 +299,7 @@ Error CurveOnSurfCoarseMapping::Generate_Mapping()
     Update_FarthestSample(sample);
     Alias_Parameters(j, t > (t0 + t1) / 2.0);
     if (samples_.Size() > MaxSamples)
-    {
-      ErrorLogger::LogError(CharString("CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n"));
       return Error::Not_converging;
-    }
   }
   return Error::No_errors;
 }
@@ -336,6 +358,48 @@ void CurveOnSurfCoarseMapping::KnotIndex_Compute_ProjectedDeriv2D(int i, Vector2
   }
   deriv = d2;
   deriv /= length;
+}
+
+void CurveOnSurfCoarseMapping::KnotIndex_Compute_FootDeriv2D(int i, Vector2D& deriv) const
+{
+  // The curve point C = S + h N, so that C' = (Su + h Nu) u' + (Sv + h Nv) v' + h' N: the
+  // tangent expressed in the offset partials, with the unit normal's partials from the
+  // second partials (N = n / |n|, n = Su x Sv).
+  Vector2D const uv = ParametersOf(samples_[i].end1);
+  Vector3D S, Su, Sv, Suu, Suv, Svv, C, first;
+  surface_->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv);
+  curve_->Evaluate_Derivative(sampleParameters_[i], C, first);
+  Vector3D const n = Su.CrossProduct(Sv);
+  double const length = n.Magnitude();
+  if (!(length > Tolerance::DivideByZero_))
+  {
+    KnotIndex_Compute_ProjectedDeriv2D(i, deriv);
+    return;
+  }
+  Vector3D const N = Vector3D::Combine(n, 1.0 / length, n, 0.0);
+  Vector3D offset = C;
+  offset -= S;
+  double const h = offset.DotProduct(N);
+  auto unitPartial = [&](Vector3D const& a, Vector3D const& b, Vector3D const& c, Vector3D const& d) {
+    Vector3D np = a.CrossProduct(b);
+    np += c.CrossProduct(d);
+    return Vector3D::Combine(np, 1.0 / length, N, -N.DotProduct(np) / length);
+  };
+  Vector3D const Nu = unitPartial(Suu, Sv, Su, Suv);
+  Vector3D const Nv = unitPartial(Suv, Sv, Su, Svv);
+  Vector2D d2;
+  DifferentialGeometry::CurveOnSurf3DDerivTo2DDeriv(first, Vector3D::Combine(Su, 1.0, Nu, h),
+                                                    Vector3D::Combine(Sv, 1.0, Nv, h), N, d2);
+  Vector3D d3;
+  DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(d2, Su, Sv, d3);
+  double const moved = d3.Magnitude();
+  if (moved <= Tolerance::DivideByZero_ / 100.0)
+  {
+    deriv = Vector2D(0.0, 0.0);
+    return;
+  }
+  deriv = d2;
+  deriv /= moved;
 }
 
 void CurveOnSurfCoarseMapping::Alias_Parameters(int i, bool forward)

@@ -52,8 +52,8 @@ void DeleteAll(Surface const* surface, EntityList<PSpaceCurve>* curves)
 }
 
 // The fit of the normal projection: knots inserted one at a time, at most 1000 intervals,
-// split at the curve's discontinuities.
-BSplineApproximator::Options NormalProjectionFitOptions()
+// split at the curve's discontinuities, and checked between its samples when asked.
+BSplineApproximator::Options NormalProjectionFitOptions(bool checkBetweenSamples)
 {
   BSplineApproximator::Options options;
   options.knotMultiplicity[0] = options.knotMultiplicity[1] = 1;
@@ -63,6 +63,7 @@ BSplineApproximator::Options NormalProjectionFitOptions()
   options.discontinuityDerivatives = false;
   options.matchDerivatives = false;
   options.solveGlobally = false;
+  options.checkBetweenSamples = checkBetweenSamples;
   return options;
 }
 
@@ -71,12 +72,12 @@ BSplineApproximator::Options NormalProjectionFitOptions()
 Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                                EntityList<PSpaceCurve>* result)
 {
-  return NormalProject_Curve(surface, curve, tolerance, result, nullptr);
+  return NormalProject_Curve(surface, curve, tolerance, result, nullptr, true);
 }
 
 Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                                EntityList<PSpaceCurve>* result,
-                                               CurveOnSurfCoarseMapping const* generated)
+                                               CurveOnSurfCoarseMapping const* generated, bool checkBetweenSamples)
 {
   result->Clear();
   std::optional<CurveOnSurfCoarseMapping> own;
@@ -105,7 +106,7 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
   double deviation = 0.0;
   double modelDeviation = 0.0;
   error = BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
-      &function, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance, NormalProjectionFitOptions(),
+      &function, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance, NormalProjectionFitOptions(checkBetweenSamples),
       &fitted, &deviation, &modelDeviation);
   BSplineCurve* const fittedCurve = fitted ? BSplineCurve::Downcast(fitted->owner) : nullptr;
   // The fitted curve is held here until a parameter-space curve binds it; it is deleted

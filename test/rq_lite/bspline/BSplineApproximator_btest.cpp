@@ -108,6 +108,61 @@ TEST(BSplineApproximator, FitsMeetTheirToleranceDensely)
   }
 }
 
+// The check between a curve's samples: over a range of tolerances, a fit that holds its
+// tolerance on a grid ten times finer than its samples without the check is the same
+// B-spline with it, and every fit with it holds its tolerance on that grid, also where the
+// fit without it does not.
+TEST(BSplineApproximator, TheCheckBetweenSamplesChangesOnlyFitsBeyondTheirTolerance)
+{
+  struct Case
+  {
+    char const* name;
+    std::function<LambdaFunction()> make;
+  };
+  Case const cases[] = {{"helix", [] { return RQTest::Helix(2.0); }}, {"kinked helix", KinkedHelix}};
+  int beyond = 0;
+  for (Case const& c : cases)
+    for (int k = 0; k < 24; ++k)
+    {
+      double const tolerance = std::pow(10.0, -2.0 - k / 6.0);
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(tolerance));
+      LambdaFunction const f = c.make();
+      int const degrees[2] = {3, 0};
+      RQ::BSpline* fits[2] = {nullptr, nullptr};
+      double deviation = -1.0;
+      for (int checked = 0; checked < 2; ++checked)
+      {
+        BSplineApproximator::Options options;
+        options.checkBetweenSamples = checked == 1;
+        ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction(&f, degrees, false, f.Limits(), tolerance,
+                                                                      options, &fits[checked], &deviation),
+                  Error::No_errors);
+        ASSERT_NE(fits[checked], nullptr);
+      }
+      Owned<RQ::Geometry> plain(fits[0]->owner), checked(fits[1]->owner);
+      EXPECT_LE(RQTest::DenseDeviation(f, fits[1], 90), tolerance);
+      if (RQTest::DenseDeviation(f, fits[0], 90) > tolerance)
+      {
+        ++beyond;
+        continue;
+      }
+      ASSERT_EQ(fits[0]->numKnots[0], fits[1]->numKnots[0]);
+      for (int i = 0; i < fits[0]->numKnots[0]; ++i)
+        EXPECT_EQ(fits[0]->Inquire_Knot(i, 0), fits[1]->Inquire_Knot(i, 0));
+      ASSERT_EQ(fits[0]->numControlPoints[0], fits[1]->numControlPoints[0]);
+      for (int i = 0; i < fits[0]->numControlPoints[0]; ++i)
+      {
+        double a[4] = {0, 0, 0, 0}, b[4] = {0, 0, 0, 0};
+        fits[0]->Inquire_ControlPoint(i, 0, a);
+        fits[1]->Inquire_ControlPoint(i, 0, b);
+        for (int d = 0; d < 4; ++d)
+          EXPECT_EQ(a[d], b[d]) << "control point " << i;
+      }
+    }
+  // Some fits without the check lie beyond their tolerance between the samples.
+  EXPECT_GT(beyond, 0);
+}
+
 } // namespace
 
 namespace

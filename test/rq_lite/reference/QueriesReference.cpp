@@ -8,6 +8,7 @@
 #include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Curve.hxx>
 #include <Geom_Line.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -721,6 +722,9 @@ struct SurfaceCase
   int kind = 0;        // index into SurfaceKinds
   double radius = 0.0, radius2 = 0.0;
   Handle(Geom_BSplineSurface) occt;  // for the spline kinds
+  // The lines of constant u or v along the inner breaks of a Bezier sheet (its pieces join
+  // there with a kink), where the curve projection's reference seeks feet too.
+  std::vector<Handle(Geom_Curve)> creases;
   SplineSurfaceData spline;
   int grid = 64;
 };
@@ -2034,7 +2038,7 @@ Outcome SurfaceLoopCase(Rng& rng, Input& in)
 // Curve projection: a B-spline curve close to a surface projected along the surface's
 // normals; the answer's point at each parameter compared with the foot of the curve's
 // point there (closed forms for the plane, cylinder, sphere and torus, OpenCASCADE's
-// projection for the spline kinds).
+// projection for the spline kinds, with the nearest points on a Bezier sheet's creases).
 
 // The foot of q on the surface of the case (its nearest point), false where the
 // reference has none.
@@ -2084,18 +2088,82 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot)
   }
   if (c.occt.IsNull())
     return false;
+  // OpenCASCADE's projection gives the points where the distance is stationary: on a
+  // crease of a Bezier sheet (a ridge), where the nearest point often lies, there is none,
+  // so the nearest points on the creases' lines are candidates too.
   try
   {
-    GeomAPI_ProjectPointOnSurf projector(gp_Pnt(q.X(), q.Y(), q.Z()), c.occt);
-    if (projector.NbPoints() == 0)
-      return false;
-    *foot = FromGp(projector.NearestPoint());
-    return true;
+    gp_Pnt const p(q.X(), q.Y(), q.Z());
+    double best = RQ::Tolerance::Infinity;
+    GeomAPI_ProjectPointOnSurf projector(p, c.occt);
+    if (projector.NbPoints() > 0)
+    {
+      *foot = FromGp(projector.NearestPoint());
+      best = projector.LowerDistance();
+    }
+    for (Handle(Geom_Curve) const& crease : c.creases)
+    {
+      GeomAPI_ProjectPointOnCurve onCrease(p, crease);
+      if (onCrease.NbPoints() > 0 && onCrease.LowerDistance() < best)
+      {
+        *foot = FromGp(onCrease.NearestPoint());
+        best = onCrease.LowerDistance();
+      }
+    }
+    return best < RQ::Tolerance::Infinity;
   }
   catch (Standard_Failure const&)
   {
     return false;
   }
+}
+
+// Whether the reference feet jump by more than two tolerances somewhere in the curve's
+// range, sought in every gap of the samples (t, with their feet) by halving: a half whose
+// middle foot lies more than half a tolerance from the mean of its ends' feet is halved
+// again (a smooth motion's deviation falls by four at each halving, a jump's stays at
+// half its size wherever in the half it lies), every gap at least to its quarters; a
+// jump is found where the ends' feet stay more than two tolerances apart across 1e-12 of
+// the range. A foot the reference does not give, or a search that runs past its bound,
+// answers false.
+bool FeetJumpBetweenSamples(SurfaceCase const& c, RQ::Curve const* curve, Interval const& range,
+                            std::vector<double> const& t, std::vector<Vector3D> const& feet, double tol)
+{
+  struct Half
+  {
+    double lo, hi;
+    Vector3D flo, fhi;
+    int depth;
+  };
+  std::vector<Half> open;
+  for (std::size_t k = 0; k + 1 < t.size(); ++k)
+    open.push_back({t[k], t[k + 1], feet[k], feet[k + 1], 0});
+  double const narrowest = 1e-12 * range.Width();
+  int evaluations = 0;
+  while (!open.empty())
+  {
+    Half const h = open.back();
+    open.pop_back();
+    if (h.hi - h.lo < narrowest)
+    {
+      if (h.flo.Distance(h.fhi) > 2.0 * tol)
+        return true;
+      continue;
+    }
+    if (++evaluations > 20000)
+      return false;
+    double const middle = 0.5 * (h.lo + h.hi);
+    Vector3D q, f;
+    if (curve->Evaluate(middle, q) != Error::No_errors || !ReferenceFoot(c, q, &f))
+      return false;
+    double const bulge = Sub(f, Scaled(Add(h.flo, h.fhi), 0.5)).Magnitude();
+    if (h.depth < 2 || bulge > 0.5 * tol)
+    {
+      open.push_back({h.lo, middle, h.flo, f, h.depth + 1});
+      open.push_back({middle, h.hi, f, h.fhi, h.depth + 1});
+    }
+  }
+  return false;
 }
 
 Outcome CurveProjectionCase(Rng& rng, Input& in)
@@ -2110,6 +2178,13 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
   {
     out.Fail("the surface could not be made", 1.0);
     return out;
+  }
+  if (kind == 8)
+  {
+    for (std::size_t k = 1; k + 1 < c.spline.knotsU.size(); ++k)
+      c.creases.push_back(c.occt->UIso(c.spline.knotsU[k]));
+    for (std::size_t k = 1; k + 1 < c.spline.knotsV.size(); ++k)
+      c.creases.push_back(c.occt->VIso(c.spline.knotsV[k]));
   }
   // The curve: control points over a path of the parameter box (within its middle 80 %,
   // the plane's within [-size, size]), each off the surface along its normal by up to a
@@ -2164,7 +2239,9 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
   // either exceeds two tolerances and three times the curve points' (a smooth motion of
   // the foot has a small one): bisected towards the faster half, the feet still lie more than
   // two tolerances apart across an interval of 1e-12 of the range, so that no one curve
-  // passes within the tolerance of the feet on both sides.
+  // passes within the tolerance of the feet on both sides. That quick search misses jumps
+  // smaller than the curve's bend between samples, so a failed answer is sought for a
+  // jump once more, in every gap (FeetJumpBetweenSamples).
   int const samples = 40;
   std::vector<Vector3D> feet(samples + 1), points(samples + 1);
   auto sampleAt = [&](int i) { return range.Interpolate(static_cast<double>(i) / samples); };
@@ -2224,16 +2301,27 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
         list[i]->Delete();
     }
   } deleter{projected};
-  if (error != Error::No_errors)
+  // A failed answer is judged only where the feet do not jump between the samples either
+  // (where they do, no one curve holds the tolerance: as above, the case is skipped).
+  auto jumps = [&] {
+    std::vector<double> at(samples + 1);
+    for (int i = 0; i <= samples; ++i)
+      at[static_cast<std::size_t>(i)] = sampleAt(i);
+    return FeetJumpBetweenSamples(c, curve, range, at, feet, tol);
+  };
+  if (error != Error::No_errors || projected.Size() != 1)
   {
-    out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())) + " with " +
-                 std::to_string(projected.Size()) + " curves",
-             1.0);
-    return out;
-  }
-  if (projected.Size() != 1)
-  {
-    out.Fail(std::to_string(projected.Size()) + " curves for one", 1.0);
+    if (jumps())
+    {
+      out.skipped = true;
+      return out;
+    }
+    if (error != Error::No_errors)
+      out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())) + " with " +
+                   std::to_string(projected.Size()) + " curves",
+               1.0);
+    else
+      out.Fail(std::to_string(projected.Size()) + " curves for one", 1.0);
     return out;
   }
   RQ::PSpaceCurve const* answer = projected[0];
@@ -2261,7 +2349,9 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
     if (off > worst)
       worst = off, at = t;
   }
-  if (worst > tol + 1e-9 * size)
+  if (worst > tol + 1e-9 * size && jumps())
+    out.skipped = true;
+  else if (worst > tol + 1e-9 * size)
     out.Fail("the projection lies " + Num(worst) + " from the foot at " + Num(at) + " (tolerance " + Num(tol) + ")",
              worst / size);
   return out;

@@ -16,7 +16,8 @@
 //                     end inside the surface
 //   curve_projection  the normal projection of a B-spline curve close to a plane, cylinder,
 //                     sphere, torus, B-spline or Bezier surface, compared at 41 parameters
-//                     with the nearest point of the curve's point there
+//                     with the nearest point of the curve's point there (a curve whose
+//                     nearest point jumps, over a valley of a sheet, is skipped)
 // A failure is an answer farther than the reference beyond the tolerance, a lost or extra
 // crossing or branch, a point off its entity, or an error code where an answer exists.
 // Every failure is printed with the family, the seed and the case index (a replay runs that

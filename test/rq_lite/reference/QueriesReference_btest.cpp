@@ -82,16 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
     // Small spheres whose loop on a sphere lay between the samples of its box (52, 65,
     // 272) are mended.
     FamilyRun{"surface_loops", 300, {}},
-    // Curves projected across a crease of a Bezier sheet (its pieces join with a kink)
-    // where the projection does not jump: the fit does not converge at the crease and
-    // answers 2054 with no curve (154, 180). Curves a few percent beyond the tolerance
-    // with status 0 (32, 89; at seed 20261231 also 1, 6, 13, 426, 769, 1264, 1616, 1717,
-    // 1844, 2420): the fit checks its deviation at its samples only; aiming it at four
-    // fifths of the tolerance holds them, but changes the p-curves of every export and
-    // of the imported models' repairs (tangent Booleans then fail in the trim), so it is
-    // left open. (Across a valley, where the projection jumps and is no one curve, the
-    // case is skipped.)
-    FamilyRun{"curve_projection", 300, {32, 89, 154, 180}}),
+    // Curves a few percent beyond the tolerance with status 0 (32, 89) are held since the
+    // fit is checked between its samples too. Curves across a crease of a Bezier sheet
+    // answered 2054 (154, 180) where the nearest point jumps between two samples over a
+    // valley (by 5 and 9.5 tolerances): no one curve holds the tolerance there, and such a
+    // failed answer is now sought for a jump and skipped.
+    FamilyRun{"curve_projection", 300, {}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -305,6 +301,72 @@ TEST(QueriesReferenceKeptTest, AStretchedOrShearedMemberIsSearchedOnItsPlacedFor
 TEST(QueriesReferenceKeptTest, APatchWhoseHullReachesNearerThanItsStationaryPointSearchesItsQuarters)
 {
   FamilyResult const result = RunFamily("instance_closest", 20261231, 14142, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 0u);
+}
+
+// Curve projection, the fit measured at its samples only: curves on every kind of surface
+// (a B-spline sheet, a sphere, a cylinder, a torus, a Bezier sheet) lay up to 3 % beyond
+// the tolerance between the samples, with status 0; the fit is now checked between them
+// (evaluated where a bound of the deviation exceeds the tolerance), and a piece beyond it
+// is fitted again.
+TEST(QueriesReferenceKeptTest, AProjectedCurveHoldsItsToleranceBetweenTheFitsSamples)
+{
+  struct Case
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Case const c : {Case{175, 32}, Case{175, 89}, Case{20261310, 2278}, Case{20261310, 447}, Case{20261310, 252},
+                       Case{20261310, 1530}, Case{20261310, 369}})
+  {
+    FamilyResult const result = RunFamily("curve_projection", c.seed, c.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
+    EXPECT_EQ(result.skipped, 0u) << "seed " << c.seed << " case " << c.index;
+  }
+}
+
+// Curve projection onto cylinders and tori, the curve well off the surface (inside a
+// cylinder by a quarter of its radius, 978): the coarse mapping carried the curve's tangent
+// onto the surface, which misses the feet's motion there (by a third), bisected to its
+// last sample and answered 2054 with no curve; such a bisection is now made again with
+// the feet's derivatives.
+TEST(QueriesReferenceKeptTest, ACurveInsideACylinderOrTorusIsMappedAlongItsFeet)
+{
+  for (std::size_t index : {978u, 3216u, 323u, 1470u})
+  {
+    FamilyResult const result = RunFamily("curve_projection", 20261310, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 0u) << "case " << index;
+  }
+}
+
+// Curve projection across a valley of a Bezier sheet whose nearest point jumps between two
+// of the check's samples (by 5 to 200 tolerances): the projection answered 2054, which the
+// check counted as a fault because the samples' second differences did not show the jump;
+// a failed answer is now sought for a jump between the samples and skipped as no one curve.
+TEST(QueriesReferenceKeptTest, AProjectionWhoseNearestPointJumpsBetweenTheSamplesIsNoOneCurve)
+{
+  struct Case
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Case const c : {Case{175, 154}, Case{175, 180}, Case{20261310, 50}})
+  {
+    FamilyResult const result = RunFamily("curve_projection", c.seed, c.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
+    EXPECT_EQ(result.skipped, 1u) << "seed " << c.seed << " case " << c.index;
+  }
+}
+
+// Curve projection onto a Bezier sheet whose nearest point lies on a ridge between two
+// pieces: OpenCASCADE's projection gives only points where the distance is stationary and
+// put the reference foot 4 tolerances away from the ridge; the nearest points on the
+// creases' lines are now candidates of the reference too.
+TEST(QueriesReferenceKeptTest, TheReferenceFootOfACurveProjectionMayLieOnACrease)
+{
+  FamilyResult const result = RunFamily("curve_projection", 20261310, 13372, 1);
   EXPECT_EQ(result.failures, 0u);
   EXPECT_EQ(result.skipped, 0u);
 }

@@ -2,7 +2,8 @@
 // neither periodic nor closed, the seam aliasing of a circle around a cylinder, the pole
 // samples of curves that leave or reach a sphere's pole, the bisection's limits (equal
 // neighbouring points, the sample cap), the nearest-sample lookup, the isoparameter guess
-// and the small queries (length, 2-D tolerance, derivative estimates, the printed list).
+// and the small queries (length, 2-D tolerance, derivative estimates of the curve's
+// tangent and of the feet, the printed list).
 #include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 
 #include <gtest/gtest.h>
@@ -426,6 +427,47 @@ TEST_F(CoarseMapping, DerivativeEstimatesLengthAndTolerancesFollowTheSurfaceSpee
   std::vector<std::string> const warnings = handler.Texts("warning");
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0], "CurveOnSurfCoarseMapping::Compute_Tol2D:  Cannot accurately compute 2-D tolerance!\n");
+}
+
+TEST_F(CoarseMapping, TheFeetsDerivativeFollowsTheFeetOfACurveInsideACylinder)
+{
+  // An arc that turns a quarter about the axis at about three quarters of the radius while
+  // it rises: its feet turn faster than its tangent carried onto the surface says, so that
+  // only the feet's estimate points where the feet (the closed form, u in degrees, v = z)
+  // go.
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(2.0);
+  Owned<RQ::BSplineCurve> arc(RQTest::NewCurve(3, {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0},
+                                               {1.5, 0.0, 0.0, 1.5, 0.8, 0.3, 0.8, 1.5, 0.7, 0.0, 1.5, 1.0}, 3,
+                                               false, false));
+  Mapped m(arc.get(), cylinder.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  auto foot = [&](double t, Vector2D* uv, Vector3D* S) {
+    Vector3D C;
+    arc->Evaluate(t, C);
+    double const angle = std::atan2(C.Y(), C.X());
+    *uv = Vector2D(angle / toRadians, C.Z());
+    *S = Vector3D(2.0 * std::cos(angle), 2.0 * std::sin(angle), C.Z());
+  };
+  RQ::Array<double> const& t = m.mapping.Inquire_SampleParameters();
+  for (int i = 0; i < t.Size(); i++)
+  {
+    double const h = 1e-6;
+    double const a = std::max(0.0, t[i] - h), b = std::min(1.0, t[i] + h);
+    Vector2D uva, uvb;
+    Vector3D Sa, Sb;
+    foot(a, &uva, &Sa);
+    foot(b, &uvb, &Sb);
+    double const moved = Sa.Distance(Sb);
+    Vector2D const chord((uvb.U() - uva.U()) / moved, (uvb.V() - uva.V()) / moved);
+    Vector2D feet, projected;
+    m.mapping.KnotIndex_Compute_FootDeriv2D(i, feet);
+    m.mapping.KnotIndex_Compute_ProjectedDeriv2D(i, projected);
+    double const size = chord.Magnitude();
+    EXPECT_NEAR(feet.U(), chord.U(), 1e-4 * size) << "sample " << i;
+    EXPECT_NEAR(feet.V(), chord.V(), 1e-4 * size) << "sample " << i;
+    Vector2D const off(projected.U() - chord.U(), projected.V() - chord.V());
+    EXPECT_GT(off.Magnitude(), 0.01 * size) << "sample " << i;
+  }
 }
 
 TEST_F(CoarseMapping, PrintListsEverySampleInOneDebugMessage)

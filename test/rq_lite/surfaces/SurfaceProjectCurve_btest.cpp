@@ -698,7 +698,7 @@ TEST_F(SurfaceProjectCurve, AGeneratedMappingGivesTheSameProjection)
                                                        &mapping);
     EXPECT_EQ(iso, nullptr);
     RQ::EntityList<PSpaceCurve> shared;
-    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), tol, &shared, &mapping),
+    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), arc.get(), tol, &shared, &mapping, true),
               Error::No_errors);
     ASSERT_EQ(shared.Size(), 1);
 

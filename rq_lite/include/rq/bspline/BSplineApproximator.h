@@ -127,6 +127,10 @@ public:
     bool discontinuityDerivatives = false; // those split corners interpolate derivatives too
     bool matchDerivatives = false;       // every sample also fits derivatives (10 degrees)
     bool solveGlobally = false;          // every pass solves all control points
+    // A curve's fit within tolerance at its samples is also measured between them
+    // (Check_BetweenSamples); a piece beyond tolerance there takes the point as a sample
+    // and the passes go on.
+    bool checkBetweenSamples = false;
     // Evaluations of the function at which the approximation gives up (Too_complex): a
     // function that cannot be fitted (a projection that finds no point, a curve with
     // runaway knots) otherwise keeps sampling without end. 0: MaxEvaluations for a curve,
@@ -191,6 +195,31 @@ public:
   bool Sample_ComputeResidual(BSplineFitSample* sample) const;
   bool CalcIntervalMaxDev(BSplineFitInterval* interval);
   bool CalcAllDeviations(BSplineFitSolveRange const* range, BSplineFitInterval** worst);
+  // For a curve fitted within tolerance at every sample: between every two neighbouring
+  // samples, the lines through each of them and its outer neighbour bound a concave
+  // deviation (a smooth peak or a kink alike); where that bound comes near a tolerance,
+  // the function is evaluated where it is reached and compared with the B-spline there
+  // (the same measures as a sample's residual), and the halves are bounded again with the
+  // new point (at most 8 halvings and 32 evaluations in one gap). *held is false when some point
+  // lies beyond a tolerance: its piece takes it as a sample and counts as outside, so that
+  // the passes fit (and cut) that piece again. No point is kept when every one holds, and
+  // a point whose evaluation fails is passed over and the check stops at the evaluation
+  // bound: a fit that held keeps its B-spline, its deviations and its errors as they were.
+  // Nothing for a surface.
+  Error Check_BetweenSamples(bool* held);
+  // A point of that check: a parameter, its deviations (in parameter and model space) and
+  // the interval it was listed by.
+  struct CheckPoint
+  {
+    double t;
+    double deviation[2];
+    BSplineFitInterval* interval;
+  };
+  // The check of the gap between a and b (before and after their outer neighbours, null at
+  // an end), halved depth times from a gap between samples, with *budget evaluations left
+  // for that gap (each one made is taken from it).
+  Error Check_Gap(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b, CheckPoint const* after,
+                  int depth, int* budget, bool* held);
   Error SplitDatabase(BSplineFitInterval* interval);
   unsigned char DetermineSplitDir(BSplineFitInterval* interval);
   double ResidualMax2ndDerivMag(BSplineFitInterval const* interval, unsigned char direction) const;

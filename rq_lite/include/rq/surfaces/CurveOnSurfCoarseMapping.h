@@ -64,7 +64,9 @@ public:
   // Builds the samples: the four at thirds, the periodic aliasing, the pole samples and,
   // on a periodic surface, the bisection. The first error of a curve evaluation or a
   // surface projection is returned at once (the failed sample is not added); 2054 when
-  // the bisection needs a 258th sample. A failure of the pole alignment is not reported.
+  // the bisection needs a 258th sample with the curve's tangents and again, started anew,
+  // with the feet's (KnotIndex_Compute_FootDeriv2D). A failure of the pole alignment is
+  // not reported.
   Error Generate_Mapping();
 
   // The (u, v) and surface point of the sample nearest t: with i the sample interval
@@ -79,6 +81,11 @@ public:
   // surface partials (frame Su, Sv, N) at the sample's (u, v), divided by the length of its
   // image Su du + Sv dv; (0, 0) when that length is at most Tolerance::DivideByZero_ / 100.
   void KnotIndex_Compute_ProjectedDeriv2D(int i, Vector2D& deriv) const;
+  // The same for the feet: the curve's tangent expressed in the partials of the surface
+  // offset through the curve point (Su + h Nu, Sv + h Nv, h the point's height along the
+  // unit normal N), divided by the length of its image Su du + Sv dv; the estimate above
+  // where the normal is degenerate.
+  void KnotIndex_Compute_FootDeriv2D(int i, Vector2D& deriv) const;
   // Moves the (u, v) of samples by whole periods to the copy nearest their neighbour:
   // backward (forward false) samples i, i - 1, ..., 0 each towards the one after it;
   // forward samples i, i + 1, ..., count - 1 each towards the one before it. Nothing for
@@ -148,6 +155,9 @@ private:
   // surface data) takes that projection, which is what the search gives again; the
   // projections of a B-spline surface that logged no message are added to it.
   Error Project_Sample(double t, IsectProjPoint& sample, std::vector<Projected>& projected) const;
+  // The bisection of Generate_Mapping from the samples as they are, with the feet's
+  // derivative estimates or the curve's; 2054 (not logged) past MaxSamples.
+  Error Bisect(bool alongFeet, std::vector<Projected>& projected);
   // Copies the sample into farthestSample_ when its distance is strictly larger.
   void Update_FarthestSample(IsectProjPoint const& sample);
   // Whether the interval (j - 1, j) needs no further bisection, given the derivative

@@ -53,7 +53,8 @@ public:
   // is returned at once); the fitting function over the mapping (a tree error is
   // remembered); the fit of degree max(3, the B-spline curve's degree) (3 for any other
   // curve) over the curve's limits, to the mapping's 2-D tolerance for `tolerance` and to
-  // `tolerance` in model space, split at the curve's discontinuities; then
+  // `tolerance` in model space, split at the curve's discontinuities and checked between
+  // its samples (BSplineApproximator::Check_BetweenSamples); then
   // Convert_NormalProjectionCurves of the one record {surface, fitted curve, curve} with
   // `tolerance`. On success `result` holds exactly one PSpaceCurve. The first error met is
   // returned; a failed conversion deletes the curves it made and then the fitted curve,
@@ -64,8 +65,12 @@ public:
   // The same projection from a coarse mapping of `curve` on `surface` that the caller has
   // already generated without error (null: one is built and generated, as above), so that
   // a caller that first tried Inquire_IsoparameterCurve with the mapping builds it once.
+  // Without checkBetweenSamples the fit is measured at its samples only (the curve may
+  // lie a few percent beyond the tolerance between them): the edge repair's projection,
+  // whose p-curves the repaired models and their exports keep.
   static Error NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
-                                   EntityList<PSpaceCurve>* result, CurveOnSurfCoarseMapping const* mapping);
+                                   EntityList<PSpaceCurve>* result, CurveOnSurfCoarseMapping const* mapping,
+                                   bool checkBetweenSamples);
 
   // The projection of `curve` onto `surface` along `direction`: the curve is swept along
   // the direction (an Extrusion, relimited in v to span the surface's extent box) and the
