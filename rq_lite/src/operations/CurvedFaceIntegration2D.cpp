@@ -640,6 +640,7 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   // Shapes the face's triangles for the (u,v) measure to the relative tolerance given;
   // Integrate's own codes are kept in `last`.
   Error last = Error::No_errors;
+  int const coedgePieces = 8;
   auto shape = [&](double shapeTolerance) -> Error {
     for (EntityList<CurvedCoedge> const& coedges : rings)
     {
@@ -676,10 +677,20 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
         boundary.endParameter = range[1];
         boundary.start = reverse != 0 ? e : s;
         boundary.end = reverse != 0 ? s : e;
-        double integral = 0.0;
-        Error const code = integrator.Integrate(boundary, range, shapeTolerance, true, &integral);
-        if (code != Error::No_errors)
-          last = code;
+        // The coedge is integrated as eight pieces of equal parameter ranges: the
+        // quadrature takes a triangle whose estimate agrees with its four parts', and
+        // over a whole coedge that bends both ways (a plane's section of a cylinder across
+        // half its turn) the two can agree by chance, some 1e-3 of the face off.
+        for (int piece = 0; piece < coedgePieces; piece++)
+        {
+          double const step = (range[1] - range[0]) / coedgePieces;
+          double const part[2] = {piece == 0 ? range[0] : range[0] + piece * step,
+                                  piece + 1 == coedgePieces ? range[1] : range[0] + (piece + 1) * step};
+          double integral = 0.0;
+          Error const code = integrator.Integrate(boundary, part, shapeTolerance, true, &integral);
+          if (code != Error::No_errors)
+            last = code;
+        }
         s = e;
       }
     }

@@ -204,7 +204,9 @@ TEST(BooleanReferenceContact, TangentAndCoaxialOperandsAreToldApart)
 
 // Cases of large campaigns that found a wrong success, replayed alone: a box and a sphere
 // at model size 1, and a box's corner on a filleted block's face, whose results failed
-// their check.
+// their check; a box and a cylinder whose result's cylinder face, bounded by a box face's
+// section across half the cylinder, measured 3.2e-4 too large when its triangles were
+// shaped to 1.7e-4 (a coedge's triangle agreed with its parts by chance).
 TEST(BooleanReference, ReplayedCasesFindNoFailure)
 {
   struct Replay
@@ -212,7 +214,7 @@ TEST(BooleanReference, ReplayedCasesFindNoFailure)
     std::uint64_t seed;
     std::size_t index;
   };
-  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}})
+  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}, Replay{1771300, 3300}})
   {
     SCOPED_TRACE(r.index);
     std::ostringstream log;

@@ -308,6 +308,12 @@ TEST(MeasuresReference, KeptMassProperties)
     // A sheet in volume mode about a point 16 sizes away: its area was refined to the
     // volume's bound (the area's times the reach / 3) and missed its tolerance.
     {"area in volume mode about a distant point", 5, 94},
+    // Sheets in volume mode measured for their area, 2.2 to 18 times the allowance off: a
+    // quadrature triangle over a whole coedge agreed with its four parts by chance (each
+    // coedge is now integrated in eight pieces).
+    {"area in volume mode, a coedge's triangle agreeing by chance", 20261231, 41062},
+    {"area in volume mode, a coedge's triangle agreeing by chance", 20261231, 41191},
+    {"area in volume mode, a coedge's triangle agreeing by chance", 20261231, 41247},
   };
   for (Case const& c : cases)
   {
@@ -322,12 +328,11 @@ TEST(MeasuresReference, KeptMassProperties)
 }
 
 // The open faults of the mass properties: cases of the bench's run at seed 20261231 that
-// still answer success beyond the allowance, each a sheet in volume mode measured for its
-// area (2.2 to 18 times the allowance). A case mended fails here and moves to the kept
-// cases above.
+// still answer success beyond the allowance: a sheet in volume mode measured for its area.
+// A case mended fails here and moves to the kept cases above.
 TEST(MeasuresReference, MassPropertiesOpenFaults)
 {
-  std::size_t const open[] = {41062, 41191, 41247, 71391};
+  std::size_t const open[] = {71391};
   for (std::size_t index : open)
   {
     varn_test::CampaignOptions options = Options(20261231, 1);

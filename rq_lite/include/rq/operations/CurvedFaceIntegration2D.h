@@ -43,8 +43,10 @@
 //
 // ProcessFace: the result is accumulated, never cleared. Each coedge of each loop (from
 // the face's first loop once around the ring; singular loops and loops without coedges
-// skipped) is one boundary piece, its ends the loop's vertices in (u,v)
-// (CurvedCoedge::Compute_StartSurfaceParameter), so neighbouring pieces meet exactly.
+// skipped) gives eight boundary pieces of equal parameter ranges (a quadrature triangle over
+// a whole coedge that bends both ways can agree with its parts by chance), the coedge's
+// ends the loop's vertices in (u,v) (CurvedCoedge::Compute_StartSurfaceParameter), so
+// neighbouring pieces meet exactly.
 // Errors: 3077 (Missing_geometry, "Topology is missing support Geometry") for a face
 // without surface or a coedge without surface curve; the errors of the face's (u,v) box,
 // of the coedges' ends and of their curve limits are returned as they come. Integration's
