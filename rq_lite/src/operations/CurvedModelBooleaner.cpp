@@ -456,15 +456,24 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   if (!interact)
     return Check_NoInteraction(model, tool, used);
   Error const checked = Results_Check(*results);
+  double const margin = Sides_Margin(model, tool, used);
   bool const misplaced = checked == Error::No_errors &&
-                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(
-                           *results, model, tool, op, Sides_Margin(model, tool, used)) != nullptr;
-  CurvedModel const* const same = checked == Error::No_errors && !misplaced
+                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(*results, model, tool, op, margin) !=
+                           nullptr;
+  bool const wrongVolume =
+    checked == Error::No_errors && !misplaced &&
+    CurvedModelBooleanerSides::Results_Find_MisplacedVolume(*results, model, tool, op, margin);
+  CurvedModel const* const same = checked == Error::No_errors && !misplaced && !wrongVolume
                                     ? Result_SameAsOperand(*results, model, tool, op, used)
                                     : nullptr;
-  if (checked != Error::No_errors || same || misplaced)
+  if (checked != Error::No_errors || same || misplaced || wrongVolume)
   {
-    if (misplaced)
+    if (wrongVolume)
+      RQ::ErrorLogger::LogError(
+        "CurvedModelBooleaner::Model_Boolean:  The result holds volume the operation does not keep or leaves out "
+        "volume it keeps (as a cavity that both operands' faces enclose, made a solid region of its own): such "
+        "Booleans are not supported!\n");
+    else if (misplaced)
       RQ::ErrorLogger::LogError(
         "CurvedModelBooleaner::Model_Boolean:  A face of the result lies on the wrong side of the other operand: part "
         "of their intersection was not found or a piece was kept on the wrong side (as where the intersection passes "
@@ -488,7 +497,7 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     Entity::Delete_Multiple(&left);
     results->Clear();
     *newGeometry = made.Existing();
-    return same || misplaced ? Error::Incomplete_intersection : checked;
+    return same || misplaced || wrongVolume ? Error::Incomplete_intersection : checked;
   }
   if (interact)
   {

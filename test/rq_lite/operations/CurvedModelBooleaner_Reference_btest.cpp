@@ -206,7 +206,9 @@ TEST(BooleanReferenceContact, TangentAndCoaxialOperandsAreToldApart)
 // at model size 1, and a box's corner on a filleted block's face, whose results failed
 // their check; a box and a cylinder whose result's cylinder face, bounded by a box face's
 // section across half the cylinder, measured 3.2e-4 too large when its triangles were
-// shaped to 1.7e-4 (a coedge's triangle agreed with its parts by chance).
+// shaped to 1.7e-4 (a coedge's triangle agreed with its parts by chance); two drilled
+// blocks whose holes enclose a cavity, which the union made a solid region of its own
+// (volume 0.9378 where 0.9279 is right; now refused with 2080).
 TEST(BooleanReference, ReplayedCasesFindNoFailure)
 {
   struct Replay
@@ -214,7 +216,7 @@ TEST(BooleanReference, ReplayedCasesFindNoFailure)
     std::uint64_t seed;
     std::size_t index;
   };
-  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}, Replay{1771300, 3300}})
+  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}, Replay{1771300, 3300}, Replay{1771300, 1205}})
   {
     SCOPED_TRACE(r.index);
     std::ostringstream log;
