@@ -13,7 +13,9 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/topology/Face.h"
+#include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
+#include "rq/topology/Shell.h"
 
 #include <vector>
 
@@ -156,6 +158,24 @@ bool CurvedModelBooleanerSides::Results_Find_MisplacedVolume(RQ::EntityList<Curv
 {
   if (!model || !tool || results.IsEmpty())
     return false;
+  // A sheet between two finite regions bounds solid on both sides: the finish made a
+  // region of its own of space that lies outside the result (a void is an infinite region),
+  // however thin it is.
+  for (int r = 0; r < results.Size(); r++)
+  {
+    RQ::EntityList<RQ::Sheet> sheets;
+    results[r]->Inquire_Sheets(&sheets, nullptr);
+    for (int i = 0; i < sheets.Size(); i++)
+    {
+      RQ::Shell const* const front = sheets[i]->Inquire_Shell(true);
+      RQ::Shell const* const back = sheets[i]->Inquire_Shell(false);
+      RQ::Region const* const frontRegion = front ? front->Inquire_Region() : nullptr;
+      RQ::Region const* const backRegion = back ? back->Inquire_Region() : nullptr;
+      if (frontRegion && backRegion && frontRegion != backRegion && !frontRegion->Inquire_Infinite() &&
+          !backRegion->Inquire_Infinite())
+        return true;
+    }
+  }
   // The samples of every result face moved off it by twice the margin to either side.
   RQ::Array<Vector3D> points;
   for (int r = 0; r < results.Size(); r++)

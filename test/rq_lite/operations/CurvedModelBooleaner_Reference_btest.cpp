@@ -208,7 +208,9 @@ TEST(BooleanReferenceContact, TangentAndCoaxialOperandsAreToldApart)
 // section across half the cylinder, measured 3.2e-4 too large when its triangles were
 // shaped to 1.7e-4 (a coedge's triangle agreed with its parts by chance); two drilled
 // blocks whose holes enclose a cavity, which the union made a solid region of its own
-// (volume 0.9378 where 0.9279 is right; now refused with 2080).
+// (volume 0.9378 where 0.9279 is right; now refused with 2080), and two whose holes'
+// nearly tangent walls enclose a sliver of 3e-6 made a region the same way (its faces
+// counted twice in the area, 5.7e-3 too much; refused likewise).
 TEST(BooleanReference, ReplayedCasesFindNoFailure)
 {
   struct Replay
@@ -216,7 +218,7 @@ TEST(BooleanReference, ReplayedCasesFindNoFailure)
     std::uint64_t seed;
     std::size_t index;
   };
-  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}, Replay{1771300, 3300}, Replay{1771300, 1205}})
+  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}, Replay{1771300, 3300}, Replay{1771300, 1205}, Replay{1771300, 2073}})
   {
     SCOPED_TRACE(r.index);
     std::ostringstream log;
