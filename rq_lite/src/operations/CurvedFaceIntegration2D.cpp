@@ -525,21 +525,49 @@ private:
 
 } // namespace
 
-Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool relativeTolerance)
+// Volume mode sums the fan of tetrahedra from the reference point, about that point.
+// Area mode sums about a point of the face, wherever the reference point lies: the
+// moments about a distant point would lose the central inertia to cancellation.
+Vector3D CurvedFaceIntegration2D::Anchor() const
 {
-  if (triangles_.empty() || !surface_)
-    return Error::No_errors;
-  // Volume mode sums the fan of tetrahedra from the reference point, about that point.
-  // Area mode sums about a point of the face, wherever the reference point lies: the
-  // moments about a distant point would lose the central inertia to cancellation.
-  Vector3D const anchor = !areaMode_ ? (referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0))
-                                     : triangles_[0][0]->surfacePoint;
+  return !areaMode_ ? (referencePoint_ ? *referencePoint_ : Vector3D(0.0, 0.0, 0.0)) : triangles_[0][0]->surfacePoint;
+}
+
+double CurvedFaceIntegration2D::Reach(Vector3D const& anchor) const
+{
   double reach = 0.0;
   for (auto const& nodes : triangles_)
     for (CurvedFaceIntegration2DPoint const* node : nodes)
       reach = std::max(reach, Difference(node->surfacePoint, anchor).Magnitude());
+  return reach > 0.0 ? reach : 1.0;
+}
+
+double CurvedFaceIntegration2D::Triangles_Bound() const
+{
+  if (triangles_.empty() || !surface_)
+    return 0.0;
+  Vector3D const anchor = Anchor();
   MassIntegrator integrator(surface_, areaMode_, AreaSign(), anchor);
-  integrator.Set_Reach(reach > 0.0 ? reach : 1.0);
+  integrator.Set_Reach(Reach(anchor));
+  integrator.Set_Creases(surface_);
+  Vector2D const corners[3] = {Vector2D(0.0, 0.0), Vector2D(1.0, 0.0), Vector2D(0.0, 1.0)};
+  double bound = 0.0, area = 0.0;
+  for (auto const& nodes : triangles_)
+  {
+    Integrals const whole = integrator.Piece(nodes, corners);
+    bound += whole[cBound];
+    area += std::fabs(whole[cArea]);
+  }
+  return std::max(bound, area);
+}
+
+Error CurvedFaceIntegration2D::Integrate_MassProperties(double tolerance, bool relativeTolerance)
+{
+  if (triangles_.empty() || !surface_)
+    return Error::No_errors;
+  Vector3D const anchor = Anchor();
+  MassIntegrator integrator(surface_, areaMode_, AreaSign(), anchor);
+  integrator.Set_Reach(Reach(anchor));
   integrator.Set_Creases(surface_);
   Vector2D const corners[3] = {Vector2D(0.0, 0.0), Vector2D(1.0, 0.0), Vector2D(0.0, 1.0)};
   std::vector<Integrals> wholes;
@@ -615,54 +643,98 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   CurvedFaceIntegration2D integrator(box, face, density, whatToCompute, areaMode, referencePoint, reverse, result);
   CurvedCoedgeIntegration2DBoundary boundary;
   boundary.surface = integrator.surface_;
-  // Every request refines its triangles for the (u,v) measure to the square root of the
-  // relative tolerance (of 1e-10 for an absolute one): the hexagons of the
-  // quadrature then follow a curved boundary to that, and the quadratic maps of the
-  // triangles, whose error is about its square, to the tolerance.
-  double const shapeTolerance = std::sqrt(relativeTolerance ? tolerance : 1e-10);
-
+  // Shapes the face's triangles for the (u,v) measure to the relative tolerance given;
+  // Integrate's own codes are kept in `last`.
   Error last = Error::No_errors;
-  for (EntityList<CurvedCoedge> const& coedges : rings)
-  {
-    // The start of each coedge is the end of the one before: each is found once, the first
-    // coedge's kept for the last.
-    Vector2D first;
-    error = coedges[0]->Compute_StartSurfaceParameter(first, nullptr);
-    if (error != Error::No_errors)
-      return error;
-    Vector2D s = first;
-    for (int i = 0; i < coedges.Size(); i++)
+  int const coedgePieces = 8;
+  auto shape = [&](double shapeTolerance) -> Error {
+    for (EntityList<CurvedCoedge> const& coedges : rings)
     {
-      CurvedCoedge const* const coedge = coedges[i];
-      unsigned char sense = 0;
-      SurfaceCurve const* const curve = coedge->Inquire_SurfaceCurve(&sense);
-      if (!curve)
-        return Error::Missing_geometry;
-      Interval limits;
-      error = coedge->Inquire_SurfaceCurveLimits(limits);
+      // The start of each coedge is the end of the one before: each is found once, the first
+      // coedge's kept for the last.
+      Vector2D first;
+      error = coedges[0]->Compute_StartSurfaceParameter(first, nullptr);
       if (error != Error::No_errors)
         return error;
-      bool const forward = (reverse == 0) == (sense == 0);
-      double const range[2] = {forward ? limits.Min() : limits.Max(), forward ? limits.Max() : limits.Min()};
-      Vector2D e = first;
-      if (i + 1 < coedges.Size())
+      Vector2D s = first;
+      for (int i = 0; i < coedges.Size(); i++)
       {
-        error = coedges[i + 1]->Compute_StartSurfaceParameter(e, nullptr);
+        CurvedCoedge const* const coedge = coedges[i];
+        unsigned char sense = 0;
+        SurfaceCurve const* const curve = coedge->Inquire_SurfaceCurve(&sense);
+        if (!curve)
+          return Error::Missing_geometry;
+        Interval limits;
+        error = coedge->Inquire_SurfaceCurveLimits(limits);
         if (error != Error::No_errors)
           return error;
+        bool const forward = (reverse == 0) == (sense == 0);
+        double const range[2] = {forward ? limits.Min() : limits.Max(), forward ? limits.Max() : limits.Min()};
+        Vector2D e = first;
+        if (i + 1 < coedges.Size())
+        {
+          error = coedges[i + 1]->Compute_StartSurfaceParameter(e, nullptr);
+          if (error != Error::No_errors)
+            return error;
+        }
+        boundary.curve = curve;
+        boundary.sense = sense;
+        boundary.startParameter = range[0];
+        boundary.endParameter = range[1];
+        boundary.start = reverse != 0 ? e : s;
+        boundary.end = reverse != 0 ? s : e;
+        // The coedge is integrated as eight pieces of equal parameter ranges: the
+        // quadrature takes a triangle whose estimate agrees with its four parts', and
+        // over a whole coedge that bends both ways (a plane's section of a cylinder across
+        // half its turn) the two can agree by chance, some 1e-3 of the face off.
+        for (int piece = 0; piece < coedgePieces; piece++)
+        {
+          double const step = (range[1] - range[0]) / coedgePieces;
+          double const part[2] = {piece == 0 ? range[0] : range[0] + piece * step,
+                                  piece + 1 == coedgePieces ? range[1] : range[0] + (piece + 1) * step};
+          double integral = 0.0;
+          Error const code = integrator.Integrate(boundary, part, shapeTolerance, true, &integral);
+          if (code != Error::No_errors)
+            last = code;
+        }
+        s = e;
       }
-      boundary.curve = curve;
-      boundary.sense = sense;
-      boundary.startParameter = range[0];
-      boundary.endParameter = range[1];
-      boundary.start = reverse != 0 ? e : s;
-      boundary.end = reverse != 0 ? s : e;
-      double integral = 0.0;
-      Error const code = integrator.Integrate(boundary, range, shapeTolerance, true, &integral);
-      if (code != Error::No_errors)
-        last = code;
-      s = e;
     }
+    return Error::No_errors;
+  };
+  // Every request refines its triangles for the (u,v) measure to the square root of the
+  // relative tolerance: the hexagons of the quadrature then follow a curved boundary to
+  // that, and the quadratic maps of the triangles, whose error is about its square, to
+  // the tolerance. An absolute tolerance stands for the relative one it is of the face's
+  // measure bound (or of its area, when that is more: in volume mode the area is refined
+  // to the tolerance of its own measure), which triangles shaped to 1e-2 give to about
+  // 1e-4 (half of it is taken), kept between 1e-10 and 1e-4; the finer shaping refines
+  // the same triangles, so the points of the first are evaluated once.
+  double const coarse = 1e-2;
+  double shapeTolerance = std::sqrt(relativeTolerance ? tolerance : 1e-10);
+  if (!relativeTolerance)
+  {
+    error = shape(coarse);
+    if (error != Error::No_errors)
+      return error;
+    double const bound = integrator.Triangles_Bound();
+    double const relative = bound > 0.0 ? std::min(std::max(0.5 * tolerance / bound, 1e-10), 1e-4) : 1e-10;
+    shapeTolerance = std::sqrt(relative);
+    if (shapeTolerance < coarse)
+    {
+      integrator.triangles_.clear();
+      integrator.boundaryLength_ = 0.0;
+      last = Error::No_errors;
+      error = shape(shapeTolerance);
+      if (error != Error::No_errors)
+        return error;
+    }
+  }
+  else
+  {
+    error = shape(shapeTolerance);
+    if (error != Error::No_errors)
+      return error;
   }
   Error const code = integrator.Integrate_MassProperties(tolerance, relativeTolerance);
   if (code != Error::No_errors)

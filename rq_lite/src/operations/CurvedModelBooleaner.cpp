@@ -320,7 +320,10 @@ bool Same_Box(RQ::IntervalVector3D const& a, RQ::IntervalVector3D const& b)
 // is more): operands whose boundaries cross never give that, so part of their
 // intersection was missed. The volumes are measured to a tenth of the imprint tolerance
 // times the smaller operand's side, well inside either bound (a tighter measure only costs time: refining
-// B-spline faces to 1e-8 takes seconds per face and may not get there). A union is always measured; another operation only when its
+// B-spline faces to 1e-8 takes seconds per face and may not get there). They are first
+// measured a hundred times coarser: volumes that differ then by more than the bound and four
+// times that coarse tolerance differ at the fine one too, and are not measured again. A
+// union is always measured; another operation only when its
 // result's box matches an operand's or that of both. Null when none matches (or when a
 // box or a volume cannot be had).
 CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, CurvedModel const* model,
@@ -349,25 +352,48 @@ CurvedModel const* Result_SameAsOperand(EntityList<CurvedModel> const& results, 
   double const sides[2] = {std::max({boxes[0][0].Width(), boxes[0][1].Width(), boxes[0][2].Width()}),
                            std::max({boxes[1][0].Width(), boxes[1][1].Width(), boxes[1][2].Width()})};
   double const measure = 0.1 * tolerance * std::min(sides[0], sides[1]);
-  double resultVolume = 0.0;
-  bool measured = false;
+  double const coarse = 100.0 * measure;
+  // The results' volume to the tolerance t, measured once for each; false when a result
+  // cannot be measured.
+  struct Measured
+  {
+    bool done = false;
+    bool ok = false;
+    double volume = 0.0;
+  } resultMeasures[2];
+  auto resultVolume = [&](int fine, double* volume) {
+    Measured& m = resultMeasures[fine];
+    if (!m.done)
+    {
+      m.done = true;
+      m.ok = true;
+      for (int i = 0; m.ok && i < results.Size(); i++)
+      {
+        double one = 0.0;
+        m.ok = Model_Volume(results[i], fine ? measure : coarse, &one);
+        m.volume += one;
+      }
+    }
+    *volume = m.volume;
+    return m.ok;
+  };
   for (int k = 0; k < 2; k++)
   {
     CurvedModel const* const operand = k == 0 ? model : tool;
     if (op != RQ::Union && !Same_Box(boxes[k], resultBox) && !Same_Box(both, resultBox))
       continue;
     double const side = sides[k];
-    for (int i = 0; !measured && i < results.Size(); i++)
-    {
-      double volume = 0.0;
-      if (!Model_Volume(results[i], measure, &volume))
-        return nullptr;
-      resultVolume += volume;
-    }
-    measured = true;
+    double resultCoarse = 0.0, operandCoarse = 0.0;
+    if (resultVolume(0, &resultCoarse) && Model_Volume(operand, coarse, &operandCoarse) &&
+        std::fabs(resultCoarse - operandCoarse) >
+          std::max(tolerance * side, 1e-7 * std::fabs(operandCoarse)) + 4.0 * coarse)
+      continue;
+    double resultFine = 0.0;
+    if (!resultVolume(1, &resultFine))
+      return nullptr;
     double operandVolume = 0.0;
     if (Model_Volume(operand, measure, &operandVolume) && std::fabs(operandVolume) > 0.0 &&
-        std::fabs(resultVolume - operandVolume) <= std::max(tolerance * side, 1e-7 * std::fabs(operandVolume)))
+        std::fabs(resultFine - operandVolume) <= std::max(tolerance * side, 1e-7 * std::fabs(operandVolume)))
       return operand;
   }
   return nullptr;
@@ -443,15 +469,24 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   if (!interact)
     return Check_NoInteraction(model, tool, used);
   Error const checked = Results_Check(*results);
+  double const margin = Sides_Margin(model, tool, used);
   bool const misplaced = checked == Error::No_errors &&
-                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(
-                           *results, model, tool, op, Sides_Margin(model, tool, used)) != nullptr;
-  CurvedModel const* const same = checked == Error::No_errors && !misplaced
+                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(*results, model, tool, op, margin) !=
+                           nullptr;
+  bool const wrongVolume =
+    checked == Error::No_errors && !misplaced &&
+    CurvedModelBooleanerSides::Results_Find_MisplacedVolume(*results, model, tool, op, margin);
+  CurvedModel const* const same = checked == Error::No_errors && !misplaced && !wrongVolume
                                     ? Result_SameAsOperand(*results, model, tool, op, used)
                                     : nullptr;
-  if (checked != Error::No_errors || same || misplaced)
+  if (checked != Error::No_errors || same || misplaced || wrongVolume)
   {
-    if (misplaced)
+    if (wrongVolume)
+      RQ::ErrorLogger::LogError(
+        "CurvedModelBooleaner::Model_Boolean:  The result holds volume the operation does not keep or leaves out "
+        "volume it keeps (as a cavity that both operands' faces enclose, made a solid region of its own): such "
+        "Booleans are not supported!\n");
+    else if (misplaced)
       RQ::ErrorLogger::LogError(
         "CurvedModelBooleaner::Model_Boolean:  A face of the result lies on the wrong side of the other operand: part "
         "of their intersection was not found or a piece was kept on the wrong side (as where the intersection passes "
@@ -475,7 +510,7 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     Entity::Delete_Multiple(&left);
     results->Clear();
     *newGeometry = made.Existing();
-    return same || misplaced ? Error::Incomplete_intersection : checked;
+    return same || misplaced || wrongVolume ? Error::Incomplete_intersection : checked;
   }
   if (interact)
   {

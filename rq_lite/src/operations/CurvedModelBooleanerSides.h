@@ -38,6 +38,17 @@ struct CurvedModelBooleanerSides
   static RQ::CurvedFace const* Results_Find_MisplacedFace(RQ::EntityList<RQ::CurvedModel> const& results,
                                                          RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
                                                          RQ::BooleanOp op, double margin);
+
+  // Whether the results hold volume the operation does not keep, or leave out volume it
+  // keeps (a cavity enclosed by both operands' faces made a solid region of its own): a
+  // sheet between two finite regions of a result says so at once; otherwise the samples
+  // of every result face, moved off the face by twice `margin` to either side along its
+  // surface's normal, are classified against the results and both operands; a point on any boundary decides nothing, and one whose classes disagree
+  // counts only when it lies farther than `margin` from both operands' boundaries. A
+  // classification that cannot be had decides nothing.
+  static bool Results_Find_MisplacedVolume(RQ::EntityList<RQ::CurvedModel> const& results,
+                                           RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
+                                           RQ::BooleanOp op, double margin);
 };
 
 #endif

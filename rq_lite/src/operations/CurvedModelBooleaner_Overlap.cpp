@@ -284,6 +284,33 @@ constexpr int CrossingGridSide = 7;
 } // namespace
 
 // The points of the face's sample grid (see CurvedModelBooleanerOverlap.h).
+RQ::Array<Vector3D> CurvedModelBooleanerOverlap::Face_Samples(CurvedFace const* face, RQ::Array<Vector3D>* normals)
+{
+  RQ::Array<Vector3D> points;
+  normals->Clear();
+  Surface const* const surface = face->Inquire_Surface(nullptr);
+  IntervalVector2D limits;
+  if (!surface || face->Compute_SurfaceLimits(limits) != Error::No_errors)
+    return points;
+  for (int i = 0; i < CrossingGridSide; i++)
+    for (int j = 0; j < CrossingGridSide; j++)
+    {
+      Vector2D const uv(limits.U().Min() + (i + 0.5) / CrossingGridSide * limits.U().Width(),
+                        limits.V().Min() + (j + 0.5) / CrossingGridSide * limits.V().Width());
+      Vector3D point, su, sv;
+      if (!Inside(face, uv) || surface->Evaluate_Partials(uv, point, su, sv) != Error::No_errors)
+        continue;
+      Vector3D normal = su.CrossProduct(sv);
+      double const length = normal.Magnitude();
+      if (!(length > 0.0))
+        continue;
+      normal *= 1.0 / length;
+      points.Append(point);
+      normals->Append(normal);
+    }
+  return points;
+}
+
 RQ::Array<Vector3D> CurvedModelBooleanerOverlap::Face_Samples(CurvedFace const* face)
 {
   RQ::Array<Vector3D> points;

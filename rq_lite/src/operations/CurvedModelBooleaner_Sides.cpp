@@ -13,7 +13,11 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/topology/Face.h"
+#include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
+#include "rq/topology/Shell.h"
+
+#include <vector>
 
 using RQ::CurvedFace;
 using RQ::CurvedModel;
@@ -126,4 +130,105 @@ CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::Enti
       return owners[k];
   }
   return nullptr;
+}
+
+namespace
+{
+
+// Whether the operation keeps a point with these classes against the operands (neither
+// on a boundary).
+bool Kept_Point(RQ::BooleanOp op, bool inModel, bool inTool)
+{
+  switch (op)
+  {
+  case RQ::Intersection:
+    return inModel && inTool;
+  case RQ::Subtraction:
+    return inModel && !inTool;
+  default:
+    return inModel || inTool;
+  }
+}
+
+} // namespace
+
+bool CurvedModelBooleanerSides::Results_Find_MisplacedVolume(RQ::EntityList<CurvedModel> const& results,
+                                                             CurvedModel const* model, CurvedModel const* tool,
+                                                             RQ::BooleanOp op, double margin)
+{
+  if (!model || !tool || results.IsEmpty())
+    return false;
+  // A sheet between two finite regions bounds solid on both sides: the finish made a
+  // region of its own of space that lies outside the result (a void is an infinite region),
+  // however thin it is.
+  for (int r = 0; r < results.Size(); r++)
+  {
+    RQ::EntityList<RQ::Sheet> sheets;
+    results[r]->Inquire_Sheets(&sheets, nullptr);
+    for (int i = 0; i < sheets.Size(); i++)
+    {
+      RQ::Shell const* const front = sheets[i]->Inquire_Shell(true);
+      RQ::Shell const* const back = sheets[i]->Inquire_Shell(false);
+      RQ::Region const* const frontRegion = front ? front->Inquire_Region() : nullptr;
+      RQ::Region const* const backRegion = back ? back->Inquire_Region() : nullptr;
+      if (frontRegion && backRegion && frontRegion != backRegion && !frontRegion->Inquire_Infinite() &&
+          !backRegion->Inquire_Infinite())
+        return true;
+    }
+  }
+  // The samples of every result face moved off it by twice the margin to either side.
+  RQ::Array<Vector3D> points;
+  for (int r = 0; r < results.Size(); r++)
+  {
+    RQ::EntityList<RQ::Face> faces;
+    results[r]->Inquire_Faces(&faces, nullptr);
+    for (int f = 0; f < faces.Size(); f++)
+      if (CurvedFace const* const face = CurvedFace::Downcast(faces[f]))
+      {
+        RQ::Array<Vector3D> normals;
+        RQ::Array<Vector3D> const samples = CurvedModelBooleanerOverlap::Face_Samples(face, &normals);
+        for (int k = 0; k < samples.Size(); k++)
+          for (double side : {-2.0 * margin, 2.0 * margin})
+          {
+            Vector3D point = normals[k];
+            point *= side;
+            point += samples[k];
+            points.Append(point);
+          }
+      }
+  }
+  if (points.Size() == 0)
+    return false;
+  RQ::Array<SetClassification> inModel, inTool;
+  if (!Classify(model, points, &inModel) || !Classify(tool, points, &inTool))
+    return false;
+  std::vector<bool> inResult(static_cast<std::size_t>(points.Size()), false);
+  std::vector<bool> onResult(static_cast<std::size_t>(points.Size()), false);
+  for (int r = 0; r < results.Size(); r++)
+  {
+    RQ::Array<SetClassification> classes;
+    if (!Classify(results[r], points, &classes))
+      return false;
+    for (int k = 0; k < points.Size(); k++)
+    {
+      inResult[static_cast<std::size_t>(k)] = inResult[static_cast<std::size_t>(k)] || classes[k] == RQ::SetClassification_In;
+      onResult[static_cast<std::size_t>(k)] = onResult[static_cast<std::size_t>(k)] || classes[k] == RQ::SetClassification_On;
+    }
+  }
+  BoundaryDistance const toModel(model), toTool(tool);
+  for (int k = 0; k < points.Size(); k++)
+  {
+    std::size_t const at = static_cast<std::size_t>(k);
+    if (onResult[at] || inModel[k] == RQ::SetClassification_On || inTool[k] == RQ::SetClassification_On)
+      continue;
+    bool const kept =
+      Kept_Point(op, inModel[k] == RQ::SetClassification_In, inTool[k] == RQ::SetClassification_In);
+    if (kept == inResult[at])
+      continue;
+    double toFirst = 0.0, toSecond = 0.0;
+    if (toModel.Compute(points[k], &toFirst) && toTool.Compute(points[k], &toSecond) && toFirst > margin &&
+        toSecond > margin)
+      return true;
+  }
+  return false;
 }

@@ -374,13 +374,13 @@ bool Model_Measure(EntityList<CurvedModel> const& models, Measure* m)
   *m = Measure();
   for (int i = 0; i < models.Size(); i++)
   {
-    RQ::MassProperties volume, area;
-    Error const v = models[i]->Compute_MassProperties(1.0, RQ::MassProperties::Volume, 1e-6, false, &volume);
-    Error const a = models[i]->Compute_MassProperties(1.0, RQ::MassProperties::Area, 1e-6, false, &area);
-    if (v != Error::No_errors || a != Error::No_errors)
+    // A volume request integrates the area too, to the tolerance of its own measure.
+    RQ::MassProperties properties;
+    if (models[i]->Compute_MassProperties(1.0, RQ::MassProperties::Volume | RQ::MassProperties::Area, 1e-6, false,
+                                          &properties) != Error::No_errors)
       return false;
-    m->volume += volume.volume;
-    m->area += area.area;
+    m->volume += properties.volume;
+    m->area += properties.area;
   }
   return true;
 }

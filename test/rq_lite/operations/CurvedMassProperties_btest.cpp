@@ -160,6 +160,38 @@ TEST_F(CurvedMassPropertiesTest, AreaAloneAndVolumeAloneMeetTheToleranceAsked)
     }
 }
 
+// An absolute tolerance shapes a face's triangles for the relative one it is of the
+// face's measure: the closed cylinder's volume and area (one volume request, which
+// refines the area to its own measure) keep every absolute tolerance from 1e-3 to 1e-9,
+// from its centre (where the volume's bound is less than the area) and from afar; each of
+// the three sheets is given a third of the tolerance.
+TEST_F(CurvedMassPropertiesTest, AbsoluteTolerancesAreKeptByTheVolumeAndTheArea)
+{
+  RQTest::CurvedClosedCylinder cylinder;
+  RQ::EntityList<RQ::Sheet> sheets;
+  cylinder.model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 3);
+  double const volume = M_PI, area = 4.0 * M_PI;
+  int const what = MassProperties::Volume | MassProperties::Area;
+  for (Vector3D const reference : {Vector3D(0.0, 0.0, 0.5), Vector3D(10.0, -20.0, 5.0)})
+    for (double tolerance : {1e-3, 1e-5, 1e-7, 1e-9})
+    {
+      SCOPED_TRACE(::testing::Message() << tolerance << " from (" << reference[0] << ", " << reference[1] << ", "
+                                        << reference[2] << ")");
+      MassProperties got;
+      for (int i = 0; i < sheets.Size(); i++)
+      {
+        MassProperties part;
+        EXPECT_EQ(sheets[i]->Compute_MassProperties(1.0, what, tolerance / 3.0, false, &part, false, &reference, 0),
+                  Error::No_errors);
+        got.volume += part.volume;
+        got.area += part.area;
+      }
+      EXPECT_NEAR(got.volume, volume, tolerance);
+      EXPECT_NEAR(got.area, area, tolerance);
+    }
+}
+
 // The side sheet of the closed cylinder r = h = 1 measured as a sheet about reference
 // points up to 1e4 away: its mass (the area 2 pi), centroid and central inertia keep the
 // tolerance asked relative to the sheet's own size (summed about a distant point, the

@@ -202,25 +202,56 @@ TEST(BooleanReferenceContact, TangentAndCoaxialOperandsAreToldApart)
   }
 }
 
-// Cases of large campaigns that found a wrong success, replayed alone: a box and a sphere
-// at model size 1, and a box's corner on a filleted block's face, whose results failed
-// their check.
-TEST(BooleanReference, ReplayedCasesFindNoFailure)
+// Cases of large campaigns that found a wrong success, replayed alone, one test each.
+struct Replay
 {
-  struct Replay
-  {
-    std::uint64_t seed;
-    std::size_t index;
-  };
-  for (Replay const r : {Replay{1771231, 100}, Replay{1771232, 73}})
-  {
-    SCOPED_TRACE(r.index);
-    std::ostringstream log;
-    RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(r.seed, 1, r.index, &log);
-    EXPECT_EQ(tally.cases, 1u);
-    EXPECT_EQ(tally.Failures(), 0u) << log.str();
-  }
+  char const* name;
+  std::uint64_t seed;
+  std::size_t index;
+};
+
+void PrintTo(Replay const& r, std::ostream* out)
+{
+  *out << r.name;
 }
+
+Replay const Replays[] = {
+  // A box and a sphere at model size 1, and a box's corner on a filleted block's face,
+  // whose results failed their check.
+  {"BoxAndSphereAtSize1", 1771231, 100},
+  {"BoxCornerOnAFilletedBlock", 1771232, 73},
+  // A box and a cylinder whose result's cylinder face, bounded by a box face's section
+  // across half the cylinder, measured 3.2e-4 too large when its triangles were shaped to
+  // 1.7e-4 (a coedge's triangle agreed with its parts by chance).
+  {"BoxAndCylinderFaceMeasuredByChance", 1771300, 3300},
+  // Two drilled blocks whose holes enclose a cavity, which the union made a solid region
+  // of its own (volume 0.9378 where 0.9279 is right; now refused with 2080), and two
+  // whose holes' nearly tangent walls enclose a sliver of 3e-6 made a region the same way
+  // (its faces counted twice in the area, 5.7e-3 too much; refused likewise).
+  {"DrilledBlocksEnclosingACavity", 1771300, 1205},
+  {"DrilledBlocksEnclosingASliver", 1771300, 2073},
+  // The same at model size 1 (a union 1.0524 where 1.0403 is right), and in a chain's
+  // second step (a drilled block, a torus and a drilled block: the area 9.474 where 9.261
+  // is right).
+  {"DrilledBlocksEnclosingACavityAtSize1", 1771300, 1650},
+  {"ChainEnclosingACavity", 1771300, 3662},
+};
+
+class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
+{
+};
+
+TEST_P(BooleanReferenceReplay, FindsNoFailure)
+{
+  Replay const r = GetParam();
+  std::ostringstream log;
+  RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(r.seed, 1, r.index, &log);
+  EXPECT_EQ(tally.cases, 1u);
+  EXPECT_EQ(tally.Failures(), 0u) << log.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BooleanReferenceReplay, ::testing::ValuesIn(Replays),
+                         [](::testing::TestParamInfo<Replay> const& info) { return std::string(info.param.name); });
 
 TEST(BooleanReference, SeededCampaignFindsNoWrongSuccessNoChangedOperandAndNoInternalMessage)
 {

@@ -335,8 +335,10 @@ TEST(MeasuresReference, KeptMassProperties)
     // A sheet in volume mode about a point 16 sizes away: its area was refined to the
     // volume's bound (the area's times the reach / 3) and missed its tolerance.
     {"area in volume mode about a distant point", 5, 94},
-    // Sheets in volume mode at an absolute tolerance: the area was met to the tolerance
-    // times 3 / reach, not to the tolerance (2.2 to 18 times the allowance).
+    // Sheets in volume mode at an absolute tolerance, 2.2 to 18 times the allowance off:
+    // the area was met to the tolerance times 3 / reach, not to the tolerance, and a
+    // quadrature triangle over a whole coedge could agree with its four parts by chance
+    // (each coedge is now integrated in eight pieces).
     {"area in volume mode at an absolute tolerance", 20261231, 41062},
     {"area in volume mode at an absolute tolerance", 20261231, 41191},
     {"area in volume mode at an absolute tolerance", 20261231, 41247},

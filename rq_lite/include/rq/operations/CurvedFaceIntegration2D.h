@@ -13,8 +13,9 @@
 // boundary piece through its midpoint) is integrated again with a 36-point rule and split
 // in four until each of these integrals changes by at most the tolerance asked between a
 // triangle and its four parts (the quadrature shapes these triangles for the (u,v)
-// measure alone, to the square root of a relative tolerance, of 1e-10 for an absolute
-// one): tolerance x S x L^k for a moment of order k in relative
+// measure alone, to the square root of a relative tolerance; an absolute one is first
+// turned into the relative one it is of the face's bound, or of its area when that is
+// more, from triangles shaped to 1e-2, and kept between 1e-10 and 1e-4): tolerance x S x L^k for a moment of order k in relative
 // mode, where S is the triangle's measure bound (its area, times L / 3 in volume mode) and
 // L the face's reach from the fixed point the moments are taken about; in absolute mode
 // the tolerance is shared among the triangles by S. Area, volume, mass, centroid and
@@ -43,8 +44,10 @@
 //
 // ProcessFace: the result is accumulated, never cleared. Each coedge of each loop (from
 // the face's first loop once around the ring; singular loops and loops without coedges
-// skipped) is one boundary piece, its ends the loop's vertices in (u,v)
-// (CurvedCoedge::Compute_StartSurfaceParameter), so neighbouring pieces meet exactly.
+// skipped) gives eight boundary pieces of equal parameter ranges (a quadrature triangle over
+// a whole coedge that bends both ways can agree with its parts by chance), the coedge's
+// ends the loop's vertices in (u,v) (CurvedCoedge::Compute_StartSurfaceParameter), so
+// neighbouring pieces meet exactly.
 // Errors: 3077 (Missing_geometry, "Topology is missing support Geometry") for a face
 // without surface or a coedge without surface curve; the errors of the face's (u,v) box,
 // of the coedges' ends and of their curve limits are returned as they come. Integration's
@@ -127,6 +130,14 @@ private:
   // 1-2, 2-0) and the boundary length measured so far.
   std::vector<std::array<CurvedFaceIntegration2DPoint const*, 6>> triangles_;
   double boundaryLength_ = 0.0;
+
+  // The fixed point the integrals are summed about and the face's reach from it (1 for
+  // none), over the kept triangles.
+  RQ::Vector3D Anchor() const;
+  double Reach(RQ::Vector3D const& anchor) const;
+  // The sum of the kept triangles' measure bounds S (see above), or of their areas when
+  // that is more, by the rule on each once.
+  double Triangles_Bound() const;
 
   // The sign of the area integrand: -1 when (reverse = 0) differs from (sense = 0).
   double AreaSign() const { return ((reverse_ == 0) != (sense_ == 0)) ? -1.0 : 1.0; }
