@@ -298,20 +298,21 @@ TEST(MeasuresReference, ImportedSolidsAgreeWithTheirClosedForms)
   Expect_NoFailure(MeasuresCampaign::ImportedMassFamily, 175, 300);
 }
 
-// The open fault of the imported solids: a sphere's area and volume at an absolute
-// tolerance stop at about 1.4e-12 relative whatever the tolerance (relative tolerances
-// reach 1.6e-15), so that the bench's run at seed 20261751 finds 16 of 10,000 answers up
-// to 6 times beyond the allowance with status 0, all spheres at absolute tolerances.
-// Mended, a case fails here.
-TEST(MeasuresReference, ImportedMassOpenFaults)
+// Kept cases of the imported solids: spheres whose area and volume at an absolute
+// tolerance stopped at about 1.4e-12 relative whatever the tolerance (up to 6 times beyond
+// the allowance with status 0), met since the face's triangles are shaped for the relative
+// tolerance the absolute one amounts to and each coedge is integrated in pieces.
+TEST(MeasuresReference, KeptImportedMass)
 {
-  std::size_t const open[] = {4315, 4582};
-  for (std::size_t index : open)
+  for (std::size_t index : {4315u, 4582u})
   {
     varn_test::CampaignOptions options = Options(20261751, 1);
     options.first = index;
     std::ostringstream failures;
-    EXPECT_EQ(MeasuresCampaign::ImportedMassFamily(options, failures).failures, 1u) << "case " << index;
+    MeasuresCampaign::Outcome const outcome = MeasuresCampaign::ImportedMassFamily(options, failures);
+    EXPECT_EQ(outcome.cases, 1u) << "case " << index;
+    EXPECT_EQ(outcome.failures, 0u) << "case " << index << ": " << failures.str();
+    EXPECT_EQ(outcome.refused, 0u) << "case " << index;
   }
 }
 
@@ -344,6 +345,10 @@ TEST(MeasuresReference, KeptMassProperties)
     {"area in volume mode at an absolute tolerance", 20261231, 41247},
     {"area in volume mode at an absolute tolerance", 20261751, 38926},
     {"area in volume mode at an absolute tolerance", 20261751, 41007},
+    // B-spline sheets at tight relative tolerances (1.2e-12 and 1.3e-10), 2 and 1.02 times
+    // the allowance: mended with the coedges integrated in pieces.
+    {"a B-spline sheet's area at a tight relative tolerance", 20261751, 16191},
+    {"a B-spline face's area at a tight relative tolerance", 20261751, 68014},
   };
   for (Case const& c : cases)
   {
@@ -357,18 +362,17 @@ TEST(MeasuresReference, KeptMassProperties)
   }
 }
 
-// The open faults of the mass properties: cases of the bench's runs that still answer
-// success beyond the allowance, each a B-spline sheet's area at a tight relative tolerance
-// (a bilinear-by-quadratic sheet in volume mode at 1.5e-12, 13 times the allowance; a
-// sheet at 1.2e-12, 2 times; a face at 1.3e-10, 1.02 times). A case mended fails here and
-// moves to the kept cases above.
+// The open fault of the mass properties: a case of the bench's runs that still answers
+// success beyond the allowance, a bilinear-by-quadratic B-spline sheet's area in volume
+// mode at the tight relative tolerance 1.5e-12 (13 times the allowance). Mended, it fails
+// here and moves to the kept cases above.
 TEST(MeasuresReference, MassPropertiesOpenFaults)
 {
   struct Case
   {
     std::uint64_t seed;
     std::size_t index;
-  } const open[] = {{20261231, 71391}, {20261751, 16191}, {20261751, 68014}};
+  } const open[] = {{20261231, 71391}};
   for (Case const& c : open)
   {
     varn_test::CampaignOptions options = Options(c.seed, 1);
