@@ -262,53 +262,20 @@ Outcome ImportedMassFamily(varn_test::CampaignOptions const& options, std::ostre
         code = shells[0]->Compute_MassProperties(density, what, tolerance, relative, &got);
     }
 
-    std::ostringstream fault;
-    fault << std::setprecision(17);
-    double worst = 0.0;
-    auto check = [&](char const* name, double value, double exact, double allowed) {
-      double const ratio = std::fabs(value - exact) / allowed;
-      if (!(ratio <= worst))
-        worst = std::isfinite(ratio) ? std::max(worst, ratio) : HUGE_VAL;
-      if (!(ratio <= 1.0) && fault.tellp() == 0)
-        fault << name << " " << value << " against " << exact << " (" << ratio << " times the allowance)";
-    };
+    MassCaseJudge judge;
     // The rounding of coordinates `distance` from the origin, as in the sheets' check.
     double const rounding = 1e-13 * (1.0 + distance / reach);
     if (what & MassProperties::Volume)
-      check("volume", got.volume, volume, relative ? (t + rounding) * bound : tolerance + rounding * bound);
+      judge.Check("volume", got.volume, volume, relative ? (t + rounding) * bound : tolerance + rounding * bound);
     if (what & MassProperties::Area)
-      check("area", got.area, area, relative ? (t + rounding) * area : tolerance + rounding * area);
+      judge.Check("area", got.area, area, relative ? (t + rounding) * area : tolerance + rounding * area);
     if (what & MassProperties::Mass)
     {
       // A shell, a region and a model take their moments about the centre of the solid's
       // box, its centroid.
-      MassAllowance const a = Mass_Allowed(t, density, bound, reach, distance, want.mass, 0.0);
-      check("mass", got.mass, want.mass, density * a.measure);
-      static char const* const axes[] = {"centroid x", "centroid y", "centroid z"};
-      for (int k = 0; k < 3; k++)
-        check(axes[k], got.centroid[k], want.centroid[k], a.centroid);
-      check("Ixx", got.Ixx, want.Ixx, a.inertia);
-      check("Iyy", got.Iyy, want.Iyy, a.inertia);
-      check("Izz", got.Izz, want.Izz, a.inertia);
-      check("Ixy", got.Ixy, want.Ixy, a.inertia);
-      check("Iyz", got.Iyz, want.Iyz, a.inertia);
-      check("Izx", got.Izx, want.Izx, a.inertia);
+      judge.Check_Moments(got, want, Mass_Allowed(t, density, bound, reach, distance, want.mass, 0.0), density);
     }
-    if (code != RQ::Error::No_errors)
-    {
-      outcome.refused++;
-      if (worst <= 1.0)
-        outcome.refusedWithin++;
-      continue;
-    }
-    outcome.worst = std::max(outcome.worst, worst);
-    if (fault.tellp() != 0)
-    {
-      outcome.failures++;
-      outcome.failed.push_back(index);
-      out << "imported mass seed " << options.seed << " case " << index << ": " << in.str() << ": " << fault.str()
-          << " with status 0\n";
-    }
+    judge.Count(code, "imported mass", options.seed, index, in.str(), &outcome, out);
   }
   return outcome;
 }

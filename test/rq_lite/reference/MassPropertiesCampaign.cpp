@@ -600,6 +600,55 @@ MassAllowance Mass_Allowed(double t, double density, double bound, double reach,
   return a;
 }
 
+MassCaseJudge::MassCaseJudge()
+{
+  fault_ << std::setprecision(17);
+}
+
+void MassCaseJudge::Check(char const* name, double value, double exact, double allowed)
+{
+  double const ratio = std::fabs(value - exact) / allowed;
+  if (!(ratio <= worst_))
+    worst_ = std::isfinite(ratio) ? std::max(worst_, ratio) : HUGE_VAL;
+  if (!(ratio <= 1.0) && fault_.tellp() == 0)
+    fault_ << name << " " << value << " against " << exact << " (" << ratio << " times the allowance)";
+}
+
+void MassCaseJudge::Check_Moments(MassProperties const& got, MassProperties const& want, MassAllowance const& a,
+                                  double density)
+{
+  Check("mass", got.mass, want.mass, density * a.measure);
+  static char const* const axes[] = {"centroid x", "centroid y", "centroid z"};
+  for (int k = 0; k < 3; k++)
+    Check(axes[k], got.centroid[k], want.centroid[k], a.centroid);
+  Check("Ixx", got.Ixx, want.Ixx, a.inertia);
+  Check("Iyy", got.Iyy, want.Iyy, a.inertia);
+  Check("Izz", got.Izz, want.Izz, a.inertia);
+  Check("Ixy", got.Ixy, want.Ixy, a.inertia);
+  Check("Iyz", got.Iyz, want.Iyz, a.inertia);
+  Check("Izx", got.Izx, want.Izx, a.inertia);
+}
+
+void MassCaseJudge::Count(RQ::Error code, char const* label, std::uint64_t seed, std::size_t index,
+                          std::string const& input, Outcome* outcome, std::ostream& out)
+{
+  if (code != RQ::Error::No_errors)
+  {
+    outcome->refused++;
+    if (worst_ <= 1.0)
+      outcome->refusedWithin++;
+    return;
+  }
+  outcome->worst = std::max(outcome->worst, worst_);
+  if (fault_.tellp() != 0)
+  {
+    outcome->failures++;
+    outcome->failed.push_back(index);
+    out << label << " seed " << seed << " case " << index << ": " << input << ": " << fault_.str()
+        << " with status 0\n";
+  }
+}
+
 Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ostream& out)
 {
   OperationsServices::Install();
@@ -859,55 +908,24 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
     in << " at the " << levels[level] << (volumeMode ? " in volume mode" : "") << " what " << what << " density "
        << density << " tolerance " << tolerance << (relative ? " relative" : " absolute");
     // The comparisons.
-    std::ostringstream fault;
-    fault << std::setprecision(17);
-    double worst = 0.0;
-    auto check = [&](char const* name, double value, double exact, double allowed) {
-      double const ratio = std::fabs(value - exact) / allowed;
-      if (!(ratio <= worst))
-        worst = std::isfinite(ratio) ? std::max(worst, ratio) : HUGE_VAL;
-      if (!(ratio <= 1.0) && fault.tellp() == 0)
-        fault << name << " " << value << " against " << exact << " (" << ratio << " times the allowance)";
-    };
+    MassCaseJudge judge;
     double const allowedMeasure = relative ? (t + 1e-13 * (1.0 + far / c.reach)) * (volumeMode ? bound : area)
                                            : tolerance + 1e-13 * (1.0 + far / c.reach) * bound;
     if (what & MassProperties::Volume)
-      check("volume", got.volume, volume, allowedMeasure);
+      judge.Check("volume", got.volume, volume, allowedMeasure);
     if (what & MassProperties::Area)
-      check("area", got.area, area, relative ? (t + 1e-13 * (1.0 + far / size)) * area : tolerance + 1e-13 * area);
+      judge.Check("area", got.area, area,
+                  relative ? (t + 1e-13 * (1.0 + far / size)) * area : tolerance + 1e-13 * area);
     if (what & MassProperties::Mass)
     {
       // A shell takes its moments about the centre of its box.
       Vector3D const anchor = c.solid && level < 3 ? frame.Origin() : reference;
       MassAllowance const a = Mass_Allowed(t, density, volumeMode ? bound : area, c.reach, far, want.mass,
                                   Minus(want.centroid, anchor).Magnitude());
-      check("mass", got.mass, want.mass, density * a.measure);
-      static char const* const axes[] = {"centroid x", "centroid y", "centroid z"};
-      for (int k = 0; k < 3; k++)
-        check(axes[k], got.centroid[k], want.centroid[k], a.centroid);
-      check("Ixx", got.Ixx, want.Ixx, a.inertia);
-      check("Iyy", got.Iyy, want.Iyy, a.inertia);
-      check("Izz", got.Izz, want.Izz, a.inertia);
-      check("Ixy", got.Ixy, want.Ixy, a.inertia);
-      check("Iyz", got.Iyz, want.Iyz, a.inertia);
-      check("Izx", got.Izx, want.Izx, a.inertia);
+      judge.Check_Moments(got, want, a, density);
     }
     (void)measure;
-    if (code != RQ::Error::No_errors)
-    {
-      outcome.refused++;
-      if (worst <= 1.0)
-        outcome.refusedWithin++;
-      continue;
-    }
-    outcome.worst = std::max(outcome.worst, worst);
-    if (fault.tellp() != 0)
-    {
-      outcome.failures++;
-      outcome.failed.push_back(index);
-      out << "mass properties seed " << options.seed << " case " << index << ": " << in.str() << ": "
-          << fault.str() << " with status 0\n";
-    }
+    judge.Count(code, "mass properties", options.seed, index, in.str(), &outcome, out);
   }
   return outcome;
 }

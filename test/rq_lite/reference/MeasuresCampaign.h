@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <iosfwd>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../../SeededCampaign.h"
 #include "rq/base/Error.h"
+#include "rq/base/MassProperties.h"
 
 namespace MeasuresCampaign
 {
@@ -94,6 +96,27 @@ struct MassAllowance
 };
 MassAllowance Mass_Allowed(double t, double density, double bound, double reach, double far, double mass,
                            double offset);
+
+// The judgement of one mass-property case: each value is compared with its reference
+// within its allowance, the first beyond it described and the largest ratio of error to
+// allowance kept; then the case is counted as refused (a nonzero status), failed (a value
+// beyond its allowance with status 0, written to the stream under `label` with the case's
+// input) or passed.
+class MassCaseJudge
+{
+public:
+  MassCaseJudge();
+  void Check(char const* name, double value, double exact, double allowed);
+  // The mass, the centroid and the six products of inertia.
+  void Check_Moments(RQ::MassProperties const& got, RQ::MassProperties const& want, MassAllowance const& a,
+                     double density);
+  void Count(RQ::Error code, char const* label, std::uint64_t seed, std::size_t index, std::string const& input,
+             Outcome* outcome, std::ostream& out);
+
+private:
+  std::ostringstream fault_;
+  double worst_ = 0.0;
+};
 
 // The lengths of B-spline and Bezier curves (degrees 1 to 5, polynomial and rational,
 // knots of every multiplicity, coincident control points, over the whole curve or a
