@@ -62,11 +62,10 @@ struct CurvedModelBooleanerOverlap
   // holds the other, or they only touch.
   static RQ::CurvedFace const* Models_Find_CrossingFace(RQ::CurvedModel const* model, RQ::CurvedModel const* tool);
   // The points of the face on a 7 x 7 grid over its surface box (cell centres), those
-  // inside the face; none when its surface or its limits cannot be had.
-  static RQ::Array<RQ::Vector3D> Face_Samples(RQ::CurvedFace const* face);
-  // The same samples with the surface's unit normal at each (in the surface's own
-  // direction); a sample whose normal cannot be had is left out.
-  static RQ::Array<RQ::Vector3D> Face_Samples(RQ::CurvedFace const* face, RQ::Array<RQ::Vector3D>* normals);
+  // inside the face; none when its surface or its limits cannot be had. With `normals`,
+  // the surface's unit normal at each (in the surface's own direction) too, and a sample
+  // whose normal cannot be had is left out.
+  static RQ::Array<RQ::Vector3D> Face_Samples(RQ::CurvedFace const* face, RQ::Array<RQ::Vector3D>* normals = nullptr);
 };
 
 #endif

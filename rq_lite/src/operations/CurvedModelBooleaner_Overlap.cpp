@@ -283,11 +283,13 @@ constexpr int CrossingGridSide = 7;
 
 } // namespace
 
-// The points of the face's sample grid (see CurvedModelBooleanerOverlap.h).
+// The points of the face's sample grid (see CurvedModelBooleanerOverlap.h), with their
+// unit normals when `normals` is given.
 RQ::Array<Vector3D> CurvedModelBooleanerOverlap::Face_Samples(CurvedFace const* face, RQ::Array<Vector3D>* normals)
 {
   RQ::Array<Vector3D> points;
-  normals->Clear();
+  if (normals)
+    normals->Clear();
   Surface const* const surface = face->Inquire_Surface(nullptr);
   IntervalVector2D limits;
   if (!surface || face->Compute_SurfaceLimits(limits) != Error::No_errors)
@@ -297,8 +299,16 @@ RQ::Array<Vector3D> CurvedModelBooleanerOverlap::Face_Samples(CurvedFace const* 
     {
       Vector2D const uv(limits.U().Min() + (i + 0.5) / CrossingGridSide * limits.U().Width(),
                         limits.V().Min() + (j + 0.5) / CrossingGridSide * limits.V().Width());
+      if (!Inside(face, uv))
+        continue;
       Vector3D point, su, sv;
-      if (!Inside(face, uv) || surface->Evaluate_Partials(uv, point, su, sv) != Error::No_errors)
+      if (!normals)
+      {
+        if (surface->Evaluate(uv, point) == Error::No_errors)
+          points.Append(point);
+        continue;
+      }
+      if (surface->Evaluate_Partials(uv, point, su, sv) != Error::No_errors)
         continue;
       Vector3D normal = su.CrossProduct(sv);
       double const length = normal.Magnitude();
@@ -307,25 +317,6 @@ RQ::Array<Vector3D> CurvedModelBooleanerOverlap::Face_Samples(CurvedFace const* 
       normal *= 1.0 / length;
       points.Append(point);
       normals->Append(normal);
-    }
-  return points;
-}
-
-RQ::Array<Vector3D> CurvedModelBooleanerOverlap::Face_Samples(CurvedFace const* face)
-{
-  RQ::Array<Vector3D> points;
-  Surface const* const surface = face->Inquire_Surface(nullptr);
-  IntervalVector2D limits;
-  if (!surface || face->Compute_SurfaceLimits(limits) != Error::No_errors)
-    return points;
-  for (int i = 0; i < CrossingGridSide; i++)
-    for (int j = 0; j < CrossingGridSide; j++)
-    {
-      Vector2D const uv(limits.U().Min() + (i + 0.5) / CrossingGridSide * limits.U().Width(),
-                        limits.V().Min() + (j + 0.5) / CrossingGridSide * limits.V().Width());
-      Vector3D point;
-      if (Inside(face, uv) && surface->Evaluate(uv, point) == Error::No_errors)
-        points.Append(point);
     }
   return points;
 }
