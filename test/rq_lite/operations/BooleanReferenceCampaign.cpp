@@ -24,7 +24,6 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
-#include <gp_Quaternion.hxx>
 #include <gp_Trsf.hxx>
 
 #include <unistd.h>
