@@ -33,12 +33,12 @@
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <Bnd_Box.hxx>
 #include <TopoDS_Edge.hxx>
-#include <gp_Quaternion.hxx>
 
 #include <functional>
 
 #include "MeshReferenceCampaign.h"
 #include "rq/base/Tolerance.h"
+#include "rq_lite/operations/SolidPlacements.h"
 
 namespace MeshReference
 {
@@ -64,7 +64,7 @@ struct BooleanTally
   int Failures() const { return wrongSuccess + changedOperand + internalMessage; }
 };
 
-using Draw = std::function<double(double, double)>;
+using SolidPlacements::Draw;
 
 // Tessellates the solid's shape at its deflection (a hundredth of its size) into
 // outward-wound triangles.
@@ -134,29 +134,7 @@ inline Solid Unit_Block(int kind)
   return Placed("block", box, gp_Trsf(), 1.0);
 }
 
-// ---- Placements of the second operand (as the curved Booleans' reference check) -----
-
-// One of the 24 turns of the unit cube onto itself about its centre.
-inline gp_Trsf Cube_Turn(std::mt19937_64& random)
-{
-  gp_Dir const faces[6] = {gp_Dir(0, 0, 1), gp_Dir(0, 0, -1), gp_Dir(1, 0, 0),
-                           gp_Dir(-1, 0, 0), gp_Dir(0, 1, 0), gp_Dir(0, -1, 0)};
-  int const n = static_cast<int>(random() % 24);
-  gp_Trsf toFace, spin, toCentre, fromCentre;
-  toFace.SetRotation(gp_Quaternion(gp_Vec(0, 0, 1), gp_Vec(faces[n / 4])));
-  spin.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), (n % 4) * M_PI / 2);
-  toCentre.SetTranslation(gp_Vec(-0.5, -0.5, -0.5));
-  fromCentre.SetTranslation(gp_Vec(0.5, 0.5, 0.5));
-  return fromCentre * toFace * spin * toCentre;
-}
-
-inline gp_Trsf Random_Turn(Draw const& draw, gp_Pnt const& about)
-{
-  gp_Dir const axis(draw(-1, 1), draw(-1, 1), draw(-1, 1) + 1e-3);
-  gp_Trsf turn;
-  turn.SetRotation(gp_Ax1(about, axis), draw(0.2, 2.8));
-  return turn;
-}
+// ---- The second operand's solids ----------------------------------------------------
 
 // The frame whose z axis runs from `from` to `to`.
 inline gp_Ax2 Axis(gp_Pnt const& from, gp_Pnt const& to) { return gp_Ax2(from, gp_Dir(gp_Vec(from, to))); }
@@ -190,183 +168,41 @@ inline Solid Box(gp_Pnt const& corner, gp_Vec const& extent, gp_Trsf const& plac
                 std::max({extent.X(), extent.Y(), extent.Z()}));
 }
 
-// A solid of any kind of about the given size centred near `centre`, turned at random.
-inline Solid Any_Solid(Draw const& draw, std::mt19937_64& random, gp_Pnt const& centre, double size)
+// The solid placements' maker (see SolidPlacements.h) over the solids above: a random
+// solid is one of the five primitives or a unit block of a random kind.
+struct Placement_Solids
 {
-  gp_Trsf const turn = Random_Turn(draw, centre);
-  double const r = size * draw(0.3, 0.5);
-  gp_Vec const half(0, 0, size * draw(0.4, 0.8));
-  switch (random() % 6)
+  static constexpr int kinds = 6;
+  static constexpr bool halfLengthFirst = true;
+  static int Any_BlockKind(std::mt19937_64& random, int) { return static_cast<int>(random() % 3); }
+  Solid Box(gp_Pnt const& corner, gp_Vec const& extent, gp_Trsf const& place) const
   {
-  case 0:
+    return MeshReference::Box(corner, extent, place);
+  }
+  Solid Cylinder(gp_Pnt const& from, gp_Pnt const& to, double r, gp_Trsf const& place) const
   {
-    gp_Vec const extent(size * draw(0.6, 1.2), size * draw(0.6, 1.2), size * draw(0.6, 1.2));
-    return Box(centre.Translated(-0.5 * extent), extent, turn);
+    return MeshReference::Cylinder(from, to, r, place);
   }
-  case 1:
-    return Cylinder(centre.Translated(-half), centre.Translated(half), r, turn);
-  case 2:
-    return Cone(centre.Translated(half), centre.Translated(-half), r * 1.3, turn);
-  case 3:
-    return Sphere(centre, size * draw(0.35, 0.6), gp_Trsf());
-  case 4:
+  Solid Cone(gp_Pnt const& apex, gp_Pnt const& base, double r, gp_Trsf const& place) const
   {
-    double const major = size * draw(0.35, 0.5);
-    return Torus(centre, gp_Dir(0, 0, 1), major, major * draw(0.25, 0.6), turn);
+    return MeshReference::Cone(apex, base, r, place);
   }
-  default:
+  Solid Sphere(gp_Pnt const& centre, double r, gp_Trsf const& place) const
   {
-    gp_Trsf scale, shift;
-    scale.SetScale(gp_Pnt(0.5, 0.5, 0.5), size);
-    shift.SetTranslation(gp_Vec(gp_Pnt(0.5, 0.5, 0.5), centre));
-    Solid block = Unit_Block(static_cast<int>(random() % 3));
-    return Placed(block.kind, block.shape, turn * shift * scale, size);
+    return MeshReference::Sphere(centre, r, place);
   }
-  }
-}
-
-// A point of the unit block's top face: inside it, on one of its edges or at a corner.
-inline gp_Pnt Top_Point(Draw const& draw, std::mt19937_64& random)
-{
-  switch (random() % 4)
+  Solid Torus(gp_Pnt const& centre, gp_Dir const& axis, double major, double minor, gp_Trsf const& place) const
   {
-  case 0:
-    return gp_Pnt(draw(0, 1), 1, 1);
-  case 1:
-    return gp_Pnt(1, 1, 1);
-  default:
-    return gp_Pnt(draw(0.1, 0.9), draw(0.1, 0.9), 1);
+    return MeshReference::Torus(centre, axis, major, minor, place);
   }
-}
-
-// A solid with a pole, a seam, an apex, an edge or a corner on the top face, the whole
-// turned onto any face.
-inline Solid Feature_OnTop(Draw const& draw, std::mt19937_64& random, std::string* placement)
-{
-  gp_Trsf const turn = Cube_Turn(random);
-  gp_Pnt const p = Top_Point(draw, random);
-  switch (random() % 6)
+  Solid Block(int kind, gp_Trsf const& place, double size) const
   {
-  case 0:
-    *placement = "sphere centre on a face";
-    return Sphere(p, draw(0.15, 0.5), turn);
-  case 1:
-  {
-    *placement = "cylinder seam on a face";
-    double const r = draw(0.1, 0.3);
-    return Cylinder(gp_Pnt(draw(0.2, 0.8), 1, draw(-0.3, 0.5)), gp_Pnt(p.X(), 1, draw(1.2, 1.5)), r, turn);
+    Solid block = Unit_Block(kind);
+    if (place.Form() == gp_Identity)
+      return block;
+    return Placed(block.kind, block.shape, place, size);
   }
-  case 2:
-  {
-    *placement = "cylinder axis in a face";
-    double const r = draw(0.1, 0.3);
-    double const y = draw(0.2, 0.8);
-    return Cylinder(gp_Pnt(draw(-0.3, 0.4), y, 1), gp_Pnt(draw(0.6, 1.3), y, 1), r, turn);
-  }
-  case 3:
-  {
-    *placement = "cone apex on a face";
-    gp_Dir const axis(draw(-1, 1), draw(-1, 1), draw(-1, 1) + 1e-3);
-    double const h = draw(0.3, 0.8);
-    return Cone(p, p.Translated(h * gp_Vec(axis)), draw(0.1, 0.4), turn);
-  }
-  case 4:
-  {
-    *placement = "box corner on a face";
-    gp_Vec const extent(draw(0.2, 0.6), draw(0.2, 0.6), draw(0.2, 0.6));
-    gp_Trsf const spin = Random_Turn(draw, gp_Pnt(0, 0, 0));
-    gp_Trsf move;
-    move.SetTranslation(gp_Vec(gp_Pnt(0, 0, 0), p));
-    return Box(gp_Pnt(0, 0, 0), extent, turn * move * spin);
-  }
-  default:
-  {
-    *placement = "torus centre on a face";
-    gp_Dir const axis = random() % 2 ? gp_Dir(0, 0, 1) : gp_Dir(1, 0, 0);
-    double const major = draw(0.2, 0.35);
-    return Torus(p, axis, major, major * draw(0.3, 0.6), turn);
-  }
-  }
-}
-
-// A solid touching the top face from outside: at a point, along a line or on part of it.
-inline Solid Touching_Top(Draw const& draw, std::mt19937_64& random, std::string* placement)
-{
-  gp_Trsf const turn = Cube_Turn(random);
-  double const x = draw(0.3, 0.7), y = draw(0.3, 0.7);
-  switch (random() % 4)
-  {
-  case 0:
-  {
-    *placement = "sphere resting on a face";
-    double const r = draw(0.1, 0.4);
-    return Sphere(gp_Pnt(x, y, 1 + r), r, turn);
-  }
-  case 1:
-  {
-    *placement = "cylinder lying on a face";
-    double const r = draw(0.1, 0.3);
-    return Cylinder(gp_Pnt(0.2, y, 1 + r), gp_Pnt(0.8, y, 1 + r), r, turn);
-  }
-  case 2:
-  {
-    *placement = "box standing on a face";
-    double const w = draw(0.1, 0.4);
-    return Box(gp_Pnt(x - w / 2, y - w / 2, 1), gp_Vec(w, w, draw(0.2, 0.6)), turn);
-  }
-  default:
-    *placement = "box sharing an edge";
-    return Box(gp_Pnt(1, 1, draw(-0.2, 0.3)), gp_Vec(draw(0.3, 1), draw(0.3, 1), draw(0.3, 1)), turn);
-  }
-}
-
-// A solid sunk into the top face by a shallow depth.
-inline Solid Shallow_Top(Draw const& draw, std::mt19937_64& random, std::string* placement)
-{
-  static double const depths[] = {5e-4, 2e-3, 1e-2, 2e-2, 5e-2};
-  double const depth = depths[random() % 5];
-  gp_Trsf const turn = Cube_Turn(random);
-  double const x = draw(0.3, 0.7), y = draw(0.3, 0.7);
-  std::ostringstream d;
-  d << depth;
-  switch (random() % 3)
-  {
-  case 0:
-  {
-    *placement = "cylinder sunk " + d.str();
-    double const r = 0.2;
-    return Cylinder(gp_Pnt(0.2, y, 1 + r - depth), gp_Pnt(0.8, y, 1 + r - depth), r, turn);
-  }
-  case 1:
-  {
-    *placement = "sphere sunk " + d.str();
-    double const r = draw(0.1, 0.4);
-    return Sphere(gp_Pnt(x, y, 1 + r - depth), r, turn);
-  }
-  default:
-  {
-    *placement = "box corner sunk " + d.str();
-    // A cube standing on one corner (0, 0, 0), moved down to the depth.
-    gp_Trsf spin, move;
-    spin.SetRotation(gp_Quaternion(gp_Vec(1, 1, 1), gp_Vec(0, 0, 1)));
-    move.SetTranslation(gp_Vec(x, y, 1 - depth));
-    double const s = draw(0.2, 0.4);
-    return Box(gp_Pnt(0, 0, 0), gp_Vec(s, s, s), turn * move * spin);
-  }
-  }
-}
-
-// A solid that coincides with the block, or overlaps it on shared planes.
-inline Solid Coinciding(Draw const& draw, std::mt19937_64& random, int blockKind, std::string* placement)
-{
-  if (random() % 2)
-  {
-    *placement = "coplanar overlap";
-    return Box(gp_Pnt(draw(0.2, 0.8), 0, 0), gp_Vec(1, 1, 1), gp_Trsf());
-  }
-  *placement = "coincident";
-  return Unit_Block(blockKind);
-}
+};
 
 // ---- Judging -------------------------------------------------------------------------
 
@@ -525,25 +361,26 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
   double const tolerance = tolerances[random() % 3];
   int const kind = static_cast<int>(random() % 9);
   std::string placement;
+  Placement_Solids solids;
   Solid a, b;
   if (kind < 3)
   {
     placement = "random";
-    a = Any_Solid(draw, random, gp_Pnt(0.5, 0.5, 0.5), 1.0);
-    b = Any_Solid(draw, random, gp_Pnt(draw(0, 1), draw(0, 1), draw(0, 1)), draw(0.4, 1.0));
+    a = SolidPlacements::Any_Solid(solids, draw, random, gp_Pnt(0.5, 0.5, 0.5), 1.0);
+    b = SolidPlacements::Any_Solid(solids, draw, random, gp_Pnt(draw(0, 1), draw(0, 1), draw(0, 1)), draw(0.4, 1.0));
   }
   else
   {
     int const blockKind = static_cast<int>(random() % 5);
     a = Unit_Block(blockKind);
     if (kind < 6)
-      b = Feature_OnTop(draw, random, &placement);
+      b = SolidPlacements::Feature_OnTop(solids, draw, random, &placement);
     else if (kind == 6)
-      b = Touching_Top(draw, random, &placement);
+      b = SolidPlacements::Touching_Top(solids, draw, random, &placement);
     else if (kind == 7)
-      b = Shallow_Top(draw, random, &placement);
+      b = SolidPlacements::Shallow_Top(solids, draw, random, &placement);
     else
-      b = Coinciding(draw, random, blockKind, &placement);
+      b = SolidPlacements::Coinciding(solids, draw, random, blockKind, &placement);
   }
   placement = a.kind + ", " + b.kind + ", " + placement;
   Tessellate(a);

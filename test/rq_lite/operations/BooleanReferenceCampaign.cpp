@@ -24,7 +24,6 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
-#include <gp_Quaternion.hxx>
 #include <gp_Trsf.hxx>
 
 #include <unistd.h>
@@ -59,6 +58,7 @@
 #include "rq/object/ForeignEntityMapper.h"
 #include "rq/operations/CurvedFaceImprinter.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/operations/SolidPlacements.h"
 #include "vusk/VuskAttributes.h"
 #include "vusk/VuskWalk.h"
 
@@ -194,6 +194,24 @@ public:
   }
   Scene(Scene const&) = delete;
   Scene& operator=(Scene const&) = delete;
+
+  // The solid placements' maker (see SolidPlacements.h): a random solid is one of the five
+  // primitives, the drilled block or the filleted block.
+  static constexpr int kinds = 7;
+  static constexpr bool halfLengthFirst = false;
+  static int Any_BlockKind(std::mt19937_64&, int choice) { return choice; }
+  Solid Block(int kind, gp_Trsf const& place, double)
+  {
+    switch (kind)
+    {
+    case 0:
+      return Drilled(place);
+    case 1:
+      return Filleted(place);
+    default:
+      return Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1), place);
+    }
+  }
 
   Solid Box(gp_Pnt const& low, gp_Vec const& size, gp_Trsf const& place = gp_Trsf())
   {
@@ -801,250 +819,12 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
   return report;
 }
 
-// ---- Placements ----------------------------------------------------------------------
-
-using Draw = std::function<double(double, double)>;
-
-// One of the 24 turns of the unit cube onto itself (about its centre): the top face goes
-// to any face, and so do the features placed on it.
-gp_Trsf Cube_Turn(std::mt19937_64& random)
-{
-  static std::array<gp_Trsf, 24> const turns = [] {
-    std::array<gp_Trsf, 24> all;
-    gp_Pnt const centre(0.5, 0.5, 0.5);
-    gp_Dir const faces[6] = {gp_Dir(0, 0, 1), gp_Dir(0, 0, -1), gp_Dir(1, 0, 0),
-                             gp_Dir(-1, 0, 0), gp_Dir(0, 1, 0), gp_Dir(0, -1, 0)};
-    int n = 0;
-    for (gp_Dir const& up : faces)
-      for (int quarter = 0; quarter < 4; quarter++)
-      {
-        gp_Trsf toFace;
-        gp_Quaternion q(gp_Vec(0, 0, 1), gp_Vec(up));
-        toFace.SetRotation(q);
-        gp_Trsf spin;
-        spin.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), quarter * M_PI / 2);
-        gp_Trsf toCentre, fromCentre;
-        toCentre.SetTranslation(gp_Vec(centre, gp_Pnt(0, 0, 0)));
-        fromCentre.SetTranslation(gp_Vec(gp_Pnt(0, 0, 0), centre));
-        all[n++] = fromCentre * toFace * spin * toCentre;
-      }
-    return all;
-  }();
-  return turns[random() % 24];
-}
-
-gp_Trsf Random_Turn(Draw const& draw, gp_Pnt const& about)
-{
-  gp_Dir const axis(draw(-1, 1), draw(-1, 1), draw(-1, 1) + 1e-3);
-  gp_Trsf turn;
-  turn.SetRotation(gp_Ax1(about, axis), draw(0.2, 2.8));
-  return turn;
-}
-
-// A solid of any kind of about the given size centred near `centre`.
-Solid Any_Solid(Scene& scene, Draw const& draw, std::mt19937_64& random, gp_Pnt const& centre, double size)
-{
-  gp_Trsf const turn = Random_Turn(draw, centre);
-  double const r = size * draw(0.3, 0.5);
-  switch (random() % 7)
-  {
-  case 0:
-  {
-    gp_Vec const extent(size * draw(0.6, 1.2), size * draw(0.6, 1.2), size * draw(0.6, 1.2));
-    return scene.Box(centre.Translated(-0.5 * extent), extent, turn);
-  }
-  case 1:
-  {
-    gp_Vec const half(0, 0, size * draw(0.4, 0.8));
-    return scene.Cylinder(centre.Translated(-half), centre.Translated(half), r, turn);
-  }
-  case 2:
-  {
-    gp_Vec const half(0, 0, size * draw(0.4, 0.8));
-    return scene.Cone(centre.Translated(half), centre.Translated(-half), r * 1.3, turn);
-  }
-  case 3:
-    return scene.Sphere(centre, size * draw(0.35, 0.6));
-  case 4:
-  {
-    double const major = size * draw(0.35, 0.5);
-    return scene.Torus(centre, gp_Dir(0, 0, 1), major, major * draw(0.25, 0.6), turn);
-  }
-  case 5:
-  {
-    gp_Trsf scaleMove;
-    scaleMove.SetScale(gp_Pnt(0.5, 0.5, 0.5), size);
-    gp_Trsf shift;
-    shift.SetTranslation(gp_Vec(gp_Pnt(0.5, 0.5, 0.5), centre));
-    return scene.Drilled(turn * shift * scaleMove);
-  }
-  default:
-  {
-    gp_Trsf scaleMove;
-    scaleMove.SetScale(gp_Pnt(0.5, 0.5, 0.5), size);
-    gp_Trsf shift;
-    shift.SetTranslation(gp_Vec(gp_Pnt(0.5, 0.5, 0.5), centre));
-    return scene.Filleted(turn * shift * scaleMove);
-  }
-  }
-}
-
-// A point of the unit box's top face: inside it, on one of its edges or at a corner.
-gp_Pnt Top_Point(Draw const& draw, std::mt19937_64& random)
-{
-  switch (random() % 4)
-  {
-  case 0:
-    return gp_Pnt(draw(0, 1), 1, 1);
-  case 1:
-    return gp_Pnt(1, 1, 1);
-  default:
-    return gp_Pnt(draw(0.1, 0.9), draw(0.1, 0.9), 1);
-  }
-}
-
-// A solid with a pole, a seam, an apex, an edge or a corner on the top face (turned onto
-// any face afterwards).
-Solid Feature_OnTop(Scene& scene, Draw const& draw, std::mt19937_64& random, std::string* placement)
-{
-  gp_Trsf const turn = Cube_Turn(random);
-  gp_Pnt const p = Top_Point(draw, random);
-  switch (random() % 6)
-  {
-  case 0:
-    *placement = "sphere centre on a face";
-    return scene.Sphere(p, draw(0.15, 0.5), turn);
-  case 1:
-  {
-    // Upright at a point of the face's edge line y = 1: the face y = 1 holds its seam.
-    *placement = "cylinder seam on a face";
-    double const r = draw(0.1, 0.3);
-    return scene.Cylinder(gp_Pnt(draw(0.2, 0.8), 1, draw(-0.3, 0.5)), gp_Pnt(p.X(), 1, draw(1.2, 1.5)), r, turn);
-  }
-  case 2:
-  {
-    *placement = "cylinder axis in a face";
-    double const r = draw(0.1, 0.3);
-    double const y = draw(0.2, 0.8);
-    return scene.Cylinder(gp_Pnt(draw(-0.3, 0.4), y, 1), gp_Pnt(draw(0.6, 1.3), y, 1), r, turn);
-  }
-  case 3:
-  {
-    *placement = "cone apex on a face";
-    gp_Dir const axis(draw(-1, 1), draw(-1, 1), draw(-1, 1) + 1e-3);
-    double const h = draw(0.3, 0.8);
-    return scene.Cone(p, p.Translated(h * gp_Vec(axis)), draw(0.1, 0.4), turn);
-  }
-  case 4:
-  {
-    // A turned box with one corner at the point.
-    *placement = "box corner on a face";
-    gp_Vec const size(draw(0.2, 0.6), draw(0.2, 0.6), draw(0.2, 0.6));
-    gp_Trsf spin = Random_Turn(draw, gp_Pnt(0, 0, 0));
-    gp_Trsf move;
-    move.SetTranslation(gp_Vec(gp_Pnt(0, 0, 0), p));
-    return scene.Box(gp_Pnt(0, 0, 0), size, turn * move * spin);
-  }
-  default:
-  {
-    *placement = "torus centre on a face";
-    gp_Dir const axis = random() % 2 ? gp_Dir(0, 0, 1) : gp_Dir(1, 0, 0);
-    double const major = draw(0.2, 0.35);
-    return scene.Torus(p, axis, major, major * draw(0.3, 0.6), turn);
-  }
-  }
-}
-
-// A solid touching the top face from outside: at a point, along a line or on part of it.
-Solid Touching_Top(Scene& scene, Draw const& draw, std::mt19937_64& random, std::string* placement)
-{
-  gp_Trsf const turn = Cube_Turn(random);
-  double const x = draw(0.3, 0.7), y = draw(0.3, 0.7);
-  switch (random() % 4)
-  {
-  case 0:
-  {
-    *placement = "sphere resting on a face";
-    double const r = draw(0.1, 0.4);
-    return scene.Sphere(gp_Pnt(x, y, 1 + r), r, turn);
-  }
-  case 1:
-  {
-    *placement = "cylinder lying on a face";
-    double const r = draw(0.1, 0.3);
-    return scene.Cylinder(gp_Pnt(0.2, y, 1 + r), gp_Pnt(0.8, y, 1 + r), r, turn);
-  }
-  case 2:
-  {
-    *placement = "box standing on a face";
-    double const w = draw(0.1, 0.4);
-    return scene.Box(gp_Pnt(x - w / 2, y - w / 2, 1), gp_Vec(w, w, draw(0.2, 0.6)), turn);
-  }
-  default:
-  {
-    *placement = "box sharing an edge";
-    return scene.Box(gp_Pnt(1, 1, draw(-0.2, 0.3)), gp_Vec(draw(0.3, 1), draw(0.3, 1), draw(0.3, 1)), turn);
-  }
-  }
-}
-
-// A solid sunk into the top face by a shallow depth.
-Solid Shallow_Top(Scene& scene, Draw const& draw, std::mt19937_64& random, std::string* placement)
-{
-  static double const depths[] = {5e-4, 2e-3, 1e-2, 2e-2, 5e-2};
-  double const depth = depths[random() % 5];
-  gp_Trsf const turn = Cube_Turn(random);
-  double const x = draw(0.3, 0.7), y = draw(0.3, 0.7);
-  std::ostringstream d;
-  d << depth;
-  switch (random() % 3)
-  {
-  case 0:
-  {
-    *placement = "cylinder sunk " + d.str();
-    double const r = 0.2;
-    return scene.Cylinder(gp_Pnt(0.2, y, 1 + r - depth), gp_Pnt(0.8, y, 1 + r - depth), r, turn);
-  }
-  case 1:
-  {
-    *placement = "sphere sunk " + d.str();
-    double const r = draw(0.1, 0.4);
-    return scene.Sphere(gp_Pnt(x, y, 1 + r - depth), r, turn);
-  }
-  default:
-  {
-    *placement = "box corner sunk " + d.str();
-    // A box turned so that its lowest corner is its corner (0, 0, 0), then moved down to
-    // the depth asked.
-    gp_Trsf spin;
-    spin.SetRotation(gp_Quaternion(gp_Vec(1, 1, 1), gp_Vec(0, 0, 1)));
-    gp_Trsf move;
-    move.SetTranslation(gp_Vec(x, y, 1 - depth));
-    double const s = draw(0.2, 0.4);
-    return scene.Box(gp_Pnt(0, 0, 0), gp_Vec(s, s, s), turn * move * spin);
-  }
-  }
-}
-
-// A solid that coincides with the first, or overlaps it on shared planes.
-Solid Coinciding(Scene& scene, Draw const& draw, std::mt19937_64& random, int firstKind, std::string* placement)
-{
-  if (random() % 2)
-  {
-    *placement = "coplanar overlap";
-    return scene.Box(gp_Pnt(draw(0.2, 0.8), 0, 0), gp_Vec(1, 1, 1));
-  }
-  *placement = "coincident";
-  switch (firstKind)
-  {
-  case 0:
-    return scene.Drilled();
-  case 1:
-    return scene.Filleted();
-  default:
-    return scene.Box(gp_Pnt(0, 0, 0), gp_Vec(1, 1, 1));
-  }
-}
+using SolidPlacements::Any_Solid;
+using SolidPlacements::Coinciding;
+using SolidPlacements::Draw;
+using SolidPlacements::Feature_OnTop;
+using SolidPlacements::Shallow_Top;
+using SolidPlacements::Touching_Top;
 
 // ---- Cases -----------------------------------------------------------------------------
 
