@@ -646,7 +646,7 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   // Shapes the face's triangles for the (u,v) measure to the relative tolerance given;
   // Integrate's own codes are kept in `last`.
   Error last = Error::No_errors;
-  int const coedgePieces = 8;
+  int const coedgePieces = 4;
   auto shape = [&](double shapeTolerance) -> Error {
     for (EntityList<CurvedCoedge> const& coedges : rings)
     {
@@ -683,10 +683,12 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
         boundary.endParameter = range[1];
         boundary.start = reverse != 0 ? e : s;
         boundary.end = reverse != 0 ? s : e;
-        // The coedge is integrated as eight pieces of equal parameter ranges: the
+        // The coedge is integrated as four pieces of equal parameter ranges: the
         // quadrature takes a triangle whose estimate agrees with its four parts', and
         // over a whole coedge that bends both ways (a plane's section of a cylinder across
-        // half its turn) the two can agree by chance, some 1e-3 of the face off.
+        // half its turn) the two can agree by chance, some 1e-3 of the face off. (With eight
+        // pieces some B-spline sheets' areas at tight tolerances, 5e-9 and below, missed
+        // by up to 3 times the allowance; four hold them.)
         for (int piece = 0; piece < coedgePieces; piece++)
         {
           double const step = (range[1] - range[0]) / coedgePieces;

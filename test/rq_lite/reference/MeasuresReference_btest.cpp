@@ -339,7 +339,7 @@ TEST(MeasuresReference, KeptMassProperties)
     // Sheets in volume mode at an absolute tolerance, 2.2 to 18 times the allowance off:
     // the area was met to the tolerance times 3 / reach, not to the tolerance, and a
     // quadrature triangle over a whole coedge could agree with its four parts by chance
-    // (each coedge is now integrated in eight pieces).
+    // (each coedge is now integrated in four pieces).
     {"area in volume mode at an absolute tolerance", 20261231, 41062},
     {"area in volume mode at an absolute tolerance", 20261231, 41191},
     {"area in volume mode at an absolute tolerance", 20261231, 41247},
@@ -349,6 +349,13 @@ TEST(MeasuresReference, KeptMassProperties)
     // the allowance: mended with the coedges integrated in pieces.
     {"a B-spline sheet's area at a tight relative tolerance", 20261751, 16191},
     {"a B-spline face's area at a tight relative tolerance", 20261751, 68014},
+    // B-spline sheets and faces at tolerances of 5e-9 and below that each coedge cut in
+    // eight pieces made miss (1.2 to 3.2 times the allowance): four pieces hold them.
+    {"a B-spline face's area at an absolute tolerance", 20261751, 7350},
+    {"a B-spline face's area at a tight relative tolerance", 20261751, 12094},
+    {"a B-spline model's area at a relative tolerance", 20261751, 35854},
+    {"a B-spline model's area at a tight relative tolerance", 20261751, 44687},
+    {"a B-spline model's mass properties at a tight relative tolerance", 20261751, 61519},
   };
   for (Case const& c : cases)
   {
@@ -362,17 +369,17 @@ TEST(MeasuresReference, KeptMassProperties)
   }
 }
 
-// The open fault of the mass properties: a case of the bench's runs that still answers
-// success beyond the allowance, a bilinear-by-quadratic B-spline sheet's area in volume
-// mode at the tight relative tolerance 1.5e-12 (13 times the allowance). Mended, it fails
-// here and moves to the kept cases above.
+// The open faults of the mass properties: cases of the bench's runs that still answer
+// success beyond the allowance, B-spline sheets' areas at tight relative tolerances (a
+// bilinear-by-quadratic sheet in volume mode at 1.5e-12, 13 times the allowance; a sheet
+// at 2.4e-12, 3 times). Mended, a case fails here and moves to the kept cases above.
 TEST(MeasuresReference, MassPropertiesOpenFaults)
 {
   struct Case
   {
     std::uint64_t seed;
     std::size_t index;
-  } const open[] = {{20261231, 71391}};
+  } const open[] = {{20261231, 71391}, {20261751, 93831}};
   for (Case const& c : open)
   {
     varn_test::CampaignOptions options = Options(c.seed, 1);
