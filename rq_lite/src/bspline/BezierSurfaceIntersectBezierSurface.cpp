@@ -31,6 +31,9 @@ using RQ::Vector3D;
 namespace
 {
 
+// The passes of the hunt after which it stops (see BezSurface_Intersect_BezSurface).
+constexpr long MaxHuntingPasses = 200000;
+
 // A copy of the projection's parameter-space B-spline on the surface; null when the
 // projection has none or the copy fails.
 RQ::BSplineCurve* Copy_PSpaceBSplineCurve(RQ::CurveProjectionServices const* services, RQ::PSpaceCurve* projection,
@@ -277,8 +280,24 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
   int const nv = std::min(std::max(NumIntervalsSpanned(geometry_->first.surface, limits.V(), 1), 2), 10);
   if (!InitHuntingGrid(nu, nv))
     status = Error::Insufficient_memory;
+  // The hunt splits each box that may hold a curve, to a depth of 30: where two surfaces
+  // nearly touch over a region every box may, and the whole tree would take some 1e9
+  // passes and exhaust memory. Seeded campaigns of intersections and Booleans take fewer
+  // than 2e4 passes; past MaxHuntingPasses (2e5) the hunt stops and the intersection is
+  // reported incomplete.
+  long passes = 0;
   while (intervals_.Size() > 0)
   {
+    if (++passes > MaxHuntingPasses)
+    {
+      RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+        "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  Hunting stopped after %ld "
+        "passes (the surfaces nearly touch over a region)!\n     :  Likely incomplete intersection curve!\n",
+        MaxHuntingPasses));
+      intervals_.Clear();
+      status = Error::Incomplete_intersection;
+      break;
+    }
     Error const r = ProcessHuntingInterval();
     if (r != Error::No_errors)
       status = r;

@@ -235,6 +235,11 @@ Replay const Replays[] = {
   // is right).
   {"DrilledBlocksEnclosingACavityAtSize1", 1771300, 1650},
   {"ChainEnclosingACavity", 1771300, 3662},
+  // A cylinder lying on a filleted block's face: where the two nearly touch, every box of
+  // the intersection's hunt seemed to hold a curve, and the hunt ran on through millions
+  // of passes until memory ran out (std::bad_alloc, 14.6 GB without a limit); it now stops
+  // and the Boolean refuses with its message.
+  {"CylinderLyingOnAFilletedBlockNearlyTouching", 1771300, 133},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
