@@ -66,34 +66,6 @@ struct BooleanTally
 
 using SolidPlacements::Draw;
 
-// Tessellates the solid's shape at its deflection (a hundredth of its size) into
-// outward-wound triangles.
-inline void Tessellate(Solid& solid)
-{
-  solid.deflection = 0.01 * solid.size;
-  BRepMesh_IncrementalMesh mesher(solid.shape, solid.deflection, false, 0.5, false);
-  solid.triangles.clear();
-  for (TopExp_Explorer faces(solid.shape, TopAbs_FACE); faces.More(); faces.Next())
-  {
-    TopoDS_Face const face = TopoDS::Face(faces.Current());
-    TopLoc_Location location;
-    Handle(Poly_Triangulation) const mesh = BRep_Tool::Triangulation(face, location);
-    if (mesh.IsNull())
-      continue;
-    bool const reversed = face.Orientation() == TopAbs_REVERSED;
-    for (int t = 1; t <= mesh->NbTriangles(); t++)
-    {
-      int a = 0, b = 0, c = 0;
-      mesh->Triangle(t).Get(a, b, c);
-      if (reversed)
-        std::swap(b, c);
-      solid.triangles.push_back({mesh->Node(a).Transformed(location.Transformation()),
-                                 mesh->Node(b).Transformed(location.Transformation()),
-                                 mesh->Node(c).Transformed(location.Transformation())});
-    }
-  }
-}
-
 inline Solid Placed(std::string const& kind, TopoDS_Shape const& shape, gp_Trsf const& place, double size)
 {
   Solid solid;
@@ -383,8 +355,8 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
       b = SolidPlacements::Coinciding(solids, draw, random, blockKind, &placement);
   }
   placement = a.kind + ", " + b.kind + ", " + placement;
-  Tessellate(a);
-  Tessellate(b);
+  Tessellate(a, 0.01 * a.size);
+  Tessellate(b, 0.01 * b.size);
   tally.cases++;
 
   double const previousSize = RQ::Tolerance::GetModelSize();

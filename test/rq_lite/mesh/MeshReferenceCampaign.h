@@ -126,6 +126,33 @@ inline gp_Trsf Random_Placement(std::mt19937_64& random)
   return move * turn;
 }
 
+// Tessellates the solid's shape at the deflection given into outward-wound triangles.
+inline void Tessellate(Solid& solid, double deflection)
+{
+  solid.deflection = deflection;
+  BRepMesh_IncrementalMesh mesher(solid.shape, solid.deflection, false, 0.5, false);
+  solid.triangles.clear();
+  for (TopExp_Explorer faces(solid.shape, TopAbs_FACE); faces.More(); faces.Next())
+  {
+    TopoDS_Face const face = TopoDS::Face(faces.Current());
+    TopLoc_Location location;
+    Handle(Poly_Triangulation) const mesh = BRep_Tool::Triangulation(face, location);
+    if (mesh.IsNull())
+      continue;
+    bool const reversed = face.Orientation() == TopAbs_REVERSED;
+    for (int t = 1; t <= mesh->NbTriangles(); t++)
+    {
+      int a = 0, b = 0, c = 0;
+      mesh->Triangle(t).Get(a, b, c);
+      if (reversed)
+        std::swap(b, c);
+      solid.triangles.push_back({mesh->Node(a).Transformed(location.Transformation()),
+                                 mesh->Node(b).Transformed(location.Transformation()),
+                                 mesh->Node(c).Transformed(location.Transformation())});
+    }
+  }
+}
+
 inline Solid Random_Solid(std::mt19937_64& random)
 {
   std::uniform_real_distribution<double> scale(0.5, 2.0);
@@ -165,28 +192,7 @@ inline Solid Random_Solid(std::mt19937_64& random)
     break;
   }
   solid.shape = BRepBuilderAPI_Transform(solid.shape, Random_Placement(random), true).Shape();
-  solid.deflection = 0.01 * s;
-  BRepMesh_IncrementalMesh mesher(solid.shape, solid.deflection, false, 0.5, false);
-  for (TopExp_Explorer faces(solid.shape, TopAbs_FACE); faces.More(); faces.Next())
-  {
-    TopoDS_Face const face = TopoDS::Face(faces.Current());
-    TopLoc_Location location;
-    Handle(Poly_Triangulation) const mesh = BRep_Tool::Triangulation(face, location);
-    if (mesh.IsNull())
-      continue;
-    bool const reversed = face.Orientation() == TopAbs_REVERSED;
-    for (int t = 1; t <= mesh->NbTriangles(); t++)
-    {
-      int a = 0, b = 0, c = 0;
-      mesh->Triangle(t).Get(a, b, c);
-      if (reversed)
-        std::swap(b, c);
-      std::array<gp_Pnt, 3> corners = {mesh->Node(a).Transformed(location.Transformation()),
-                                       mesh->Node(b).Transformed(location.Transformation()),
-                                       mesh->Node(c).Transformed(location.Transformation())};
-      solid.triangles.push_back(corners);
-    }
-  }
+  Tessellate(solid, 0.01 * s);
   return solid;
 }
 

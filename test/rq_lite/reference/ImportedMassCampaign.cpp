@@ -36,27 +36,6 @@ namespace
 using RQ::MassProperties;
 using RQ::Vector3D;
 
-// A random rotation (a uniform unit quaternion), row by row.
-void Random_Rotation(Random& random, double r[3][3])
-{
-  std::normal_distribution<double> normal;
-  double q[4];
-  double n = 0.0;
-  do
-  {
-    for (double& c : q)
-      c = normal(random);
-    n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-  } while (n < 1e-3);
-  double const w = q[0] / n, x = q[1] / n, y = q[2] / n, z = q[3] / n;
-  double const m[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
-                          {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
-                          {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++)
-      r[i][j] = m[i][j];
-}
-
 // The closed form of a solid whose central second moments along the rotation's columns
 // are `local` and whose centroid lies at `centre`, rotated into the world's axes.
 MassProperties Solid_Record(double const r[3][3], double const local[3], Vector3D const& centre, double mass)

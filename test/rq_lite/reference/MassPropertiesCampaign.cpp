@@ -44,6 +44,28 @@
 
 namespace MeasuresCampaign
 {
+
+// A random rotation (a uniform unit quaternion), row by row.
+void Random_Rotation(Random& random, double r[3][3])
+{
+  std::normal_distribution<double> normal;
+  double q[4];
+  double n = 0.0;
+  do
+  {
+    for (double& c : q)
+      c = normal(random);
+    n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+  } while (n < 1e-3);
+  double const w = q[0] / n, x = q[1] / n, y = q[2] / n, z = q[3] / n;
+  double const m[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
+                          {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
+                          {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      r[i][j] = m[i][j];
+}
+
 namespace
 {
 
@@ -239,23 +261,14 @@ std::vector<double> Breaks(double low, double high, int pieces)
   return b;
 }
 
-// A random rotation (a uniform unit quaternion) as a frame at `origin`.
+// A random rotation as a frame at `origin`: its first and third columns are the axes X
+// and Z.
 RQ::Frame Random_Frame(Random& random, Vector3D const& origin)
 {
-  std::normal_distribution<double> normal;
-  double q[4];
-  double n = 0.0;
-  do
-  {
-    for (double& c : q)
-      c = normal(random);
-    n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-  } while (n < 1e-3);
-  for (double& c : q)
-    c /= n;
-  double const w = q[0], x = q[1], y = q[2], z = q[3];
-  Vector3D const X(1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y));
-  Vector3D const Z(2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y));
+  double r[3][3];
+  Random_Rotation(random, r);
+  Vector3D const X(r[0][0], r[1][0], r[2][0]);
+  Vector3D const Z(r[0][2], r[1][2], r[2][2]);
   bool ok = false;
   return RQ::Frame(origin, Z, X, &ok);
 }

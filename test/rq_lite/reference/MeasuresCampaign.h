@@ -85,6 +85,9 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
 // model, region and shell for each request kind against the box's closed forms.
 Outcome ImportedMassFamily(varn_test::CampaignOptions const& options, std::ostream& out);
 
+// A random rotation (a uniform unit quaternion), row by row.
+void Random_Rotation(Random& random, double r[3][3]);
+
 // The allowances of a mass-property record's values in relative mode: t of the measure
 // bound S of the body (its area, times its reach L / 3 for a volume), of S L for the first
 // moment and of S L^2 for the second, with the rounding of coordinates `far` from the
