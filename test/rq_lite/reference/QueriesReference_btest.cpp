@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -39,6 +40,17 @@ FamilyResult RunFamily(char const* family, std::uint64_t seed, std::size_t first
   options.first = first;
   options.count = count;
   return RQTest::QueriesReference::Run(family, options, &std::cout);
+}
+
+// Replays kept cases of a family one at a time: each passes, and none is skipped.
+void Expect_KeptCases(char const* family, std::uint64_t seed, std::initializer_list<std::size_t> indices)
+{
+  for (std::size_t index : indices)
+  {
+    FamilyResult const result = RunFamily(family, seed, index, 1);
+    EXPECT_EQ(result.failures, 0u) << family << " seed " << seed << " case " << index;
+    EXPECT_EQ(result.skipped, 0u) << family << " seed " << seed << " case " << index;
+  }
 }
 
 class QueriesReferenceTest : public testing::TestWithParam<FamilyRun>
@@ -94,12 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 // at the pole and dropped the second crossing; it now searches both halves of the piece.
 TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
 {
-  for (std::size_t index : {97u, 333u})
-  {
-    FamilyResult const result = RunFamily("curve_surface", 7, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("curve_surface", 7, {97u, 333u});
 }
 
 // Lines through a pole of a large sphere: every box about the pole is singular (the pole is
@@ -111,24 +118,14 @@ TEST(QueriesReferenceKeptTest, ALineThroughASpherePoleKeepsItsSecondCrossing)
 // either side solved again.
 TEST(QueriesReferenceKeptTest, ALineThroughALargeSpherePoleKeepsThePoleAndTheOtherCrossing)
 {
-  for (std::size_t index : {433u, 1650u, 2328u, 53170u, 60993u, 79602u})
-  {
-    FamilyResult const result = RunFamily("curve_surface", 20261230, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("curve_surface", 20261230, {433u, 1650u, 2328u, 53170u, 60993u, 79602u});
 }
 
 // A line along a sphere's axis through both poles: an iteration that diverged far outside
 // the patch (16 off the sphere) was recorded as a third crossing.
 TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleRecordsNoFalseCrossing)
 {
-  for (std::size_t index : {9174u})
-  {
-    FamilyResult const result = RunFamily("curve_surface", 20261231, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("curve_surface", 20261231, {9174u});
 }
 
 // Queries on quartic curves: the root finder's tolerance on (C - P).C' left the parameter
@@ -137,12 +134,7 @@ TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleRecordsNoFalseCrossing)
 // (83521, a curve below unit size); the nearest point is now polished on the piece.
 TEST(QueriesReferenceKeptTest, TheNearestPointOfAQueryOnACurveIsOnTheQuery)
 {
-  for (std::size_t index : {17522u, 19936u, 43731u, 83521u})
-  {
-    FamilyResult const result = RunFamily("curve_closest", 20261301, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("curve_closest", 20261301, {17522u, 19936u, 43731u, 83521u});
 }
 
 // Cones and a sphere placed by rotations, translations and scales, searched through a
@@ -178,12 +170,7 @@ TEST(QueriesReferenceKeptTest, AMemberKeepsItsNearestPointsNearAnApexAPoleAndAnA
 // distance.
 TEST(QueriesReferenceKeptTest, ASlowFirstOrderDescentStillConverges)
 {
-  for (std::size_t index : {14479u, 17089u, 29145u, 84497u})
-  {
-    FamilyResult const result = RunFamily("surface_closest", 20261301, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("surface_closest", 20261301, {14479u, 17089u, 29145u, 84497u});
 }
 
 // Members searched through a tree: a patch whose one iteration ended on its side (a
@@ -192,12 +179,7 @@ TEST(QueriesReferenceKeptTest, ASlowFirstOrderDescentStillConverges)
 // quarters.
 TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuarters)
 {
-  for (std::size_t index : {446u, 455u, 606u, 607u, 720u, 1735u, 2315u})
-  {
-    FamilyResult const result = RunFamily("instance_closest", 175, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("instance_closest", 175, {446u, 455u, 606u, 607u, 720u, 1735u, 2315u});
 }
 
 // Surface/surface intersection, each case a fault of its own:
@@ -213,12 +195,7 @@ TEST(QueriesReferenceKeptTest, APatchWhoseIterationEndsOnItsSideSearchesItsQuart
 //    it is now split while the plane's side changes over it.
 TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheTolerance)
 {
-  for (std::size_t index : {843u, 1220u, 1627u, 1190u, 304u, 337u, 1030u, 1795u, 10155u, 1186u})
-  {
-    FamilyResult const result = RunFamily("surface_surface", 20261231, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("surface_surface", 20261231, {843u, 1220u, 1627u, 1190u, 304u, 337u, 1030u, 1795u, 10155u, 1186u});
 }
 
 // Bezier sheets (whose pieces join with a kink) against planes and spheres, the curve
@@ -229,12 +206,7 @@ TEST(QueriesReferenceKeptTest, SurfaceIntersectionKeepsPoleBandsLoopsAndTheToler
 // crease that bounds a box now carries, for that box, the partials of the piece inside it.
 TEST(QueriesReferenceKeptTest, ACurveAcrossACreaseOfABezierSheetIsTracedOnEachSide)
 {
-  for (std::size_t index : {455u, 626u, 893u, 1176u, 1340u, 2996u})
-  {
-    FamilyResult const result = RunFamily("surface_surface", 20261313, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("surface_surface", 20261313, {455u, 626u, 893u, 1176u, 1340u, 2996u});
 }
 
 // Closed loops lost: against a plane, inside a box whose two points on its sides became a
@@ -245,12 +217,7 @@ TEST(QueriesReferenceKeptTest, ACurveAcrossACreaseOfABezierSheetIsTracedOnEachSi
 // the box's sides.
 TEST(QueriesReferenceKeptTest, AClosedLoopInsideABoxIsFoundAgainstAPlaneOrASphere)
 {
-  for (std::size_t index : {171u, 486u, 489u, 1433u, 1575u, 1638u, 1789u, 2117u, 2492u})
-  {
-    FamilyResult const result = RunFamily("surface_surface", 20261313, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("surface_surface", 20261313, {171u, 486u, 489u, 1433u, 1575u, 1638u, 1789u, 2117u, 2492u});
 }
 
 // Small spheres (radius 0.07 to 0.22) about a point of a sphere of unit size: each
@@ -259,12 +226,7 @@ TEST(QueriesReferenceKeptTest, AClosedLoopInsideABoxIsFoundAgainstAPlaneOrASpher
 // than the samples lie apart.
 TEST(QueriesReferenceKeptTest, ASmallLoopBetweenTheSamplesOfABoxIsFound)
 {
-  for (std::size_t index : {52u, 65u, 272u})
-  {
-    FamilyResult const result = RunFamily("surface_loops", 175, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("surface_loops", 175, {52u, 65u, 272u});
 }
 
 // A cylinder and a sphere whose curve runs within a few degrees along the cylinder's top
@@ -274,9 +236,7 @@ TEST(QueriesReferenceKeptTest, ASmallLoopBetweenTheSamplesOfABoxIsFound)
 // dropped and the branches end at the edge.
 TEST(QueriesReferenceKeptTest, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
 {
-  FamilyResult const result = RunFamily("surface_surface", 20261313, 2280, 1);
-  EXPECT_EQ(result.failures, 0u);
-  EXPECT_EQ(result.skipped, 0u);
+  Expect_KeptCases("surface_surface", 20261313, {2280u});
 }
 
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
@@ -286,12 +246,7 @@ TEST(QueriesReferenceKeptTest, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
 // transform, now seeds the descent.
 TEST(QueriesReferenceKeptTest, AStretchedOrShearedMemberIsSearchedOnItsPlacedForm)
 {
-  for (std::size_t index : {2358u, 4089u, 6837u, 10167u, 14475u, 15412u, 16868u})
-  {
-    FamilyResult const result = RunFamily("instance_closest", 20261231, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("instance_closest", 20261231, {2358u, 4089u, 6837u, 10167u, 14475u, 15412u, 16868u});
 }
 
 // A B-spline sheet moved by a translation and searched through its tree: the patch's one
@@ -300,9 +255,7 @@ TEST(QueriesReferenceKeptTest, AStretchedOrShearedMemberIsSearchedOnItsPlacedFor
 // quarters when the hull of its control points reaches nearer along the way to the query.
 TEST(QueriesReferenceKeptTest, APatchWhoseHullReachesNearerThanItsStationaryPointSearchesItsQuarters)
 {
-  FamilyResult const result = RunFamily("instance_closest", 20261231, 14142, 1);
-  EXPECT_EQ(result.failures, 0u);
-  EXPECT_EQ(result.skipped, 0u);
+  Expect_KeptCases("instance_closest", 20261231, {14142u});
 }
 
 // Curve projection, the fit measured at its samples only: curves on every kind of surface
@@ -333,12 +286,7 @@ TEST(QueriesReferenceKeptTest, AProjectedCurveHoldsItsToleranceBetweenTheFitsSam
 // the feet's derivatives.
 TEST(QueriesReferenceKeptTest, ACurveInsideACylinderOrTorusIsMappedAlongItsFeet)
 {
-  for (std::size_t index : {978u, 3216u, 323u, 1470u})
-  {
-    FamilyResult const result = RunFamily("curve_projection", 20261310, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("curve_projection", 20261310, {978u, 3216u, 323u, 1470u});
 }
 
 // Curve projection across a valley of a Bezier sheet whose nearest point jumps between two
@@ -366,9 +314,7 @@ TEST(QueriesReferenceKeptTest, AProjectionWhoseNearestPointJumpsBetweenTheSample
 // creases' lines are now candidates of the reference too.
 TEST(QueriesReferenceKeptTest, TheReferenceFootOfACurveProjectionMayLieOnACrease)
 {
-  FamilyResult const result = RunFamily("curve_projection", 20261310, 13372, 1);
-  EXPECT_EQ(result.failures, 0u);
-  EXPECT_EQ(result.skipped, 0u);
+  Expect_KeptCases("curve_projection", 20261310, {13372u});
 }
 
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
@@ -377,12 +323,7 @@ TEST(QueriesReferenceKeptTest, TheReferenceFootOfACurveProjectionMayLieOnACrease
 // the whole surface.
 TEST(QueriesReferenceKeptTest, TheNearestPointInsideAPieceOrJustInsideASideIsFound)
 {
-  for (std::size_t index : {235u, 2296u, 2793u})
-  {
-    FamilyResult const result = RunFamily("surface_closest", 175, index, 1);
-    EXPECT_EQ(result.failures, 0u) << "case " << index;
-    EXPECT_EQ(result.skipped, 0u) << "case " << index;
-  }
+  Expect_KeptCases("surface_closest", 175, {235u, 2296u, 2793u});
 }
 
 } // namespace
