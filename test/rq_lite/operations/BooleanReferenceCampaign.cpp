@@ -544,6 +544,29 @@ bool Reference_NoCrossing(Operand const& a, Operand const& b, double bound)
   return !coincide && std::fabs(v - std::min(va, vb)) <= bound;
 }
 
+// The box about both operands: points drawn uniformly in it, and the margin (2e-3 of its
+// largest side) within which a point counts as on a boundary.
+struct OperandsBox
+{
+  OperandsBox(Operand const& a, Operand const& b)
+  {
+    Bnd_Box bounds;
+    BRepBndLib::Add(a.shape, bounds);
+    BRepBndLib::Add(b.shape, bounds);
+    bounds.Get(x0, y0, z0, x1, y1, z1);
+    margin = 2e-3 * std::max({x1 - x0, y1 - y0, z1 - z0});
+  }
+
+  gp_Pnt Point(std::mt19937_64& random) const
+  {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    return gp_Pnt(x0 + unit(random) * (x1 - x0), y0 + unit(random) * (y1 - y0), z0 + unit(random) * (z1 - z0));
+  }
+
+  double x0, y0, z0, x1, y1, z1;
+  double margin;
+};
+
 // Whether OpenCASCADE's union, intersection and subtraction of the operands add up:
 // V(union) + V(intersection) = V(a) + V(b) and V(subtraction) + V(intersection) = V(a),
 // within the bound, and its result of `op` holds exactly the points of a seeded grid
@@ -552,17 +575,12 @@ bool Reference_NoCrossing(Operand const& a, Operand const& b, double bound)
 bool Reference_Consistent(Operand const& a, Operand const& b, BooleanOp op, TopoDS_Shape const& result,
                           double bound)
 {
-  Bnd_Box bounds;
-  BRepBndLib::Add(a.shape, bounds);
-  BRepBndLib::Add(b.shape, bounds);
-  double x0, y0, z0, x1, y1, z1;
-  bounds.Get(x0, y0, z0, x1, y1, z1);
-  double const margin = 2e-3 * std::max({x1 - x0, y1 - y0, z1 - z0});
+  OperandsBox const box(a, b);
+  double const margin = box.margin;
   std::mt19937_64 random(20261230);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int k = 0; k < 400; k++)
   {
-    gp_Pnt const p(x0 + unit(random) * (x1 - x0), y0 + unit(random) * (y1 - y0), z0 + unit(random) * (z1 - z0));
+    gp_Pnt const p = box.Point(random);
     int const inA = Reference_Side(a.shape, p, margin), inB = Reference_Side(b.shape, p, margin);
     int const inResult = Reference_Side(result, p, margin);
     if (inA < 0 || inB < 0 || inResult < 0)
@@ -625,19 +643,14 @@ std::string Judge_ByOperands(EntityList<CurvedModel> const& results, TopoDS_Shap
                              Operand const& a, Operand const& b, BooleanOp op, bool* referenceWrong)
 {
   *referenceWrong = false;
-  Bnd_Box bounds;
-  BRepBndLib::Add(a.shape, bounds);
-  BRepBndLib::Add(b.shape, bounds);
-  double x0, y0, z0, x1, y1, z1;
-  bounds.Get(x0, y0, z0, x1, y1, z1);
-  double const margin = 2e-3 * std::max({x1 - x0, y1 - y0, z1 - z0});
+  OperandsBox const box(a, b);
+  double const margin = box.margin;
   std::mt19937_64 random(20261231);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
   RQ::Array<RQ::Vector3D> points;
   std::vector<int> expected;
   for (int k = 0; k < 3000; k++)
   {
-    gp_Pnt const p(x0 + unit(random) * (x1 - x0), y0 + unit(random) * (y1 - y0), z0 + unit(random) * (z1 - z0));
+    gp_Pnt const p = box.Point(random);
     int const inA = Reference_Side(a.shape, p, margin), inB = Reference_Side(b.shape, p, margin);
     if (inA < 0 || inB < 0)
       continue;
@@ -664,18 +677,13 @@ std::string Format(char const* what, double ours, double theirs, double bound)
 std::string Compare_Points(EntityList<CurvedModel> const& results, TopoDS_Shape const& reference, Operand const& a,
                            Operand const& b, std::mt19937_64& random)
 {
-  Bnd_Box bounds;
-  BRepBndLib::Add(a.shape, bounds);
-  BRepBndLib::Add(b.shape, bounds);
-  double x0, y0, z0, x1, y1, z1;
-  bounds.Get(x0, y0, z0, x1, y1, z1);
-  double const margin = 2e-3 * std::max({x1 - x0, y1 - y0, z1 - z0});
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  OperandsBox const box(a, b);
+  double const margin = box.margin;
   RQ::Array<RQ::Vector3D> points;
   std::vector<int> expected;
   for (int k = 0; k < 40; k++)
   {
-    gp_Pnt const p(x0 + unit(random) * (x1 - x0), y0 + unit(random) * (y1 - y0), z0 + unit(random) * (z1 - z0));
+    gp_Pnt const p = box.Point(random);
     int const side = Reference_Side(reference, p, margin);
     if (side < 0)
       continue;
