@@ -1406,21 +1406,33 @@ Outcome CurveCurveCase(Rng& rng, Input& in)
   if (error != Error::No_errors)
     out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
   std::vector<bool> used(static_cast<std::size_t>(points.Size()), false);
-  for (Crossing const& x : expected)
+  std::vector<double> nearest(expected.size(), 1e300);
+  for (std::size_t k = 0; k < expected.size(); ++k)
   {
     int match = -1;
-    double nearest = 1e300;
     for (int i = 0; i < points.Size(); ++i)
     {
-      double const d = points[i].end1.P.Distance(x.p);
-      if (d < nearest)
-        nearest = d, match = i;
+      double const d = points[i].end1.P.Distance(expected[k].p);
+      if (d < nearest[k])
+        nearest[k] = d, match = i;
     }
-    if (match < 0 || nearest > tol)
-      out.Fail("lost the crossing at " + Num(x.p.X()) + ", " + Num(x.p.Y()) + " (nearest answer " + Num(nearest) + ")",
-               std::min(1.0, nearest / size));
-    else
+    if (match >= 0 && nearest[k] <= tol)
       used[static_cast<std::size_t>(match)] = true;
+  }
+  // Crossings closer together than the library's same-point distance are one point to it
+  // (it keeps one of them): one of them found is enough.
+  for (std::size_t k = 0; k < expected.size(); ++k)
+  {
+    if (nearest[k] <= tol)
+      continue;
+    bool merged = false;
+    for (std::size_t j = 0; j < expected.size(); ++j)
+      if (j != k && nearest[j] <= tol && expected[j].p.Distance(expected[k].p) < RQ::Tolerance::SamePoint_)
+        merged = true;
+    if (!merged)
+      out.Fail("lost the crossing at " + Num(expected[k].p.X()) + ", " + Num(expected[k].p.Y()) + " (nearest answer " +
+                   Num(nearest[k]) + ")",
+               std::min(1.0, nearest[k] / size));
   }
   for (int i = 0; i < points.Size(); ++i)
   {

@@ -128,6 +128,14 @@ TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleRecordsNoFalseCrossing)
   Expect_KeptCases("curve_surface", 20261231, {9174u});
 }
 
+// An ellipse crossing both legs of a corner of a Bezier curve of size 0.01, the two
+// crossings 4.8e-7 apart: within the library's same-point distance they are one point, and
+// the check counted the one it keeps as a lost crossing.
+TEST(QueriesReferenceKeptTest, CrossingsCloserThanTheSamePointDistanceAreOne)
+{
+  Expect_KeptCases("curve_curve", 20261441, {30231u});
+}
+
 // Queries on quartic curves: the root finder's tolerance on (C - P).C' left the parameter
 // of the nearest point a few 1e-7 of the piece's range off, 2.7e-8 to 2.9e-8 away from a
 // query on a curve of size 0.01 (17522, 19936, 43731) and 8.7e-7 on another
