@@ -336,10 +336,13 @@ public:
 
   // Whether the (u,v) image of the part z of the triangle reaches across a crease line:
   // the image is a quadratic patch, inside the hull of its corners and of the control
-  // points 2 m - (a + b) / 2 of its sides (m the image of a side's midpoint).
+  // points 2 m - (a + b) / 2 of its sides (m the image of a side's midpoint; an affine
+  // map's is the side's middle). An affine triangle is cut along the line, but its
+  // parts next to the line are slivers whose rule errors the four quarters can cancel
+  // between them (a quarter 2.6e-7 off while the sum moved 4.5e-10).
   bool Straddles(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z) const
   {
-    if ((creases_[0].empty() && creases_[1].empty()) || Affine(nodes))
+    if (creases_[0].empty() && creases_[1].empty())
       return false;
     Vector2D corner[3];
     for (int i = 0; i < 3; i++)
