@@ -644,6 +644,10 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   if (error != Error::No_errors)
     return error;
   CurvedFaceIntegration2D integrator(box, face, density, whatToCompute, areaMode, referencePoint, reverse, result);
+  // The shaping keeps its floor of DivideByZero_ of (u,v) measure per triangle (the
+  // triangles, and the measures the Booleans take from them, stay as they were); the
+  // quadrature below refines the triangles' insides to the tolerance.
+  integrator.Assign_Floor(Tolerance::DivideByZero_);
   CurvedCoedgeIntegration2DBoundary boundary;
   boundary.surface = integrator.surface_;
   // Shapes the face's triangles for the (u,v) measure to the relative tolerance given;

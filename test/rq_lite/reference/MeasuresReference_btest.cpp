@@ -65,11 +65,27 @@ TEST(MeasuresReference, ParametersFromLengthReachTheirLengths)
   Expect_NoFailure(MeasuresCampaign::ParametersFromLength, 175, 3000);
 }
 
-// The two-variable integrator within its stated floor (DivideByZero_ per accepted
-// triangle); beyond the tolerance asked it is not (see the README).
-TEST(MeasuresReference, Integration2DMeetsItsFloorOnPolygonsAndDiscs)
+// The two-variable integrator meets the tolerance asked or answers 2054 (see the README).
+TEST(MeasuresReference, Integration2DMeetsItsToleranceOnPolygonsAndDiscs)
 {
   Expect_NoFailure(MeasuresCampaign::Integration2DFamily, 175, 300);
+}
+
+// Small discs whose integrals answered success far beyond the tolerance (1.15e4, 21 and
+// 25 times the allowance): every triangle's target had an absolute floor of
+// DivideByZero_, which decides an integral of 1e-2 or less. Each now meets the tolerance
+// or answers 2054.
+TEST(MeasuresReference, KeptIntegration2DSmallIntegrals)
+{
+  for (std::size_t index : {0u, 1u, 10u})
+  {
+    varn_test::CampaignOptions options = Options(20261751, 1);
+    options.first = index;
+    std::ostringstream failures;
+    MeasuresCampaign::Outcome const outcome = MeasuresCampaign::Integration2DFamily(options, failures);
+    EXPECT_EQ(outcome.cases, 1u) << "case " << index;
+    EXPECT_EQ(outcome.failures, 0u) << "case " << index << ": " << failures.str();
+  }
 }
 
 // Lengths that answered success beyond their tolerance, each replayed alone from its
