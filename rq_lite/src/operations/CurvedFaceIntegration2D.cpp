@@ -644,10 +644,12 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   if (error != Error::No_errors)
     return error;
   CurvedFaceIntegration2D integrator(box, face, density, whatToCompute, areaMode, referencePoint, reverse, result);
-  // The shaping keeps its floor of DivideByZero_ of (u,v) measure per triangle (the
-  // triangles, and the measures the Booleans take from them, stay as they were); the
-  // quadrature below refines the triangles' insides to the tolerance.
-  integrator.Assign_Floor(Tolerance::DivideByZero_);
+  // The shaping stops at DivideByZero_ of (u,v) measure per triangle, or at 2.5e-9 of the
+  // face's (u,v) box where that is less (the floor of a unit disc's box, 2 x 2): the
+  // quadrature below refines the triangles' insides to the tolerance, but not their sides
+  // along a curved coedge, so a floor that did not shrink with the face left a planar cap
+  // of radius 0.03 some 5e-10 of its area off at 1e-12.
+  integrator.Assign_Floor(std::min(Tolerance::DivideByZero_, 2.5e-9 * box.U().Width() * box.V().Width()));
   CurvedCoedgeIntegration2DBoundary boundary;
   boundary.surface = integrator.surface_;
   // Shapes the face's triangles for the (u,v) measure to the relative tolerance given;
