@@ -72,8 +72,6 @@ int main(int argc, char** argv)
                 "the allowance)  %.1f s\n",
                 outcome.family.c_str(), outcome.cases, outcome.failures, outcome.worst, outcome.refused,
                 outcome.refusedWithin, seconds);
-    if (outcome.beyondTolerance > 0)
-      std::printf("%-18s %8zu answers beyond the tolerance within the stated floor\n", "", outcome.beyondTolerance);
     std::fflush(stdout);
     failed = failed || outcome.failures > 0;
   }

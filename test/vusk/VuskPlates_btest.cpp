@@ -3,9 +3,12 @@
 // round holes and one with 2 x 2 square holes, made by the kernel layer's Booleans, written
 // as text. The files must match byte for byte apart from the line that holds the date, so
 // that a change to the walk, the repair or the assembly that alters what is written (an
-// entity, its order, a number) is seen.
+// entity, its order, a number) is seen; and the round holes' edges, read back, lie on
+// their circles within the repair's tolerance.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +16,11 @@
 
 #include "VuskKernelScene.h"
 #include "kelvane/kelvane.h"
+#include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/object/DictionaryAttribute.h"
+#include "rq/topology/Coedge.h"
+#include "rq_lite/curved/CurvedTestFiles.h"
 #include "src/tools/ScratchFolder.h"
 #include "vusk/vusk.h"
 
@@ -48,6 +56,29 @@ std::vector<std::string> Lines_WithoutDate(std::string const& text)
   }
   return lines;
 }
+
+// A reader of the files the export writes: the curved records and the B-spline geometry
+// and dictionaries they stand on.
+class ExportedModelReader : public RQTest::CurvedFileReader
+{
+public:
+  explicit ExportedModelReader(RQ::DataStream* stream) : CurvedFileReader(stream)
+  {
+    Register_EntityReader(RQ::BSplineCurve::NativeToken, &RQ::BSplineCurve::Read_Native);
+    Register_EntityReader(RQ::BSplineCurve::NativeToken_Bezier, &RQ::BSplineCurve::Read_Native);
+    Register_EntityReader(RQ::BSplineSurface::NativeToken, &Reading<RQ::BSplineSurface>::Read_Native);
+    Register_EntityReader(RQ::BSplineSurface::NativeToken_Bezier, &Reading<RQ::BSplineSurface>::Read_Native);
+    Register_AttributeReader("DictionaryAttribute", &RQ::DictionaryAttribute::Read_Native,
+                             RQ::DictionaryAttribute::Singleton_AttributeRegistry());
+  }
+
+private:
+  template<class Kind>
+  struct Reading : Kind
+  {
+    using Kind::Read_Native;
+  };
+};
 
 class VuskPlates : public VuskTest::KernelScene
 {
@@ -120,6 +151,81 @@ TEST_F(VuskPlates, RoundAndSquareHolesAreWrittenAsBefore)
                     << expected[first] << "\n  now: " << got[first];
 
   }
+}
+
+// The round-hole plate's hole edges, read back from the file written: the edge's curve
+// and the image of each of its coedges' p-curves lie on the hole's circle (radius 0.24
+// about the hole's axis, in the plate's top or bottom plane) within the repair's 1e-3,
+// sampled densely. The p-curves on the plate, fitted to their samples alone, lay 1.02e-3
+// off at one point.
+TEST_F(VuskPlates, RoundHoleEdgesLieOnTheirCirclesWithinTheRepairTolerance)
+{
+  std::string const written = Exported(Hole::Round, 2, "round.a.vusk");
+  ASSERT_FALSE(written.empty());
+  RQTest::FileStream in(folder_.file("round.a.vusk"), true, false);
+  ASSERT_NE(in.Get(), nullptr);
+  ExportedModelReader reader(in.Get());
+  RQ::EntityList<RQ::Entity> entities;
+  ASSERT_EQ(reader.ReadDataStream(&entities), RQ::Error::No_errors);
+  // The distance of a point from the circle of the hole nearest it.
+  auto offCircle = [](RQ::Vector3D const& p) {
+    double const x = p[0] < 1.0 ? 0.5 : 1.5, y = p[1] < 0.8 ? 0.4 : 1.2, z = p[2] < 0.15 ? 0.0 : 0.3;
+    return std::hypot(std::hypot(p[0] - x, p[1] - y) - 0.24, p[2] - z);
+  };
+  int holeEdges = 0;
+  for (int i = 0; i < entities.Size(); i++)
+  {
+    RQ::CurvedModel const* const model = RQ::CurvedModel::Downcast(entities[i]);
+    if (!model)
+      continue;
+    RQ::EntityList<RQ::Edge> edges;
+    model->Inquire_Edges(&edges, nullptr);
+    for (int e = 0; e < edges.Size(); e++)
+    {
+      RQ::CurvedEdge const* const edge = RQ::CurvedEdge::Downcast(edges[e]);
+      ASSERT_NE(edge, nullptr);
+      RQ::Curve const* const curve = edge->Inquire_Curve(nullptr);
+      RQ::Interval limits;
+      ASSERT_EQ(edge->Inquire_CurveLimits(limits), RQ::Error::No_errors);
+      RQ::Vector3D middle;
+      curve->Evaluate(0.5 * (limits.Min() + limits.Max()), middle);
+      if (offCircle(middle) > 0.01)
+        continue; // a side of the plate
+      holeEdges++;
+      double worst = 0.0;
+      for (int k = 0; k <= 400; k++)
+      {
+        RQ::Vector3D p;
+        curve->Evaluate(limits.Min() + (limits.Max() - limits.Min()) * k / 400.0, p);
+        worst = std::max(worst, offCircle(p));
+      }
+      RQ::EntityList<RQ::Coedge> coedges;
+      edge->Inquire_Coedges(&coedges, nullptr);
+      for (int c = 0; c < coedges.Size(); c++)
+      {
+        RQ::CurvedCoedge const* const coedge = RQ::CurvedCoedge::Downcast(coedges[c]);
+        ASSERT_NE(coedge, nullptr);
+        RQ::SurfaceCurve const* const pcurve = coedge->Inquire_SurfaceCurve(nullptr);
+        RQ::Surface const* const surface = coedge->Inquire_Face()->Inquire_Surface(nullptr);
+        RQ::Interval range;
+        ASSERT_EQ(coedge->Inquire_SurfaceCurveLimits(range), RQ::Error::No_errors);
+        for (int k = 0; k <= 2000; k++)
+        {
+          RQ::Vector2D uv;
+          ASSERT_EQ(pcurve->Evaluate_SurfaceParameter(surface, range.Min() + (range.Max() - range.Min()) * k / 2000.0,
+                                                      uv),
+                    RQ::Error::No_errors);
+          RQ::Vector3D p;
+          surface->Evaluate(uv, p);
+          worst = std::max(worst, offCircle(p));
+        }
+      }
+      EXPECT_LE(worst, 1e-3) << "hole edge " << holeEdges;
+    }
+  }
+  EXPECT_EQ(holeEdges, 8); // top and bottom of four holes
+  for (int i = 0; i < entities.Size(); i++)
+    entities[i]->Delete();
 }
 
 } // namespace

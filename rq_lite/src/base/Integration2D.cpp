@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "GeometryTools.h"
 #include "IntegrationTools.h"
 #include "rq/base/ErrorLoggerBase.h"
-#include "rq/base/Tolerance.h"
 
 namespace RQ
 {
@@ -19,6 +19,13 @@ namespace
 {
 
 constexpr long maxPasses = 1000000;
+
+// The rounding of a triangle's estimate, in units of the last place of its integral of |f|.
+constexpr double roundingUlps = 50.0;
+
+// The change, relative to the whole piece's integral of |f|, below which a triangle is not
+// split further whatever the tolerance (see the header: the limit of the rule's work).
+constexpr double workLimit = 1e-12;
 
 // The records of the first block, and the slots of the cache when it is first used: room
 // for the points of a face of a few coedges (a cylindrical face of a plate takes 300 to
@@ -46,6 +53,15 @@ double SignedArea(Integration2DPoint const* a, Integration2DPoint const* b, Inte
 {
   return 0.5 * GeometryTools::Sub(b->parameters, a->parameters)
                    .CrossProduct(GeometryTools::Sub(c->parameters, a->parameters));
+}
+
+// The rule's estimate of the integral of |f| over a triangle (see Triangle_Integrate_6PointRule).
+double Absolute_Integral(Integration2DPoint const* p0, Integration2DPoint const* p1, Integration2DPoint const* p2,
+                         Integration2DPoint const* p3, Integration2DPoint const* p4, Integration2DPoint const* p5,
+                         bool curved)
+{
+  return std::fabs(Integration2D::Triangle_Area(p0, p1, p2, p3, p4, p5, curved)) *
+         (std::fabs(p3->value) + std::fabs(p4->value) + std::fabs(p5->value)) / 3.0;
 }
 
 } // namespace
@@ -131,10 +147,15 @@ double Integration2D::Triangle_Integrate_6PointRule(Integration2DPoint const* p0
                                                     Integration2DPoint const* p4, Integration2DPoint const* p5,
                                                     bool curved)
 {
-  double const area = curved ? SignedArea(p0, p3, p5) + SignedArea(p1, p4, p3) + SignedArea(p2, p5, p4) +
-                                   SignedArea(p3, p4, p5)
-                             : SignedArea(p0, p1, p2);
-  return area * (p0->value + p1->value + p2->value + 4.0 * (p3->value + p4->value + p5->value)) / 15.0;
+  return Triangle_Area(p0, p1, p2, p3, p4, p5, curved) * (p3->value + p4->value + p5->value) / 3.0;
+}
+
+double Integration2D::Triangle_Area(Integration2DPoint const* p0, Integration2DPoint const* p1,
+                                    Integration2DPoint const* p2, Integration2DPoint const* p3,
+                                    Integration2DPoint const* p4, Integration2DPoint const* p5, bool curved)
+{
+  return curved ? SignedArea(p0, p3, p5) + SignedArea(p1, p4, p3) + SignedArea(p2, p5, p4) + SignedArea(p3, p4, p5)
+                : SignedArea(p0, p1, p2);
 }
 
 Integration2DPoint* Integration2D::New_Record()
@@ -294,7 +315,9 @@ Error Integration2D::Integrate(Integration2DBoundary const& boundary, double con
   range_ = range;
   tolerance_ = tolerance;
   relative_ = relative;
-  floor_ = Tolerance::DivideByZero_;
+  // The changes of the triangles taken beyond their targets, the sum of |estimate| of all,
+  // and the change below which a triangle is no longer split (see workLimit).
+  double missed = 0.0, magnitude = 0.0, limit = 0.0;
   Error const init = InitTopInterval();
   if (init != Error::No_errors)
     return init;
@@ -322,11 +345,22 @@ Error Integration2D::Integrate(Integration2DBoundary const& boundary, double con
     subEstimates_[2] = Triangle_Integrate_6PointRule(p5, p4, p2, q_[7], q_[8], q_[9], false);
     subEstimates_[3] = Triangle_Integrate_6PointRule(p4, p5, p3, q_[7], q_[3], q_[6], false);
     double const S2 = subEstimates_[0] + subEstimates_[1] + subEstimates_[2] + subEstimates_[3];
-    double const target = std::max(relative_ ? std::fabs(S2) * tolerance_ : r.tolerance, floor_);
+    // The integral of |f| over the triangle (the rule's weights are positive) scales its
+    // rounding and the work limit.
+    double const absolute = Absolute_Integral(p0, p3, p5, q_[1], q_[3], q_[4], r.curved) +
+                            Absolute_Integral(p3, p1, p4, q_[2], q_[5], q_[6], r.curved) +
+                            Absolute_Integral(p5, p4, p2, q_[7], q_[8], q_[9], false) +
+                            Absolute_Integral(p4, p5, p3, q_[7], q_[3], q_[6], false);
+    double const target = std::max({relative_ ? std::fabs(S2) * tolerance_ : r.tolerance, floor_,
+                                    roundingUlps * std::numeric_limits<double>::epsilon() * absolute});
+    double const change = std::fabs(S2 - r.estimate);
     stats_.passes++;
     stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
 
-    bool const accept = std::fabs(S2 - r.estimate) <= target || static_cast<unsigned>(r.level) >= maxLevel_ ||
+    if (stats_.passes == 1 && floor_ <= 0.0)
+      limit = workLimit * absolute; // the whole piece's (its first four parts')
+    bool const converged = change <= target;
+    bool const accept = converged || change <= limit || static_cast<unsigned>(r.level) >= maxLevel_ ||
                         limits.Accept(static_cast<long>(stats_.passes) + head_, maxPasses, head_ > stackSize_ - 4,
                                       stackSize_);
     if (!accept)
@@ -334,6 +368,9 @@ Error Integration2D::Integrate(Integration2DBoundary const& boundary, double con
       SplitTopInterval();
       continue;
     }
+    if (!converged)
+      missed += change;
+    magnitude += std::fabs(S2);
     sum_ += S2;
     AdditionalIntegration(p0, p3, p5, q_[1], q_[3], q_[4], r.curved, subEstimates_[0]);
     AdditionalIntegration(p3, p1, p4, q_[2], q_[5], q_[6], r.curved, subEstimates_[1]);
@@ -344,7 +381,11 @@ Error Integration2D::Integrate(Integration2DBoundary const& boundary, double con
     head_--;
   }
   *result = sum_;
-  return limits.Code();
+  if (limits.Code() != Error::No_errors)
+    return limits.Code();
+  // The triangles taken beyond their targets (at the work limit or the deepest level) have
+  // not converged when their changes together miss the tolerance of the whole.
+  return missed <= (relative_ ? tolerance_ * magnitude : tolerance_) ? Error::No_errors : Error::Not_converging;
 }
 
 CharString Integration2D::Statistics_ToCharString() const

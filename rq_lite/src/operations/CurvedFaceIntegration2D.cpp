@@ -336,10 +336,13 @@ public:
 
   // Whether the (u,v) image of the part z of the triangle reaches across a crease line:
   // the image is a quadratic patch, inside the hull of its corners and of the control
-  // points 2 m - (a + b) / 2 of its sides (m the image of a side's midpoint).
+  // points 2 m - (a + b) / 2 of its sides (m the image of a side's midpoint; an affine
+  // map's is the side's middle). An affine triangle is cut along the line, but its
+  // parts next to the line are slivers whose rule errors the four quarters can cancel
+  // between them (a quarter 2.6e-7 off while the sum moved 4.5e-10).
   bool Straddles(std::array<CurvedFaceIntegration2DPoint const*, 6> const& nodes, Vector2D const* z) const
   {
-    if ((creases_[0].empty() && creases_[1].empty()) || Affine(nodes))
+    if (creases_[0].empty() && creases_[1].empty())
       return false;
     Vector2D corner[3];
     for (int i = 0; i < 3; i++)
@@ -641,6 +644,12 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   if (error != Error::No_errors)
     return error;
   CurvedFaceIntegration2D integrator(box, face, density, whatToCompute, areaMode, referencePoint, reverse, result);
+  // The shaping stops at DivideByZero_ of (u,v) measure per triangle, or at 2.5e-9 of the
+  // face's (u,v) box where that is less (the floor of a unit disc's box, 2 x 2): the
+  // quadrature below refines the triangles' insides to the tolerance, but not their sides
+  // along a curved coedge, so a floor that did not shrink with the face left a planar cap
+  // of radius 0.03 some 5e-10 of its area off at 1e-12.
+  integrator.Assign_Floor(std::min(Tolerance::DivideByZero_, 2.5e-9 * box.U().Width() * box.V().Width()));
   CurvedCoedgeIntegration2DBoundary boundary;
   boundary.surface = integrator.surface_;
   // Shapes the face's triangles for the (u,v) measure to the relative tolerance given;

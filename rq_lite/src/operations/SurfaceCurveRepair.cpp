@@ -318,14 +318,14 @@ Error SurfaceCurveRepair::Project_Normally(Curve const* source, RQ::CurveOnSurfC
 {
   // Surface::NormalProject_Curve takes a plane's own path, else the installed projection;
   // only when that is the surface layer's own may the generated mapping be handed to it
-  // (null: it makes its own, as Surface::NormalProject_Curve would). The repair keeps that
-  // projection's fit measured at its samples only: the repaired models' p-curves, and the
-  // exports that hold them, stay as they were.
+  // (null: it makes its own, as Surface::NormalProject_Curve would). The fit is checked
+  // between its samples as well: measured at the samples only, a hole's p-curve on a
+  // plate lay 1.02e-3 off its circle at one point, beyond the repair's 1e-3.
   using Projection = Error (*)(Surface const*, Curve const*, double, EntityList<PSpaceCurve>*);
   Projection const ours = &RQ::SurfaceProjectCurve::NormalProject_Curve;
   RQ::CurveProjectionServices const* const services = RQ::CurveProjectionServices::Inquire();
   if (!RQ::Plane::Downcast(surface) && services && services->NormalProject_Curve == ours)
-    return RQ::SurfaceProjectCurve::NormalProject_Curve(surface, source, mapTol, projected, mapping, false);
+    return RQ::SurfaceProjectCurve::NormalProject_Curve(surface, source, mapTol, projected, mapping, true);
   return surface->NormalProject_Curve(source, mapTol, projected);
 }
 

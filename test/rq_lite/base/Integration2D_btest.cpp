@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -233,37 +234,74 @@ namespace
 {
 
 // Seeded random discs inside the unit box, their area pi r^2 and polar moment about the
-// centre pi r^4 / 2 from the circle's one piece, at relative tolerances 1e-4 to 1e-10: the
-// error stays within the accuracy the contract states, the larger of the tolerance times
-// the integral and the number of accepted triangles times Tolerance::DivideByZero_ (the
-// floor of their targets). The floor, not the tolerance, decides these small moments.
-TEST_F(Integration2DTest, ReachesTheStatedAccuracyOnRandomDiscs)
+// centre pi r^4 / 2 from the circle's one piece, at relative tolerances 1e-4 to 1e-10 and
+// at absolute ones of the same share of the integral: an answer of status 0 is within the
+// tolerance (plus the rounding), and a tolerance the rule cannot reach within its work
+// limit answers 2054. Down to 1e-8 every call succeeds.
+TEST_F(Integration2DTest, ReachesTheToleranceOnRandomDiscsOrSaysItDidNot)
 {
   std::mt19937 random(161);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  for (int trial = 0; trial < 10; trial++)
+  for (int trial = 0; trial < 4; trial++)
   {
     double const r = 0.1 + 0.3 * unit(random);
     Vector2D const c(r + (1.0 - 2.0 * r) * unit(random), r + (1.0 - 2.0 * r) * unit(random));
     Circle const circle(c, r);
     double const range[2] = {0.0, 2.0 * M_PI};
+    double const wantArea = M_PI * r * r, wantMoment = M_PI * std::pow(r, 4) / 2.0;
     for (double tolerance : {1e-4, 1e-6, 1e-8, 1e-10})
-    {
-      SCOPED_TRACE(std::to_string(trial) + " at " + std::to_string(tolerance));
-      Field area(box, [](Vector2D const&) { return 1.0; });
-      Field moment(box, [c](Vector2D const& uv) {
-        double const du = uv.U() - c.U(), dv = uv.V() - c.V();
-        return du * du + dv * dv;
-      });
-      double a = 0.0, m = 0.0;
-      EXPECT_EQ(area.Integrate(circle, range, tolerance, true, &a), Error::No_errors);
-      EXPECT_EQ(moment.Integrate(circle, range, tolerance, true, &m), Error::No_errors);
-      double const wantArea = M_PI * r * r, wantMoment = M_PI * std::pow(r, 4) / 2.0;
-      double const floor = RQ::Tolerance::DivideByZero_;
-      EXPECT_LE(std::fabs(a - wantArea), std::max(tolerance * wantArea, area.Inquire_Statistics().intervals * floor));
-      EXPECT_LE(std::fabs(m - wantMoment),
-                std::max(tolerance * wantMoment, moment.Inquire_Statistics().intervals * floor));
-    }
+      for (bool relative : {true, false})
+      {
+        SCOPED_TRACE(std::to_string(trial) + " at " + std::to_string(tolerance) +
+                     (relative ? " relative" : " absolute"));
+        Field area(box, [](Vector2D const&) { return 1.0; });
+        Field moment(box, [c](Vector2D const& uv) {
+          double const du = uv.U() - c.U(), dv = uv.V() - c.V();
+          return du * du + dv * dv;
+        });
+        double a = 0.0, m = 0.0;
+        Error const areaCode =
+          area.Integrate(circle, range, relative ? tolerance : tolerance * wantArea, relative, &a);
+        Error const momentCode =
+          moment.Integrate(circle, range, relative ? tolerance : tolerance * wantMoment, relative, &m);
+        for (auto const& [code, got, want] :
+             {std::make_tuple(areaCode, a, wantArea), std::make_tuple(momentCode, m, wantMoment)})
+        {
+          if (code == Error::No_errors)
+          {
+            EXPECT_LE(std::fabs(got - want), (tolerance + 1e-13) * want);
+          }
+          else
+            EXPECT_EQ(code, Error::Not_converging);
+          if (tolerance >= 1e-8)
+          {
+            EXPECT_EQ(code, Error::No_errors) << got << " against " << want;
+          }
+        }
+      }
+  }
+}
+
+// A small region is integrated to the same relative accuracy as a large one: a disc of
+// radius 1e-4 and a quadratic integrand of its size at a relative tolerance of 1e-8, and
+// the same disc at an absolute tolerance of 1e-8 of its integral.
+TEST_F(Integration2DTest, SmallIntegralsMeetTheirTolerance)
+{
+  double const r = 1e-4;
+  Vector2D const c(0.3, 0.6);
+  IntervalVector2D const small(c.U() - 1.5 * r, c.U() + 1.5 * r, c.V() - 1.5 * r, c.V() + 1.5 * r);
+  Circle const circle(c, r);
+  double const range[2] = {0.0, 2.0 * M_PI};
+  double const want = M_PI * std::pow(r, 4) / 2.0;
+  for (bool relative : {true, false})
+  {
+    Field moment(small, [c](Vector2D const& uv) {
+      double const du = uv.U() - c.U(), dv = uv.V() - c.V();
+      return du * du + dv * dv;
+    });
+    double m = 0.0;
+    ASSERT_EQ(moment.Integrate(circle, range, relative ? 1e-8 : 1e-8 * want, relative, &m), Error::No_errors);
+    EXPECT_NEAR(m, want, 1e-8 * want);
   }
 }
 

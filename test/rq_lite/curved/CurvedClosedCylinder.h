@@ -35,8 +35,9 @@
 namespace RQTest
 {
 
-// The closed cylinder of radius 1 about the z axis from z = 0 to z = 1: the side on a
-// cylinder (u the angle in degrees, v the height), a cap on a plane at each end, the two
+// The closed cylinder of radius r about the z axis from z = 0 to z = h (both 1 unless
+// given): the side on a cylinder (u the angle in degrees, v the height), a cap on a plane
+// at each end, the two
 // circles (closed edges, each at one vertex on the x axis) and the seam, a line joining the
 // two vertices.
 class CurvedClosedCylinder
@@ -44,20 +45,20 @@ class CurvedClosedCylinder
 public:
   RQ::CurvedModel* model = nullptr;
 
-  CurvedClosedCylinder()
+  explicit CurvedClosedCylinder(double r = 1.0, double h = 1.0)
   {
     RQ::BSplineServices::Install();
     EXPECT_EQ(RQ::CurvedModel::Op_Create(&model), RQ::Error::No_errors);
-    EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, RQ::Vector3D(1, 0, 0), &bottomVertex_), RQ::Error::No_errors);
-    EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, RQ::Vector3D(1, 0, 1), &topVertex_), RQ::Error::No_errors);
+    EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, RQ::Vector3D(r, 0, 0), &bottomVertex_), RQ::Error::No_errors);
+    EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, RQ::Vector3D(r, 0, h), &topVertex_), RQ::Error::No_errors);
     RQ::Circle* bottomCircle = nullptr;
     RQ::Circle* topCircle = nullptr;
-    EXPECT_EQ(RQ::Circle::Create(RQ::Vector3D(0, 0, 0), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), 1.0, &bottomCircle),
+    EXPECT_EQ(RQ::Circle::Create(RQ::Vector3D(0, 0, 0), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), r, &bottomCircle),
               RQ::Error::No_errors);
-    EXPECT_EQ(RQ::Circle::Create(RQ::Vector3D(0, 0, 1), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), 1.0, &topCircle),
+    EXPECT_EQ(RQ::Circle::Create(RQ::Vector3D(0, 0, h), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), r, &topCircle),
               RQ::Error::No_errors);
     RQ::Line* seamLine = nullptr;
-    EXPECT_EQ(RQ::Line::Create(RQ::Vector3D(1, 0, 0), RQ::Vector3D(1, 0, 1), 0.0, &seamLine), RQ::Error::No_errors);
+    EXPECT_EQ(RQ::Line::Create(RQ::Vector3D(r, 0, 0), RQ::Vector3D(r, 0, h), 0.0, &seamLine), RQ::Error::No_errors);
     bottom_ = Edge(bottomVertex_, bottomVertex_, bottomCircle);
     top_ = Edge(topVertex_, topVertex_, topCircle);
     seam_ = Edge(bottomVertex_, topVertex_, seamLine);
@@ -65,16 +66,16 @@ public:
     // The side: bottom circle forwards, the seam up at u = 360, the top circle backwards,
     // the seam down at u = 0.
     RQ::Cylinder* cylinder = nullptr;
-    EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &cylinder), RQ::Error::No_errors);
-    EXPECT_EQ(cylinder->Relimit(RQ::IntervalVector2D(0.0, 360.0, 0.0, 1.0)), RQ::Error::No_errors);
+    EXPECT_EQ(RQ::Cylinder::Create(RQ::Frame(), r, &cylinder), RQ::Error::No_errors);
+    EXPECT_EQ(cylinder->Relimit(RQ::IntervalVector2D(0.0, 360.0, 0.0, h)), RQ::Error::No_errors);
     std::vector<RQ::CurvedCoedge*> side = Face(cylinder, {bottom_, seam_, top_, seam_}, {0, 0, 1, 1});
     RQ::Interval const around(0.0, 360.0);
-    RQ::Interval const up(0.0, 1.0);
+    RQ::Interval const up(0.0, h);
     if (side.size() == 4)
     {
       Attach(side[0], Isoparameter(cylinder, 0.0, around), 0);
       Attach(side[1], Seam(cylinder, 1, up), 0);
-      Attach(side[2], Isoparameter(cylinder, 1.0, around), 1);
+      Attach(side[2], Isoparameter(cylinder, h, around), 1);
       Attach(side[3], Seam(cylinder, 0, up), 1);
     }
     // The caps, facing down and up: each runs its circle so that it turns
@@ -82,7 +83,7 @@ public:
     RQ::Plane* below = nullptr;
     RQ::Plane* above = nullptr;
     EXPECT_EQ(RQ::Plane::Create(RQ::Vector3D(0, 0, 0), RQ::Vector3D(0, 0, -1), RQ::Vector3D(1, 0, 0), &below), RQ::Error::No_errors);
-    EXPECT_EQ(RQ::Plane::Create(RQ::Vector3D(0, 0, 1), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), &above), RQ::Error::No_errors);
+    EXPECT_EQ(RQ::Plane::Create(RQ::Vector3D(0, 0, h), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), &above), RQ::Error::No_errors);
     std::vector<RQ::CurvedCoedge*> const down = Face(below, {bottom_}, {1});
     std::vector<RQ::CurvedCoedge*> const upper = Face(above, {top_}, {0});
     if (down.size() == 1)

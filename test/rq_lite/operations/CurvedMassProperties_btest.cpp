@@ -1,6 +1,6 @@
 // The mass properties of curved solids and faces against their closed forms: the closed
 // cylinder (a cylinder side and two planar caps on circles) summed from seeded random
-// reference points at several tolerances, the U-shaped prism over every order of its faces
+// reference points at several tolerances, a small one, the U-shaped prism over every order of its faces
 // (its sheets and the faces within one sheet summed through zero mass), and the planar U
 // face from every start vertex.
 #include <gtest/gtest.h>
@@ -129,6 +129,39 @@ TEST_F(CurvedMassPropertiesTest, ClosedCylinderMeetsItsClosedFormsAtTheTolerance
       EXPECT_NEAR(got.area, 2.0 * M_PI * r * (r + h), tolerance * 4.0 * M_PI);
       RQTest::Expect_MassCentroidInertia(got, want, tolerance);
     }
+}
+
+// A small closed cylinder, r = h = 0.03, meets the tolerance asked as the unit one does:
+// its caps, planes whose (u,v) are model units, were shaped to an absolute floor of
+// DivideByZero_ of (u,v) measure per triangle, which left the area and the volume some
+// 5e-10 and 3e-10 of theirs off at 1e-12 (and 1e-10) with status 0.
+TEST_F(CurvedMassPropertiesTest, SmallClosedCylinderMeetsItsClosedFormsAtTheToleranceAsked)
+{
+  double const r = 0.03, h = 0.03;
+  RQTest::CurvedClosedCylinder cylinder(r, h);
+  RQ::EntityList<RQ::Sheet> sheets;
+  cylinder.model->Inquire_Sheets(&sheets, nullptr);
+  ASSERT_EQ(sheets.Size(), 3);
+  double const volume = M_PI * r * r * h, area = 2.0 * M_PI * r * (r + h);
+  double const Izz = volume * r * r / 2.0;
+  Vector3D const reference(0.4 * r, -0.7 * r, 0.2 * h);
+  for (double tolerance : {1e-8, 1e-10, 1e-12})
+  {
+    SCOPED_TRACE(tolerance);
+    RQ::MassPropertiesSum sum(kSolid);
+    for (int i = 0; i < sheets.Size(); i++)
+    {
+      MassProperties part;
+      EXPECT_EQ(sheets[i]->Compute_MassProperties(1.0, kSolid, tolerance, true, &part, false, &reference, 0),
+                Error::No_errors);
+      sum.Add(part);
+    }
+    MassProperties const got = sum.Result();
+    EXPECT_NEAR(got.volume, volume, tolerance * volume);
+    EXPECT_NEAR(got.area, area, tolerance * area);
+    EXPECT_NEAR(got.centroid[2], 0.5 * h, tolerance * h);
+    EXPECT_NEAR(got.Izz, Izz, 3.0 * tolerance * Izz);
+  }
 }
 
 // An area-only and a volume-only request meet the tolerance asked as the full request

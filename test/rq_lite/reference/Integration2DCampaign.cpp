@@ -15,7 +15,6 @@
 #include "rq/base/Error.h"
 #include "rq/base/Integration2D.h"
 #include "rq/base/IntervalVector2D.h"
-#include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 
 namespace MeasuresCampaign
@@ -49,10 +48,8 @@ public:
                                   RQ::Integration2DPoint*, RQ::Integration2DPoint*, RQ::Integration2DPoint*, bool,
                                   double) override
   {
-    accepted++;
     return RQ::Error::No_errors;
   }
-  int accepted = 0;
 
 private:
   Quadratic f_;
@@ -82,13 +79,17 @@ private:
   double r_;
 };
 
-// The integrals of 1, x, y, x^2, x y, y^2 over the counter-clockwise polygon (Green).
-void Polygon_Moments(std::vector<RQ::Vector2D> const& p, double m[6])
+// The integrals of 1, x, y, x^2, x y, y^2 over the counter-clockwise polygon (Green), in
+// coordinates about `anchor` (a polygon far from the origin would lose its small area to
+// the cancellation of its corners' cross products).
+void Polygon_Moments(std::vector<RQ::Vector2D> const& p, RQ::Vector2D const& anchor, double m[6])
 {
   std::fill(m, m + 6, 0.0);
   for (std::size_t i = 0; i < p.size(); i++)
   {
-    double const x0 = p[i].U(), y0 = p[i].V(), x1 = p[(i + 1) % p.size()].U(), y1 = p[(i + 1) % p.size()].V();
+    RQ::Vector2D const& a = p[i];
+    RQ::Vector2D const& b = p[(i + 1) % p.size()];
+    double const x0 = a.U() - anchor.U(), y0 = a.V() - anchor.V(), x1 = b.U() - anchor.U(), y1 = b.V() - anchor.V();
     double const w = x0 * y1 - x1 * y0;
     m[0] += w / 2.0;
     m[1] += w * (x0 + x1) / 6.0;
@@ -99,15 +100,27 @@ void Polygon_Moments(std::vector<RQ::Vector2D> const& p, double m[6])
   }
 }
 
-void Disc_Moments(RQ::Vector2D const& c, double r, double m[6])
+// The same of a disc about its centre.
+void Disc_Moments(double r, double m[6])
 {
-  double const a = M_PI * r * r, x = c.U(), y = c.V();
+  double const a = M_PI * r * r;
   m[0] = a;
-  m[1] = a * x;
-  m[2] = a * y;
-  m[3] = a * (x * x + r * r / 4.0);
-  m[4] = a * x * y;
-  m[5] = a * (y * y + r * r / 4.0);
+  m[1] = m[2] = m[4] = 0.0;
+  m[3] = m[5] = a * r * r / 4.0;
+}
+
+// The coefficients of the quadratic f(anchor + (X, Y)) in X and Y.
+Quadratic About(Quadratic const& f, RQ::Vector2D const& anchor)
+{
+  double const x = anchor.U(), y = anchor.V();
+  Quadratic g;
+  g.c[0] = f(anchor);
+  g.c[1] = f.c[1] + 2.0 * f.c[3] * x + f.c[4] * y;
+  g.c[2] = f.c[2] + f.c[4] * x + 2.0 * f.c[5] * y;
+  g.c[3] = f.c[3];
+  g.c[4] = f.c[4];
+  g.c[5] = f.c[5];
+  return g;
 }
 
 } // namespace
@@ -126,11 +139,12 @@ Outcome Integration2DFamily(varn_test::CampaignOptions const& options, std::ostr
     std::vector<RQ::Vector2D> corners;
     std::ostringstream input;
     input << std::setprecision(17);
-    double moments[6];
+    double moments[6]; // about the anchor: the disc's centre, the polygon's first corner
+    RQ::Vector2D anchor = centre;
     double radius = size;
     if (disc)
     {
-      Disc_Moments(centre, radius, moments);
+      Disc_Moments(radius, moments);
       input << "disc centre (" << centre.U() << ", " << centre.V() << ") radius " << radius;
     }
     else
@@ -151,7 +165,8 @@ Outcome Integration2DFamily(varn_test::CampaignOptions const& options, std::ostr
         input << "(" << corners.back().U() << ", " << corners.back().V() << ") ";
       }
       input << "}";
-      Polygon_Moments(corners, moments);
+      anchor = corners[0];
+      Polygon_Moments(corners, anchor, moments);
       if (!(moments[0] > 1e-6 * size * size))
         continue; // a sliver: not an input of the family
     }
@@ -172,8 +187,9 @@ Outcome Integration2DFamily(varn_test::CampaignOptions const& options, std::ostr
       f.c[4] = Uniform(random, -0.5, 0.5) * std::sqrt(f.c[3] * f.c[5]);
     }
     double exact = 0.0;
+    Quadratic const g = About(f, anchor);
     for (int k = 0; k < 6; k++)
-      exact += f.c[k] * moments[k];
+      exact += g.c[k] * moments[k];
     bool const relative = random() % 2 == 0;
     double const t = LogUniform(random, -10.0, -3.0);
     double const tolerance = relative ? t : t * std::fabs(exact);
@@ -207,8 +223,6 @@ Outcome Integration2DFamily(varn_test::CampaignOptions const& options, std::ostr
         scale = std::max(scale, std::fabs(f(RQ::Vector2D(x, y))));
     double const error = std::fabs(sum - exact);
     double const allowed = (relative ? t * std::fabs(exact) : tolerance) + 1e-13 * scale * 9.0 * reach * reach;
-    // The stated floor: DivideByZero_ for each accepted triangle (times the integrand's size).
-    double const floor = field.accepted * RQ::Tolerance::DivideByZero_ * scale;
     if (code != RQ::Error::No_errors)
     {
       outcome.refused++;
@@ -217,15 +231,12 @@ Outcome Integration2DFamily(varn_test::CampaignOptions const& options, std::ostr
       continue;
     }
     outcome.worst = std::max(outcome.worst, error / allowed);
-    if (error > allowed)
-      outcome.beyondTolerance++;
-    if (!(error <= allowed + floor))
+    if (!(error <= allowed))
     {
       outcome.failures++;
       outcome.failed.push_back(index);
       out << std::setprecision(17) << "Integration2D seed " << options.seed << " case " << index << ": "
-          << input.str() << ": " << sum << " against " << exact << " with status 0 (beyond the floor " << floor
-          << ")\n";
+          << input.str() << ": " << sum << " against " << exact << " with status 0\n";
     }
   }
   return outcome;

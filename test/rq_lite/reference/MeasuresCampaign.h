@@ -45,7 +45,6 @@ struct Outcome
   std::size_t refused = 0;       // cases answered with a nonzero status (never failures)
   std::size_t refusedWithin = 0; // of those, the ones whose values met the allowance all the same
   std::vector<std::size_t> failed; // the indices of the failed cases
-  std::size_t beyondTolerance = 0; // status 0 beyond the tolerance but within a stated floor
 };
 
 // The roots in [0, 1] of k times the product of (x - r) over the roots (repeated for a
@@ -130,9 +129,7 @@ Outcome SplineLengths(varn_test::CampaignOptions const& options, std::ostream& o
 Outcome ParametersFromLength(varn_test::CampaignOptions const& options, std::ostream& out);
 // The two-variable integrator on convex polygons and discs with constant, linear and
 // quadratic integrands against their closed forms. A failure is status 0 beyond the
-// tolerance and the integrator's stated floor (DivideByZero_ times the integrand's size
-// for each accepted triangle); answers within the floor but beyond the tolerance are
-// counted in beyondTolerance.
+// tolerance (plus the rounding of the region's coordinates).
 Outcome Integration2DFamily(varn_test::CampaignOptions const& options, std::ostream& out);
 
 } // namespace MeasuresCampaign

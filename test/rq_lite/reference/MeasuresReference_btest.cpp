@@ -65,11 +65,27 @@ TEST(MeasuresReference, ParametersFromLengthReachTheirLengths)
   Expect_NoFailure(MeasuresCampaign::ParametersFromLength, 175, 3000);
 }
 
-// The two-variable integrator within its stated floor (DivideByZero_ per accepted
-// triangle); beyond the tolerance asked it is not (see the README).
-TEST(MeasuresReference, Integration2DMeetsItsFloorOnPolygonsAndDiscs)
+// The two-variable integrator meets the tolerance asked or answers 2054 (see the README).
+TEST(MeasuresReference, Integration2DMeetsItsToleranceOnPolygonsAndDiscs)
 {
   Expect_NoFailure(MeasuresCampaign::Integration2DFamily, 175, 300);
+}
+
+// Small discs whose integrals answered success far beyond the tolerance (1.15e4, 21 and
+// 25 times the allowance): every triangle's target had an absolute floor of
+// DivideByZero_, which decides an integral of 1e-2 or less. Each now meets the tolerance
+// or answers 2054.
+TEST(MeasuresReference, KeptIntegration2DSmallIntegrals)
+{
+  for (std::size_t index : {0u, 1u, 10u})
+  {
+    varn_test::CampaignOptions options = Options(20261751, 1);
+    options.first = index;
+    std::ostringstream failures;
+    MeasuresCampaign::Outcome const outcome = MeasuresCampaign::Integration2DFamily(options, failures);
+    EXPECT_EQ(outcome.cases, 1u) << "case " << index;
+    EXPECT_EQ(outcome.failures, 0u) << "case " << index << ": " << failures.str();
+  }
 }
 
 // Lengths that answered success beyond their tolerance, each replayed alone from its
@@ -356,6 +372,13 @@ TEST(MeasuresReference, KeptMassProperties)
     {"a B-spline model's area at a relative tolerance", 20261751, 35854},
     {"a B-spline model's area at a tight relative tolerance", 20261751, 44687},
     {"a B-spline model's mass properties at a tight relative tolerance", 20261751, 61519},
+    // B-spline sheets' areas at tight relative tolerances (2.4e-12: 3 times the
+    // allowance; a bilinear-by-quadratic sheet in volume mode at 1.5e-12: 16 times) with
+    // status 0: a straight triangle across a knot line and its four quarters agreed
+    // while one quarter was 2.6e-7 off (the quarters' errors cancelled). A triangle
+    // across a knot line is now taken only once its quarters agree with their own.
+    {"a B-spline sheet's area at a tight relative tolerance", 20261751, 93831},
+    {"a B-spline sheet's area in volume mode at a tight relative tolerance", 20261231, 71391},
   };
   for (Case const& c : cases)
   {
@@ -366,26 +389,6 @@ TEST(MeasuresReference, KeptMassProperties)
     EXPECT_EQ(outcome.cases, 1u) << c.name;
     EXPECT_EQ(outcome.failures, 0u) << c.name << ": " << failures.str();
     EXPECT_EQ(outcome.refused, 0u) << c.name;
-  }
-}
-
-// The open faults of the mass properties: cases of the bench's runs that still answer
-// success beyond the allowance, B-spline sheets' areas at tight relative tolerances (a
-// bilinear-by-quadratic sheet in volume mode at 1.5e-12, 13 times the allowance; a sheet
-// at 2.4e-12, 3 times). Mended, a case fails here and moves to the kept cases above.
-TEST(MeasuresReference, MassPropertiesOpenFaults)
-{
-  struct Case
-  {
-    std::uint64_t seed;
-    std::size_t index;
-  } const open[] = {{20261231, 71391}, {20261751, 93831}};
-  for (Case const& c : open)
-  {
-    varn_test::CampaignOptions options = Options(c.seed, 1);
-    options.first = c.index;
-    std::ostringstream failures;
-    EXPECT_EQ(MeasuresCampaign::MassPropertiesFamily(options, failures).failures, 1u) << "case " << c.index;
   }
 }
 

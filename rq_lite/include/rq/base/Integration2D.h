@@ -12,17 +12,28 @@
 // life, so shared vertices, edge midpoints and the centre cost one Evaluate each, also
 // across calls; a point whose evaluation failed stays cached.
 //
-// Accuracy and limits follow Integration1D: the target is |estimate| x tolerance in
-// relative mode or the triangle's share of the tolerance in absolute mode, never below
-// Tolerance::DivideByZero_; the deepest level is -log2 of a relative tolerance limited to
-// 4 ... 20, and 20 in absolute mode. What this reaches: the error is about the larger of
-// the tolerance asked (times the integral in relative mode) and the number of accepted
-// triangles times DivideByZero_ (1e-8 at the default model size), the floor; the six-point
-// rule is exact for linear integrands only. Measured: a disc of radius 0.1 to 0.4 in the
-// unit box, its polar moment about its centre 1.3e-4 to 9e-4 relative off and its area
-// 1.6e-6 to 6.3e-6, at every relative tolerance from 1e-4 to 1e-10 alike (the floor decides
-// these small integrals). Mass properties do not rely on it: the face integration refines
-// its triangles with a rule of its own to the tolerance asked. Past 1000000 passes the warning
+// Rule: a triangle's estimate is its area (curved: the hexagon p0 p3 p1 p4 p2 p5's) times
+// the mean of f at its three side midpoints, exact for quadratic integrands on a straight
+// triangle; a curved boundary is followed to third order. A triangle's error is taken as
+// the change of its four parts' sum from its own estimate.
+//
+// Accuracy and limits: the target is |estimate| x tolerance in relative mode or the
+// triangle's share of the tolerance in absolute mode, never below the rounding of its
+// rule (50 units of the last place of its integral of |f|); the deepest level is -log2 of
+// a relative tolerance limited to 4 ... 20, and 20 in absolute mode. The work limit: a
+// triangle whose change is below 1e-12 of the whole piece's integral of |f| is not split
+// further, converged or not (the target along a curved boundary falls faster than the
+// error: triangles there would otherwise be split to the deepest level and the passes run
+// out). The call returns Not_converging when the changes of the triangles taken beyond
+// their targets (at the work limit or the deepest level) together exceed the tolerance
+// (absolute mode) or the tolerance times the sum of the |estimate|s (relative mode). So
+// an answer of status 0 is within the tolerance plus the rounding, however small the
+// integral; a closed curve in one piece (a disc) reaches about 1.6e-9 of its integral
+// within the work limit (some 65,000 passes), and a tighter tolerance answers 2054.
+// Polygons with integrands up to quadratic are exact in one pass. Assign_Floor sets a
+// floor of the caller's in place of the work limit (the face integration shapes its
+// triangles to DivideByZero_ of (u,v) measure, and refines their insides with a rule of
+// its own to the tolerance asked). Past 1000000 passes the warning
 // "Integration2D::Integrate:  Exceeded maximum iterations (max = 1000000)!\n" is logged once
 // per call (Not_converging); a full stack of 500 logs the error "Integration2D::Integrate:
 // Stack overflow (size = 500)!\n" once per call (Stack_overflow); the result is then
@@ -112,8 +123,12 @@ public:
   // The cached record of the point uv, evaluated first when new. Returns Evaluate's code,
   // or No_errors for a cached point.
   Error Parameter_Inquire_Point(Vector2D const& uv, Integration2DPoint** point);
-  // The six-point estimate over a triangle (curved: the area of the hexagon p0 p3 p1 p4
+  // The estimate over a triangle (see Rule above; curved: over the hexagon p0 p3 p1 p4
   // p2 p5).
+  // The triangle's area (curved: the hexagon's).
+  static double Triangle_Area(Integration2DPoint const* p0, Integration2DPoint const* p1, Integration2DPoint const* p2,
+                              Integration2DPoint const* p3, Integration2DPoint const* p4, Integration2DPoint const* p5,
+                              bool curved);
   static double Triangle_Integrate_6PointRule(Integration2DPoint const* p0, Integration2DPoint const* p1,
                                               Integration2DPoint const* p2, Integration2DPoint const* p3,
                                               Integration2DPoint const* p4, Integration2DPoint const* p5,
@@ -122,6 +137,11 @@ public:
   // The steps of Integrate; they return the first failure of Evaluate.
   Error InitTopInterval();
   Error SplitTopInterval();
+
+  // A change below which a triangle is taken as converged whatever its own size and the
+  // tolerance, in place of the work limit (none by default): for a caller that needs its
+  // triangles no finer than that.
+  void Assign_Floor(double floor) { floor_ = floor; }
 
   Statistics const& Inquire_Statistics() const { return stats_; }
   unsigned Inquire_MaximumLevel() const { return maxLevel_; }

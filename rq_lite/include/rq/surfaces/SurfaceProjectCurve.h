@@ -66,8 +66,7 @@ public:
   // already generated without error (null: one is built and generated, as above), so that
   // a caller that first tried Inquire_IsoparameterCurve with the mapping builds it once.
   // Without checkBetweenSamples the fit is measured at its samples only (the curve may
-  // lie a few percent beyond the tolerance between them): the edge repair's projection,
-  // whose p-curves the repaired models and their exports keep.
+  // lie a few percent beyond the tolerance between them).
   static Error NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                    EntityList<PSpaceCurve>* result, CurveOnSurfCoarseMapping const* mapping,
                                    bool checkBetweenSamples);
