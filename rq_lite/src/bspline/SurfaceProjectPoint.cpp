@@ -18,6 +18,7 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/BezierPatch.h"
 #include "rq/bspline/BezierSegment.h"
+#include "rq/bspline/SurfacePieceSearch.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
@@ -1075,6 +1076,8 @@ Error SurfaceProjectPoint::BezierPatch_Compute_CoordMinimumDistance(SurfaceProje
                                 point, best);
   }
   Test_Corners(interval->surface_, interval->box_, tested, point, best);
+  // A corner of a part kept as the answer is polished at the end with the best point.
+  SurfacePieceSearch::Search(interval->surface_, interval->patch_, point, false, best);
   Finish_Box(*range, stop, best);
   return Error::No_errors;
 }
@@ -1097,6 +1100,8 @@ void SurfaceProjectPoint::Search_Interval(SurfaceProjectPointInterval const* int
                             distanceRange_, best);
   }
   Test_Corners(surface, interval->box_, tested, point, best);
+  if (interval->patch_)
+    SurfacePieceSearch::Search(surface, interval->patch_, point, false, best);
   Finish_Box(distanceRange_, stop, best);
 }
 

@@ -16,6 +16,7 @@
 #include "rq/object/Group.h"
 #include "rq/object/Instance.h"
 #include "rq/surfaces/BSplineSurfaceCacher.h"
+#include "rq/surfaces/ProjectionBezierPatch.h"
 
 namespace
 {
@@ -270,6 +271,10 @@ RQ::Error Search_InParentFrame(ProjectionBSPTree& tree, RQ::TransformMatrix cons
                                RQ::Vector3D const& point, RQ::Vector3D const& localPoint, double hi,
                                RQ::IsectProjPoint* result)
 {
+  // The tree's answers are starts of the descents, and the dips of the member surfaces
+  // that the local ranking cannot see are found on their placed forms (whose search keeps
+  // its branch and bound): the patches give their iterations' points alone.
+  ProjectionBezierPatch::StartsOnly const starts;
   AffineMetric const metric(transform);
   double best = hi;
   // Refines one seed, kept when it ends nearer than the best.

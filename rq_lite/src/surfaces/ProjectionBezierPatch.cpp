@@ -13,6 +13,7 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/BezierPatch.h"
 #include "rq/bspline/BezierPatchIntersectRay.h"
+#include "rq/bspline/SurfacePieceSearch.h"
 #include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/IsectProjPoint.h"
 
@@ -37,6 +38,24 @@ ProjectionBezierPatch::ProjectionBezierPatch(ProjectionBSPTree* tree, RQ::BSplin
 }
 
 ProjectionBezierPatch::~ProjectionBezierPatch() = default;
+
+namespace
+{
+
+// Whether the calling thread's patch searches leave out the branch and bound.
+thread_local bool startsOnly = false;
+
+} // namespace
+
+ProjectionBezierPatch::StartsOnly::StartsOnly() : previous_(startsOnly)
+{
+  startsOnly = true;
+}
+
+ProjectionBezierPatch::StartsOnly::~StartsOnly()
+{
+  startsOnly = previous_;
+}
 
 RQ::BSplineSurface const* ProjectionBezierPatch::Inquire_PatchSurface() const
 {
@@ -251,6 +270,8 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
   if (search)
     Search_Quarters(surface, box, box, point, 1, result);
   Search_FromPointSides(surface, patch_, box, point, result);
+  if (!startsOnly)
+    RQ::SurfacePieceSearch::Search(surface, patch_, point, true, result);
 
   if (!result->end1.entity)
   {

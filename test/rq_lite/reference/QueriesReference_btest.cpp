@@ -334,4 +334,47 @@ TEST(QueriesReferenceKeptTest, TheNearestPointInsideAPieceOrJustInsideASideIsFou
   Expect_KeptCases("surface_closest", 175, {235u, 2296u, 2793u});
 }
 
+// B-spline, Bezier, revolution and extrusion surfaces whose converged iteration settled in
+// one dip of a piece while another dip of the same piece was nearer, which neither the
+// quarters nor the polish reached (up to 0.9 % of the size off; 13388 and 93748 passed
+// only while the iteration failed and sent the search to the quarters by luck). Every
+// piece is now searched by branch and bound over its parameter box while the bounds of its
+// parts, from their control nets, can still beat the best distance.
+TEST(QueriesReferenceKeptTest, AnotherDipOfAPieceNearerThanTheIterationsIsFound)
+{
+  struct Case
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Case const c : {Case{20261301, 8341}, Case{20261301, 13388}, Case{20261301, 27960}, Case{20261301, 57092},
+                       Case{20261301, 67153}, Case{20261301, 93748}, Case{20261341, 1613}, Case{20261341, 2519}})
+  {
+    FamilyResult const result = RunFamily("surface_closest", c.seed, c.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
+    EXPECT_EQ(result.skipped, 0u) << "seed " << c.seed << " case " << c.index;
+  }
+}
+
+// Members searched through a tree (Bezier and B-spline sheets under translations, rotations
+// and a uniform scale, a translated torus whose query lies near its axis) and a sheared
+// torus (whose placed form seeds the descent): the patch's iterations and its quarters
+// missed a nearer dip of the same patch, up to 1 % of the member's size off. The patches
+// and the placed forms are now searched by the same branch and bound.
+TEST(QueriesReferenceKeptTest, AnotherDipOfAMembersPatchNearerThanTheIterationsIsFound)
+{
+  struct Case
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Case const c : {Case{20261301, 336}, Case{20261301, 823}, Case{20261301, 19999}, Case{20261301, 31032},
+                       Case{20261301, 41341}, Case{20261301, 49874}, Case{20261301, 71846}, Case{20261341, 1357}})
+  {
+    FamilyResult const result = RunFamily("instance_closest", c.seed, c.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
+    EXPECT_EQ(result.skipped, 0u) << "seed " << c.seed << " case " << c.index;
+  }
+}
+
 } // namespace

@@ -23,7 +23,11 @@
 // from its own seed (MaxQuarterDepth levels of quarters: one, the quarters of quarters
 // costing more than they found in the reference check). A side of the patch that is one
 // point (a cone's apex) is searched as well, from the line out of it that points most
-// nearly at the query (see Search_FromPointSides). Nothing found: reset result, outside set; found below lo:
+// nearly at the query (see Search_FromPointSides). Then the branch and bound of
+// RQ::SurfacePieceSearch runs over the patch while the bounds of its parts can still beat
+// the point found (or hi), so that no dip of the patch that those iterations missed is
+// lost (not while a StartsOnly object of the thread lives). Nothing found: reset result,
+// outside set; found below lo:
 // outside set. End1 names the B-spline surface with (u, v) in s[0] and s[1]. The borders
 // and creases of a surface, where the nearest point is no stationary point of a patch,
 // are covered by isoparameter segments (ProjectionSurfaceIsoparmBezierSeg).
@@ -72,6 +76,23 @@ public:
   RQ::Error Intersect_Ray(ProjectionObjectStatistics* stats, RQ::Vector3D const& origin,
                           RQ::Vector3D const& direction, RQ::Interval const* range,
                           RQ::IsectProjPoint* result) const override;
+
+  // While an object of this class lives, the closest-point searches of the calling
+  // thread's patches leave out the branch and bound (each patch gives the point of its own
+  // iterations alone, as a start): for a search that takes every answer of its trees as a
+  // start of a descent of its own and finds the nearest points elsewhere. Objects of one
+  // thread are destroyed in the reverse order of their making (they live on the stack).
+  class StartsOnly
+  {
+  public:
+    StartsOnly();
+    ~StartsOnly();
+    StartsOnly(StartsOnly const&) = delete;
+    StartsOnly& operator=(StartsOnly const&) = delete;
+
+  private:
+    bool previous_;
+  };
 
   RQ::BSplineInterval const* Inquire_Patch() const { return patch_; }
   // The B-spline surface that owns the patch.

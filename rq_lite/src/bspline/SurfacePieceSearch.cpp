@@ -1,0 +1,422 @@
+// SurfacePieceSearch: branch and bound over one piece's parameter box, the parts bounded
+// through their control nets and searched by the local closest-point iteration.
+#include "rq/bspline/SurfacePieceSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BSpline.h"
+#include "rq/bspline/BSplineInterval.h"
+#include "rq/bspline/SurfaceProjectPoint.h"
+#include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Surface.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+// One part of the piece: its parameter box, the offset of its net in the search's pool,
+// its lower bound and its halvings.
+struct Part
+{
+  double lower;
+  double u0, u1, v0, v1;
+  std::size_t net;
+  int depth;
+};
+
+// The queue keeps the part with the smallest bound on top.
+bool Above(Part const& a, Part const& b)
+{
+  return a.lower > b.lower;
+}
+
+// The arrays of a search, kept by the thread between searches so that they grow once.
+struct Scratch
+{
+  std::vector<double> pool;
+  // Offsets of nets in the pool that no part holds any more.
+  std::vector<std::size_t> free;
+  std::vector<double> points;
+  std::vector<double> row;
+  std::vector<double> coefficients[2];
+  std::vector<Part> queue;
+  bool inUse = false;
+};
+
+class PieceSearch
+{
+public:
+  PieceSearch(Surface const* surface, BSplineInterval const* piece, Vector3D const& point, bool insideOnly,
+              IsectProjPoint* best, Scratch& scratch)
+    : surface_(surface), piece_(piece), point_(point), insideOnly_(insideOnly), best_(best), pool_(scratch.pool), free_(scratch.free),
+      points_(scratch.points), row_(scratch.row), cu_(scratch.coefficients[0]), cv_(scratch.coefficients[1]),
+      queue_(scratch.queue)
+  {
+    pool_.clear();
+    free_.clear();
+    queue_.clear();
+    BSpline const* const spline = piece->owner;
+    pu_ = spline->degree[0];
+    pv_ = spline->degree[1];
+    Interval limits[2];
+    piece->BSplineInterval_Inquire_Limits(limits);
+    box_ = IntervalVector2D(limits[0], limits[1]);
+  }
+
+  void Run()
+  {
+    std::size_t const root = Read_Net();
+    if (root == NoNet)
+      return;
+    bound_ = best_->distance;
+    rounding_ = best_->end1.entity ? Rounding(best_->distance) : 0.0;
+    if (best_->end1.entity)
+      Aim_At(best_->end1.P);
+    Part const whole{Lower_Bound(root), box_.U().Min(), box_.U().Max(), box_.V().Min(), box_.V().Max(), root, 0};
+    if (!(whole.lower < Target()))
+      return;
+    queue_.push_back(whole);
+    for (int taken = 0; taken < SurfacePieceSearch::MaxParts && !queue_.empty(); ++taken)
+    {
+      std::pop_heap(queue_.begin(), queue_.end(), Above);
+      Part const part = queue_.back();
+      queue_.pop_back();
+      if (!(part.lower < Target()))
+        break;
+      Test_Corners(part);
+      if (part.depth < SurfacePieceSearch::MaxDepth)
+        Split(part);
+      Free_Net(part.net);
+    }
+    if (haveCorner_)
+      Take_Corner();
+  }
+
+private:
+  static constexpr std::size_t NoNet = static_cast<std::size_t>(-1);
+  static constexpr int Stride = 4;
+
+  std::size_t Points() const { return static_cast<std::size_t>((pu_ + 1) * (pv_ + 1)); }
+  double* At(std::size_t net, int a, int b)
+  {
+    return &pool_[net + static_cast<std::size_t>((a + b * (pu_ + 1)) * Stride)];
+  }
+
+  // The rounding of a distance to the point: a point found must be nearer than the best
+  // by more than this to replace it.
+  double Rounding(double distance) const { return 1e-8 * (point_.Magnitude() + distance); }
+  // The distance below which a part or a corner can still beat the best one: the least
+  // distance known (the best one's or a corner's) less the best one's rounding.
+  double Target() const { return bound_ - rounding_; }
+
+  std::size_t New_Net()
+  {
+    if (!free_.empty())
+    {
+      std::size_t const net = free_.back();
+      free_.pop_back();
+      return net;
+    }
+    std::size_t const net = pool_.size();
+    pool_.resize(net + Points() * Stride);
+    return net;
+  }
+  void Free_Net(std::size_t net) { free_.push_back(net); }
+
+  // The piece's control net in the Bezier basis, homogeneous (x w, y w, z w, w); NoNet when
+  // the piece is not one this search can bound.
+  std::size_t Read_Net()
+  {
+    BSpline const* const spline = piece_->owner;
+    int const coordinates = spline->numCoordinates;
+    bool const rational = spline->rational;
+    int const spatial = rational ? coordinates - 1 : coordinates;
+    if (spatial < 1 || spatial > 3 || pu_ < 1 || pv_ < 1 || pu_ > BSpline::MaxCPCoefficientsDegree ||
+        pv_ > BSpline::MaxCPCoefficientsDegree)
+      return NoNet;
+    std::size_t const net = New_Net();
+    std::vector<double>& cu = cu_;
+    std::vector<double>& cv = cv_;
+    if (!spline->bezierForm)
+    {
+      cu.resize(static_cast<std::size_t>((pu_ + 1) * (pu_ + 1)));
+      cv.resize(static_cast<std::size_t>((pv_ + 1) * (pv_ + 1)));
+      for (int i = 0; i <= pu_; ++i)
+        BSpline::Compute_BezierControlPointCoefficients(piece_->knotStart[0], pu_, i,
+                                                        &cu[static_cast<std::size_t>(i * (pu_ + 1))]);
+      for (int j = 0; j <= pv_; ++j)
+        BSpline::Compute_BezierControlPointCoefficients(piece_->knotStart[1], pv_, j,
+                                                        &cv[static_cast<std::size_t>(j * (pv_ + 1))]);
+    }
+    int const su = spline->cpStride[0], sv = spline->cpStride[1];
+    double const* const P = piece_->controlPoints;
+    for (int j = 0; j <= pv_; ++j)
+      for (int i = 0; i <= pu_; ++i)
+      {
+        double values[4] = {0.0, 0.0, 0.0, 1.0};
+        for (int c = 0; c < coordinates; ++c)
+        {
+          double sum = 0.0;
+          if (spline->bezierForm)
+            sum = P[c + i * su + j * sv];
+          else
+            for (int b = 0; b <= pv_; ++b)
+            {
+              double row = 0.0;
+              for (int a = 0; a <= pu_; ++a)
+                row += cu[static_cast<std::size_t>(i * (pu_ + 1) + a)] * P[c + a * su + b * sv];
+              sum += cv[static_cast<std::size_t>(j * (pv_ + 1) + b)] * row;
+            }
+          values[c < spatial ? c : 3] = sum;
+        }
+        if (!(values[3] > 0.0) || !std::isfinite(values[3]))
+          return NoNet;
+        double* const out = At(net, i, j);
+        for (int c = 0; c < 3; ++c)
+        {
+          // Non-rational values are Euclidean: weight them by 1.
+          out[c] = values[c];
+          if (!std::isfinite(out[c]))
+            return NoNet;
+        }
+        out[3] = values[3];
+      }
+    return net;
+  }
+
+  // The lower bound of the distance from the point to the part whose net starts at `net`.
+  double Lower_Bound(std::size_t net)
+  {
+    std::size_t const n = Points();
+    double lo[3] = {Tolerance::Infinity, Tolerance::Infinity, Tolerance::Infinity};
+    double hi[3] = {-Tolerance::Infinity, -Tolerance::Infinity, -Tolerance::Infinity};
+    double mean[3] = {0.0, 0.0, 0.0};
+    points_.resize(n * 3);
+    for (std::size_t k = 0; k < n; ++k)
+    {
+      double const* const h = &pool_[net + k * Stride];
+      for (int c = 0; c < 3; ++c)
+      {
+        double const x = h[c] / h[3];
+        points_[k * 3 + static_cast<std::size_t>(c)] = x;
+        lo[c] = std::min(lo[c], x);
+        hi[c] = std::max(hi[c], x);
+        mean[c] += x;
+      }
+    }
+    double squared = 0.0;
+    double direction[3];
+    double length = 0.0;
+    for (int c = 0; c < 3; ++c)
+    {
+      double const q = point_[c];
+      double const gap = q < lo[c] ? lo[c] - q : (q > hi[c] ? q - hi[c] : 0.0);
+      squared += gap * gap;
+      direction[c] = mean[c] / static_cast<double>(n) - q;
+      length += direction[c] * direction[c];
+    }
+    double bound = std::sqrt(squared);
+    length = std::sqrt(length);
+    if (length > 0.0)
+    {
+      double along = Tolerance::Infinity;
+      for (std::size_t k = 0; k < n; ++k)
+      {
+        double offset = 0.0;
+        for (int c = 0; c < 3; ++c)
+          offset += (points_[k * 3 + static_cast<std::size_t>(c)] - point_[c]) * direction[c];
+        along = std::min(along, offset / length);
+      }
+      bound = std::max(bound, along);
+    }
+    if (haveToward_)
+    {
+      double along = Tolerance::Infinity;
+      for (std::size_t k = 0; k < n; ++k)
+      {
+        double offset = 0.0;
+        for (int c = 0; c < 3; ++c)
+          offset += (points_[k * 3 + static_cast<std::size_t>(c)] - point_[c]) * toward_[c];
+        along = std::min(along, offset);
+      }
+      bound = std::max(bound, along);
+    }
+    return bound;
+  }
+
+  // The net halved at the middle along u (direction 0) or v into two new nets.
+  void Halve(std::size_t net, int direction, std::size_t& lower, std::size_t& upper)
+  {
+    lower = New_Net();
+    upper = New_Net();
+    int const degree = direction == 0 ? pu_ : pv_;
+    int const rows = direction == 0 ? pv_ : pu_;
+    row_.resize(static_cast<std::size_t>((degree + 1) * Stride));
+    for (int r = 0; r <= rows; ++r)
+    {
+      for (int k = 0; k <= degree; ++k)
+      {
+        double const* const from = direction == 0 ? At(net, k, r) : At(net, r, k);
+        for (int c = 0; c < Stride; ++c)
+          row_[static_cast<std::size_t>(k * Stride + c)] = from[c];
+      }
+      for (int level = 0; level <= degree; ++level)
+      {
+        double const* const first = &row_[0];
+        double const* const last = &row_[static_cast<std::size_t>((degree - level) * Stride)];
+        double* const low = direction == 0 ? At(lower, level, r) : At(lower, r, level);
+        double* const high = direction == 0 ? At(upper, degree - level, r) : At(upper, r, degree - level);
+        for (int c = 0; c < Stride; ++c)
+        {
+          low[c] = first[c];
+          high[c] = last[c];
+        }
+        for (std::size_t k = 0; k < static_cast<std::size_t>((degree - level) * Stride); ++k)
+          row_[k] = 0.5 * (row_[k] + row_[k + Stride]);
+      }
+    }
+  }
+
+  void Split(Part const& part)
+  {
+    double const um = 0.5 * (part.u0 + part.u1), vm = 0.5 * (part.v0 + part.v1);
+    std::size_t left = NoNet, right = NoNet;
+    Halve(part.net, 0, left, right);
+    std::size_t nets[4];
+    Halve(left, 1, nets[0], nets[1]);
+    Halve(right, 1, nets[2], nets[3]);
+    Free_Net(left);
+    Free_Net(right);
+    double const us[4][2] = {{part.u0, um}, {part.u0, um}, {um, part.u1}, {um, part.u1}};
+    double const vs[4][2] = {{part.v0, vm}, {vm, part.v1}, {part.v0, vm}, {vm, part.v1}};
+    for (int k = 0; k < 4; ++k)
+    {
+      Part const child{Lower_Bound(nets[k]), us[k][0], us[k][1], vs[k][0], vs[k][1], nets[k], part.depth + 1};
+      if (!(child.lower < Target()))
+      {
+        Free_Net(nets[k]);
+        continue;
+      }
+      queue_.push_back(child);
+      std::push_heap(queue_.begin(), queue_.end(), Above);
+    }
+  }
+
+  // The corners of a part are points of the surface: the nearest one below the target is
+  // kept (it bounds the parts still to search) and starts the iteration at the end.
+  void Test_Corners(Part const& part)
+  {
+    int const as[2] = {0, pu_}, bs[2] = {0, pv_};
+    double const us[2] = {part.u0, part.u1}, vs[2] = {part.v0, part.v1};
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j)
+      {
+        double const* const h = At(part.net, as[i], bs[j]);
+        Vector3D const P(h[0] / h[3], h[1] / h[3], h[2] / h[3]);
+        double const distance = P.Distance(point_);
+        if (!(distance < Target()))
+          continue;
+        haveCorner_ = true;
+        corner_ = Vector2D(us[i], vs[j]);
+        Aim_At(P);
+        bound_ = distance;
+        if (rounding_ == 0.0)
+          rounding_ = Rounding(distance);
+      }
+  }
+
+  // The unit direction from the point to a point of the surface, along which the parts
+  // are bounded too (the direction to the nearest point known bounds the parts that lie
+  // beyond its tangent plane tightly).
+  void Aim_At(Vector3D const& P)
+  {
+    double const length = P.Distance(point_);
+    haveToward_ = length > 0.0;
+    if (!haveToward_)
+      return;
+    for (int c = 0; c < 3; ++c)
+      toward_[c] = (P[c] - point_[c]) / length;
+  }
+
+  // The iteration over the piece from the nearest corner, and the corner itself: the
+  // nearer of the two replaces the best when nearer beyond its rounding (the iteration's
+  // point only when it converged; with insideOnly, only that point, strictly inside the
+  // piece's box).
+  void Take_Corner()
+  {
+    double const target = best_->end1.entity ? best_->distance - Rounding(best_->distance) : best_->distance;
+    IsectProjPoint candidate;
+    Vector3D S;
+    if (!insideOnly_ && surface_->Evaluate(corner_, S) == Error::No_errors)
+    {
+      candidate.end1.P = S;
+      candidate.end1.s[0] = corner_.U();
+      candidate.end1.s[1] = corner_.V();
+      candidate.end1.entity = surface_;
+      candidate.end2.P = point_;
+      candidate.distance = S.Distance(point_);
+    }
+    IsectProjPoint local;
+    if (SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface_, box_, point_, Tolerance::SamePoint_,
+                                                                Tolerance::Convergence, corner_, &local, true) &&
+        (!insideOnly_ || Strictly_Inside(local)) && (!candidate.end1.entity || local.distance <= candidate.distance))
+      candidate = local;
+    if (candidate.end1.entity && candidate.distance < target)
+      *best_ = candidate;
+  }
+
+  bool Strictly_Inside(IsectProjPoint const& local) const
+  {
+    double const u = local.end1.s[0], v = local.end1.s[1];
+    return box_.U().Min() < u && u < box_.U().Max() && box_.V().Min() < v && v < box_.V().Max();
+  }
+
+  Surface const* surface_;
+  BSplineInterval const* piece_;
+  Vector3D const point_;
+  bool const insideOnly_;
+  IsectProjPoint* best_;
+  int pu_ = 0, pv_ = 0;
+  IntervalVector2D box_;
+  // The least distance known (the best one's, then the nearest corner's), the rounding
+  // that a point must beat the best one by, and the nearest corner.
+  double bound_ = 0.0;
+  double rounding_ = 0.0;
+  bool haveCorner_ = false;
+  Vector2D corner_;
+  bool haveToward_ = false;
+  double toward_[3] = {0.0, 0.0, 0.0};
+  std::vector<double>& pool_;
+  std::vector<std::size_t>& free_;
+  std::vector<double>& points_;
+  std::vector<double>& row_;
+  std::vector<double>& cu_;
+  std::vector<double>& cv_;
+  std::vector<Part>& queue_;
+};
+
+} // namespace
+
+void SurfacePieceSearch::Search(Surface const* surface, BSplineInterval const* piece, Vector3D const& point,
+                                bool insideOnly, IsectProjPoint* best)
+{
+  thread_local Scratch kept;
+  // The thread's arrays, unless a search of this thread is already using them.
+  Scratch own;
+  Scratch& scratch = kept.inUse ? own : kept;
+  scratch.inUse = true;
+  PieceSearch search(surface, piece, point, insideOnly, best, scratch);
+  search.Run();
+  scratch.inUse = false;
+}
+
+} // namespace RQ
