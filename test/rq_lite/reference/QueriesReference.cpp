@@ -1711,23 +1711,73 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
 // the first surface's parameter grid; each reference point must lie near a curve of the
 // answer, and each curve of the answer on both surfaces.
 
+// The second surface of an intersection: a plane, a sphere, or (with `analytic`) any of
+// the rotational kinds of a case, each by its signed distance.
 struct SecondSurface
 {
   bool sphere = false;
   Vector3D o, n;  // plane: a point and the unit normal; sphere: the centre
   double r = 0.0;
+  SurfaceCase const* analytic = nullptr;
   double Value(Vector3D const& p) const
   {
+    if (analytic)
+      return AnalyticDistance(*analytic, p);
     Vector3D const d = Sub(p, o);
     return sphere ? d.Magnitude() - r : d.DotProduct(n);
   }
   Vector3D Gradient(Vector3D const& p) const
   {
+    if (analytic)
+    {
+      double const h = 1e-6 * analytic->size;
+      Vector3D g(0, 0, 0);
+      for (int axis = 0; axis < 3; ++axis)
+      {
+        Vector3D a = p, b = p;
+        a[axis] += h;
+        b[axis] -= h;
+        g[axis] = (Value(a) - Value(b)) / (2.0 * h);
+      }
+      double const m = g.Magnitude();
+      return m > 0 ? Scaled(g, 1.0 / m) : g;
+    }
     if (!sphere)
       return n;
     Vector3D d = Sub(p, o);
     double const m = d.Magnitude();
     return m > 0 ? Scaled(d, 1.0 / m) : n;
+  }
+  // How far p lies beyond the axial limits of a bounded kind along its axis (0 within).
+  double Outside(Vector3D const& p) const
+  {
+    if (!analytic || (analytic->kind != 1 && analytic->kind != 2))
+      return 0.0;
+    double const z = Sub(p, analytic->frame.Origin()).DotProduct(analytic->frame.ZAxis());
+    Interval const& v = analytic->box.V();
+    return std::max({0.0, v.Min() - z, z - v.Max()});
+  }
+  // The signed distance of p from a cylinder, a cone (its nappe of the limits), a sphere or
+  // a torus of a case, without the axial limits.
+  static double AnalyticDistance(SurfaceCase const& c, Vector3D const& p)
+  {
+    Vector3D const d = Sub(p, c.frame.Origin());
+    double const z = d.DotProduct(c.frame.ZAxis());
+    double const rho = std::sqrt(std::max(0.0, d.SquaredMagnitude() - z * z));
+    switch (c.kind)
+    {
+    case 1:
+      return rho - c.radius;
+    case 2:
+    {
+      double const a = c.radius2 * Degree;
+      return (rho - (c.radius + z * std::tan(a))) * std::cos(a);
+    }
+    case 3:
+      return d.Magnitude() - c.radius;
+    default:
+      return std::hypot(rho - c.radius, z) - c.radius2;
+    }
   }
 };
 
@@ -1796,6 +1846,9 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
           skip = true;
           continue;
         }
+        // Points beyond the second surface's limits are on no curve.
+        if (second.Outside(S) > 0.0)
+          continue;
         Vector3D const N2 = second.Gradient(S);
         Vector3D cross;
         cross = N.CrossProduct(N2);
@@ -1845,7 +1898,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
       curve->Evaluate(t, p);
       curve->Evaluate_SurfaceParameter(c.surface, t, uv);
       c.surface->Evaluate(uv, s1);
-      worst = std::max({worst, p.Distance(s1), std::fabs(second.Value(p))});
+      worst = std::max({worst, p.Distance(s1), std::fabs(second.Value(p)), second.Outside(p)});
     }
     if (worst > 1.01 * gauge)
       out.Fail("curve " + std::to_string(k) + " lies " + Num(worst) + " off its surfaces (tolerance " + Num(gauge) + ")",
@@ -1976,6 +2029,146 @@ Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
   }
 
   JudgeSurfaceSurface(c, second, other, size, false, &out);
+  return out;
+}
+
+// A cylinder, a cone, a sphere or a torus of about the size given placed so that it passes
+// through the point `through` (off its limits' ends), with its axis at random.
+bool MakeAnalyticThrough(Rng& rng, Scene& scene, int kind, double size, Vector3D const& through, Input& in,
+                         SurfaceCase* c)
+{
+  c->kind = kind;
+  c->size = size;
+  Vector3D z = rng.P(0.3) ? Vector3D(0, 0, 1) : rng.Dir();
+  z = Scaled(z, 1.0 / z.Magnitude());
+  // A radial direction at right angles to the axis.
+  Vector3D e = rng.Dir();
+  e = Vector3D::Combine(e, 1.0, z, -e.DotProduct(z));
+  if (e.Magnitude() < 1e-3)
+    e = std::fabs(z.X()) < 0.9 ? Vector3D::Combine(Vector3D(1, 0, 0), 1.0, z, -z.X())
+                               : Vector3D::Combine(Vector3D(0, 1, 0), 1.0, z, -z.Y());
+  e = Scaled(e, 1.0 / e.Magnitude());
+  Vector3D origin;
+  double lo = 0.0, hi = 0.0;
+  switch (kind)
+  {
+  case 1:
+  {
+    c->radius = size * rng.U(0.3, 1.0);
+    hi = size * rng.U(0.5, 2.0);
+    lo = -hi;
+    double const z0 = rng.U(0.8 * lo, 0.8 * hi);
+    origin = Add(Add(through, e, -c->radius), z, -z0);
+    break;
+  }
+  case 2:
+  {
+    c->radius = size * rng.U(0.3, 1.0);
+    c->radius2 = rng.U(10.0, 60.0);
+    double const t = std::tan(c->radius2 * Degree);
+    double const apex = -c->radius / t;
+    lo = rng.P(0.3) ? apex : apex * rng.U(0.2, 0.9);
+    hi = size * rng.U(0.3, 1.5);
+    double const z0 = rng.U(lo + 0.1 * (hi - lo), hi - 0.1 * (hi - lo));
+    origin = Add(Add(through, e, -(c->radius + z0 * t)), z, -z0);
+    break;
+  }
+  case 3:
+    c->radius = size * rng.U(0.3, 1.0);
+    origin = Add(through, e, -c->radius);
+    break;
+  default:
+  {
+    c->radius = size * rng.U(0.5, 1.0);
+    c->radius2 = c->radius * rng.U(0.1, 0.6);
+    double const phi = rng.U(0.0, 2.0 * M_PI);
+    origin = Add(Add(through, e, -(c->radius + c->radius2 * std::cos(phi))), z, -c->radius2 * std::sin(phi));
+    break;
+  }
+  }
+  c->centre = origin;
+  bool ok = false;
+  RQ::Frame frame(origin, z, e, &ok);
+  if (!ok)
+    return false;
+  c->frame = frame;
+  in << SurfaceKinds[kind] << " frame{o" << frame.Origin() << " z" << frame.ZAxis() << " x" << frame.XAxis() << "}";
+  switch (kind)
+  {
+  case 1:
+  {
+    in << " r " << c->radius << " v[" << lo << ", " << hi << "]";
+    RQ::Cylinder* cyl = nullptr;
+    if (RQ::Cylinder::Create(frame, c->radius, &cyl) != Error::No_errors)
+      return false;
+    scene.Hold(cyl);
+    c->box = IntervalVector2D(Interval(0.0, 360.0), Interval(lo, hi));
+    if (cyl->Relimit(c->box) != Error::No_errors)
+      return false;
+    c->surface = cyl;
+    return true;
+  }
+  case 2:
+  {
+    in << " r " << c->radius << " angle " << c->radius2 << " v[" << lo << ", " << hi << "]";
+    RQ::Cone* cone = nullptr;
+    if (RQ::Cone::Create(frame, c->radius, c->radius2, &cone) != Error::No_errors)
+      return false;
+    scene.Hold(cone);
+    c->box = IntervalVector2D(Interval(0.0, 360.0), Interval(lo, hi));
+    if (cone->Relimit(c->box) != Error::No_errors)
+      return false;
+    c->surface = cone;
+    return true;
+  }
+  case 3:
+  {
+    in << " r " << c->radius;
+    RQ::Sphere* sphere = nullptr;
+    if (RQ::Sphere::Create(frame, c->radius, &sphere) != Error::No_errors)
+      return false;
+    c->surface = scene.Hold(sphere);
+    return true;
+  }
+  default:
+  {
+    in << " R " << c->radius << " r " << c->radius2;
+    RQ::Torus* torus = nullptr;
+    if (RQ::Torus::Create(frame, c->radius, c->radius2, &torus) != Error::No_errors)
+      return false;
+    c->surface = scene.Hold(torus);
+    return true;
+  }
+  }
+}
+
+// A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
+// points: judged against the zero set of the second's signed distance within its limits.
+Outcome SurfacePairCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  int const kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 7, 8};
+  int const kind = kinds[rng.I(0, 9)];
+  SurfaceCase c;
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  Vector3D through;
+  c.surface->Evaluate(Vector2D(c.box.U().Interpolate(rng.U(0.2, 0.8)), c.box.V().Interpolate(rng.U(0.2, 0.8))), through);
+  SurfaceCase partner;
+  in << " and ";
+  if (!MakeAnalyticThrough(rng, scene, rng.I(1, 4), size * rng.U(0.4, 1.2), through, in, &partner))
+  {
+    out.Fail("the second surface could not be made", 1.0);
+    return out;
+  }
+  SecondSurface second;
+  second.analytic = &partner;
+  JudgeSurfaceSurface(c, second, partner.surface, size, false, &out);
   return out;
 }
 
@@ -2382,6 +2575,7 @@ Family const FamilyTable[] = {
   {"instance_closest", InstanceClosestCase}, {"curve_curve", CurveCurveCase},
   {"curve_surface", CurveSurfaceCase},     {"surface_surface", SurfaceSurfaceCase},
   {"surface_loops", SurfaceLoopCase},      {"curve_projection", CurveProjectionCase},
+  {"surface_pairs", SurfacePairCase},
 };
 
 } // namespace

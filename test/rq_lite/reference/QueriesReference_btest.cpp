@@ -99,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
     // answered 2054 (154, 180) where the nearest point jumps between two samples over a
     // valley (by 5 and 9.5 tolerances): no one curve holds the tolerance there, and such a
     // failed answer is now sought for a jump and skipped.
-    FamilyRun{"curve_projection", 300, {}}),
+    FamilyRun{"curve_projection", 300, {}},
+    // Every surface kind against a cylinder, a cone, a sphere or a torus through one of
+    // its points.
+    FamilyRun{"surface_pairs", 300, {}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
