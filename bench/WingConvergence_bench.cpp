@@ -68,6 +68,10 @@
 //                       (default the model's)
 //     --lattice e       the lattice's span efficiency (default 0.984)
 //     --memory GiB      the memory limit (default 8)
+//     --out-of-core dir MUMPS factorises out of core: the factor's entries go to files in
+//                       a folder of each run's own under dir (removed after the run), so
+//                       that a level whose in-core factor would not fit in memory runs; the
+//                       same exact factorisation, only where its entries are kept differs
 #include <petscsys.h>
 
 #include <algorithm>
@@ -76,6 +80,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -112,7 +117,8 @@ const double firstLength = 0.003;
 const int nLevels = 4;
 
 // What a child sends back: its DOFs, the tessellation's vertices, wall time, peak memory,
-// the wing's edge length in chords, the Trefftz edge's points, then the values alpha by alpha, quantity by quantity.
+// the wing's edge length in chords, the Trefftz edge's points, the box faces' and the
+// wake's edge lengths, the memory the factorisation used (MUMPS's count), then the values alpha by alpha, quantity by quantity.
 enum
 {
   DOFs,
@@ -123,6 +129,7 @@ enum
   Trefftz,
   BoxEdge,
   WakeEdge,
+  FactorMiB,
   Values,
   Regions = Values + nAlphas * nQuantities,
   NFigures = Regions + 11
@@ -219,6 +226,8 @@ struct Options
   std::vector<double> trefftzPoints{0.5, 2};
   int wakeLevel = 1;
   double memoryGiB = 8;
+  // Where the runs' out-of-core factors go (empty: in core).
+  std::string outOfCore;
   double lattice = 0.984;
   // Whether the box faces' and the wake's edges halve with each level, as the wing's do.
   bool refineAll = true;
@@ -241,10 +250,20 @@ double lengthOf(int level)
 // One run in the child: the model, its case at the level's edge length (fractions of the
 // default model's size, turned into fractions of this model's size so that the spacing
 // in chords stays), the mesh, the solver and the three flight conditions.
-void runCase(const Options& o, const wing::WingShape& shape, int level, std::vector<double>& f)
+void runCase(const Options& o, const wing::WingShape& shape, int level, const std::string& folder,
+             std::vector<double>& f)
 {
   if (PetscInitializeNoArguments() != 0)
     std::exit(1);
+  // An out-of-core factor: MUMPS (the solver's LU, whose options carry the solver's
+  // prefix "lip_") writes the factor's entries to files in the run's folder and reads
+  // them back at each solve.
+  if (!folder.empty())
+  {
+    setenv("MUMPS_OOC_TMPDIR", folder.c_str(), 1);
+    if (PetscOptionsSetValue(nullptr, "-lip_mat_mumps_icntl_22", "1") != 0)
+      _exit(1);
+  }
   {
     const auto t0 = std::chrono::steady_clock::now();
     const Quiet quiet;
@@ -276,6 +295,7 @@ void runCase(const Options& o, const wing::WingShape& shape, int level, std::vec
     const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
     const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
     LIPSolver solver(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
+    f[FactorMiB] = solver.systemFigures().factorBytes / (1024.0 * 1024.0);
     for (int a = 0; a < nAlphas; a++)
     {
       PyDict flight;
@@ -338,10 +358,23 @@ bool run(const Options& o, const wing::WingShape& shape, int level, std::vector<
   f[Trefftz] = leveled.trefftzPoints;
   f[BoxEdge] = boxEdge(leveled);
   f[WakeEdge] = leveled.wakeTessellation[0];
-  return inChild(f, [&](std::vector<double>& figures) {
+  // The out-of-core factor's folder, made and removed here so that a run that fails
+  // leaves no files.
+  std::string folder;
+  if (!o.outOfCore.empty())
+  {
+    std::string name = o.outOfCore + "/factor.XXXXXX";
+    if (mkdtemp(&name[0]) == nullptr)
+    {
+      std::fprintf(stderr, "WingConvergence_bench: cannot make a folder under %s\n", o.outOfCore.c_str());
+      return false;
+    }
+    folder = name;
+  }
+  const bool done = inChild(f, [&](std::vector<double>& figures) {
     try
     {
-      runCase(o, leveled, level, figures);
+      runCase(o, leveled, level, folder, figures);
     }
     catch (const std::exception& e)
     {
@@ -350,6 +383,12 @@ bool run(const Options& o, const wing::WingShape& shape, int level, std::vector<
       _exit(1);
     }
   });
+  if (!folder.empty())
+  {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+  return done;
 }
 
 double value(const std::vector<double>& f, int a, int q)
@@ -480,6 +519,12 @@ bool parse(int argc, char** argv, Options& o)
       o.shape.trefftzPoints = std::atoi(v.c_str());
     else if (arg == "--memory")
       o.memoryGiB = std::atof(v.c_str());
+    else if (arg == "--out-of-core")
+    {
+      if (!std::filesystem::is_directory(v))
+        return false;
+      o.outOfCore = v;
+    }
     else if (arg == "--trefftz-follows")
       o.trefftzFollows = v == "yes";
     else if (arg == "--refine")
@@ -685,9 +730,9 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
       break;
     }
     std::printf("level %d (edge %g = %.4f chords, box faces %.4g chords, wake %.4g chords, %.0f Trefftz points): %.0f "
-                "vertices, %.0f DOFs, %.1f s, peak %.0f MiB\n",
+                "vertices, %.0f DOFs, %.1f s, peak %.0f MiB (the factorisation's own %.0f MiB)\n",
                 level, length, f[Chords], f[BoxEdge], f[WakeEdge], f[Trefftz], f[Vertices], f[DOFs], f[Seconds],
-                f[PeakMiB]);
+                f[PeakMiB], f[FactorMiB]);
     std::fflush(stdout);
     levels.push_back(level);
     runs.push_back(f);
@@ -766,7 +811,7 @@ int main(int argc, char** argv)
   {
     std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
                          "[--outflows list] [--inflows list] [--sides list] [--box-level k] [--outflow d] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
-                         "[--trefftz n] [--trefftz-follows yes|no] [--refine all|wing] [--box-faces chords] [--lattice e] [--memory GiB]\n");
+                         "[--trefftz n] [--trefftz-follows yes|no] [--refine all|wing] [--box-faces chords] [--lattice e] [--memory GiB] [--out-of-core folder]\n");
     return 1;
   }
   try
@@ -779,11 +824,12 @@ int main(int argc, char** argv)
     return 1;
   }
   std::printf("thickness %g, box [%g %g %g] + [%g %g %g], box faces' edge %g chords, wake tessellation [%g %g %g], %d "
-              "Trefftz points, case %s (level %d), refining %s\n",
+              "Trefftz points, case %s (level %d), refining %s, the factor %s\n",
               o.shape.thickness, o.shape.farField[0], o.shape.farField[1], o.shape.farField[2], o.shape.farField[3],
               o.shape.farField[4], o.shape.farField[5], boxEdge(o.shape), o.shape.wakeTessellation[0],
               o.shape.wakeTessellation[1], o.shape.wakeTessellation[2], o.shape.trefftzPoints, o.caseFile.c_str(),
-              o.ownLevel, o.refineAll ? "the wing, the box faces, the wake and the Trefftz edge" : "the wing");
+              o.ownLevel, o.refineAll ? "the wing, the box faces, the wake and the Trefftz edge" : "the wing",
+              o.outOfCore.empty() ? "in core" : ("out of core under " + o.outOfCore).c_str());
 
   std::vector<int> levels;
   std::vector<std::vector<double>> runs;
