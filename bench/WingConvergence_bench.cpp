@@ -38,7 +38,8 @@
 //   WingConvergence_bench [options]
 //     --thickness t     section thickness (default 0.04, the thin wing)
 //     --case file       the case file (default examples/wing/thinwing.case)
-//     --levels list     levels to run, e.g. 0,1,2 (default 0,1,2,3)
+//     --levels list     levels to run, e.g. 0,1,2 (default 0,1,2,3); a level between two
+//                       (e.g. 2.5) has every edge length 2^-0.5 times the lower one's
 //     --boxes list      box scales of the box study (default 0.5,2; "none" for none)
 //     --outflows list   distances (chords) of the downstream face behind the trailing
 //                       edge for the box study (default 5,30; "none" for none)
@@ -216,7 +217,7 @@ struct Options
 {
   wing::WingShape shape;
   std::string caseFile = WING_CASE_DIR "/thinwing.case";
-  std::vector<int> levels{0, 1, 2, 3};
+  std::vector<double> levels{0, 1, 2, 3};
   std::vector<double> boxes{0.5, 2};
   std::vector<double> outflows{5, 30};
   std::vector<double> inflows{20};
@@ -242,15 +243,23 @@ double get(const PyDict& d, const char* key)
   return d.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, ""));
 }
 
-double lengthOf(int level)
+double lengthOf(double level)
 {
   return firstLength / std::pow(2.0, level);
+}
+
+// A level's label: "level 2", "level 2.5".
+std::string levelName(double level)
+{
+  std::ostringstream name;
+  name << "level " << level;
+  return name.str();
 }
 
 // One run in the child: the model, its case at the level's edge length (fractions of the
 // default model's size, turned into fractions of this model's size so that the spacing
 // in chords stays), the mesh, the solver and the three flight conditions.
-void runCase(const Options& o, const wing::WingShape& shape, int level, const std::string& folder,
+void runCase(const Options& o, const wing::WingShape& shape, double level, const std::string& folder,
              std::vector<double>& f)
 {
   if (PetscInitializeNoArguments() != 0)
@@ -337,7 +346,7 @@ double boxEdge(const wing::WingShape& shape)
 // volume mesh takes its sizes from the surface points, so that its sizing follows);
 // with trefftzFollows the Trefftz edge's points, which are the tessellation of that
 // edge, double with each level from the shape's own at the case file's level.
-wing::WingShape atLevel(const Options& o, wing::WingShape shape, int level)
+wing::WingShape atLevel(const Options& o, wing::WingShape shape, double level)
 {
   const double finer = std::pow(2.0, level - o.ownLevel);
   if (o.refineAll)
@@ -351,7 +360,7 @@ wing::WingShape atLevel(const Options& o, wing::WingShape shape, int level)
 }
 
 // A run in a child process; false when it failed.
-bool run(const Options& o, const wing::WingShape& shape, int level, std::vector<double>& f)
+bool run(const Options& o, const wing::WingShape& shape, double level, std::vector<double>& f)
 {
   f.assign(NFigures, 0.0);
   const wing::WingShape leveled = atLevel(o, shape, level);
@@ -477,7 +486,7 @@ bool parse(int argc, char** argv, Options& o)
     {
       o.levels.clear();
       for (const std::string& s : split(v))
-        o.levels.push_back(std::atoi(s.c_str()));
+        o.levels.push_back(std::atof(s.c_str()));
     }
     else if (arg == "--boxes" || arg == "--outflows" || arg == "--inflows" || arg == "--sides")
     {
@@ -536,8 +545,8 @@ bool parse(int argc, char** argv, Options& o)
     else
       return false;
   }
-  for (int level : o.levels)
-    if (level < 0 || level >= nLevels)
+  for (double level : o.levels)
+    if (!(level >= 0 && level <= nLevels - 1))
       return false;
   for (const std::vector<double>* list : {&o.boxes, &o.outflows, &o.inflows, &o.sides})
     for (double value : *list)
@@ -571,7 +580,7 @@ int caseLevel(const Options& o)
   return -1;
 }
 
-void printLevels(const Options& o, const std::vector<int>& levels, const std::vector<std::vector<double>>& runs)
+void printLevels(const Options& o, const std::vector<double>& levels, const std::vector<std::vector<double>>& runs)
 {
   const int n = (int)runs.size();
   const int own = caseLevel(o);
@@ -620,7 +629,7 @@ void printLevels(const Options& o, const std::vector<int>& levels, const std::ve
   for (int k = 0; k < n; k++)
   {
     double total = 0;
-    std::printf("alpha 5 CDtot by region, level %d:", levels[k]);
+    std::printf("alpha 5 CDtot by region, level %g:", levels[k]);
     for (int r = 0; r < 11; r++)
     {
       std::printf(" %s %.5f%s", regionNames[r], runs[k][Regions + r], r < 10 ? "," : "");
@@ -630,7 +639,7 @@ void printLevels(const Options& o, const std::vector<int>& levels, const std::ve
   }
   std::vector<std::string> labels;
   for (int k = 0; k < n; k++)
-    labels.push_back("level " + std::to_string(levels[k]));
+    labels.push_back(levelName(levels[k]));
   printLattice(o, labels, runs);
 }
 
@@ -645,7 +654,7 @@ struct Variant
 // The variants at one level beside the options' own shape there (the level's run when
 // it was made, else a run of its own): a line per run, then per value the variants'
 // values and their differences from the own shape's. False when a run failed.
-bool study(const Options& o, int level, const std::vector<Variant>& variants, const std::vector<int>& levels,
+bool study(const Options& o, int level, const std::vector<Variant>& variants, const std::vector<double>& levels,
            const std::vector<std::vector<double>>& runs)
 {
   if (variants.empty())
@@ -701,10 +710,10 @@ bool study(const Options& o, int level, const std::vector<Variant>& variants, co
 
 // The levels' runs, coarsest first, up to the first that fails or would need more memory
 // than the limit: their levels and figures.
-void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vector<double>>& runs)
+void runLevels(const Options& o, std::vector<double>& levels, std::vector<std::vector<double>>& runs)
 {
   const double limitMiB = 1024 * o.memoryGiB;
-  for (int level : o.levels)
+  for (double level : o.levels)
   {
     const double length = lengthOf(level);
     const int n = (int)runs.size();
@@ -713,12 +722,13 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
       // The peak's growth grows itself from level to level (the thin wing's 3.2 and then
       // 5.4 times, the sample wing's 2.8 and 5.7 times with the whole discretisation
       // refined): the last growth alone let a 12.6 GiB level through an 8 GiB limit, its
-      // square errs on the safe side.
-      const double growth = runs[n - 1][PeakMiB] / runs[n - 2][PeakMiB];
-      const double predicted = runs[n - 1][PeakMiB] * growth * growth;
+      // square errs on the safe side. Between levels that differ by other steps than one
+      // the growth per level is taken, raised to twice the step to the next level.
+      const double growth = std::pow(runs[n - 1][PeakMiB] / runs[n - 2][PeakMiB], 1 / (levels[n - 1] - levels[n - 2]));
+      const double predicted = runs[n - 1][PeakMiB] * std::pow(growth, 2 * (level - levels[n - 1]));
       if (predicted > limitMiB)
       {
-        std::printf("level %d (edge %g = %.4f chords): skipped, it would need about %.1f GiB (limit %g GiB)\n", level,
+        std::printf("level %g (edge %g = %.4f chords): skipped, it would need about %.1f GiB (limit %g GiB)\n", level,
                     length, length / lengthOf(levels.back()) * runs[n - 1][Chords], predicted / 1024, o.memoryGiB);
         break;
       }
@@ -726,10 +736,10 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
     std::vector<double> f;
     if (!run(o, o.shape, level, f))
     {
-      std::printf("level %d (edge %g): the run failed\n", level, length);
+      std::printf("level %g (edge %g): the run failed\n", level, length);
       break;
     }
-    std::printf("level %d (edge %g = %.4f chords, box faces %.4g chords, wake %.4g chords, %.0f Trefftz points): %.0f "
+    std::printf("level %g (edge %g = %.4f chords, box faces %.4g chords, wake %.4g chords, %.0f Trefftz points): %.0f "
                 "vertices, %.0f DOFs, %.1f s, peak %.0f MiB (the factorisation's own %.0f MiB)\n",
                 level, length, f[Chords], f[BoxEdge], f[WakeEdge], f[Trefftz], f[Vertices], f[DOFs], f[Seconds],
                 f[PeakMiB], f[FactorMiB]);
@@ -831,7 +841,7 @@ int main(int argc, char** argv)
               o.ownLevel, o.refineAll ? "the wing, the box faces, the wake and the Trefftz edge" : "the wing",
               o.outOfCore.empty() ? "in core" : ("out of core under " + o.outOfCore).c_str());
 
-  std::vector<int> levels;
+  std::vector<double> levels;
   std::vector<std::vector<double>> runs;
   runLevels(o, levels, runs);
   printLevels(o, levels, runs);
