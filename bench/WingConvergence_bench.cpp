@@ -10,7 +10,7 @@
 //    volume mesh takes its sizes from the surface points, so that its sizing follows);
 //    --refine wing refines the wing alone. Each level in a child process of its own with its DOF count, wall time (model to the last
 //    derivatives) and peak resident size; a level whose peak would exceed the memory
-//    limit (the last peak times the square of the last growth of the peak) is skipped
+//    limit (the last peak times the square of the last growth of the peak per level) is skipped
 //    and said so;
 //  - each value's observed order of convergence p from the three finest levels run
 //    (f = f_limit + C h^p) and its Richardson-extrapolated value f_limit, with h the
