@@ -10,7 +10,7 @@
 //    volume mesh takes its sizes from the surface points, so that its sizing follows);
 //    --refine wing refines the wing alone. Each level in a child process of its own with its DOF count, wall time (model to the last
 //    derivatives) and peak resident size; a level whose peak would exceed the memory
-//    limit (the last peak times the square of the last growth of the peak) is skipped
+//    limit (the last peak times the square of the last growth of the peak per level) is skipped
 //    and said so;
 //  - each value's observed order of convergence p from the three finest levels run
 //    (f = f_limit + C h^p) and its Richardson-extrapolated value f_limit, with h the
@@ -38,7 +38,8 @@
 //   WingConvergence_bench [options]
 //     --thickness t     section thickness (default 0.04, the thin wing)
 //     --case file       the case file (default examples/wing/thinwing.case)
-//     --levels list     levels to run, e.g. 0,1,2 (default 0,1,2,3)
+//     --levels list     levels to run, e.g. 0,1,2 (default 0,1,2,3); a level between two
+//                       (e.g. 2.5) has every edge length 2^-0.5 times the lower one's
 //     --boxes list      box scales of the box study (default 0.5,2; "none" for none)
 //     --outflows list   distances (chords) of the downstream face behind the trailing
 //                       edge for the box study (default 5,30; "none" for none)
@@ -68,6 +69,10 @@
 //                       (default the model's)
 //     --lattice e       the lattice's span efficiency (default 0.984)
 //     --memory GiB      the memory limit (default 8)
+//     --out-of-core dir MUMPS factorises out of core: the factor's entries go to files in
+//                       a folder of each run's own under dir (removed after the run), so
+//                       that a level whose in-core factor would not fit in memory runs; the
+//                       same exact factorisation, only where its entries are kept differs
 #include <petscsys.h>
 
 #include <algorithm>
@@ -76,6 +81,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -112,7 +118,8 @@ const double firstLength = 0.003;
 const int nLevels = 4;
 
 // What a child sends back: its DOFs, the tessellation's vertices, wall time, peak memory,
-// the wing's edge length in chords, the Trefftz edge's points, then the values alpha by alpha, quantity by quantity.
+// the wing's edge length in chords, the Trefftz edge's points, the box faces' and the
+// wake's edge lengths, the memory the factorisation used (MUMPS's count), then the values alpha by alpha, quantity by quantity.
 enum
 {
   DOFs,
@@ -123,6 +130,7 @@ enum
   Trefftz,
   BoxEdge,
   WakeEdge,
+  FactorMiB,
   Values,
   Regions = Values + nAlphas * nQuantities,
   NFigures = Regions + 11
@@ -209,7 +217,7 @@ struct Options
 {
   wing::WingShape shape;
   std::string caseFile = WING_CASE_DIR "/thinwing.case";
-  std::vector<int> levels{0, 1, 2, 3};
+  std::vector<double> levels{0, 1, 2, 3};
   std::vector<double> boxes{0.5, 2};
   std::vector<double> outflows{5, 30};
   std::vector<double> inflows{20};
@@ -219,6 +227,8 @@ struct Options
   std::vector<double> trefftzPoints{0.5, 2};
   int wakeLevel = 1;
   double memoryGiB = 8;
+  // Where the runs' out-of-core factors go (empty: in core).
+  std::string outOfCore;
   double lattice = 0.984;
   // Whether the box faces' and the wake's edges halve with each level, as the wing's do.
   bool refineAll = true;
@@ -233,18 +243,36 @@ double get(const PyDict& d, const char* key)
   return d.get(ParameterNumeric<double>(key, NoDefault, NoLimit, NoLimit, ""));
 }
 
-double lengthOf(int level)
+double lengthOf(double level)
 {
   return firstLength / std::pow(2.0, level);
+}
+
+// A level's label: "level 2", "level 2.5".
+std::string levelName(double level)
+{
+  std::ostringstream name;
+  name << "level " << level;
+  return name.str();
 }
 
 // One run in the child: the model, its case at the level's edge length (fractions of the
 // default model's size, turned into fractions of this model's size so that the spacing
 // in chords stays), the mesh, the solver and the three flight conditions.
-void runCase(const Options& o, const wing::WingShape& shape, int level, std::vector<double>& f)
+void runCase(const Options& o, const wing::WingShape& shape, double level, const std::string& folder,
+             std::vector<double>& f)
 {
   if (PetscInitializeNoArguments() != 0)
     std::exit(1);
+  // An out-of-core factor: MUMPS (the solver's LU, whose options carry the solver's
+  // prefix "lip_") writes the factor's entries to files in the run's folder and reads
+  // them back at each solve.
+  if (!folder.empty())
+  {
+    setenv("MUMPS_OOC_TMPDIR", folder.c_str(), 1);
+    if (PetscOptionsSetValue(nullptr, "-lip_mat_mumps_icntl_22", "1") != 0)
+      _exit(1);
+  }
   {
     const auto t0 = std::chrono::steady_clock::now();
     const Quiet quiet;
@@ -276,6 +304,7 @@ void runCase(const Options& o, const wing::WingShape& shape, int level, std::vec
     const LIPGroups groups = numberLIPGroups(readLIPBodyNames(bodies), none);
     const std::shared_ptr<XField3D_Wake> shared(std::move(grid));
     LIPSolver solver(shared, groups.BCBoundaryGroups, groups.wakeGroups, groups.TrefftzGroups, d);
+    f[FactorMiB] = solver.systemFigures().factorBytes / (1024.0 * 1024.0);
     for (int a = 0; a < nAlphas; a++)
     {
       PyDict flight;
@@ -317,7 +346,7 @@ double boxEdge(const wing::WingShape& shape)
 // volume mesh takes its sizes from the surface points, so that its sizing follows);
 // with trefftzFollows the Trefftz edge's points, which are the tessellation of that
 // edge, double with each level from the shape's own at the case file's level.
-wing::WingShape atLevel(const Options& o, wing::WingShape shape, int level)
+wing::WingShape atLevel(const Options& o, wing::WingShape shape, double level)
 {
   const double finer = std::pow(2.0, level - o.ownLevel);
   if (o.refineAll)
@@ -331,17 +360,30 @@ wing::WingShape atLevel(const Options& o, wing::WingShape shape, int level)
 }
 
 // A run in a child process; false when it failed.
-bool run(const Options& o, const wing::WingShape& shape, int level, std::vector<double>& f)
+bool run(const Options& o, const wing::WingShape& shape, double level, std::vector<double>& f)
 {
   f.assign(NFigures, 0.0);
   const wing::WingShape leveled = atLevel(o, shape, level);
   f[Trefftz] = leveled.trefftzPoints;
   f[BoxEdge] = boxEdge(leveled);
   f[WakeEdge] = leveled.wakeTessellation[0];
-  return inChild(f, [&](std::vector<double>& figures) {
+  // The out-of-core factor's folder, made and removed here so that a run that fails
+  // leaves no files.
+  std::string folder;
+  if (!o.outOfCore.empty())
+  {
+    std::string name = o.outOfCore + "/factor.XXXXXX";
+    if (mkdtemp(&name[0]) == nullptr)
+    {
+      std::fprintf(stderr, "WingConvergence_bench: cannot make a folder under %s\n", o.outOfCore.c_str());
+      return false;
+    }
+    folder = name;
+  }
+  const bool done = inChild(f, [&](std::vector<double>& figures) {
     try
     {
-      runCase(o, leveled, level, figures);
+      runCase(o, leveled, level, folder, figures);
     }
     catch (const std::exception& e)
     {
@@ -350,6 +392,12 @@ bool run(const Options& o, const wing::WingShape& shape, int level, std::vector<
       _exit(1);
     }
   });
+  if (!folder.empty())
+  {
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+  }
+  return done;
 }
 
 double value(const std::vector<double>& f, int a, int q)
@@ -438,7 +486,7 @@ bool parse(int argc, char** argv, Options& o)
     {
       o.levels.clear();
       for (const std::string& s : split(v))
-        o.levels.push_back(std::atoi(s.c_str()));
+        o.levels.push_back(std::atof(s.c_str()));
     }
     else if (arg == "--boxes" || arg == "--outflows" || arg == "--inflows" || arg == "--sides")
     {
@@ -480,6 +528,12 @@ bool parse(int argc, char** argv, Options& o)
       o.shape.trefftzPoints = std::atoi(v.c_str());
     else if (arg == "--memory")
       o.memoryGiB = std::atof(v.c_str());
+    else if (arg == "--out-of-core")
+    {
+      if (!std::filesystem::is_directory(v))
+        return false;
+      o.outOfCore = v;
+    }
     else if (arg == "--trefftz-follows")
       o.trefftzFollows = v == "yes";
     else if (arg == "--refine")
@@ -491,8 +545,8 @@ bool parse(int argc, char** argv, Options& o)
     else
       return false;
   }
-  for (int level : o.levels)
-    if (level < 0 || level >= nLevels)
+  for (double level : o.levels)
+    if (!(level >= 0 && level <= nLevels - 1))
       return false;
   for (const std::vector<double>* list : {&o.boxes, &o.outflows, &o.inflows, &o.sides})
     for (double value : *list)
@@ -526,7 +580,7 @@ int caseLevel(const Options& o)
   return -1;
 }
 
-void printLevels(const Options& o, const std::vector<int>& levels, const std::vector<std::vector<double>>& runs)
+void printLevels(const Options& o, const std::vector<double>& levels, const std::vector<std::vector<double>>& runs)
 {
   const int n = (int)runs.size();
   const int own = caseLevel(o);
@@ -575,7 +629,7 @@ void printLevels(const Options& o, const std::vector<int>& levels, const std::ve
   for (int k = 0; k < n; k++)
   {
     double total = 0;
-    std::printf("alpha 5 CDtot by region, level %d:", levels[k]);
+    std::printf("alpha 5 CDtot by region, level %g:", levels[k]);
     for (int r = 0; r < 11; r++)
     {
       std::printf(" %s %.5f%s", regionNames[r], runs[k][Regions + r], r < 10 ? "," : "");
@@ -585,7 +639,7 @@ void printLevels(const Options& o, const std::vector<int>& levels, const std::ve
   }
   std::vector<std::string> labels;
   for (int k = 0; k < n; k++)
-    labels.push_back("level " + std::to_string(levels[k]));
+    labels.push_back(levelName(levels[k]));
   printLattice(o, labels, runs);
 }
 
@@ -600,7 +654,7 @@ struct Variant
 // The variants at one level beside the options' own shape there (the level's run when
 // it was made, else a run of its own): a line per run, then per value the variants'
 // values and their differences from the own shape's. False when a run failed.
-bool study(const Options& o, int level, const std::vector<Variant>& variants, const std::vector<int>& levels,
+bool study(const Options& o, int level, const std::vector<Variant>& variants, const std::vector<double>& levels,
            const std::vector<std::vector<double>>& runs)
 {
   if (variants.empty())
@@ -656,10 +710,10 @@ bool study(const Options& o, int level, const std::vector<Variant>& variants, co
 
 // The levels' runs, coarsest first, up to the first that fails or would need more memory
 // than the limit: their levels and figures.
-void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vector<double>>& runs)
+void runLevels(const Options& o, std::vector<double>& levels, std::vector<std::vector<double>>& runs)
 {
   const double limitMiB = 1024 * o.memoryGiB;
-  for (int level : o.levels)
+  for (double level : o.levels)
   {
     const double length = lengthOf(level);
     const int n = (int)runs.size();
@@ -668,12 +722,13 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
       // The peak's growth grows itself from level to level (the thin wing's 3.2 and then
       // 5.4 times, the sample wing's 2.8 and 5.7 times with the whole discretisation
       // refined): the last growth alone let a 12.6 GiB level through an 8 GiB limit, its
-      // square errs on the safe side.
-      const double growth = runs[n - 1][PeakMiB] / runs[n - 2][PeakMiB];
-      const double predicted = runs[n - 1][PeakMiB] * growth * growth;
+      // square errs on the safe side. Between levels that differ by other steps than one
+      // the growth per level is taken, raised to twice the step to the next level.
+      const double growth = std::pow(runs[n - 1][PeakMiB] / runs[n - 2][PeakMiB], 1 / (levels[n - 1] - levels[n - 2]));
+      const double predicted = runs[n - 1][PeakMiB] * std::pow(growth, 2 * (level - levels[n - 1]));
       if (predicted > limitMiB)
       {
-        std::printf("level %d (edge %g = %.4f chords): skipped, it would need about %.1f GiB (limit %g GiB)\n", level,
+        std::printf("level %g (edge %g = %.4f chords): skipped, it would need about %.1f GiB (limit %g GiB)\n", level,
                     length, length / lengthOf(levels.back()) * runs[n - 1][Chords], predicted / 1024, o.memoryGiB);
         break;
       }
@@ -681,13 +736,13 @@ void runLevels(const Options& o, std::vector<int>& levels, std::vector<std::vect
     std::vector<double> f;
     if (!run(o, o.shape, level, f))
     {
-      std::printf("level %d (edge %g): the run failed\n", level, length);
+      std::printf("level %g (edge %g): the run failed\n", level, length);
       break;
     }
-    std::printf("level %d (edge %g = %.4f chords, box faces %.4g chords, wake %.4g chords, %.0f Trefftz points): %.0f "
-                "vertices, %.0f DOFs, %.1f s, peak %.0f MiB\n",
+    std::printf("level %g (edge %g = %.4f chords, box faces %.4g chords, wake %.4g chords, %.0f Trefftz points): %.0f "
+                "vertices, %.0f DOFs, %.1f s, peak %.0f MiB (the factorisation's own %.0f MiB)\n",
                 level, length, f[Chords], f[BoxEdge], f[WakeEdge], f[Trefftz], f[Vertices], f[DOFs], f[Seconds],
-                f[PeakMiB]);
+                f[PeakMiB], f[FactorMiB]);
     std::fflush(stdout);
     levels.push_back(level);
     runs.push_back(f);
@@ -766,7 +821,7 @@ int main(int argc, char** argv)
   {
     std::fprintf(stderr, "usage: WingConvergence_bench [--thickness t] [--case file] [--levels list] [--boxes list] "
                          "[--outflows list] [--inflows list] [--sides list] [--box-level k] [--outflow d] [--wake-edges list] [--trefftz-points list] [--wake-level k] [--wake length] "
-                         "[--trefftz n] [--trefftz-follows yes|no] [--refine all|wing] [--box-faces chords] [--lattice e] [--memory GiB]\n");
+                         "[--trefftz n] [--trefftz-follows yes|no] [--refine all|wing] [--box-faces chords] [--lattice e] [--memory GiB] [--out-of-core folder]\n");
     return 1;
   }
   try
@@ -779,13 +834,14 @@ int main(int argc, char** argv)
     return 1;
   }
   std::printf("thickness %g, box [%g %g %g] + [%g %g %g], box faces' edge %g chords, wake tessellation [%g %g %g], %d "
-              "Trefftz points, case %s (level %d), refining %s\n",
+              "Trefftz points, case %s (level %d), refining %s, the factor %s\n",
               o.shape.thickness, o.shape.farField[0], o.shape.farField[1], o.shape.farField[2], o.shape.farField[3],
               o.shape.farField[4], o.shape.farField[5], boxEdge(o.shape), o.shape.wakeTessellation[0],
               o.shape.wakeTessellation[1], o.shape.wakeTessellation[2], o.shape.trefftzPoints, o.caseFile.c_str(),
-              o.ownLevel, o.refineAll ? "the wing, the box faces, the wake and the Trefftz edge" : "the wing");
+              o.ownLevel, o.refineAll ? "the wing, the box faces, the wake and the Trefftz edge" : "the wing",
+              o.outOfCore.empty() ? "in core" : ("out of core under " + o.outOfCore).c_str());
 
-  std::vector<int> levels;
+  std::vector<double> levels;
   std::vector<std::vector<double>> runs;
   runLevels(o, levels, runs);
   printLevels(o, levels, runs);
