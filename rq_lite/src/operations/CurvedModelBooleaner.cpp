@@ -281,7 +281,7 @@ Error Check_NoInteraction(CurvedModel const* model, CurvedModel const* tool, dou
   Error const overlap = Explain_Failure(model, tool, tolerance, Error::No_errors);
   if (overlap != Error::No_errors)
     return overlap;
-  if (CurvedFace const* const face = CurvedModelBooleanerOverlap::Models_Find_CrossingFace(model, tool))
+  if (CurvedFace const* const face = CurvedModelBooleanerOverlap::Models_Find_CrossingFace(model, tool, tolerance))
   {
     RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
       "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p crosses the other operand, but the imprint found no "

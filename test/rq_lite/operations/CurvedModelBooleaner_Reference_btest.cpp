@@ -240,6 +240,12 @@ Replay const Replays[] = {
   // of passes until memory ran out (std::bad_alloc, 14.6 GB without a limit); it now stops
   // and the Boolean refuses with its message.
   {"CylinderLyingOnAFilletedBlockNearlyTouching", 1771300, 133},
+  // A cylinder and a sphere, and a torus and a cone, whose boundaries cross shallowly
+  // where no point of a 7 x 7 grid over any face lies: the imprint found no intersection
+  // curve and the Boolean answered "no interaction"; it now finds the crossing and
+  // refuses with 2080.
+  {"CylinderAndSphereCrossingShallowly", 1771300, 3716},
+  {"TorusAndConeCrossingShallowly", 1771300, 3831},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
