@@ -246,6 +246,13 @@ Replay const Replays[] = {
   // refuses with 2080.
   {"CylinderAndSphereCrossingShallowly", 1771300, 3716},
   {"TorusAndConeCrossingShallowly", 1771300, 3831},
+  // A torus and a cylinder, and a torus and a box, that cross in a second place where the
+  // intersection found no curve: the union kept the torus's face inside the cylinder
+  // whole (area 4.9613 where 4.9443 is right), the intersection and the subtraction left
+  // out the faces of that second piece (0.0502 for 0.0673; 4.2342 for 4.2899). All are
+  // now refused with 2080.
+  {"TorusAndCylinderCrossingInASecondPlace", 1771300, 2622},
+  {"TorusAndBoxCrossingInASecondPlace", 1771400, 604},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
