@@ -10,8 +10,8 @@
 // A cell whose distance is below twice its size (the farthest of its corners and side
 // middles from its centre) may hold points on the other side, and is split into four;
 // the cells nearest to the boundary are split first, down to cells no larger than the
-// threshold, to the face's split limit, or until the search has measured its budget of
-// cells. With `skipEdgeCells` a cell is not split when the face's own edges pass within
+// threshold, to the face's split limit, or until the splits have measured the search's
+// budget of cells (the first grids are measured whole). With `skipEdgeCells` a cell is not split when the face's own edges pass within
 // one and a half of its sizes of its centre: there the face meets the other boundary
 // along the edges that the Boolean made, and the cells along them would be split without
 // end. A cell that cannot be measured and a side that cannot be told decide nothing.
@@ -80,7 +80,7 @@ enum class Goal
 };
 
 // The first face found with what `goal` asks (the goal of face i is goals[i]); null when
-// none is found within `budget` cells.
+// none is found within the first grids and `budget` cells of splits.
 RQ::CurvedFace const* Search(std::vector<SearchedFace> const& faces, std::vector<Goal> const& goals, int budget,
                              bool skipEdgeCells);
 

@@ -60,7 +60,7 @@ struct CurvedModelBooleanerOverlap
   // side when it lies inside the face and farther than the tolerance from that boundary),
   // and a cell whose distance is below twice its size (the farthest of its corners and
   // side middles from the centre) is split into four, nearest first, down to cells no
-  // larger than the tolerance, 24 splits or 2000 cells for one model's faces (in
+  // larger than the tolerance, 24 splits or 1000 cells of splits for one model's faces (in
   // CurvedModelBooleaner_Crossing.cpp). A point whose side cannot be told decides
   // nothing, nor does a cell that cannot be measured. Null when no face has samples on
   // both sides: the models are disjoint, one holds the other, they only touch, or they

@@ -171,7 +171,8 @@ public:
             return face;
         }
     }
-    while (!pending_.empty() && measured_ < budget_)
+    int const first = measured_;
+    while (!pending_.empty() && measured_ - first < budget_)
     {
       Cell const cell = pending_.top();
       pending_.pop();
@@ -277,7 +278,7 @@ private:
 constexpr int CrossingDepth = 24;
 // Cells measured for one model's faces against the other model in that search, at most
 // (where the operands touch along a line the cells along it would be split without end).
-constexpr int CrossingBudget = 2000;
+constexpr int CrossingBudget = 1000;
 
 // The first face of `model` found with points on both sides of `other`'s boundary.
 CurvedFace const* Find_CrossingFace(CurvedModel const* model, CurvedModel const* other, double tolerance)

@@ -46,7 +46,7 @@ bool Kept_Inside(RQ::BooleanOp op, bool fromModel)
 // Splits of a result face's first cells in the search for a part on the wrong side, at
 // most, and the cells measured for all faces of the results.
 constexpr int MisplacedDepth = 2;
-constexpr int MisplacedBudget = 1500;
+constexpr int MisplacedBudget = 800;
 // The same for the operands' faces in the search for a kept part missing from the results.
 constexpr int MissingDepth = 2;
 constexpr int MissingBudget = 500;

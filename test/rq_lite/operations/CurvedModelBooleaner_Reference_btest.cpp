@@ -253,6 +253,10 @@ Replay const Replays[] = {
   // now refused with 2080.
   {"TorusAndCylinderCrossingInASecondPlace", 1771300, 2622},
   {"TorusAndBoxCrossingInASecondPlace", 1771400, 604},
+  // A torus and the filleted block at the default size, whose subtraction left out the
+  // two faces of such a second piece (area 1.8209 where 1.8390 is right): the grids of
+  // the operands' many faces alone met no point of it.
+  {"TorusAndFilletedBlockCrossingInASecondPlace", 1771401, 246},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
