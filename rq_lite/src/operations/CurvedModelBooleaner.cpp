@@ -281,7 +281,7 @@ Error Check_NoInteraction(CurvedModel const* model, CurvedModel const* tool, dou
   Error const overlap = Explain_Failure(model, tool, tolerance, Error::No_errors);
   if (overlap != Error::No_errors)
     return overlap;
-  if (CurvedFace const* const face = CurvedModelBooleanerOverlap::Models_Find_CrossingFace(model, tool))
+  if (CurvedFace const* const face = CurvedModelBooleanerOverlap::Models_Find_CrossingFace(model, tool, tolerance))
   {
     RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
       "CurvedModelBooleaner::Model_Boolean:  CurvedFace %p crosses the other operand, but the imprint found no "
@@ -476,12 +476,20 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   bool const wrongVolume =
     checked == Error::No_errors && !misplaced &&
     CurvedModelBooleanerSides::Results_Find_MisplacedVolume(*results, model, tool, op, margin);
-  CurvedModel const* const same = checked == Error::No_errors && !misplaced && !wrongVolume
+  bool const missing =
+    checked == Error::No_errors && !misplaced && !wrongVolume &&
+    CurvedModelBooleanerSides::Operands_Find_MissingPart(*results, model, tool, op, margin) != nullptr;
+  CurvedModel const* const same = checked == Error::No_errors && !misplaced && !wrongVolume && !missing
                                     ? Result_SameAsOperand(*results, model, tool, op, used)
                                     : nullptr;
-  if (checked != Error::No_errors || same || misplaced || wrongVolume)
+  if (checked != Error::No_errors || same || misplaced || wrongVolume || missing)
   {
-    if (wrongVolume)
+    if (missing)
+      RQ::ErrorLogger::LogError(
+        "CurvedModelBooleaner::Model_Boolean:  Part of an operand's boundary that the operation keeps is not in the "
+        "result: part of their intersection was not found (as where the operands cross in a second place that the "
+        "intersection missed): such Booleans are not supported!\n");
+    else if (wrongVolume)
       RQ::ErrorLogger::LogError(
         "CurvedModelBooleaner::Model_Boolean:  The result holds volume the operation does not keep or leaves out "
         "volume it keeps (as a cavity that both operands' faces enclose, made a solid region of its own): such "
@@ -510,7 +518,7 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     Entity::Delete_Multiple(&left);
     results->Clear();
     *newGeometry = made.Existing();
-    return same || misplaced || wrongVolume ? Error::Incomplete_intersection : checked;
+    return same || misplaced || wrongVolume || missing ? Error::Incomplete_intersection : checked;
   }
   if (interact)
   {

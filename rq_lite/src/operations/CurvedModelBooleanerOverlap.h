@@ -54,13 +54,19 @@ struct CurvedModelBooleanerOverlap
   // normal cannot be had.
   static bool Face_Planar(RQ::CurvedFace const* face);
   // A face of `model` whose boundary points lie both inside and outside `tool` (or, looked
-  // at the other way, a face of `tool` against `model`): the boundaries cross. Each face
-  // is sampled on a 7 x 7 grid over its surface box (the points inside the face), and
-  // the samples are classified against the other model (CurvedModel::Classify_Coords);
-  // points on the other's boundary decide nothing, nor does a face whose classification
-  // fails. Null when no face has samples on both sides: the models are disjoint, one
-  // holds the other, or they only touch.
-  static RQ::CurvedFace const* Models_Find_CrossingFace(RQ::CurvedModel const* model, RQ::CurvedModel const* tool);
+  // at the other way, a face of `tool` against `model`): the boundaries cross. Each face's
+  // surface box is cut into a 7 x 7 grid of cells; each cell's centre is measured against
+  // a projection tree of the other model (its distance to the other's boundary, and its
+  // side when it lies inside the face and farther than the tolerance from that boundary),
+  // and a cell whose distance is below twice its size (the farthest of its corners and
+  // side middles from the centre) is split into four, nearest first, down to cells no
+  // larger than the tolerance, 24 splits or 1000 cells of splits for one model's faces (in
+  // CurvedModelBooleaner_Crossing.cpp). A point whose side cannot be told decides
+  // nothing, nor does a cell that cannot be measured. Null when no face has samples on
+  // both sides: the models are disjoint, one holds the other, they only touch, or they
+  // cross by no more than the tolerance.
+  static RQ::CurvedFace const* Models_Find_CrossingFace(RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
+                                                        double tolerance);
   // The points of the face on a 7 x 7 grid over its surface box (cell centres), those
   // inside the face; none when its surface or its limits cannot be had. With `normals`,
   // the surface's unit normal at each (in the surface's own direction) too, and a sample

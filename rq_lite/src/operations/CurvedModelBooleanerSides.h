@@ -16,7 +16,12 @@
 // farther than `margin` from the other operand's boundary (its closest point through a
 // projection tree of the other's sheets), so that the imprint's displacement of the
 // intersection curves, within its tolerance, is no fault. A classification or a distance
-// that cannot be had decides nothing. The models are only read; one thread on all of them.
+// that cannot be had decides nothing. When no sample is on the wrong side, each result
+// face whose samples lie on one operand's boundary more often than on the other's is
+// searched by CurvedModelBooleanerCells against the other operand (its first cells split
+// twice at most, not along the face's own edges, 800 cells of splits for all the
+// results), so that a part on the wrong side between the samples is found too. The models
+// are only read; one thread on all of them.
 #ifndef RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANERSIDES_H
 #define RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANERSIDES_H
 
@@ -38,6 +43,16 @@ struct CurvedModelBooleanerSides
   static RQ::CurvedFace const* Results_Find_MisplacedFace(RQ::EntityList<RQ::CurvedModel> const& results,
                                                          RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
                                                          RQ::BooleanOp op, double margin);
+
+  // A face of an operand with a point that the operation keeps (on the kept side of the
+  // other operand, farther than `margin` from its boundary) but that lies farther than
+  // `margin` from every result's boundary: the imprint missed a piece of the intersection
+  // and the trimming dropped that part of the face. The operands' faces are searched by
+  // CurvedModelBooleanerCells (split twice at most, 500 cells of splits in all); null
+  // when none is found.
+  static RQ::CurvedFace const* Operands_Find_MissingPart(RQ::EntityList<RQ::CurvedModel> const& results,
+                                                        RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
+                                                        RQ::BooleanOp op, double margin);
 
   // Whether the results hold volume the operation does not keep, or leave out volume it
   // keeps (a cavity enclosed by both operands' faces made a solid region of its own): a

@@ -321,47 +321,6 @@ RQ::Array<Vector3D> CurvedModelBooleanerOverlap::Face_Samples(CurvedFace const* 
   return points;
 }
 
-namespace
-{
-
-// The first face of `model` with samples both inside and outside `other`.
-CurvedFace const* Find_CrossingFace(CurvedModel const* model, CurvedModel const* other)
-{
-  RQ::EntityList<CurvedFace> faces;
-  Curved_Faces(model, &faces);
-  for (int i = 0; i < faces.Size(); i++)
-  {
-    RQ::Array<Vector3D> const points = CurvedModelBooleanerOverlap::Face_Samples(faces[i]);
-    if (points.Size() < 2)
-      continue;
-    RQ::Array<RQ::IsectProjPoint> hits;
-    RQ::Array<RQ::SetClassification> classes;
-    if (other->Classify_Coords(points, hits, classes) != Error::No_errors || classes.Size() != points.Size())
-      continue;
-    bool in = false, out = false;
-    for (int k = 0; k < classes.Size(); k++)
-    {
-      in = in || classes[k] == RQ::SetClassification_In;
-      out = out || classes[k] == RQ::SetClassification_Out;
-    }
-    if (in && out)
-      return faces[i];
-  }
-  return nullptr;
-}
-
-} // namespace
-
-CurvedFace const* CurvedModelBooleanerOverlap::Models_Find_CrossingFace(CurvedModel const* model,
-                                                                        CurvedModel const* tool)
-{
-  if (!model || !tool)
-    return nullptr;
-  if (CurvedFace const* const face = Find_CrossingFace(model, tool))
-    return face;
-  return Find_CrossingFace(tool, model);
-}
-
 bool CurvedModelBooleanerOverlap::Face_Planar(CurvedFace const* face)
 {
   Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;

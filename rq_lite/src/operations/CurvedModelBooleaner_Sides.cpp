@@ -1,7 +1,9 @@
 // CurvedModelBooleanerSides: samples a Boolean's result faces and classifies them against
-// both operands, to find a face kept on the wrong side of the other operand.
+// both operands, to find a face kept on the wrong side of the other operand, and searches
+// the operands' faces for a part that the operation keeps but the result lacks.
 #include "CurvedModelBooleanerSides.h"
 
+#include "CurvedModelBooleanerCells.h"
 #include "CurvedModelBooleanerOverlap.h"
 
 #include "rq/base/Array.h"
@@ -9,9 +11,7 @@
 #include "rq/base/Vector3D.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
-#include "rq/curved/TopologyProjectionBSPTreeWrapper.h"
 #include "rq/curves/IsectProjPoint.h"
-#include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/topology/Face.h"
 #include "rq/topology/Region.h"
 #include "rq/topology/Sheet.h"
@@ -43,38 +43,13 @@ bool Kept_Inside(RQ::BooleanOp op, bool fromModel)
   }
 }
 
-// The distance from the points to a model's boundary, through one projection tree of its
-// sheets; false when the tree or a distance cannot be had.
-class BoundaryDistance
-{
-public:
-  explicit BoundaryDistance(CurvedModel const* model) : tree_(false, false)
-  {
-    RQ::EntityList<RQ::Sheet> sheets;
-    model->Inquire_Sheets(&sheets, nullptr);
-    for (int i = 0; i < sheets.Size() && ready_; i++)
-      ready_ = TopologyProjectionBSPTreeWrapper::Add_Entity(&tree_, sheets[i]) == Error::No_errors;
-    ready_ = ready_ && sheets.Size() > 0 && tree_.Build_BSPTree(0, 0) == Error::No_errors;
-  }
-  BoundaryDistance(BoundaryDistance const&) = delete;
-  BoundaryDistance& operator=(BoundaryDistance const&) = delete;
-
-  bool Compute(Vector3D const& point, double* distance) const
-  {
-    if (!ready_)
-      return false;
-    RQ::IsectProjPoint closest;
-    if (tree_.Compute_CoordMinimumDistance(point, nullptr, nullptr, &closest) != Error::No_errors ||
-        !closest.end1.Valid())
-      return false;
-    *distance = closest.end1.P.Distance(point);
-    return true;
-  }
-
-private:
-  ProjectionBSPTree tree_;
-  bool ready_ = true;
-};
+// Splits of a result face's first cells in the search for a part on the wrong side, at
+// most, and the cells measured for all faces of the results.
+constexpr int MisplacedDepth = 2;
+constexpr int MisplacedBudget = 800;
+// The same for the operands' faces in the search for a kept part missing from the results.
+constexpr int MissingDepth = 2;
+constexpr int MissingBudget = 500;
 
 bool Classify(CurvedModel const* model, RQ::Array<Vector3D> const& points, RQ::Array<SetClassification>* classes)
 {
@@ -114,11 +89,22 @@ CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::Enti
   RQ::Array<SetClassification> inModel, inTool;
   if (!Classify(model, points, &inModel) || !Classify(tool, points, &inTool))
     return nullptr;
-  BoundaryDistance const toModel(model), toTool(tool);
+  CurvedModelBooleanerCells::Boundary const toModel(model), toTool(tool);
+  // The operand each face lies on: the one on whose boundary more of its samples lie
+  // alone (0 none, 1 the first, 2 the second).
+  std::vector<int> onFirst, onSecond;
   for (int k = 0; k < points.Size(); k++)
   {
     bool const onModel = inModel[k] == RQ::SetClassification_On;
     bool const onTool = inTool[k] == RQ::SetClassification_On;
+    int const face = k == 0 || owners[k] != owners[k - 1] ? static_cast<int>(onFirst.size()) : static_cast<int>(onFirst.size()) - 1;
+    if (face == static_cast<int>(onFirst.size()))
+    {
+      onFirst.push_back(0);
+      onSecond.push_back(0);
+    }
+    if (onModel != onTool)
+      (onModel ? onFirst : onSecond)[static_cast<std::size_t>(face)]++;
     if (onModel == onTool)
       continue;
     SetClassification const side = onModel ? inTool[k] : inModel[k];
@@ -126,10 +112,28 @@ CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::Enti
     if ((side == RQ::SetClassification_In) == wanted)
       continue;
     double distance = 0.0;
-    if ((onModel ? toTool : toModel).Compute(points[k], &distance) && distance > margin)
+    if ((onModel ? toTool : toModel).Distance(points[k], &distance) && distance > margin)
       return owners[k];
   }
-  return nullptr;
+  // No sample is on the wrong side: the faces' cells that may reach the other operand are
+  // split, so that a part of a face on the wrong side between the samples (where the
+  // imprint missed a piece of the intersection) is still found.
+  std::vector<CurvedModelBooleanerCells::SearchedFace> searched;
+  std::vector<CurvedModelBooleanerCells::Goal> goals;
+  for (int k = 0, face = -1; k < points.Size(); k++)
+  {
+    if (k > 0 && owners[k] == owners[k - 1])
+      continue;
+    face++;
+    std::size_t const f = static_cast<std::size_t>(face);
+    if (onFirst[f] == onSecond[f])
+      continue;
+    bool const fromModel = onFirst[f] > onSecond[f];
+    searched.push_back({owners[k], fromModel ? &toTool : &toModel, margin, MisplacedDepth});
+    goals.push_back(Kept_Inside(op, fromModel) ? CurvedModelBooleanerCells::Goal::FindOut
+                                               : CurvedModelBooleanerCells::Goal::FindIn);
+  }
+  return CurvedModelBooleanerCells::Search(searched, goals, MisplacedBudget, true);
 }
 
 namespace
@@ -215,7 +219,7 @@ bool CurvedModelBooleanerSides::Results_Find_MisplacedVolume(RQ::EntityList<Curv
       onResult[static_cast<std::size_t>(k)] = onResult[static_cast<std::size_t>(k)] || classes[k] == RQ::SetClassification_On;
     }
   }
-  BoundaryDistance const toModel(model), toTool(tool);
+  CurvedModelBooleanerCells::Boundary const toModel(model), toTool(tool);
   for (int k = 0; k < points.Size(); k++)
   {
     std::size_t const at = static_cast<std::size_t>(k);
@@ -226,9 +230,36 @@ bool CurvedModelBooleanerSides::Results_Find_MisplacedVolume(RQ::EntityList<Curv
     if (kept == inResult[at])
       continue;
     double toFirst = 0.0, toSecond = 0.0;
-    if (toModel.Compute(points[k], &toFirst) && toTool.Compute(points[k], &toSecond) && toFirst > margin &&
+    if (toModel.Distance(points[k], &toFirst) && toTool.Distance(points[k], &toSecond) && toFirst > margin &&
         toSecond > margin)
       return true;
   }
   return false;
+}
+
+RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_MissingPart(RQ::EntityList<CurvedModel> const& results,
+                                                                          CurvedModel const* model,
+                                                                          CurvedModel const* tool, RQ::BooleanOp op,
+                                                                          double margin)
+{
+  if (!model || !tool || results.IsEmpty())
+    return nullptr;
+  CurvedModelBooleanerCells::Boundary const toModel(model), toTool(tool), toResults(results);
+  if (!toResults.Built())
+    return nullptr;
+  std::vector<CurvedModelBooleanerCells::SearchedFace> searched;
+  std::vector<CurvedModelBooleanerCells::Goal> goals;
+  for (bool const fromModel : {true, false})
+  {
+    RQ::EntityList<RQ::Face> faces;
+    (fromModel ? model : tool)->Inquire_Faces(&faces, nullptr);
+    for (int f = 0; f < faces.Size(); f++)
+      if (CurvedFace const* const face = CurvedFace::Downcast(faces[f]))
+      {
+        searched.push_back({face, fromModel ? &toTool : &toModel, margin, MissingDepth, &toResults});
+        goals.push_back(Kept_Inside(op, fromModel) ? CurvedModelBooleanerCells::Goal::FindIn
+                                                   : CurvedModelBooleanerCells::Goal::FindOut);
+      }
+  }
+  return CurvedModelBooleanerCells::Search(searched, goals, MissingBudget, false);
 }

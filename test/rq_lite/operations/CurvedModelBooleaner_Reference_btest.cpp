@@ -240,6 +240,23 @@ Replay const Replays[] = {
   // of passes until memory ran out (std::bad_alloc, 14.6 GB without a limit); it now stops
   // and the Boolean refuses with its message.
   {"CylinderLyingOnAFilletedBlockNearlyTouching", 1771300, 133},
+  // A cylinder and a sphere, and a torus and a cone, whose boundaries cross shallowly
+  // where no point of a 7 x 7 grid over any face lies: the imprint found no intersection
+  // curve and the Boolean answered "no interaction"; it now finds the crossing and
+  // refuses with 2080.
+  {"CylinderAndSphereCrossingShallowly", 1771300, 3716},
+  {"TorusAndConeCrossingShallowly", 1771300, 3831},
+  // A torus and a cylinder, and a torus and a box, that cross in a second place where the
+  // intersection found no curve: the union kept the torus's face inside the cylinder
+  // whole (area 4.9613 where 4.9443 is right), the intersection and the subtraction left
+  // out the faces of that second piece (0.0502 for 0.0673; 4.2342 for 4.2899). All are
+  // now refused with 2080.
+  {"TorusAndCylinderCrossingInASecondPlace", 1771300, 2622},
+  {"TorusAndBoxCrossingInASecondPlace", 1771400, 604},
+  // A torus and the filleted block at the default size, whose subtraction left out the
+  // two faces of such a second piece (area 1.8209 where 1.8390 is right): the grids of
+  // the operands' many faces alone met no point of it.
+  {"TorusAndFilletedBlockCrossingInASecondPlace", 1771401, 246},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
