@@ -165,10 +165,7 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
     }
     if (sample->surfacePartialsFailed)
       ErrorLogger::LogWarning("BSplineApproximator::Sample_ComputeResidual - problems computing residual on Surface!\n");
-    Vector3D model;
-    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), sample->surfaceDerivU,
-                                                      sample->surfaceDerivV, model);
-    sample->modelDeviation = model.Magnitude();
+    sample->modelDeviation = ModelDeviation(sample->value.Data(), residual, sample->surfaceDerivU, sample->surfaceDerivV);
   }
   if (!sample->hasDerivatives)
     return true;
@@ -188,6 +185,29 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
     (d == 0 ? sample->angleDeviationU : sample->angleDeviationV) = a.IncludedAngle(b);
   }
   return true;
+}
+
+double BSplineApproximator::ModelDeviation(double const* value, double const* residual, Vector3D const& derivU,
+                                           Vector3D const& derivV) const
+{
+  Vector3D model;
+  DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), derivU, derivV, model);
+  double deviation = model.Magnitude();
+  bool acrossCrease = false;
+  for (int d = 0; d < 2 && !acrossCrease; ++d)
+  {
+    double const lo = std::min(value[d], value[d] - residual[d]);
+    double const hi = std::max(value[d], value[d] - residual[d]);
+    for (int k = 0; k < creases[d].Size() && !acrossCrease; ++k)
+      acrossCrease = creases[d][k] >= lo && creases[d][k] <= hi;
+  }
+  if (!acrossCrease)
+    return deviation;
+  Vector3D target, fit;
+  if (surface->Evaluate(Vector2D(value[0], value[1]), target) != Error::No_errors ||
+      surface->Evaluate(Vector2D(value[0] - residual[0], value[1] - residual[1]), fit) != Error::No_errors)
+    return Tolerance::Infinity;
+  return std::max(deviation, target.Distance(fit));
 }
 
 bool BSplineApproximator::CalcIntervalMaxDev(BSplineFitInterval* interval)
@@ -293,6 +313,27 @@ double GapBound(BSplineApproximator::CheckPoint const* before, BSplineApproximat
 
 } // namespace
 
+bool BSplineApproximator::CreaseBetween(CheckPoint const& a, CheckPoint const& b, double* at) const
+{
+  if (!surface)
+    return false;
+  for (int d = 0; d < 2; ++d)
+    for (int k = 0; k < curvatureBreaks[d].Size(); ++k)
+    {
+      double const c = curvatureBreaks[d][k];
+      double const ya = a.value[d] - c, yb = b.value[d] - c;
+      if ((ya < 0.0) == (yb < 0.0) && (ya > 0.0) == (yb > 0.0))
+        continue;
+      double const w = b.t - a.t;
+      double t = 0.5 * (a.t + b.t);
+      if (ya != yb)
+        t = a.t + w * ya / (ya - yb);
+      *at = std::max(a.t + 0.1 * w, std::min(b.t - 0.1 * w, t));
+      return true;
+    }
+  return false;
+}
+
 Error BSplineApproximator::Check_BetweenSamples(bool* held)
 {
   *held = true;
@@ -302,7 +343,10 @@ Error BSplineApproximator::Check_BetweenSamples(bool* held)
   std::vector<CheckPoint> points;
   for (BSplineFitInterval* interval = rootInterval; interval; interval = interval->next[0])
     for (BSplineFitSample const* sample : interval->samples)
-      points.push_back(CheckPoint{sample->param[0], {sample->deviation, sample->modelDeviation}, interval});
+      points.push_back(CheckPoint{sample->param[0],
+                                  {sample->deviation, sample->modelDeviation},
+                                  interval,
+                                  {sample->value[0], sample->value[1]}});
   std::sort(points.begin(), points.end(), [](CheckPoint const& a, CheckPoint const& b) { return a.t < b.t; });
   points.erase(std::unique(points.begin(), points.end(),
                            [](CheckPoint const& a, CheckPoint const& b) { return a.t == b.t; }),
@@ -335,6 +379,14 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
       at = where;
     }
   }
+  // A gap over a crease or a curvature break of the surface is probed there whatever the
+  // lines allow.
+  double atCrease = at;
+  if (worst <= PeakToCheck && CreaseBetween(a, b, &atCrease))
+  {
+    worst = Tolerance::Infinity;
+    at = atCrease;
+  }
   if (worst <= PeakToCheck || depth >= MaxGapHalvings || *budget <= 0 || !(at > a.t && at < b.t) ||
       Find_Sample(Vector2D(at, 0.0)))
     return Error::No_errors;
@@ -361,12 +413,9 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
     probe.hasSurfacePartials = true;
     if (probe.surfacePartialsFailed)
       return Error::No_errors;
-    Vector3D model;
-    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), probe.surfaceDerivU,
-                                                      probe.surfaceDerivV, model);
-    probe.modelDeviation = model.Magnitude();
+    probe.modelDeviation = ModelDeviation(probe.value.Data(), residual, probe.surfaceDerivU, probe.surfaceDerivV);
   }
-  CheckPoint const middle{at, {probe.deviation, probe.modelDeviation}, a.interval};
+  CheckPoint const middle{at, {probe.deviation, probe.modelDeviation}, a.interval, {probe.value[0], probe.value[1]}};
   if (probe.deviation <= tolerance && probe.modelDeviation <= modelTolerance)
   {
     // Within tolerance there: the halves are bounded again with the new point.

@@ -26,6 +26,7 @@
 #define TEST_RQ_LITE_REFERENCE_QUERIESREFERENCE_H
 
 #include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct FamilyResult
   std::string family;
   std::size_t cases = 0;     // cases run
   std::size_t skipped = 0;   // cases whose reference is ambiguous (a tangency), not judged
+  std::map<std::string, std::size_t> skippedBy;  // the skipped cases by reason, where the family gives one
   std::size_t failures = 0;  // cases that failed
   double worst = 0.0;        // the largest excess over the tolerance, relative to the case's size
   std::vector<std::size_t> failed;   // the indices of the cases that failed

@@ -207,19 +207,34 @@ public:
   // bound: a fit that held keeps its B-spline, its deviations and its errors as they were.
   // Nothing for a surface.
   Error Check_BetweenSamples(bool* held);
-  // A point of that check: a parameter, its deviations (in parameter and model space) and
-  // the interval it was listed by.
+  // A point of that check: a parameter, its deviations (in parameter and model space), the
+  // interval it was listed by and the function's first two values there.
   struct CheckPoint
   {
     double t;
     double deviation[2];
     BSplineFitInterval* interval;
+    double value[2];
   };
+  // Whether the function's values at a and b lie on two sides of one of the surface's
+  // creases or curvature breaks (or one on it and the other off), and then where between
+  // them the values' straight line meets it (kept off the ends by a tenth of the gap): a
+  // projection's feet turn there (off a surface their motion follows its curvature), so
+  // that a smooth fit may deviate more than the lines through the samples on either side
+  // allow.
+  bool CreaseBetween(CheckPoint const& a, CheckPoint const& b, double* at) const;
   // The check of the gap between a and b (before and after their outer neighbours, null at
   // an end), halved depth times from a gap between samples, with *budget evaluations left
   // for that gap (each one made is taken from it).
   Error Check_Gap(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b, CheckPoint const* after,
                   int depth, int* budget, bool* held);
+  // A position residual (the target less the fit, in (u, v)) at the target value carried
+  // into 3-D through the surface's partials there; where the residual's box meets a crease
+  // of the surface (a line across which the partials jump) no one side's partials hold,
+  // and the distance between the surface's points at the target and at the fit is taken
+  // when it is larger.
+  double ModelDeviation(double const* value, double const* residual, Vector3D const& derivU,
+                        Vector3D const& derivV) const;
   Error SplitDatabase(BSplineFitInterval* interval);
   unsigned char DetermineSplitDir(BSplineFitInterval* interval);
   double ResidualMax2ndDerivMag(BSplineFitInterval const* interval, unsigned char direction) const;
@@ -251,6 +266,10 @@ private:
   double angleTolerance;
   Options options;
   Surface const* surface;
+  // The surface's creases (C0 knots inside its limits) and its knots where the curvature
+  // jumps too (C1 knots, creases among them), u then v.
+  Array<double> creases[2];
+  Array<double> curvatureBreaks[2];
   BSpline* bspline;
   BSplineFitInterval* rootInterval;
   unsigned char splitDirection;
