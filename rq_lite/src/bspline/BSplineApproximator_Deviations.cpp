@@ -165,7 +165,10 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
     }
     if (sample->surfacePartialsFailed)
       ErrorLogger::LogWarning("BSplineApproximator::Sample_ComputeResidual - problems computing residual on Surface!\n");
-    sample->modelDeviation = ModelDeviation(sample->value.Data(), residual, sample->surfaceDerivU, sample->surfaceDerivV);
+    Vector3D model;
+    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), sample->surfaceDerivU,
+                                                      sample->surfaceDerivV, model);
+    sample->modelDeviation = model.Magnitude();
   }
   if (!sample->hasDerivatives)
     return true;
@@ -185,29 +188,6 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
     (d == 0 ? sample->angleDeviationU : sample->angleDeviationV) = a.IncludedAngle(b);
   }
   return true;
-}
-
-double BSplineApproximator::ModelDeviation(double const* value, double const* residual, Vector3D const& derivU,
-                                           Vector3D const& derivV) const
-{
-  Vector3D model;
-  DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), derivU, derivV, model);
-  double deviation = model.Magnitude();
-  bool acrossCrease = false;
-  for (int d = 0; d < 2 && !acrossCrease; ++d)
-  {
-    double const lo = std::min(value[d], value[d] - residual[d]);
-    double const hi = std::max(value[d], value[d] - residual[d]);
-    for (int k = 0; k < creases[d].Size() && !acrossCrease; ++k)
-      acrossCrease = creases[d][k] >= lo && creases[d][k] <= hi;
-  }
-  if (!acrossCrease)
-    return deviation;
-  Vector3D target, fit;
-  if (surface->Evaluate(Vector2D(value[0], value[1]), target) != Error::No_errors ||
-      surface->Evaluate(Vector2D(value[0] - residual[0], value[1] - residual[1]), fit) != Error::No_errors)
-    return Tolerance::Infinity;
-  return std::max(deviation, target.Distance(fit));
 }
 
 bool BSplineApproximator::CalcIntervalMaxDev(BSplineFitInterval* interval)
@@ -413,7 +393,10 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
     probe.hasSurfacePartials = true;
     if (probe.surfacePartialsFailed)
       return Error::No_errors;
-    probe.modelDeviation = ModelDeviation(probe.value.Data(), residual, probe.surfaceDerivU, probe.surfaceDerivV);
+    Vector3D model;
+    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), probe.surfaceDerivU,
+                                                      probe.surfaceDerivV, model);
+    probe.modelDeviation = model.Magnitude();
   }
   CheckPoint const middle{at, {probe.deviation, probe.modelDeviation}, a.interval, {probe.value[0], probe.value[1]}};
   if (probe.deviation <= tolerance && probe.modelDeviation <= modelTolerance)

@@ -83,7 +83,6 @@ void BSplineApproximator::Assign_ModelSpace(Surface const* modelSurface, double 
   modelTolerance = modelSpaceTolerance;
   for (unsigned char d = 0; d < 2; ++d)
   {
-    creases[d].Clear();
     curvatureBreaks[d].Clear();
     if (!surface)
       continue;
@@ -92,12 +91,8 @@ void BSplineApproximator::Assign_ModelSpace(Surface const* modelSurface, double 
     surface->Inquire_Discontinuities(d, parameters, &orders);
     // The first and last entries are the limits.
     for (int i = 1; i + 1 < parameters.Size() && i < orders.Size(); ++i)
-    {
-      if (orders[i] == 0)
-        creases[d].Append(parameters[i]);
       if (orders[i] <= 1)
         curvatureBreaks[d].Append(parameters[i]);
-    }
   }
 }
 

@@ -17,7 +17,9 @@
 //   curve_projection  the normal projection of a B-spline curve close to a plane, cylinder,
 //                     sphere, torus, B-spline or Bezier surface, compared at 41 parameters
 //                     with the nearest point of the curve's point there (a curve whose
-//                     nearest point jumps, over a valley of a sheet, is skipped)
+//                     nearest point jumps over a valley of a sheet so far that no point of
+//                     the sheet lies within the tolerance of both sides holds no one curve:
+//                     an error is then skipped, an answer with status 0 still judged)
 // A failure is an answer farther than the reference beyond the tolerance, a lost or extra
 // crossing or branch, a point off its entity, or an error code where an answer exists.
 // Every failure is printed with the family, the seed and the case index (a replay runs that

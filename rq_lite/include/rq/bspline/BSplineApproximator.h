@@ -200,7 +200,9 @@ public:
   // deviation (a smooth peak or a kink alike); where that bound comes near a tolerance,
   // the function is evaluated where it is reached and compared with the B-spline there
   // (the same measures as a sample's residual), and the halves are bounded again with the
-  // new point (at most 8 halvings and 32 evaluations in one gap). *held is false when some point
+  // new point (at most 8 halvings and 32 evaluations in one gap). On a surface, a gap whose
+  // values lie on two sides of a crease or curvature break is evaluated there whatever the
+  // bound (CreaseBetween). *held is false when some point
   // lies beyond a tolerance: its piece takes it as a sample and counts as outside, so that
   // the passes fit (and cut) that piece again. No point is kept when every one holds, and
   // a point whose evaluation fails is passed over and the check stops at the evaluation
@@ -228,13 +230,6 @@ public:
   // for that gap (each one made is taken from it).
   Error Check_Gap(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b, CheckPoint const* after,
                   int depth, int* budget, bool* held);
-  // A position residual (the target less the fit, in (u, v)) at the target value carried
-  // into 3-D through the surface's partials there; where the residual's box meets a crease
-  // of the surface (a line across which the partials jump) no one side's partials hold,
-  // and the distance between the surface's points at the target and at the fit is taken
-  // when it is larger.
-  double ModelDeviation(double const* value, double const* residual, Vector3D const& derivU,
-                        Vector3D const& derivV) const;
   Error SplitDatabase(BSplineFitInterval* interval);
   unsigned char DetermineSplitDir(BSplineFitInterval* interval);
   double ResidualMax2ndDerivMag(BSplineFitInterval const* interval, unsigned char direction) const;
@@ -266,9 +261,8 @@ private:
   double angleTolerance;
   Options options;
   Surface const* surface;
-  // The surface's creases (C0 knots inside its limits) and its knots where the curvature
-  // jumps too (C1 knots, creases among them), u then v.
-  Array<double> creases[2];
+  // The surface's knots inside its limits where its partials or its curvature jump (C0
+  // and C1 knots), u then v.
   Array<double> curvatureBreaks[2];
   BSpline* bspline;
   BSplineFitInterval* rootInterval;
