@@ -360,12 +360,19 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
     }
   }
   // A gap over a crease or a curvature break of the surface is probed there whatever the
-  // lines allow.
+  // lines allow, and every gap between two samples at its middle (the lines bound only a
+  // concave deviation: a deviation that bends both ways between two samples, as it does
+  // past an end whose value is held, can peak above them).
   double atCrease = at;
   if (worst <= PeakToCheck && CreaseBetween(a, b, &atCrease))
   {
     worst = Tolerance::Infinity;
     at = atCrease;
+  }
+  else if (worst <= PeakToCheck && depth == 0)
+  {
+    worst = Tolerance::Infinity;
+    at = 0.5 * (a.t + b.t);
   }
   if (worst <= PeakToCheck || depth >= MaxGapHalvings || *budget <= 0 || !(at > a.t && at < b.t) ||
       Find_Sample(Vector2D(at, 0.0)))

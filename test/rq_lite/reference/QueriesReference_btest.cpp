@@ -328,6 +328,26 @@ TEST(QueriesReferenceKeptTest, AProjectedCurveIsCheckedWhereItsFeetCrossACreaseO
   Expect_KeptCases("curve_projection", 20261310, {3262u, 9201u, 11397u, 42221u, 76858u, 50653u, 63344u});
 }
 
+// Curve projection onto B-spline and Bezier sheets whose fit deviated between two samples
+// by up to 1.67 tolerances (with status 0) while the lines through the samples on either
+// side bounded it below the tolerance: next to the curve's first point, whose value the
+// fit holds, the deviation rose and fell again within one gap. Every gap is now evaluated
+// at its middle once.
+TEST(QueriesReferenceKeptTest, AProjectedCurveIsCheckedAtTheMiddleOfEveryGapOfItsFit)
+{
+  struct Case
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Case const c : {Case{20261411, 33756}, Case{20261411, 47509}, Case{20261411, 79156}, Case{20261412, 1133}})
+  {
+    FamilyResult const result = RunFamily("curve_projection", c.seed, c.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
+    EXPECT_EQ(result.skipped, 0u) << "seed " << c.seed << " case " << c.index;
+  }
+}
+
 // Curve projection onto small tori (radii 6e-3 and 1.5e-3, parameters in degrees): the
 // partials are about 1e-4 and 3e-5, their cross product 3e-9, which the coarse mapping
 // took for a singular point everywhere, so that it bisected with the curve's tangent

@@ -200,9 +200,9 @@ public:
   // deviation (a smooth peak or a kink alike); where that bound comes near a tolerance,
   // the function is evaluated where it is reached and compared with the B-spline there
   // (the same measures as a sample's residual), and the halves are bounded again with the
-  // new point (at most 8 halvings and 32 evaluations in one gap). On a surface, a gap whose
-  // values lie on two sides of a crease or curvature break is evaluated there whatever the
-  // bound (CreaseBetween). *held is false when some point
+  // new point (at most 8 halvings and 32 evaluations in one gap). Whatever the bound, every
+  // gap is evaluated at its middle once and, on a surface, a gap whose values lie on two
+  // sides of a crease or curvature break where its values cross it (CreaseBetween). *held is false when some point
   // lies beyond a tolerance: its piece takes it as a sample and counts as outside, so that
   // the passes fit (and cut) that piece again. No point is kept when every one holds, and
   // a point whose evaluation fails is passed over and the check stops at the evaluation
