@@ -2085,8 +2085,9 @@ SurfaceMap OcctMapOf(Handle(Geom_BSplineSurface) const& surface)
 
 // The foot of q on the surface of the case (its nearest point), false where the
 // reference has none. `thorough` adds, on the spline kinds, dense sampling of the
-// OpenCASCADE surface with its local minima refined (OpenCASCADE's projection settles in
-// one dip of a wavy sheet while another is nearer).
+// OpenCASCADE surface with its local minima refined, on a Bezier sheet piece by piece
+// (OpenCASCADE's projection settles in one dip of a wavy sheet while another is nearer,
+// or misses a nearest point just past a crease).
 bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool thorough = false)
 {
   Vector3D const o = c.frame.Origin(), Z = c.frame.ZAxis();
@@ -2157,11 +2158,25 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool
     }
     if (thorough)
     {
-      Nearest const sampled = SampledSurfaceDistance(OcctMapOf(c.occt), c.box, q, c.grid, true);
-      if (sampled.distance < best)
+      // A Bezier sheet piece by piece (the refinement stops at a crease, and the nearest
+      // point can lie just past one), any other sheet whole.
+      std::vector<IntervalVector2D> boxes;
+      if (c.creases.empty())
+        boxes.push_back(c.box);
+      else
+        for (std::size_t i = 0; i + 1 < c.spline.knotsU.size(); ++i)
+          for (std::size_t j = 0; j + 1 < c.spline.knotsV.size(); ++j)
+            boxes.push_back(IntervalVector2D(Interval(c.spline.knotsU[i], c.spline.knotsU[i + 1]),
+                                             Interval(c.spline.knotsV[j], c.spline.knotsV[j + 1])));
+      int const grid = c.creases.empty() ? c.grid : 24;
+      for (IntervalVector2D const& box : boxes)
       {
-        *foot = FromGp(c.occt->Value(sampled.at.U(), sampled.at.V()));
-        best = sampled.distance;
+        Nearest const sampled = SampledSurfaceDistance(OcctMapOf(c.occt), box, q, grid, true);
+        if (sampled.distance < best)
+        {
+          *foot = FromGp(c.occt->Value(sampled.at.U(), sampled.at.V()));
+          best = sampled.distance;
+        }
       }
     }
     return best < RQ::Tolerance::Infinity;

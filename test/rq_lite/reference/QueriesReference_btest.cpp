@@ -361,10 +361,14 @@ TEST(QueriesReferenceKeptTest, ACurveOffASmallTorusIsMappedAlongItsFeet)
 // Curve projection onto wavy sheets where OpenCASCADE's projection settles in one dip
 // while another is nearer (by up to 0.03, 1,700 tolerances): the reference feet seemed to
 // jump, and the check skipped a right answer with status 0 as no one curve; a case that
-// fails or is skipped is now judged again with the sheet sampled densely too.
+// fails or is skipped is now judged again with the sheet sampled densely too, a Bezier
+// sheet piece by piece (at 20261412 case 35255 the nearest point lies just past a crease,
+// where the refinement from the other piece stopped: a right answer counted 1.34
+// tolerances off).
 TEST(QueriesReferenceKeptTest, AProjectionIsJudgedWithTheSampledReferenceWhereOpenCascadeMissesADip)
 {
   Expect_KeptCases("curve_projection", 20261310, {6052u, 7534u, 37006u, 38718u, 31596u});
+  Expect_KeptCases("curve_projection", 20261412, {35255u});
 }
 
 // Curve projection across a valley of a Bezier sheet whose nearest point jumps by 1.5 to 2
