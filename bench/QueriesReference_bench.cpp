@@ -1,6 +1,7 @@
 // The reference check of the geometry queries at bench size: every family (or those named)
 // at --seed (default 1) with --count cases each (default 100,000), every failure printed
-// with its input, then one line per family. Exit status 1 when any case failed.
+// with its input, then one line per family (and one per reason for its skipped cases, where
+// the family gives them). Exit status 1 when any case failed.
 //   QueriesReference_bench [--seed N] [--count N] [--first N] [family ...]
 #include <chrono>
 #include <cstdio>
@@ -55,6 +56,11 @@ int main(int argc, char** argv)
                   result.failures, result.worst, seconds);
     std::cout << line << std::endl;
     lines.push_back(line);
+    for (auto const& [why, count] : result.skippedBy)
+    {
+      std::snprintf(line, sizeof line, "  %-15s skipped %zu: %s", family.c_str(), count, why.c_str());
+      lines.push_back(line);
+    }
     failed = failed || result.failures > 0;
   }
   std::cout << "summary:\n";

@@ -293,6 +293,27 @@ double GapBound(BSplineApproximator::CheckPoint const* before, BSplineApproximat
 
 } // namespace
 
+bool BSplineApproximator::CreaseBetween(CheckPoint const& a, CheckPoint const& b, double* at) const
+{
+  if (!surface)
+    return false;
+  for (int d = 0; d < 2; ++d)
+    for (int k = 0; k < curvatureBreaks[d].Size(); ++k)
+    {
+      double const c = curvatureBreaks[d][k];
+      double const ya = a.value[d] - c, yb = b.value[d] - c;
+      if ((ya < 0.0) == (yb < 0.0) && (ya > 0.0) == (yb > 0.0))
+        continue;
+      double const w = b.t - a.t;
+      double t = 0.5 * (a.t + b.t);
+      if (ya != yb)
+        t = a.t + w * ya / (ya - yb);
+      *at = std::max(a.t + 0.1 * w, std::min(b.t - 0.1 * w, t));
+      return true;
+    }
+  return false;
+}
+
 Error BSplineApproximator::Check_BetweenSamples(bool* held)
 {
   *held = true;
@@ -302,7 +323,10 @@ Error BSplineApproximator::Check_BetweenSamples(bool* held)
   std::vector<CheckPoint> points;
   for (BSplineFitInterval* interval = rootInterval; interval; interval = interval->next[0])
     for (BSplineFitSample const* sample : interval->samples)
-      points.push_back(CheckPoint{sample->param[0], {sample->deviation, sample->modelDeviation}, interval});
+      points.push_back(CheckPoint{sample->param[0],
+                                  {sample->deviation, sample->modelDeviation},
+                                  interval,
+                                  {sample->value[0], sample->value[1]}});
   std::sort(points.begin(), points.end(), [](CheckPoint const& a, CheckPoint const& b) { return a.t < b.t; });
   points.erase(std::unique(points.begin(), points.end(),
                            [](CheckPoint const& a, CheckPoint const& b) { return a.t == b.t; }),
@@ -335,6 +359,21 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
       at = where;
     }
   }
+  // A gap over a crease or a curvature break of the surface is probed there whatever the
+  // lines allow, and every gap between two samples at its middle (the lines bound only a
+  // concave deviation: a deviation that bends both ways between two samples, as it does
+  // past an end whose value is held, can peak above them).
+  double atCrease = at;
+  if (worst <= PeakToCheck && CreaseBetween(a, b, &atCrease))
+  {
+    worst = Tolerance::Infinity;
+    at = atCrease;
+  }
+  else if (worst <= PeakToCheck && depth == 0)
+  {
+    worst = Tolerance::Infinity;
+    at = 0.5 * (a.t + b.t);
+  }
   if (worst <= PeakToCheck || depth >= MaxGapHalvings || *budget <= 0 || !(at > a.t && at < b.t) ||
       Find_Sample(Vector2D(at, 0.0)))
     return Error::No_errors;
@@ -366,7 +405,7 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
                                                       probe.surfaceDerivV, model);
     probe.modelDeviation = model.Magnitude();
   }
-  CheckPoint const middle{at, {probe.deviation, probe.modelDeviation}, a.interval};
+  CheckPoint const middle{at, {probe.deviation, probe.modelDeviation}, a.interval, {probe.value[0], probe.value[1]}};
   if (probe.deviation <= tolerance && probe.modelDeviation <= modelTolerance)
   {
     // Within tolerance there: the halves are bounded again with the new point.

@@ -7,6 +7,7 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/curves/Geometry.h"
+#include "rq/curves/Surface.h"
 #include "rq/object/ErrorLogger.h"
 
 namespace RQ
@@ -80,6 +81,19 @@ void BSplineApproximator::Assign_ModelSpace(Surface const* modelSurface, double 
 {
   surface = modelSurface;
   modelTolerance = modelSpaceTolerance;
+  for (unsigned char d = 0; d < 2; ++d)
+  {
+    curvatureBreaks[d].Clear();
+    if (!surface)
+      continue;
+    Array<double> parameters;
+    Array<int> orders;
+    surface->Inquire_Discontinuities(d, parameters, &orders);
+    // The first and last entries are the limits.
+    for (int i = 1; i + 1 < parameters.Size() && i < orders.Size(); ++i)
+      if (orders[i] <= 1)
+        curvatureBreaks[d].Append(parameters[i]);
+  }
 }
 
 Error BSplineApproximator::FindAndSolveIntRange(bool* done)

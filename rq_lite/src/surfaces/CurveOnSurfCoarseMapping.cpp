@@ -371,7 +371,10 @@ void CurveOnSurfCoarseMapping::KnotIndex_Compute_FootDeriv2D(int i, Vector2D& de
   curve_->Evaluate_Derivative(sampleParameters_[i], C, first);
   Vector3D const n = Su.CrossProduct(Sv);
   double const length = n.Magnitude();
-  if (!(length > Tolerance::DivideByZero_))
+  // Singular where the partials (nearly) vanish or run parallel: |n| is measured against
+  // their lengths, not against a length (a small surface in degrees has partials of 1e-5
+  // and an |n| of 1e-9 everywhere).
+  if (!(length > 1e-9 * Su.Magnitude() * Sv.Magnitude()))
   {
     KnotIndex_Compute_ProjectedDeriv2D(i, deriv);
     return;

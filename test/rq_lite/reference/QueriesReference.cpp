@@ -22,6 +22,7 @@
 #include <functional>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -533,7 +534,11 @@ void RefineSurface(SurfaceMap const& map, IntervalVector2D const& box, Vector3D 
 }
 
 // The nearest point of the surface over the box: an n x n grid, its local minima refined.
-Nearest SampledSurfaceDistance(SurfaceMap const& map, IntervalVector2D const& box, Vector3D const& q, int n)
+// With `neighbours` the refinement also starts from the eight grid points about each
+// minimum: on a surface with a crease the nearest point can lie just past the crease,
+// where the steps from the minimum's grid point stop.
+Nearest SampledSurfaceDistance(SurfaceMap const& map, IntervalVector2D const& box, Vector3D const& q, int n,
+                               bool neighbours = false)
 {
   std::vector<double> f(static_cast<std::size_t>((n + 1) * (n + 1)), 1e300);
   auto at = [&](int i, int j) -> double& { return f[static_cast<std::size_t>(j * (n + 1) + i)]; };
@@ -564,9 +569,17 @@ Nearest SampledSurfaceDistance(SurfaceMap const& map, IntervalVector2D const& bo
   for (std::size_t k = 0; k < minima.size() && k < 10; ++k)
   {
     int const i = minima[k].second.first, j = minima[k].second.second;
-    RefineSurface(map, box, q,
-                  Vector2D(box.U().Interpolate(static_cast<double>(i) / n), box.V().Interpolate(static_cast<double>(j) / n)),
-                  &best);
+    int const reach = neighbours ? 1 : 0;
+    for (int dj = -reach; dj <= reach; ++dj)
+      for (int di = -reach; di <= reach; ++di)
+      {
+        int const a = i + di, b = j + dj;
+        if (a < 0 || a > n || b < 0 || b > n)
+          continue;
+        RefineSurface(map, box, q,
+                      Vector2D(box.U().Interpolate(static_cast<double>(a) / n), box.V().Interpolate(static_cast<double>(b) / n)),
+                      &best);
+      }
   }
   return best;
 }
@@ -660,6 +673,12 @@ struct Outcome
   bool failed = false;
   double excess = 0.0;  // relative to the case's size
   std::string why;
+  std::string skippedWhy;  // why the case is not judged, where a family says
+  void Skip(std::string const& reason)
+  {
+    skipped = true;
+    skippedWhy = reason;
+  }
   void Fail(std::string const& reason, double relativeExcess)
   {
     if (!failed)
@@ -2245,9 +2264,36 @@ Outcome SurfaceLoopCase(Rng& rng, Input& in)
 // point there (closed forms for the plane, cylinder, sphere and torus, OpenCASCADE's
 // projection for the spline kinds, with the nearest points on a Bezier sheet's creases).
 
+// The point and partials of an OpenCASCADE surface, as MapOf gives them.
+SurfaceMap OcctMapOf(Handle(Geom_BSplineSurface) const& surface)
+{
+  return [surface](double u, double v, Vector3D* d) {
+    try
+    {
+      gp_Pnt P;
+      gp_Vec du, dv, duu, dvv, duv;
+      surface->D2(u, v, P, du, dv, duu, dvv, duv);
+      d[0] = FromGp(P);
+      d[1] = Vector3D(du.X(), du.Y(), du.Z());
+      d[2] = Vector3D(dv.X(), dv.Y(), dv.Z());
+      d[3] = Vector3D(duu.X(), duu.Y(), duu.Z());
+      d[4] = Vector3D(duv.X(), duv.Y(), duv.Z());
+      d[5] = Vector3D(dvv.X(), dvv.Y(), dvv.Z());
+      return true;
+    }
+    catch (Standard_Failure const&)
+    {
+      return false;
+    }
+  };
+}
+
 // The foot of q on the surface of the case (its nearest point), false where the
-// reference has none.
-bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot)
+// reference has none. `thorough` adds, on the spline kinds, dense sampling of the
+// OpenCASCADE surface with its local minima refined, on a Bezier sheet piece by piece
+// (OpenCASCADE's projection settles in one dip of a wavy sheet while another is nearer,
+// or misses a nearest point just past a crease).
+bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool thorough = false)
 {
   Vector3D const o = c.frame.Origin(), Z = c.frame.ZAxis();
   Vector3D const r = Sub(q, o);
@@ -2315,6 +2361,29 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot)
         best = onCrease.LowerDistance();
       }
     }
+    if (thorough)
+    {
+      // A Bezier sheet piece by piece (the refinement stops at a crease, and the nearest
+      // point can lie just past one), any other sheet whole.
+      std::vector<IntervalVector2D> boxes;
+      if (c.creases.empty())
+        boxes.push_back(c.box);
+      else
+        for (std::size_t i = 0; i + 1 < c.spline.knotsU.size(); ++i)
+          for (std::size_t j = 0; j + 1 < c.spline.knotsV.size(); ++j)
+            boxes.push_back(IntervalVector2D(Interval(c.spline.knotsU[i], c.spline.knotsU[i + 1]),
+                                             Interval(c.spline.knotsV[j], c.spline.knotsV[j + 1])));
+      int const grid = c.creases.empty() ? c.grid : 24;
+      for (IntervalVector2D const& box : boxes)
+      {
+        Nearest const sampled = SampledSurfaceDistance(OcctMapOf(c.occt), box, q, grid, true);
+        if (sampled.distance < best)
+        {
+          *foot = FromGp(c.occt->Value(sampled.at.U(), sampled.at.V()));
+          best = sampled.distance;
+        }
+      }
+    }
     return best < RQ::Tolerance::Infinity;
   }
   catch (Standard_Failure const&)
@@ -2323,16 +2392,90 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot)
   }
 }
 
-// Whether the reference feet jump by more than two tolerances somewhere in the curve's
-// range, sought in every gap of the samples (t, with their feet) by halving: a half whose
-// middle foot lies more than half a tolerance from the mean of its ends' feet is halved
-// again (a smooth motion's deviation falls by four at each halving, a jump's stays at
-// half its size wherever in the half it lies), every gap at least to its quarters; a
-// jump is found where the ends' feet stay more than two tolerances apart across 1e-12 of
-// the range. A foot the reference does not give, or a search that runs past its bound,
-// answers false.
+// Whether the reference feet jump somewhere in the curve's range so that no one curve on
+// the surface holds the tolerance across the jump, sought in every gap of the samples (t,
+// with their feet) by halving: a half whose middle foot lies more than a quarter of a
+// tolerance from the mean of its ends' feet is halved again (a smooth motion's deviation
+// falls by four at each halving, a jump's stays at half its size wherever in the half it
+// lies, less what the smooth motion takes off it in the first halvings), every gap at
+// least to its sixteenths; a jump is a bracket of 1e-12 of the range across
+// which the ends' feet stay more than a tolerance apart, and it holds no one curve where
+// no point of the surface lies within the tolerance of both feet (JudgedJump). `found`
+// gets the first such jump, or else the first jump found. A foot the reference does not
+// give, or a search that runs past its bound, ends the search.
+struct FeetJump
+{
+  double lo = 0.0, hi = 0.0;  // a bracket of 1e-12 of the range or less
+  Vector3D flo, fhi;          // the feet at its ends, more than a tolerance apart
+  // The least distance within which one point of the surface lies of both feet (at least
+  // half their distance), and whether no one curve on the surface holds the tolerance
+  // across the bracket (that distance beyond the tolerance).
+  double nearestToBoth = 0.0;
+  bool noCurve = false;
+};
+
+// The least, over the points P of the reference surface, of the larger of |P - a| and
+// |P - b| for two points a and b of it: a grid over the parameter box of the two (widened
+// by half its size each way), zoomed four times about its best point eight times. Half
+// of |a - b| (the least over all points of space) where the reference has no parameters.
+double NearestToBoth(SurfaceCase const& c, Vector3D const& a, Vector3D const& b)
+{
+  double const chord = 0.5 * a.Distance(b);
+  if (c.occt.IsNull())
+    return chord;
+  try
+  {
+    GeomAPI_ProjectPointOnSurf pa(gp_Pnt(a.X(), a.Y(), a.Z()), c.occt);
+    GeomAPI_ProjectPointOnSurf pb(gp_Pnt(b.X(), b.Y(), b.Z()), c.occt);
+    if (pa.NbPoints() == 0 || pb.NbPoints() == 0)
+      return chord;
+    double ua, va, ub, vb;
+    pa.LowerDistanceParameters(ua, va);
+    pb.LowerDistanceParameters(ub, vb);
+    double u0, u1, v0, v1;
+    c.occt->Bounds(u0, u1, v0, v1);
+    double const du = std::max(std::fabs(ub - ua), 1e-9 * (u1 - u0));
+    double const dv = std::max(std::fabs(vb - va), 1e-9 * (v1 - v0));
+    double cu = 0.5 * (ua + ub), cv = 0.5 * (va + vb), hu = du, hv = dv;
+    double best = RQ::Tolerance::Infinity;
+    int const n = 32;
+    for (int zoom = 0; zoom < 8; ++zoom)
+    {
+      double bu = cu, bv = cv;
+      for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+        {
+          double const u = std::max(u0, std::min(u1, cu - hu + 2.0 * hu * i / n));
+          double const v = std::max(v0, std::min(v1, cv - hv + 2.0 * hv * j / n));
+          Vector3D const P = FromGp(c.occt->Value(u, v));
+          double const g = std::max(P.Distance(a), P.Distance(b));
+          if (g < best)
+            best = g, bu = u, bv = v;
+        }
+      cu = bu, cv = bv, hu *= 0.25, hv *= 0.25;
+    }
+    return std::max(best, chord);
+  }
+  catch (Standard_Failure const&)
+  {
+    return chord;
+  }
+}
+
+// A bracket of the feet more than a tolerance apart, judged against the tolerance with
+// the answers' own allowance of 1e-9 of the case's size.
+FeetJump JudgedJump(SurfaceCase const& c, double lo, double hi, Vector3D const& flo, Vector3D const& fhi, double tol)
+{
+  FeetJump j{lo, hi, flo, fhi};
+  double const allowed = tol + 1e-9 * c.size;
+  j.nearestToBoth = flo.Distance(fhi) > 2.0 * allowed ? 0.5 * flo.Distance(fhi) : NearestToBoth(c, flo, fhi);
+  j.noCurve = j.nearestToBoth > allowed;
+  return j;
+}
+
 bool FeetJumpBetweenSamples(SurfaceCase const& c, RQ::Curve const* curve, Interval const& range,
-                            std::vector<double> const& t, std::vector<Vector3D> const& feet, double tol)
+                            std::vector<double> const& t, std::vector<Vector3D> const& feet, double tol,
+                            bool thorough, FeetJump* found)
 {
   struct Half
   {
@@ -2345,24 +2488,32 @@ bool FeetJumpBetweenSamples(SurfaceCase const& c, RQ::Curve const* curve, Interv
     open.push_back({t[k], t[k + 1], feet[k], feet[k + 1], 0});
   double const narrowest = 1e-12 * range.Width();
   int evaluations = 0;
+  bool any = false;
   while (!open.empty())
   {
     Half const h = open.back();
     open.pop_back();
     if (h.hi - h.lo < narrowest)
     {
-      if (h.flo.Distance(h.fhi) > 2.0 * tol)
-        return true;
+      if (h.flo.Distance(h.fhi) > tol)
+      {
+        FeetJump const j = JudgedJump(c, h.lo, h.hi, h.flo, h.fhi, tol);
+        if (j.noCurve || !any)
+          *found = j;
+        any = true;
+        if (j.noCurve)
+          return true;
+      }
       continue;
     }
     if (++evaluations > 20000)
       return false;
     double const middle = 0.5 * (h.lo + h.hi);
     Vector3D q, f;
-    if (curve->Evaluate(middle, q) != Error::No_errors || !ReferenceFoot(c, q, &f))
+    if (curve->Evaluate(middle, q) != Error::No_errors || !ReferenceFoot(c, q, &f, thorough))
       return false;
     double const bulge = Sub(f, Scaled(Add(h.flo, h.fhi), 0.5)).Magnitude();
-    if (h.depth < 2 || bulge > 0.5 * tol)
+    if (h.depth < 4 || bulge > 0.25 * tol)
     {
       open.push_back({h.lo, middle, h.flo, f, h.depth + 1});
       open.push_back({middle, h.hi, f, h.fhi, h.depth + 1});
@@ -2437,64 +2588,6 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
   double const tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
   in << " tolerance " << tol;
 
-  // The reference feet first: a case whose reference fails anywhere is skipped, and so is
-  // one whose nearest point jumps (over a valley between two pieces of a sheet the two
-  // sides' feet are equally near at one point of the curve: the projection is no one
-  // curve). A jump is sought between two samples where the feet's second difference at
-  // either exceeds two tolerances and three times the curve points' (a smooth motion of
-  // the foot has a small one): bisected towards the faster half, the feet still lie more than
-  // two tolerances apart across an interval of 1e-12 of the range, so that no one curve
-  // passes within the tolerance of the feet on both sides. That quick search misses jumps
-  // smaller than the curve's bend between samples, so a failed answer is sought for a
-  // jump once more, in every gap (FeetJumpBetweenSamples).
-  int const samples = 40;
-  std::vector<Vector3D> feet(samples + 1), points(samples + 1);
-  auto sampleAt = [&](int i) { return range.Interpolate(static_cast<double>(i) / samples); };
-  for (int i = 0; i <= samples; ++i)
-  {
-    curve->Evaluate(sampleAt(i), points[static_cast<std::size_t>(i)]);
-    if (!ReferenceFoot(c, points[static_cast<std::size_t>(i)], &feet[static_cast<std::size_t>(i)]))
-    {
-      out.skipped = true;
-      return out;
-    }
-  }
-  auto bent = [&](int i) {
-    if (i <= 0 || i >= samples)
-      return false;
-    std::size_t const k = static_cast<std::size_t>(i);
-    Vector3D const df = Add(Sub(feet[k + 1], Scaled(feet[k], 2.0)), feet[k - 1]);
-    Vector3D const dq = Add(Sub(points[k + 1], Scaled(points[k], 2.0)), points[k - 1]);
-    return df.Magnitude() > 2.0 * tol + 3.0 * dq.Magnitude();
-  };
-  for (int i = 0; i < samples; ++i)
-  {
-    std::size_t const k = static_cast<std::size_t>(i);
-    if (!bent(i) && !bent(i + 1))
-      continue;
-    double lo = sampleAt(i), hi = sampleAt(i + 1);
-    Vector3D qlo = points[k], qhi = points[k + 1], flo = feet[k], fhi = feet[k + 1];
-    bool ok = true;
-    for (int it = 0; it < 40 && ok && flo.Distance(fhi) > 2.0 * tol; ++it)
-    {
-      double const middle = 0.5 * (lo + hi);
-      Vector3D q, f;
-      curve->Evaluate(middle, q);
-      ok = ReferenceFoot(c, q, &f);
-      double const left = f.Distance(flo) / (q.Distance(qlo) + 1e-300);
-      double const right = fhi.Distance(f) / (qhi.Distance(q) + 1e-300);
-      if (left >= right)
-        hi = middle, qhi = q, fhi = f;
-      else
-        lo = middle, qlo = q, flo = f;
-    }
-    if (!ok || flo.Distance(fhi) > 2.0 * tol)
-    {
-      out.skipped = true;
-      return out;
-    }
-  }
-
   RQ::EntityList<RQ::PSpaceCurve> projected;
   Error const error = c.surface->NormalProject_Curve(curve, tol, &projected);
   struct Deleter
@@ -2506,60 +2599,179 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
         list[i]->Delete();
     }
   } deleter{projected};
-  // A failed answer is judged only where the feet do not jump between the samples either
-  // (where they do, no one curve holds the tolerance: as above, the case is skipped).
-  auto jumps = [&] {
-    std::vector<double> at(samples + 1);
+
+  // The answer judged against the reference feet at 41 parameters. A case whose reference
+  // fails anywhere is skipped. Where the nearest point jumps (over a valley between two
+  // pieces of a sheet the two sides' feet are equally near at one point of the curve) by
+  // so much that no point of the surface lies within the tolerance of both sides, no one
+  // curve on the surface holds it: an error is then the right answer (the case is not
+  // judged, and counted for that reason). An answer with status 0 is judged at the ends of
+  // any jump found too, where it misses one side's feet when no one curve holds. A jump is
+  // sought between two samples where the feet's second difference at either exceeds a
+  // tolerance and three times the curve points' (a smooth motion of the foot has a small
+  // one): bisected towards the faster half, the feet still lie more than a tolerance apart
+  // across an interval of 1e-12 of the range. That quick search misses jumps smaller than
+  // the curve's bend between samples, so an answer that fails is sought for a jump once
+  // more, in every gap (FeetJumpBetweenSamples). A case that fails or is skipped so is
+  // judged again with the thorough reference feet (OpenCASCADE's projection settles in one
+  // dip of a wavy sheet while another is nearer, which shows as a false jump).
+  int const samples = 40;
+  auto sampleAt = [&](int i) { return range.Interpolate(static_cast<double>(i) / samples); };
+  std::string const kindName = SurfaceKinds[kind];
+  std::optional<FeetJump> judgedJump;  // the jump of the last judgement, if any
+  auto judge = [&](bool thorough) {
+    Outcome verdict;
+    std::vector<Vector3D> feet(samples + 1), points(samples + 1);
     for (int i = 0; i <= samples; ++i)
-      at[static_cast<std::size_t>(i)] = sampleAt(i);
-    return FeetJumpBetweenSamples(c, curve, range, at, feet, tol);
-  };
-  if (error != Error::No_errors || projected.Size() != 1)
-  {
-    if (jumps())
     {
-      out.skipped = true;
-      return out;
+      curve->Evaluate(sampleAt(i), points[static_cast<std::size_t>(i)]);
+      if (!ReferenceFoot(c, points[static_cast<std::size_t>(i)], &feet[static_cast<std::size_t>(i)], thorough))
+      {
+        verdict.Skip("no reference foot, " + kindName);
+        return verdict;
+      }
     }
-    if (error != Error::No_errors)
-      out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())) + " with " +
-                   std::to_string(projected.Size()) + " curves",
+    auto bent = [&](int i) {
+      if (i <= 0 || i >= samples)
+        return false;
+      std::size_t const k = static_cast<std::size_t>(i);
+      Vector3D const df = Add(Sub(feet[k + 1], Scaled(feet[k], 2.0)), feet[k - 1]);
+      Vector3D const dq = Add(Sub(points[k + 1], Scaled(points[k], 2.0)), points[k - 1]);
+      return df.Magnitude() > tol + 3.0 * dq.Magnitude();
+    };
+    std::optional<FeetJump> jump;
+    for (int i = 0; i < samples && !jump; ++i)
+    {
+      std::size_t const k = static_cast<std::size_t>(i);
+      if (!bent(i) && !bent(i + 1))
+        continue;
+      double lo = sampleAt(i), hi = sampleAt(i + 1);
+      Vector3D qlo = points[k], qhi = points[k + 1], flo = feet[k], fhi = feet[k + 1];
+      bool ok = true;
+      for (int it = 0; it < 40 && ok && flo.Distance(fhi) > tol; ++it)
+      {
+        double const middle = 0.5 * (lo + hi);
+        Vector3D q, f;
+        curve->Evaluate(middle, q);
+        ok = ReferenceFoot(c, q, &f, thorough);
+        double const left = f.Distance(flo) / (q.Distance(qlo) + 1e-300);
+        double const right = fhi.Distance(f) / (qhi.Distance(q) + 1e-300);
+        if (left >= right)
+          hi = middle, qhi = q, fhi = f;
+        else
+          lo = middle, qlo = q, flo = f;
+      }
+      if (!ok)
+      {
+        verdict.Skip("no reference foot, " + kindName);
+        return verdict;
+      }
+      if (flo.Distance(fhi) > tol)
+        jump = JudgedJump(c, lo, hi, flo, fhi, tol);
+    }
+    // Whether a jump that holds no one curve is found (in the quick search or in every gap).
+    bool sought = false;
+    auto noCurve = [&] {
+      if (jump && jump->noCurve)
+        return true;
+      if (!sought)
+      {
+        sought = true;
+        std::vector<double> at(samples + 1);
+        for (int i = 0; i <= samples; ++i)
+          at[static_cast<std::size_t>(i)] = sampleAt(i);
+        FeetJump found;
+        FeetJumpBetweenSamples(c, curve, range, at, feet, tol, thorough, &found);
+        if (found.hi > found.lo && (!jump || found.noCurve))
+          jump = found;
+      }
+      return jump && jump->noCurve;
+    };
+    if (error != Error::No_errors || projected.Size() != 1)
+    {
+      if (noCurve())
+      {
+        judgedJump = jump;
+        double const by = jump->flo.Distance(jump->fhi) / tol;
+        verdict.Skip(std::string("the nearest point jumps by ") + (by > 2.0 ? "more than 2" : "1 to 2") +
+                 " tolerances, no one curve holds, " + (error != Error::No_errors ? "refused, " : "several curves, ") +
+                 kindName);
+        return verdict;
+      }
+      std::string const near =
+        jump ? " (the nearest point jumps by " + Num(jump->flo.Distance(jump->fhi)) + " at " + Num(jump->lo) +
+                 ", a point of the surface lies within " + Num(jump->nearestToBoth) + " of both sides)"
+             : std::string();
+      if (error != Error::No_errors)
+        verdict.Fail("error " + std::to_string(static_cast<int>(error.ToValue())) + " with " +
+                     std::to_string(projected.Size()) + " curves" + near,
+                 1.0);
+      else
+        verdict.Fail(std::to_string(projected.Size()) + " curves for one" + near, 1.0);
+      return verdict;
+    }
+    RQ::PSpaceCurve const* answer = projected[0];
+    Interval limits;
+    if (answer->Inquire_Limits(limits) != Error::No_errors ||
+        std::fabs(limits.Min() - range.Min()) > 1e-9 * range.Width() ||
+        std::fabs(limits.Max() - range.Max()) > 1e-9 * range.Width())
+    {
+      verdict.Fail("the projection's range [" + Num(limits.Min()) + ", " + Num(limits.Max()) + "] is not the curve's [" +
+                   Num(range.Min()) + ", " + Num(range.Max()) + "]",
                1.0);
-    else
-      out.Fail(std::to_string(projected.Size()) + " curves for one", 1.0);
-    return out;
-  }
-  RQ::PSpaceCurve const* answer = projected[0];
-  Interval limits;
-  if (answer->Inquire_Limits(limits) != Error::No_errors ||
-      std::fabs(limits.Min() - range.Min()) > 1e-9 * range.Width() ||
-      std::fabs(limits.Max() - range.Max()) > 1e-9 * range.Width())
-  {
-    out.Fail("the projection's range [" + Num(limits.Min()) + ", " + Num(limits.Max()) + "] is not the curve's [" +
-                 Num(range.Min()) + ", " + Num(range.Max()) + "]",
-             1.0);
-    return out;
-  }
-  double worst = 0.0, at = 0.0;
-  for (int i = 0; i <= samples; ++i)
-  {
-    double const t = range.Interpolate(static_cast<double>(i) / samples);
-    Vector3D P;
-    if (answer->Evaluate(t, P) != Error::No_errors)
-    {
-      out.Fail("the projection could not be evaluated at " + Num(t), 1.0);
-      return out;
+      return verdict;
     }
-    double const off = P.Distance(feet[static_cast<std::size_t>(i)]);
-    if (off > worst)
-      worst = off, at = t;
+    double worst = 0.0, at = 0.0;
+    auto judgeAt = [&](double t, Vector3D const& foot) {
+      Vector3D P;
+      if (answer->Evaluate(t, P) != Error::No_errors)
+        return false;
+      double const off = P.Distance(foot);
+      if (off > worst)
+        worst = off, at = t;
+      return true;
+    };
+    for (int i = 0; i <= samples; ++i)
+    {
+      double const t = sampleAt(i);
+      if (!judgeAt(t, feet[static_cast<std::size_t>(i)]))
+      {
+        verdict.Fail("the projection could not be evaluated at " + Num(t), 1.0);
+        return verdict;
+      }
+    }
+    if (jump && (!judgeAt(jump->lo, jump->flo) || !judgeAt(jump->hi, jump->fhi)))
+    {
+      verdict.Fail("the projection could not be evaluated at " + Num(jump->lo), 1.0);
+      return verdict;
+    }
+    if (worst > tol + 1e-9 * size)
+      verdict.Fail("the projection lies " + Num(worst) + " from the foot at " + Num(at) + " (tolerance " + Num(tol) + ")" +
+                   (noCurve() ? ", with status 0 where the nearest point jumps by " +
+                                    Num(jump->flo.Distance(jump->fhi)) + " at " + Num(jump->lo) +
+                                    " and no one curve holds"
+                              : std::string()),
+               worst / size);
+    return verdict;
+  };
+  Outcome judged = judge(false);
+  if (c.occt.IsNull())
+    return judged;
+  if (judged.failed || (judged.skipped && !judgedJump))
+    return judge(true);
+  if (judgedJump)
+  {
+    // A refusal over a jump: the jump confirmed with the sampled feet at its ends (no
+    // curve holds between them), or the case judged again with them throughout.
+    FeetJump const j = *judgedJump;
+    Vector3D qlo, qhi, flo, fhi;
+    curve->Evaluate(j.lo, qlo);
+    curve->Evaluate(j.hi, qhi);
+    if (!ReferenceFoot(c, qlo, &flo, true) || !ReferenceFoot(c, qhi, &fhi, true) ||
+        !(flo.Distance(fhi) > tol && JudgedJump(c, j.lo, j.hi, flo, fhi, tol).noCurve))
+      return judge(true);
   }
-  if (worst > tol + 1e-9 * size && jumps())
-    out.skipped = true;
-  else if (worst > tol + 1e-9 * size)
-    out.Fail("the projection lies " + Num(worst) + " from the foot at " + Num(at) + " (tolerance " + Num(tol) + ")",
-             worst / size);
-  return out;
+  return judged;
 }
 
 using CaseFunction = Outcome (*)(Rng&, Input&);
@@ -2611,6 +2823,8 @@ FamilyResult Run(std::string const& family, varn_test::CampaignOptions const& op
     if (outcome.skipped)
     {
       ++result.skipped;
+      if (!outcome.skippedWhy.empty())
+        ++result.skippedBy[outcome.skippedWhy];
       continue;
     }
     if (!outcome.failed)

@@ -17,7 +17,9 @@
 //   curve_projection  the normal projection of a B-spline curve close to a plane, cylinder,
 //                     sphere, torus, B-spline or Bezier surface, compared at 41 parameters
 //                     with the nearest point of the curve's point there (a curve whose
-//                     nearest point jumps, over a valley of a sheet, is skipped)
+//                     nearest point jumps over a valley of a sheet so far that no point of
+//                     the sheet lies within the tolerance of both sides holds no one curve:
+//                     an error is then skipped, an answer with status 0 still judged)
 // A failure is an answer farther than the reference beyond the tolerance, a lost or extra
 // crossing or branch, a point off its entity, or an error code where an answer exists.
 // Every failure is printed with the family, the seed and the case index (a replay runs that
@@ -26,6 +28,7 @@
 #define TEST_RQ_LITE_REFERENCE_QUERIESREFERENCE_H
 
 #include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,6 +45,7 @@ struct FamilyResult
   std::string family;
   std::size_t cases = 0;     // cases run
   std::size_t skipped = 0;   // cases whose reference is ambiguous (a tangency), not judged
+  std::map<std::string, std::size_t> skippedBy;  // the skipped cases by reason, where the family gives one
   std::size_t failures = 0;  // cases that failed
   double worst = 0.0;        // the largest excess over the tolerance, relative to the case's size
   std::vector<std::size_t> failed;   // the indices of the cases that failed

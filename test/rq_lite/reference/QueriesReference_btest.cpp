@@ -328,6 +328,74 @@ TEST(QueriesReferenceKeptTest, TheReferenceFootOfACurveProjectionMayLieOnACrease
   Expect_KeptCases("curve_projection", 20261310, {13372u});
 }
 
+// Curve projection onto sheets whose feet cross a crease (a Bezier sheet's piece border)
+// or a curvature break (a knot of a quadratic B-spline sheet) between two of the fit's
+// samples: off the surface the feet turn there, the deviation of the smooth fit peaked
+// between the samples above what the lines through them allowed, and the answer lay up to
+// 34 % beyond the tolerance with status 0 (3262: 12 %, 11397: 34 %; 50653 on a B-spline
+// sheet, 7 %); such a gap is now probed where the feet cross.
+TEST(QueriesReferenceKeptTest, AProjectedCurveIsCheckedWhereItsFeetCrossACreaseOrACurvatureBreak)
+{
+  Expect_KeptCases("curve_projection", 20261310, {3262u, 9201u, 11397u, 42221u, 76858u, 50653u, 63344u});
+}
+
+// Curve projection onto B-spline and Bezier sheets whose fit deviated between two samples
+// by up to 1.67 tolerances (with status 0) while the lines through the samples on either
+// side bounded it below the tolerance: next to the curve's first point, whose value the
+// fit holds, the deviation rose and fell again within one gap. Every gap is now evaluated
+// at its middle once.
+TEST(QueriesReferenceKeptTest, AProjectedCurveIsCheckedAtTheMiddleOfEveryGapOfItsFit)
+{
+  struct Case
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Case const c : {Case{20261411, 33756}, Case{20261411, 47509}, Case{20261411, 79156}, Case{20261412, 1133}})
+  {
+    FamilyResult const result = RunFamily("curve_projection", c.seed, c.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
+    EXPECT_EQ(result.skipped, 0u) << "seed " << c.seed << " case " << c.index;
+  }
+}
+
+// Curve projection onto small tori (radii 6e-3 and 1.5e-3, parameters in degrees): the
+// partials are about 1e-4 and 3e-5, their cross product 3e-9, which the coarse mapping
+// took for a singular point everywhere, so that it bisected with the curve's tangent
+// instead of the feet's motion, ran out of samples and answered 2054; the normal is now
+// judged singular against the partials' lengths.
+TEST(QueriesReferenceKeptTest, ACurveOffASmallTorusIsMappedAlongItsFeet)
+{
+  Expect_KeptCases("curve_projection", 20261310, {4385u, 34988u, 80382u});
+}
+
+// Curve projection onto wavy sheets where OpenCASCADE's projection settles in one dip
+// while another is nearer (by up to 0.03, 1,700 tolerances): the reference feet seemed to
+// jump, and the check skipped a right answer with status 0 as no one curve; a case that
+// fails or is skipped is now judged again with the sheet sampled densely too, a Bezier
+// sheet piece by piece (at 20261412 case 35255 the nearest point lies just past a crease,
+// where the refinement from the other piece stopped: a right answer counted 1.34
+// tolerances off).
+TEST(QueriesReferenceKeptTest, AProjectionIsJudgedWithTheSampledReferenceWhereOpenCascadeMissesADip)
+{
+  Expect_KeptCases("curve_projection", 20261310, {6052u, 7534u, 37006u, 38718u, 31596u});
+  Expect_KeptCases("curve_projection", 20261412, {35255u});
+}
+
+// Curve projection across a valley of a Bezier sheet whose nearest point jumps by 1.5 to 2
+// tolerances: the check counted 2054 as a fault, but no point of the sheet lies within
+// the tolerance of both sides' feet (1.007 to 1.026 tolerances from both at best, on the
+// crease between them), so no one curve on the sheet holds it and the refusal is right.
+TEST(QueriesReferenceKeptTest, AJumpBelowTwoTolerancesHoldsNoCurveWhereNoPointOfTheSheetIsNearBothSides)
+{
+  for (std::size_t index : {8125u, 10944u, 96469u})
+  {
+    FamilyResult const result = RunFamily("curve_projection", 20261310, index, 1);
+    EXPECT_EQ(result.failures, 0u) << "case " << index;
+    EXPECT_EQ(result.skipped, 1u) << "case " << index;
+  }
+}
+
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
 // on a Bezier sheet), and a best point on a side of a cell or piece with the nearest point
 // just inside it; the piece now searches its quarters and the best point is polished over

@@ -200,21 +200,31 @@ public:
   // deviation (a smooth peak or a kink alike); where that bound comes near a tolerance,
   // the function is evaluated where it is reached and compared with the B-spline there
   // (the same measures as a sample's residual), and the halves are bounded again with the
-  // new point (at most 8 halvings and 32 evaluations in one gap). *held is false when some point
+  // new point (at most 8 halvings and 32 evaluations in one gap). Whatever the bound, every
+  // gap is evaluated at its middle once and, on a surface, a gap whose values lie on two
+  // sides of a crease or curvature break where its values cross it (CreaseBetween). *held is false when some point
   // lies beyond a tolerance: its piece takes it as a sample and counts as outside, so that
   // the passes fit (and cut) that piece again. No point is kept when every one holds, and
   // a point whose evaluation fails is passed over and the check stops at the evaluation
   // bound: a fit that held keeps its B-spline, its deviations and its errors as they were.
   // Nothing for a surface.
   Error Check_BetweenSamples(bool* held);
-  // A point of that check: a parameter, its deviations (in parameter and model space) and
-  // the interval it was listed by.
+  // A point of that check: a parameter, its deviations (in parameter and model space), the
+  // interval it was listed by and the function's first two values there.
   struct CheckPoint
   {
     double t;
     double deviation[2];
     BSplineFitInterval* interval;
+    double value[2];
   };
+  // Whether the function's values at a and b lie on two sides of one of the surface's
+  // creases or curvature breaks (or one on it and the other off), and then where between
+  // them the values' straight line meets it (kept off the ends by a tenth of the gap): a
+  // projection's feet turn there (off a surface their motion follows its curvature), so
+  // that a smooth fit may deviate more than the lines through the samples on either side
+  // allow.
+  bool CreaseBetween(CheckPoint const& a, CheckPoint const& b, double* at) const;
   // The check of the gap between a and b (before and after their outer neighbours, null at
   // an end), halved depth times from a gap between samples, with *budget evaluations left
   // for that gap (each one made is taken from it).
@@ -251,6 +261,9 @@ private:
   double angleTolerance;
   Options options;
   Surface const* surface;
+  // The surface's knots inside its limits where its partials or its curvature jump (C0
+  // and C1 knots), u then v.
+  Array<double> curvatureBreaks[2];
   BSpline* bspline;
   BSplineFitInterval* rootInterval;
   unsigned char splitDirection;
