@@ -239,6 +239,17 @@ TEST(QueriesReferenceKeptTest, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
   Expect_KeptCases("surface_surface", 20261313, {2280u});
 }
 
+// Revolutions of about 1000 against spheres and planes: each curve found on the
+// revolution's B-spline form was moved onto the revolution by projecting its 3-D curve to
+// at most the large same-point tolerance (1e-4), about 1e-8 of the curve; the fit split at
+// every joint of the traced pieces until it ran out of pieces and answered 2055 with no
+// curve. A fit that cannot be made that close is now made to a quarter of the curve's own
+// tolerance, which the curve still holds.
+TEST(QueriesReferenceKeptTest, ALargeCurveIsMovedOffTheFormWithinItsOwnTolerance)
+{
+  Expect_KeptCases("surface_surface", 20261421, {601u, 4987u, 6430u, 6627u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for
