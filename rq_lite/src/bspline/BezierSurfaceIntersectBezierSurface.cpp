@@ -318,6 +318,7 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
     if (segments_[i].saved)
       ++i;
   }
+  DropDuplicatedOpenBranches(tolerance);
   if (!CreateCurvesFromBranches(curves))
     status = Error::Insufficient_memory;
   return status;

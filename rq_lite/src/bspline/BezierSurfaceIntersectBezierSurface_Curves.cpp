@@ -48,6 +48,154 @@ void Delete_Curves(std::initializer_list<BSplineCurve*> curves)
 
 } // namespace
 
+namespace
+{
+
+// The 3-D point of a traced arc (Bernstein cubic, coordinates 0 to 2) at t.
+RQ::Vector3D ArcPoint(double const (&cp)[4][7], double t)
+{
+  double const s = 1.0 - t;
+  double const b[4] = {s * s * s, 3.0 * s * s * t, 3.0 * s * t * t, t * t * t};
+  double x[3] = {0.0, 0.0, 0.0};
+  for (int j = 0; j < 4; ++j)
+    for (int c = 0; c < 3; ++c)
+      x[c] += b[j] * cp[j][c];
+  return RQ::Vector3D(x[0], x[1], x[2]);
+}
+
+// Samples of an arc for the nearness test of DropDuplicatedOpenBranches, and the most
+// work that one call does.
+constexpr int ArcSamples = 16;
+constexpr long MaxDuplicateWork = 1000000;
+constexpr std::size_t MaxDuplicateCandidates = 16;
+
+// A box in 3-D about an arc's control points (which hold the arc), grown by pad.
+struct ArcBox
+{
+  double lo[3] = {1e300, 1e300, 1e300};
+  double hi[3] = {-1e300, -1e300, -1e300};
+  void Unite(ArcBox const& b)
+  {
+    for (int c = 0; c < 3; ++c)
+    {
+      lo[c] = std::min(lo[c], b.lo[c]);
+      hi[c] = std::max(hi[c], b.hi[c]);
+    }
+  }
+  bool Overlaps(ArcBox const& b) const
+  {
+    for (int c = 0; c < 3; ++c)
+      if (lo[c] > b.hi[c] || b.lo[c] > hi[c])
+        return false;
+    return true;
+  }
+  bool Holds(RQ::Vector3D const& p) const
+  {
+    for (int c = 0; c < 3; ++c)
+      if (p[c] < lo[c] || p[c] > hi[c])
+        return false;
+    return true;
+  }
+};
+
+ArcBox BoxOfArc(double const (&cp)[4][7], double pad)
+{
+  ArcBox box;
+  for (int j = 0; j < 4; ++j)
+    for (int c = 0; c < 3; ++c)
+    {
+      box.lo[c] = std::min(box.lo[c], cp[j][c] - pad);
+      box.hi[c] = std::max(box.hi[c], cp[j][c] + pad);
+    }
+  return box;
+}
+
+// The distance of p from the arc's polyline of ArcSamples spans.
+double DistanceToArc(double const (&cp)[4][7], RQ::Vector3D const& p)
+{
+  double nearest = 1e300;
+  RQ::Vector3D a = ArcPoint(cp, 0.0), foot;
+  for (int k = 1; k <= ArcSamples; ++k)
+  {
+    RQ::Vector3D const b = ArcPoint(cp, static_cast<double>(k) / ArcSamples);
+    nearest = std::min(nearest, RQ::Vector3D::BoundedProjectPoint(a, b, p, foot, nullptr));
+    a = b;
+  }
+  return nearest;
+}
+
+} // namespace
+
+bool BezierSurfaceIntersectBezierSurface::OpenBranchEndsInside(SurfSurfIsectBranch const& branch) const
+{
+  if (branch.closed || branch.first < 0)
+    return false;
+  int last = branch.first;
+  for (int guard = 0; segments_[last].next >= 0 && guard <= segments_.Size(); ++guard)
+    last = segments_[last].next;
+  SurfSurfIsectPtOnCurve const& head = points_[segments_[branch.first].start];
+  SurfSurfIsectPtOnCurve const& tail = points_[segments_[last].end];
+  return head.end1.sideClass.sides == 0 && tail.end1.sideClass.sides == 0 &&
+         head.incomingSegment == SurfSurfIsectPtOnCurve::Unpaired &&
+         tail.outgoingSegment == SurfSurfIsectPtOnCurve::Unpaired;
+}
+
+void BezierSurfaceIntersectBezierSurface::DropDuplicatedOpenBranches(double tolerance)
+{
+  // Nearer than this to another branch's arcs, a point lies on that branch: both lie
+  // within the tolerance of the two surfaces, which cross there at a fair angle.
+  double const near = 4.0 * tolerance;
+  std::vector<int> candidates;
+  for (int b = 0; b < branches_.Size(); ++b)
+    if (OpenBranchEndsInside(branches_[b]))
+      candidates.push_back(b);
+  // Where the surfaces nearly touch over a region the hunt leaves many short branches side
+  // by side, ending inside: that is not a grazing crossing, and they are kept as they are.
+  // Past MaxDuplicateWork steps (a box test is one, a distance to an arc ArcSamples) the
+  // rest are kept too.
+  if (candidates.empty() || candidates.size() > MaxDuplicateCandidates)
+    return;
+  long budget = MaxDuplicateWork;
+  std::vector<ArcBox> boxes;
+  for (int s = 0; s < segments_.Size(); ++s)
+    boxes.push_back(BoxOfArc(segments_[s].controlPoints, near));
+  for (int b : candidates)
+  {
+    if (budget <= 0)
+      break;
+    std::vector<int> own;
+    ArcBox reach;
+    for (int s = branches_[b].first, guard = 0; s >= 0 && guard <= segments_.Size(); s = segments_[s].next, ++guard)
+    {
+      own.push_back(s);
+      reach.Unite(boxes[static_cast<std::size_t>(s)]);
+    }
+    // The arcs of the other branches that come near this one.
+    std::vector<int> others;
+    budget -= segments_.Size();
+    for (int s = 0; s < segments_.Size(); ++s)
+      if (segments_[s].branch != b && segments_[s].branch >= 0 && !segments_[s].dropped &&
+          boxes[static_cast<std::size_t>(s)].Overlaps(reach))
+        others.push_back(s);
+    bool duplicated = !others.empty();
+    for (std::size_t i = 0; i < own.size() && duplicated; ++i)
+      for (int k = 0; k <= ArcSamples && duplicated; ++k)
+      {
+        RQ::Vector3D const p = ArcPoint(segments_[own[i]].controlPoints, static_cast<double>(k) / ArcSamples);
+        duplicated = false;
+        for (std::size_t o = 0; o < others.size() && !duplicated && budget > 0; ++o)
+          if (boxes[static_cast<std::size_t>(others[o])].Holds(p))
+          {
+            budget -= ArcSamples;
+            duplicated = DistanceToArc(segments_[others[o]].controlPoints, p) <= near;
+          }
+      }
+    if (duplicated)
+      for (int s : own)
+        segments_[s].dropped = true;
+  }
+}
+
 bool BezierSurfaceIntersectBezierSurface::CreateCurvesFromBranches(RQ::Array<RQ::RawIsectProjCurve>* curves)
 {
   curves->Clear();

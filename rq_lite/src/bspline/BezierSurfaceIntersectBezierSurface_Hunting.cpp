@@ -183,6 +183,11 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
     {
       int const start = forward ? a.point : b.point;
       int const end = forward ? b.point : a.point;
+      if (PairTakenElsewhere(start, end))
+      {
+        TopologicallyFilterPtsInInterval(&intervals_[n]);
+        return Error::No_errors;
+      }
       if (GeometricCandidateIntervalForTracing(start, end, interval.box1))
       {
         int segment = -1;
@@ -327,6 +332,11 @@ bool BezierSurfaceIntersectBezierSurface::PtInIntervalAlreadyExists(SurfSurfIsec
   }
   *existing = -1;
   return false;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PairTakenElsewhere(int start, int end) const
+{
+  return points_[start].outgoingSegment >= 0 || points_[end].incomingSegment >= 0;
 }
 
 int BezierSurfaceIntersectBezierSurface::CreateInterval()

@@ -303,7 +303,8 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
     usable = FindClosestPointToBranch(start, end, &found, &added);
     // A curve from one end to the other inside the box crosses every line between them.
     double const a = points_[start].end1.end.s[direction], b = points_[end].end1.end.s[direction];
-    if (found.IsEmpty() && parameter > std::min(a, b) && parameter < std::max(a, b))
+    if (found.IsEmpty() && parameter > std::min(a, b) && parameter < std::max(a, b) &&
+        !(usable = FindPointBeyondSegmentBox(segment, parameter, direction, &added)))
     {
       RQ::ErrorLogger::LogWarning(RQ::CharString(TracePrefix) +
                                   "No intersection point between the ends of a segment - segment dropped!\n" +
@@ -326,6 +327,46 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
   AddPtOnCurveToDatabase(&added, &n);
   Link_SecondHalf(segment, n, &segments_, &points_);
   return Error::No_errors;
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindPointBeyondSegmentBox(int segment, double parameter,
+                                                                    unsigned char direction,
+                                                                    SurfSurfIsectPtOnCurve* result)
+{
+  SurfSurfIsectSeg& seg = segments_[segment];
+  short const along = direction == 0 ? 1 : 0;
+  bool const closed = along == 0 ? geometry_->first.closedU : geometry_->first.closedV;
+  RQ::IntervalVector2D wider = seg.box1;
+  wider[along] = geometry_->first.limits[along];
+  RQ::Array<SurfSurfIsectPtOnCurve> found;
+  if (!IConstParmCrv(parameter, direction, wider, seg.box2, true, &found))
+    return false;
+  SurfSurfIsectPtOnCurve candidate;
+  if (!FindClosestPointToBranch(seg.start, seg.end, &found, &candidate))
+    return false;
+  // Only the curve of this segment's ends: a point no farther from their chord than the
+  // chord is long.
+  Vector3D const& origin = points_[seg.start].point;
+  Vector3D chord = points_[seg.end].point;
+  chord -= origin;
+  if (!(Vector3D::ProjectPoint(origin, chord, candidate.point, nullptr, nullptr) <= chord.Magnitude()))
+    return false;
+  double const t = candidate.end1.end.s[along];
+  // On a closed surface a point nearer the box across the seam than within the range is
+  // the curve's other copy: the ends lie on the seam and the curve runs on its far side.
+  if (closed)
+  {
+    Interval const& range = geometry_->first.limits[along];
+    Interval const& box = seg.box1[along];
+    double const period = range.Width();
+    double const within = t < box.Min() ? box.Min() - t : std::max(0.0, t - box.Max());
+    double const wrapped = t < box.Min() ? (t + period) - box.Max() : box.Min() - (t - period);
+    if (wrapped < within)
+      return false;
+  }
+  seg.box1[along] = Interval(std::min(seg.box1[along].Min(), t), std::max(seg.box1[along].Max(), t));
+  *result = candidate;
+  return true;
 }
 
 bool BezierSurfaceIntersectBezierSurface::FindClosestPointToBranch(int start, int end,

@@ -170,18 +170,36 @@ void Delete_All(std::initializer_list<RQ::Entity*> entities)
       entity->Delete();
 }
 
+// The normal projection of a model curve fitted to `fit`; when the fit needs more pieces
+// than the approximator allows (2055) at a fit below the loosest one allowed, it is made
+// again at that one. A model curve made of traced cubic pieces bends unevenly at its
+// joints, and a large curve fitted to an absolute tolerance well below its own splits at
+// each joint until the pieces run out; the curve's own budget still holds it.
+Error NormalProject_WithinBudget(Surface const* surface, RQ::Curve const* model, double fit, double loosest,
+                                 RQ::EntityList<RQ::PSpaceCurve>* projected)
+{
+  Error const status = surface->NormalProject_Curve(model, fit, projected);
+  if (status != Error::Too_complex || !(loosest > fit))
+    return status;
+  for (int k = 0; k < projected->Size(); ++k)
+    (*projected)[k]->Delete();
+  projected->Clear();
+  return surface->NormalProject_Curve(model, loosest, projected);
+}
+
 // The parameter-space curve on the source surface of a curve found on a form whose
 // parameters differ: the normal projection of its model curve, which must come in one
 // piece, to a quarter of the curve's own tolerance (at most the large same-point
-// tolerance): the 3-D curve already lies up to its tolerance off the surface, and the fit
-// adds its own error to that, so that the curve made from it holds the tolerance it
-// carries. *result is null on failure.
+// tolerance, unless the fit cannot be made that close): the 3-D curve already lies up to
+// its tolerance off the surface, and the fit adds its own error to that, so that the
+// curve made from it holds the tolerance it carries. *result is null on failure.
 Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double tolerance, BSplineCurve** result)
 {
   *result = nullptr;
   RQ::EntityList<RQ::PSpaceCurve> projected;
-  Error const status =
-    surface->NormalProject_Curve(model, std::min(0.25 * tolerance, RQ::Tolerance::LargeSamePoint_), &projected);
+  double const budget = 0.25 * tolerance;
+  Error const status = NormalProject_WithinBudget(
+    surface, model, std::min(budget, RQ::Tolerance::LargeSamePoint_), budget, &projected);
   if (status == Error::No_errors && projected.Size() == 1)
     *result = Copy_Of(projected[0]->Inquire_PSpaceBSplineCurve(surface));
   for (int k = 0; k < projected.Size(); ++k)

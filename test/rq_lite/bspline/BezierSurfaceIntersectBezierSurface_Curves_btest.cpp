@@ -13,6 +13,7 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -238,6 +239,75 @@ TEST(SurfSurfIsectCurves, EachBranchBecomesCubicBezierCurvesOnOneKnotVector)
     // The parameter-space speed on surface 1 is continuous at the joints.
     for (auto const& speeds : JointSpeeds(r.curveA))
       EXPECT_NEAR(speeds.first, speeds.second, 1e-9 * speeds.first);
+  }
+}
+
+// The line x = 0.5 of the floor and the wall, traced as one branch from side to side, and
+// a second open branch of one segment over the middle half of the line, offset across it
+// by `offset`, its ends inside the floor and unpaired (as a stretch that a box beside a
+// split line traces again): within 4 tolerances of the first branch it is left out; any
+// farther, or with an end on a side of the limits, it is kept.
+TEST(SurfSurfIsectCurves, AnOpenBranchTracedAlongAnotherIsLeftOut)
+{
+  double const tolerance = 1e-5;
+  struct Case
+  {
+    char const* name;
+    double offset;
+    bool endOnSide;
+    bool dropped;
+  } const cases[] = {
+    {"on the line", 0.0, false, true},
+    {"3 tolerances off", 3.0 * tolerance, false, true},
+    {"5 tolerances off", 5.0 * tolerance, false, false},
+    {"on the line, one end on a side", 0.0, true, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TracingSetUp s = RQTest::FloorAndWall();
+    ASSERT_EQ(s.Hunt(), Error::No_errors);
+    ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+    ASSERT_EQ(s.Trace(tolerance), Error::No_errors);
+    ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+    ASSERT_EQ(s.isect.Inquire_Branches().Size(), 1);
+    SurfSurfIsectSeg const traced = s.isect.Inquire_Segments()[0];
+    // The copy's end points: the line's points at v = 0.25 and 0.75, moved by the offset.
+    int ends[2] = {-1, -1};
+    for (int e = 0; e < 2; ++e)
+    {
+      SurfSurfIsectPtOnCurve p = s.isect.Inquire_Points()[traced.start];
+      p.point = Vector3D(0.5 + c.offset, 0.25 + 0.5 * e, 0.0);
+      p.end1.end.s[0] = 0.5 + c.offset;
+      p.end1.end.s[1] = 0.25 + 0.5 * e;
+      p.end1.sideClass.sides = c.endOnSide && e == 1 ? SurfSurfIsectSideClass::SideVMax : 0;
+      p.incomingSegment = e == 0 ? SurfSurfIsectPtOnCurve::Unpaired : 1;
+      p.outgoingSegment = e == 0 ? 1 : SurfSurfIsectPtOnCurve::Unpaired;
+      ASSERT_TRUE(s.isect.AddPtOnCurveToDatabase(&p, &ends[e]));
+    }
+    SurfSurfIsectSeg copy = traced;
+    copy.start = ends[0];
+    copy.end = ends[1];
+    copy.previous = copy.next = -1;
+    copy.branch = 1;
+    for (int j = 0; j < 4; ++j)
+    {
+      double const y = 0.25 + 0.5 * j / 3.0;
+      double const at[7] = {0.5 + c.offset, y, 0.0, 0.5 + c.offset, y, 0.5, (y + 1.0) / 3.0};
+      std::copy(at, at + 7, copy.controlPoints[j]);
+    }
+    s.isect.Edit_Segments().Append(copy);
+    SurfSurfIsectBranch branch;
+    branch.first = 1;
+    branch.length = 1;
+    s.isect.Edit_Branches().Append(branch);
+
+    s.isect.DropDuplicatedOpenBranches(tolerance);
+    EXPECT_FALSE(s.isect.Inquire_Segments()[0].dropped);
+    EXPECT_EQ(s.isect.Inquire_Segments()[1].dropped, c.dropped);
+    RawCurves curves;
+    ASSERT_TRUE(s.isect.CreateCurvesFromBranches(&curves.records));
+    EXPECT_EQ(curves.records.Size(), c.dropped ? 1 : 2);
   }
 }
 

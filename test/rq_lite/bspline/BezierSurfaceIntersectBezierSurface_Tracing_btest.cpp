@@ -347,10 +347,11 @@ TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
   }
 }
 
-// The line x = 0.5 of the floor and the wall, its segment's box narrowed to u >= 0.6: no
-// curve in the box joins the ends, and the line v = 0.5 between them meets nothing there.
-// The segment is dropped (it was saved as an arc that lies off both operands, with 2079),
-// and the branch gives no curve.
+// The line x = 0.5 of the floor and the wall, its segment's box and the searched limits
+// narrowed to u >= 0.6 (as where the curve joining two points on an edge leaves the
+// surface): no curve joins the ends, and the line v = 0.5 between them meets nothing in
+// the box or beyond it. The segment is dropped (it was saved as an arc that lies off both
+// operands, with 2079), and the branch gives no curve.
 TEST(SurfSurfIsectTracing, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
 {
   TracingSetUp s = FloorAndWall();
@@ -358,6 +359,7 @@ TEST(SurfSurfIsectTracing, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
   ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
   ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
   s.isect.Edit_Segments()[0].box1 = IntervalVector2D(0.6, 1.0, 0.0, 1.0);
+  s.geometry.first.limits.U() = RQ::Interval(0.6, 1.0);
   RecordingErrorHandler log;
   EXPECT_EQ(s.isect.SplitTracingSegment(0, 0.5, 1, RQ::IsectProjPoint(), false), Error::Incomplete_intersection);
   EXPECT_EQ(log.Texts("warning"),
@@ -371,6 +373,33 @@ TEST(SurfSurfIsectTracing, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
   RQTest::RawCurves curves;
   EXPECT_TRUE(s.isect.CreateCurvesFromBranches(&curves.records));
   EXPECT_EQ(curves.records.Size(), 0);
+}
+
+// The same segment with only its box narrowed to u >= 0.6: the curve joining its ends runs
+// outside the box (at u = 0.5), and the line v = 0.5 meets it there. The segment is split
+// at that point, its box grown to hold it, and nothing is dropped.
+TEST(SurfSurfIsectTracing, ASegmentWhoseCurveRunsOutsideItsBoxIsSplitBeyondIt)
+{
+  TracingSetUp s = FloorAndWall();
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+  s.isect.Edit_Segments()[0].box1 = IntervalVector2D(0.6, 1.0, 0.0, 1.0);
+  RecordingErrorHandler log;
+  EXPECT_EQ(s.isect.SplitTracingSegment(0, 0.5, 1, RQ::IsectProjPoint(), false), Error::No_errors);
+  EXPECT_TRUE(log.Messages().empty());
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 2);
+  ASSERT_EQ(s.isect.Inquire_Points().Size(), 3);
+  SurfSurfIsectPtOnCurve const& added = s.isect.Inquire_Points()[2];
+  EXPECT_NEAR(added.end1.end.s[0], 0.5, 1e-9);
+  EXPECT_NEAR(added.end1.end.s[1], 0.5, 1e-9);
+  for (int k = 0; k < 2; ++k)
+  {
+    SurfSurfIsectSeg const& segment = s.isect.Inquire_Segments()[k];
+    EXPECT_FALSE(segment.dropped) << "segment " << k;
+    EXPECT_LE(segment.box1.U().Min(), 0.5 + 1e-9) << "segment " << k;
+    EXPECT_EQ(segment.box1.U().Max(), 1.0) << "segment " << k;
+  }
 }
 
 // A branch of three segments whose middle one is dropped gives two curves, one segment

@@ -1831,7 +1831,12 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
       c.surface->Evaluate(uvAt(i, j), p);
       G(i, j) = second.Value(p);
     }
-  bool skip = false;
+  // Points where a normal is missing (a pole, an apex) or where the surfaces cross at
+  // less than MinSine are left out: there the true curve is ill-conditioned and may lie
+  // farther from a curve within the tolerance of both surfaces. The rest are judged; a case
+  // with such points is skipped only when none is left.
+  double const MinSine = 0.1;
+  bool tangency = false;
   std::vector<Vector3D> reference;
   double minSine = 1.0;
   // One point per crossed grid edge, on every third row and column, refined onto both.
@@ -1862,7 +1867,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
         Vector3D S, Su, Sv, N;
         if (c.surface->Evaluate_Normal(uv, S, Su, Sv, N) != Error::No_errors && N.Magnitude() == 0)
         {
-          skip = true;
+          tangency = true;
           continue;
         }
         // Points beyond the second surface's limits are on no curve.
@@ -1872,13 +1877,16 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
         Vector3D cross;
         cross = N.CrossProduct(N2);
         double const sine = cross.Magnitude();
+        if (sine < MinSine)
+        {
+          tangency = true;
+          continue;
+        }
         minSine = std::min(minSine, sine);
         // Points on a border of a non-periodic parameter are where curves end: left out.
         reference.push_back(S);
       }
-  if (minSine < 0.1)
-    skip = true;
-  if (skip)
+  if (tangency && reference.empty())
   {
     out.skipped = true;
     return;

@@ -250,6 +250,45 @@ TEST(QueriesReferenceKeptTest, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
   Expect_KeptCases("surface_surface", 20261313, {2280u});
 }
 
+// Revolutions of about 1000 against spheres and planes: each curve found on the
+// revolution's B-spline form was moved onto the revolution by projecting its 3-D curve to
+// at most the large same-point tolerance (1e-4), about 1e-8 of the curve; the fit split at
+// every joint of the traced pieces until it ran out of pieces and answered 2055 with no
+// curve. A fit that cannot be made that close is now made to a quarter of the curve's own
+// tolerance, which the curve still holds.
+TEST(QueriesReferenceKeptTest, ALargeCurveIsMovedOffTheFormWithinItsOwnTolerance)
+{
+  Expect_KeptCases("surface_surface", 20261421, {601u, 4987u, 6430u, 6627u});
+}
+
+// A curve that crosses a split line of the hunt at a grazing angle lies within the
+// tolerance of that line beside its crossing, so both boxes along the line get the
+// crossing point as one of theirs. The box processed second paired it again, and the
+// segment that already left (or reached) the point was moved onto the new pair: the curve
+// behind it lost its joint and ended inside the surface, or lost a stretch (B-spline and
+// Bezier sheets against planes, 3723, 5195, 7624, 8636; small spheres on B-spline and
+// Bezier sheets and on spheres, 591, 1095, 1743, 5342). A pair whose start already leaves
+// along a segment, or whose end is already reached, is no longer made.
+TEST(QueriesReferenceKeptTest, APointOnASplitLineIsJoinedOnceWhereACurveGrazesTheLine)
+{
+  Expect_KeptCases("surface_surface", 20261421, {3723u, 5195u, 7624u, 8636u});
+  Expect_KeptCases("surface_loops", 20261421, {591u, 1095u, 1743u, 5342u});
+}
+
+// A loop that bulges a little across a split line of the hunt (a cap of a sphere cut by a
+// plane, a small sphere on a Bezier sheet: 1143, 9297): the box below the line got the two
+// crossings on one side and made them a segment, whose tracing line between them met
+// nothing inside the box, so the segment was dropped; the boxes above the line traced the
+// bulge again as a branch whose ends lay beside the dropped segment's, inside the surface.
+// The tracing line is now met beyond the box too (not across a seam), and an open branch
+// that ends inside the surface on both sides and lies along other branches is left out.
+// Without the second mend, 2936, 3460 and 3854 (which held before) trace their bulge twice
+// once the points on a split line are joined once.
+TEST(QueriesReferenceKeptTest, ALoopBulgingAcrossASplitLineIsTracedOnce)
+{
+  Expect_KeptCases("surface_loops", 20261421, {1143u, 9297u, 2936u, 3460u, 3854u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for

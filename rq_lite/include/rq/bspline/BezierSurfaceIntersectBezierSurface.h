@@ -116,7 +116,8 @@ public:
   // The steps of RawIntersect after the construction, on the assigned geometry: empties the
   // curves array, preprocesses the operands, checks the tolerance (2 at once without a
   // scratch piece), hunts, reports unpaired points, assembles the branches, traces every
-  // segment (the halves of a split included) and turns each branch into one raw curve;
+  // segment (the halves of a split included), drops the branches that trace another one
+  // again (DropDuplicatedOpenBranches) and turns each branch into one raw curve;
   // the arrays stay for inspection.
   RQ::Error Intersect(double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves);
 
@@ -233,6 +234,12 @@ public:
   // The first entry equivalent to the new one with fewer than two differing side bits.
   bool PtInIntervalAlreadyExists(SurfSurfIsectInterval const* interval, SurfSurfIsectPtInInterval const& entry,
                                  int* existing) const;
+  // The start of a would-be segment leaves along another segment already, or its end is
+  // reached by one: a curve that runs within the tolerance along a side of two boxes gives
+  // both boxes the point where it crosses that side, and the second box's pair would take
+  // the first one's segment away. The entries whose links are taken are then dropped from
+  // the interval (TopologicallyFilterPtsInInterval) and the interval is hunted again.
+  bool PairTakenElsewhere(int start, int end) const;
   // Appends a fresh interval; its index.
   int CreateInterval();
   // Removes interval n (later intervals move down).
@@ -323,15 +330,35 @@ public:
   // first half and a new last segment takes the second. Gives the segment up (saved) with
   // 2079 and its message for a parameter outside its box, ends closer than 10 same-point
   // tolerances ("Segment too short!"), depth 15 or no new point, with 2 when the iso-line
-  // fails. An iso-line strictly between the ends' parameters that meets nothing drops the
-  // segment (no curve in the box joins its ends): 2080 with "No intersection point between
-  // the ends of a segment - segment dropped!".
+  // fails. An iso-line strictly between the ends' parameters that meets nothing, in the
+  // box or beyond it (FindPointBeyondSegmentBox), drops the segment (no curve joins its
+  // ends): 2080 with "No intersection point between the ends of a segment - segment
+  // dropped!".
   RQ::Error SplitTracingSegment(int segment, double parameter, unsigned char direction,
                                 RQ::IsectProjPoint const& point, bool usePoint);
+  // The point of the segment's curve on surface 1's iso-line at the parameter beyond the
+  // segment's box: where the box's line between the ends meets nothing, the curve joining
+  // them may run outside the box (it leaves through one side and comes back through the
+  // same side, within the tolerance of it at both points). The line is met over the
+  // searched limits; the candidate nearest the ends' chord whose tangent points from start
+  // to end, no farther from the chord than the chord is long, is taken and the segment's
+  // box grows to hold it. False when there is none (a curve that leaves the surface) or,
+  // along a closed direction of surface 1, when the point lies nearer the box across the
+  // seam than within the range (the curve's other copy, the ends lying on the seam).
+  bool FindPointBeyondSegmentBox(int segment, double parameter, unsigned char direction,
+                                 SurfSurfIsectPtOnCurve* result);
   // Among the candidates whose tangent points from start towards end, the one nearest the
   // line through the two points; false when none does.
   bool FindClosestPointToBranch(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
                                 SurfSurfIsectPtOnCurve* result) const;
+  // The branch is open and both its ends lie inside the searched limits, unpaired.
+  bool OpenBranchEndsInside(SurfSurfIsectBranch const& branch) const;
+  // Marks dropped every segment of an open branch whose ends lie inside the limits and
+  // whose arcs lie, at 17 samples each, within 4 tolerances of the arcs of other branches:
+  // where a curve crosses a split line of the hunt at a grazing angle, the boxes on both
+  // sides of the line may each trace the stretch between its crossings, the second time
+  // as a branch that starts and ends beside the first one's points.
+  void DropDuplicatedOpenBranches(double tolerance);
   // Empties the array and appends one record per branch, in branch order, or one per run
   // of segments between the dropped ones of a branch; false at the first branch that
   // fails (the records made before it stay).
