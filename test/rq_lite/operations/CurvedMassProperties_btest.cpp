@@ -91,6 +91,21 @@ protected:
 
 int const kSolid = MassProperties::Volume | MassProperties::Area | MassProperties::Mass;
 
+// The solid's properties summed over its sheets, each measured about the reference point
+// at the tolerance; every sheet answers success.
+MassProperties SolidOfSheets(RQ::EntityList<RQ::Sheet> const& sheets, double tolerance, Vector3D const& reference)
+{
+  RQ::MassPropertiesSum sum(kSolid);
+  for (int i = 0; i < sheets.Size(); i++)
+  {
+    MassProperties part;
+    EXPECT_EQ(sheets[i]->Compute_MassProperties(1.0, kSolid, tolerance, true, &part, false, &reference, 0),
+              Error::No_errors);
+    sum.Add(part);
+  }
+  return sum.Result();
+}
+
 // The solid cylinder r = 1, h = 1 of unit density: volume pi r^2 h, area 2 pi r (r + h),
 // centroid on the axis at h / 2, Izz = m r^2 / 2 and Ixx = Iyy = m (3 r^2 + h^2) / 12 about
 // it, no products. Its three sheets are summed in volume mode from seeded random reference
@@ -116,15 +131,7 @@ TEST_F(CurvedMassPropertiesTest, ClosedCylinderMeetsItsClosedFormsAtTheTolerance
       Vector3D const reference(across(random), across(random), 0.5 + across(random));
       SCOPED_TRACE(std::to_string(tolerance) + " from (" + std::to_string(reference[0]) + ", " +
                    std::to_string(reference[1]) + ", " + std::to_string(reference[2]) + ")");
-      RQ::MassPropertiesSum sum(kSolid);
-      for (int i = 0; i < sheets.Size(); i++)
-      {
-        MassProperties part;
-        EXPECT_EQ(sheets[i]->Compute_MassProperties(1.0, kSolid, tolerance, true, &part, false, &reference, 0),
-                  Error::No_errors);
-        sum.Add(part);
-      }
-      MassProperties const got = sum.Result();
+      MassProperties const got = SolidOfSheets(sheets, tolerance, reference);
       EXPECT_NEAR(got.volume, want.mass, tolerance * want.mass);
       EXPECT_NEAR(got.area, 2.0 * M_PI * r * (r + h), tolerance * 4.0 * M_PI);
       RQTest::Expect_MassCentroidInertia(got, want, tolerance);
@@ -148,15 +155,7 @@ TEST_F(CurvedMassPropertiesTest, SmallClosedCylinderMeetsItsClosedFormsAtTheTole
   for (double tolerance : {1e-8, 1e-10, 1e-12})
   {
     SCOPED_TRACE(tolerance);
-    RQ::MassPropertiesSum sum(kSolid);
-    for (int i = 0; i < sheets.Size(); i++)
-    {
-      MassProperties part;
-      EXPECT_EQ(sheets[i]->Compute_MassProperties(1.0, kSolid, tolerance, true, &part, false, &reference, 0),
-                Error::No_errors);
-      sum.Add(part);
-    }
-    MassProperties const got = sum.Result();
+    MassProperties const got = SolidOfSheets(sheets, tolerance, reference);
     EXPECT_NEAR(got.volume, volume, tolerance * volume);
     EXPECT_NEAR(got.area, area, tolerance * area);
     EXPECT_NEAR(got.centroid[2], 0.5 * h, tolerance * h);

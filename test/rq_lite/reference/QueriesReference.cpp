@@ -2002,15 +2002,21 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
              std::min(1.0, farthest / size));
 }
 
+// The first surface of an intersection case: any kind but the plane, the spline sheets
+// twice as often as the others.
+bool MakeIntersectedSurface(Rng& rng, Scene& scene, double size, Input& in, SurfaceCase* c)
+{
+  int const kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 7, 8};
+  return MakeSurfaceCase(rng, scene, kinds[rng.I(0, 9)], size, in, c);
+}
+
 Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
 {
   Outcome out;
   Scene scene;
   double const size = rng.Size();
-  int const kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 7, 8};
-  int const kind = kinds[rng.I(0, 9)];
   SurfaceCase c;
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  if (!MakeIntersectedSurface(rng, scene, size, in, &c))
   {
     out.Fail("the surface could not be made", 1.0);
     return out;
@@ -2039,7 +2045,7 @@ Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
   }
   else
   {
-    second.n = kind >= 7 && rng.P(0.6) ? Add(Vector3D(0, 0, 1), rng.Box(0.2)) : rng.Dir();
+    second.n = c.kind >= 7 && rng.P(0.6) ? Add(Vector3D(0, 0, 1), rng.Box(0.2)) : rng.Dir();
     second.n = Scaled(second.n, 1.0 / second.n.Magnitude());
     second.o = through;
     in << " and plane through " << second.o << " normal " << second.n;
@@ -2176,10 +2182,8 @@ Outcome SurfacePairCase(Rng& rng, Input& in)
   Outcome out;
   Scene scene;
   double const size = rng.Size();
-  int const kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 7, 8};
-  int const kind = kinds[rng.I(0, 9)];
   SurfaceCase c;
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  if (!MakeIntersectedSurface(rng, scene, size, in, &c))
   {
     out.Fail("the surface could not be made", 1.0);
     return out;

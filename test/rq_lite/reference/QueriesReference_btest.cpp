@@ -452,18 +452,8 @@ TEST(QueriesReferenceKeptTest, TheNearestPointInsideAPieceOrJustInsideASideIsFou
 // parts, from their control nets, can still beat the best distance.
 TEST(QueriesReferenceKeptTest, AnotherDipOfAPieceNearerThanTheIterationsIsFound)
 {
-  struct Case
-  {
-    std::uint64_t seed;
-    std::size_t index;
-  };
-  for (Case const c : {Case{20261301, 8341}, Case{20261301, 13388}, Case{20261301, 27960}, Case{20261301, 57092},
-                       Case{20261301, 67153}, Case{20261301, 93748}, Case{20261341, 1613}, Case{20261341, 2519}})
-  {
-    FamilyResult const result = RunFamily("surface_closest", c.seed, c.index, 1);
-    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
-    EXPECT_EQ(result.skipped, 0u) << "seed " << c.seed << " case " << c.index;
-  }
+  Expect_KeptCases("surface_closest", 20261301, {8341u, 13388u, 27960u, 57092u, 67153u, 93748u});
+  Expect_KeptCases("surface_closest", 20261341, {1613u, 2519u});
 }
 
 // Members searched through a tree (Bezier and B-spline sheets under translations, rotations
@@ -473,18 +463,8 @@ TEST(QueriesReferenceKeptTest, AnotherDipOfAPieceNearerThanTheIterationsIsFound)
 // and the placed forms are now searched by the same branch and bound.
 TEST(QueriesReferenceKeptTest, AnotherDipOfAMembersPatchNearerThanTheIterationsIsFound)
 {
-  struct Case
-  {
-    std::uint64_t seed;
-    std::size_t index;
-  };
-  for (Case const c : {Case{20261301, 336}, Case{20261301, 823}, Case{20261301, 19999}, Case{20261301, 31032},
-                       Case{20261301, 41341}, Case{20261301, 49874}, Case{20261301, 71846}, Case{20261341, 1357}})
-  {
-    FamilyResult const result = RunFamily("instance_closest", c.seed, c.index, 1);
-    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
-    EXPECT_EQ(result.skipped, 0u) << "seed " << c.seed << " case " << c.index;
-  }
+  Expect_KeptCases("instance_closest", 20261301, {336u, 823u, 19999u, 31032u, 41341u, 49874u, 71846u});
+  Expect_KeptCases("instance_closest", 20261341, {1357u});
 }
 
 } // namespace
