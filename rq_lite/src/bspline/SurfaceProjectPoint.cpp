@@ -18,7 +18,7 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/BezierPatch.h"
 #include "rq/bspline/BezierSegment.h"
-#include "rq/bspline/SurfacePieceSearch.h"
+#include "rq/bspline/SurfaceSpanSearch.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
@@ -1077,7 +1077,7 @@ Error SurfaceProjectPoint::BezierPatch_Compute_CoordMinimumDistance(SurfaceProje
   }
   Test_Corners(interval->surface_, interval->box_, tested, point, best);
   // A corner of a part kept as the answer is polished at the end with the best point.
-  SurfacePieceSearch::Search(interval->surface_, interval->patch_, point, false, best);
+  SurfaceSpanSearch::Search(interval->surface_, interval->patch_, point, false, best);
   Finish_Box(*range, stop, best);
   return Error::No_errors;
 }
@@ -1101,7 +1101,7 @@ void SurfaceProjectPoint::Search_Interval(SurfaceProjectPointInterval const* int
   }
   Test_Corners(surface, interval->box_, tested, point, best);
   if (interval->patch_)
-    SurfacePieceSearch::Search(surface, interval->patch_, point, false, best);
+    SurfaceSpanSearch::Search(surface, interval->patch_, point, false, best);
   Finish_Box(distanceRange_, stop, best);
 }
 

@@ -13,7 +13,7 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/bspline/BezierPatch.h"
 #include "rq/bspline/BezierPatchIntersectRay.h"
-#include "rq/bspline/SurfacePieceSearch.h"
+#include "rq/bspline/SurfaceSpanSearch.h"
 #include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/IsectProjPoint.h"
 
@@ -271,7 +271,7 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
     Search_Quarters(surface, box, box, point, 1, result);
   Search_FromPointSides(surface, patch_, box, point, result);
   if (!startsOnly)
-    RQ::SurfacePieceSearch::Search(surface, patch_, point, true, result);
+    RQ::SurfaceSpanSearch::Search(surface, patch_, point, true, result);
 
   if (!result->end1.entity)
   {

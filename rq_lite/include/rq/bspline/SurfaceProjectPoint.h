@@ -18,7 +18,7 @@
 // corners. A Bezier piece whose iteration does not converge or ends on one of its sides
 // (where a nearer point inside can hide) is searched in its four quarters too, each from
 // its own seed. Every piece of a B-spline (in either form) is then searched by the branch
-// and bound of SurfacePieceSearch while the bounds of its parts can still beat the best
+// and bound of SurfaceSpanSearch while the bounds of its parts can still beat the best
 // distance, so that a dip of the piece that no iteration reached is not lost. The search
 // ends when no waiting box can beat the best distance; the best
 // point is then polished by the iteration over the whole surface from it (the nearest

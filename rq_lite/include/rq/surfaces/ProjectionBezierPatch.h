@@ -24,7 +24,7 @@
 // costing more than they found in the reference check). A side of the patch that is one
 // point (a cone's apex) is searched as well, from the line out of it that points most
 // nearly at the query (see Search_FromPointSides). Then the branch and bound of
-// RQ::SurfacePieceSearch runs over the patch while the bounds of its parts can still beat
+// RQ::SurfaceSpanSearch runs over the patch while the bounds of its parts can still beat
 // the point found (or hi), so that no dip of the patch that those iterations missed is
 // lost (not while a StartsOnly object of the thread lives). Nothing found: reset result,
 // outside set; found below lo:

@@ -1,6 +1,6 @@
-// SurfacePieceSearch: branch and bound over one piece's parameter box, the parts bounded
+// SurfaceSpanSearch: branch and bound over one span's parameter box, the parts bounded
 // through their control nets and searched by the local closest-point iteration.
-#include "rq/bspline/SurfacePieceSearch.h"
+#include "rq/bspline/SurfaceSpanSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ namespace RQ
 namespace
 {
 
-// One part of the piece: its parameter box, the offset of its net in the search's pool,
+// One part of the span: its parameter box, the offset of its net in the search's pool,
 // its lower bound and its halvings.
 struct Part
 {
@@ -52,23 +52,23 @@ struct Scratch
   bool inUse = false;
 };
 
-class PieceSearch
+class SpanBound
 {
 public:
-  PieceSearch(Surface const* surface, BSplineInterval const* piece, Vector3D const& point, bool insideOnly,
-              IsectProjPoint* best, Scratch& scratch)
-    : surface_(surface), piece_(piece), point_(point), insideOnly_(insideOnly), best_(best), pool_(scratch.pool), free_(scratch.free),
-      points_(scratch.points), row_(scratch.row), cu_(scratch.coefficients[0]), cv_(scratch.coefficients[1]),
-      queue_(scratch.queue)
+  SpanBound(Surface const* surface, BSplineInterval const* span, Vector3D const& point, bool insideOnly,
+            IsectProjPoint* best, Scratch& scratch)
+    : surface_(surface), span_(span), point_(point), insideOnly_(insideOnly), best_(best), pool_(scratch.pool),
+      free_(scratch.free), points_(scratch.points), row_(scratch.row), cu_(scratch.coefficients[0]),
+      cv_(scratch.coefficients[1]), queue_(scratch.queue)
   {
     pool_.clear();
     free_.clear();
     queue_.clear();
-    BSpline const* const spline = piece->owner;
+    BSpline const* const spline = span->owner;
     pu_ = spline->degree[0];
     pv_ = spline->degree[1];
     Interval limits[2];
-    piece->BSplineInterval_Inquire_Limits(limits);
+    span->BSplineInterval_Inquire_Limits(limits);
     box_ = IntervalVector2D(limits[0], limits[1]);
   }
 
@@ -85,7 +85,7 @@ public:
     if (!(whole.lower < Target()))
       return;
     queue_.push_back(whole);
-    for (int taken = 0; taken < SurfacePieceSearch::MaxParts && !queue_.empty(); ++taken)
+    for (int taken = 0; taken < SurfaceSpanSearch::MaxParts && !queue_.empty(); ++taken)
     {
       std::pop_heap(queue_.begin(), queue_.end(), Above);
       Part const part = queue_.back();
@@ -93,7 +93,7 @@ public:
       if (!(part.lower < Target()))
         break;
       Test_Corners(part);
-      if (part.depth < SurfacePieceSearch::MaxDepth)
+      if (part.depth < SurfaceSpanSearch::MaxDepth)
         Split(part);
       Free_Net(part.net);
     }
@@ -132,11 +132,11 @@ private:
   }
   void Free_Net(std::size_t net) { free_.push_back(net); }
 
-  // The piece's control net in the Bezier basis, homogeneous (x w, y w, z w, w); NoNet when
-  // the piece is not one this search can bound.
+  // The span's control net in the Bezier basis, homogeneous (x w, y w, z w, w); NoNet when
+  // the span is not one this search can bound.
   std::size_t Read_Net()
   {
-    BSpline const* const spline = piece_->owner;
+    BSpline const* const spline = span_->owner;
     int const coordinates = spline->numCoordinates;
     bool const rational = spline->rational;
     int const spatial = rational ? coordinates - 1 : coordinates;
@@ -151,14 +151,14 @@ private:
       cu.resize(static_cast<std::size_t>((pu_ + 1) * (pu_ + 1)));
       cv.resize(static_cast<std::size_t>((pv_ + 1) * (pv_ + 1)));
       for (int i = 0; i <= pu_; ++i)
-        BSpline::Compute_BezierControlPointCoefficients(piece_->knotStart[0], pu_, i,
+        BSpline::Compute_BezierControlPointCoefficients(span_->knotStart[0], pu_, i,
                                                         &cu[static_cast<std::size_t>(i * (pu_ + 1))]);
       for (int j = 0; j <= pv_; ++j)
-        BSpline::Compute_BezierControlPointCoefficients(piece_->knotStart[1], pv_, j,
+        BSpline::Compute_BezierControlPointCoefficients(span_->knotStart[1], pv_, j,
                                                         &cv[static_cast<std::size_t>(j * (pv_ + 1))]);
     }
     int const su = spline->cpStride[0], sv = spline->cpStride[1];
-    double const* const P = piece_->controlPoints;
+    double const* const P = span_->controlPoints;
     for (int j = 0; j <= pv_; ++j)
       for (int i = 0; i <= pu_; ++i)
       {
@@ -347,10 +347,10 @@ private:
       toward_[c] = (P[c] - point_[c]) / length;
   }
 
-  // The iteration over the piece from the nearest corner, and the corner itself: the
+  // The iteration over the span from the nearest corner, and the corner itself: the
   // nearer of the two replaces the best when nearer beyond its rounding (the iteration's
   // point only when it converged; with insideOnly, only that point, strictly inside the
-  // piece's box).
+  // span's box).
   void Take_Corner()
   {
     double const target = best_->end1.entity ? best_->distance - Rounding(best_->distance) : best_->distance;
@@ -381,7 +381,7 @@ private:
   }
 
   Surface const* surface_;
-  BSplineInterval const* piece_;
+  BSplineInterval const* span_;
   Vector3D const point_;
   bool const insideOnly_;
   IsectProjPoint* best_;
@@ -406,7 +406,7 @@ private:
 
 } // namespace
 
-void SurfacePieceSearch::Search(Surface const* surface, BSplineInterval const* piece, Vector3D const& point,
+void SurfaceSpanSearch::Search(Surface const* surface, BSplineInterval const* span, Vector3D const& point,
                                 bool insideOnly, IsectProjPoint* best)
 {
   thread_local Scratch kept;
@@ -414,7 +414,7 @@ void SurfacePieceSearch::Search(Surface const* surface, BSplineInterval const* p
   Scratch own;
   Scratch& scratch = kept.inUse ? own : kept;
   scratch.inUse = true;
-  PieceSearch search(surface, piece, point, insideOnly, best, scratch);
+  SpanBound search(surface, span, point, insideOnly, best, scratch);
   search.Run();
   scratch.inUse = false;
 }
