@@ -210,15 +210,31 @@ bool BezierSurfaceIntersectBezierSurface::CreateCurvesFromBranches(RQ::Array<RQ:
       walk.push_back(s);
       s = segments_[s].next;
     } while (s >= 0 && s != branch.first && walk.size() <= static_cast<std::size_t>(segments_.Size()));
-    auto const cut = std::find_if(walk.begin(), walk.end(), [this](int k) { return segments_[k].dropped; });
-    if (cut == walk.end())
+    bool const closed = s == branch.first;
+    // The joints after which the walk is cut: the end of the walk, and where the branch
+    // goes on across a seam (its neighbouring arcs lie on the two copies).
+    auto const jumpsAfter = [&](std::size_t k) {
+      return k + 1 < walk.size() ? SeamJointAfter(walk[k], walk[k + 1])
+                                 : closed && SeamJointAfter(walk[k], walk.front());
+    };
+    auto cut = std::find_if(walk.begin(), walk.end(), [this](int k) { return segments_[k].dropped; });
+    bool jumps = false;
+    std::size_t jump = 0;
+    for (std::size_t k = 0; k < walk.size() && !jumps; ++k)
+      if (jumpsAfter(k))
+      {
+        jumps = true;
+        jump = k;
+      }
+    if (cut == walk.end() && !jumps)
     {
       if (!CreateCurveFromBranch(branch.first, curves))
         return false;
       continue;
     }
-    if (s == branch.first)
-      std::rotate(walk.begin(), cut, walk.end());
+    if (closed)
+      std::rotate(walk.begin(), cut != walk.end() ? cut : walk.begin() + static_cast<std::ptrdiff_t>((jump + 1) % walk.size()),
+                  walk.end());
     for (std::size_t k = 0; k < walk.size();)
     {
       if (segments_[walk[k]].dropped)
@@ -228,13 +244,30 @@ bool BezierSurfaceIntersectBezierSurface::CreateCurvesFromBranches(RQ::Array<RQ:
       }
       std::size_t run = k;
       while (run < walk.size() && !segments_[walk[run]].dropped)
+      {
         ++run;
+        if (jumps && jumpsAfter(run - 1))
+          break;
+      }
       if (!CreateCurveFromSegments(walk[k], static_cast<int>(run - k), curves))
         return false;
       k = run;
     }
   }
   return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::SeamJointAfter(int segment, int next) const
+{
+  double const (&a)[4][7] = segments_[segment].controlPoints;
+  double const (&b)[4][7] = segments_[next].controlPoints;
+  SurfSurfIsectSurfaceGeometry const* const operands[2] = {&geometry_->first, &geometry_->second};
+  for (int k = 0; k < (geometry_->twoSurfaces ? 2 : 1); ++k)
+    for (int c = 0; c < 2; ++c)
+      if ((c == 0 ? operands[k]->closedU : operands[k]->closedV) &&
+          std::fabs(a[3][3 + 2 * k + c] - b[0][3 + 2 * k + c]) > 0.5 * operands[k]->limits[c].Width())
+        return true;
+  return false;
 }
 
 bool BezierSurfaceIntersectBezierSurface::CreateCurveFromBranch(int segment, RQ::Array<RQ::RawIsectProjCurve>* curves)

@@ -28,6 +28,10 @@ char const* const IncompleteLine = "     :  Likely incomplete intersection curve
 // Hunting splits deeper than this reject the interval.
 constexpr int MaxHuntingDepth = 30;
 
+// A segment whose ends lie closer than this many same-point tolerances is a stub: tracing
+// gives such a segment up as too short, so it holds no stretch of curve between its ends.
+constexpr double StubSegmentLength = 10.0;
+
 int CountBits(unsigned char bits)
 {
   int n = 0;
@@ -336,7 +340,17 @@ bool BezierSurfaceIntersectBezierSurface::PtInIntervalAlreadyExists(SurfSurfIsec
 
 bool BezierSurfaceIntersectBezierSurface::PairTakenElsewhere(int start, int end) const
 {
-  return points_[start].outgoingSegment >= 0 || points_[end].incomingSegment >= 0;
+  int const leaving = points_[start].outgoingSegment, reaching = points_[end].incomingSegment;
+  if (leaving < 0 && reaching < 0)
+    return false;
+  // Only one link held, and by a stub: the pair takes it over (CreateSeg moves the stub).
+  return !((leaving < 0 || reaching < 0) && IsStubSegment(leaving >= 0 ? leaving : reaching));
+}
+
+bool BezierSurfaceIntersectBezierSurface::IsStubSegment(int segment) const
+{
+  SurfSurfIsectSeg const& s = segments_[segment];
+  return points_[s.start].point.Distance(points_[s.end].point) < StubSegmentLength * geometry_->samePointTolerance;
 }
 
 int BezierSurfaceIntersectBezierSurface::CreateInterval()

@@ -297,7 +297,10 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
     if (geometry_->twoSurfaces && !ClassifyPt(point.end2, box2, tolerance, &sides))
       continue;
     SurfSurfIsectPtOnCurve result;
-    if (CalcPtOnCurve(geometry_, point, &result) && !PointTangentToUpperSeamBoundary(&result))
+    if (!CalcPtOnCurve(geometry_, point, &result))
+      continue;
+    if (!PointTangentToUpperSeamBoundary(&result) ||
+        (!LowerSeamCopyAmong(found, k) && PointOnLowerSeamCopy(point, &result)))
       points->Append(result);
   }
   made->Delete();
@@ -365,6 +368,36 @@ bool BezierSurfaceIntersectBezierSurface::PointTangentToUpperSeamBoundary(SurfSu
       return true;
   }
   return false;
+}
+
+bool BezierSurfaceIntersectBezierSurface::LowerSeamCopyAmong(RQ::Array<IsectProjPoint> const& found, int k) const
+{
+  double const near = 2.0 * geometry_->samePointTolerance;
+  RQ::Vector3D const& p = found[k].end1.P;
+  for (int j = 0; j < found.Size(); ++j)
+    if (j != k && found[j].end1.P.Distance(p) < near)
+      return true;
+  return false;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PointOnLowerSeamCopy(IsectProjPoint point,
+                                                               SurfSurfIsectPtOnCurve* result) const
+{
+  for (bool onSurface1 : {true, false})
+  {
+    SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry_, onSurface1);
+    unsigned char const sides = EndOn(result, onSurface1).sideClass.sides;
+    IsectProjPointEnd& end = onSurface1 ? point.end1 : point.end2;
+    if (operand.closedU && (sides & Side::SideUMax))
+      end.s[0] = operand.limits.U().Min();
+    if (operand.closedV && (sides & Side::SideVMax))
+      end.s[1] = operand.limits.V().Min();
+  }
+  SurfSurfIsectPtOnCurve lower;
+  if (!CalcPtOnCurve(geometry_, point, &lower) || PointTangentToUpperSeamBoundary(&lower))
+    return false;
+  *result = lower;
+  return true;
 }
 
 bool BezierSurfaceIntersectBezierSurface::PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point,

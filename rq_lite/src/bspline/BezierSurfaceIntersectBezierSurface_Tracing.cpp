@@ -63,6 +63,23 @@ void HermiteEnd(SurfSurfIsectPtOnCurve const& p, double chord, bool twoSurfaces,
   }
 }
 
+// The most that the curve of a segment strays from its ends' chord, for the chord's length.
+// Both ends' tangents lie within 15 degrees of the chord (the hunt pairs no others), so a
+// smooth curve between them keeps within about 0.07 of the chord's length of it; 0.25
+// leaves room for an S bend. A point farther off, or whose foot on the chord lies beyond
+// its ends, is on another curve.
+constexpr double MaxStrayFromChord = 0.25;
+
+bool LiesOnCurveOfChord(Vector3D const& start, Vector3D const& end, Vector3D const& point)
+{
+  Vector3D chord = end;
+  chord -= start;
+  Vector3D foot;
+  double s = 0.0;
+  double const off = Vector3D::ProjectPoint(start, chord, point, &foot, &s);
+  return s >= 0.0 && s <= 1.0 && off <= MaxStrayFromChord * chord.Magnitude();
+}
+
 // Splits the segment at point n: the segment, one level deeper, keeps its first half and
 // a new last segment takes the second, linked into the chain and to the points.
 void Link_SecondHalf(int segment, int n, RQ::Array<SurfSurfIsectSeg>* segments,
@@ -161,6 +178,7 @@ Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tole
     double da[ArcCoordinates], db[ArcCoordinates];
     HermiteEnd(a, chord, twoSurfaces, cp[0], da);
     HermiteEnd(b, chord, twoSurfaces, cp[3], db);
+    AlignEndsAcrossSeams(cp[0], cp[3]);
     for (int c = 0; c < ArcCoordinates; ++c)
     {
       cp[1][c] = cp[0][c] + da[c] / 3.0;
@@ -198,6 +216,29 @@ Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tole
     }
   }
   return SplitTracingSegment(segment, parameter, direction, middle, usePoint);
+}
+
+void BezierSurfaceIntersectBezierSurface::AlignEndsAcrossSeams(double* first, double* last) const
+{
+  SurfSurfIsectSurfaceGeometry const* const operands[2] = {&geometry_->first, &geometry_->second};
+  for (int k = 0; k < (geometry_->twoSurfaces ? 2 : 1); ++k)
+    for (int c = 0; c < 2; ++c)
+    {
+      if (!(c == 0 ? operands[k]->closedU : operands[k]->closedV))
+        continue;
+      Interval const& range = operands[k]->limits[c];
+      double const period = range.Width();
+      double& p = first[3 + 2 * k + c];
+      double& q = last[3 + 2 * k + c];
+      if (!(std::fabs(q - p) > 0.5 * period))
+        continue;
+      // The end nearer a copy of the seam moves onto the other copy.
+      double const seamP = std::min(p - range.Min(), range.Max() - p);
+      double const seamQ = std::min(q - range.Min(), range.Max() - q);
+      double& moved = seamP <= seamQ ? p : q;
+      double const other = seamP <= seamQ ? q : p;
+      moved += other > moved ? period : -period;
+    }
 }
 
 bool BezierSurfaceIntersectBezierSurface::TestSegment(SurfSurfIsectGeometry const* geometry,
@@ -344,12 +385,7 @@ bool BezierSurfaceIntersectBezierSurface::FindPointBeyondSegmentBox(int segment,
   SurfSurfIsectPtOnCurve candidate;
   if (!FindClosestPointToBranch(seg.start, seg.end, &found, &candidate))
     return false;
-  // Only the curve of this segment's ends: a point no farther from their chord than the
-  // chord is long.
-  Vector3D const& origin = points_[seg.start].point;
-  Vector3D chord = points_[seg.end].point;
-  chord -= origin;
-  if (!(Vector3D::ProjectPoint(origin, chord, candidate.point, nullptr, nullptr) <= chord.Magnitude()))
+  if (!LiesOnCurveOfChord(points_[seg.start].point, points_[seg.end].point, candidate.point))
     return false;
   double const t = candidate.end1.end.s[along];
   // On a closed surface a point nearer the box across the seam than within the range is

@@ -543,3 +543,39 @@ TEST(Hunting, SegmentsLinkTheirPointsAndAreReattachedToANewEnd)
   EXPECT_EQ(segments[1].branch, -1);
   EXPECT_FALSE(segments[1].saved);
 }
+
+// A pair is not made where its start already leaves along a segment or its end is already
+// reached, unless the one link held is a stub (its ends closer than 10 same-point
+// tolerances): that link the pair takes over.
+TEST(Hunting, APairIsTakenElsewhereButForTheLinkOfAStub)
+{
+  double const samePoint = RQ::Tolerance::SamePoint_;
+  HuntingSetUp h = Crossing();
+  int const a = h.AddFlatPoint(0.5, 0.1, 0, 1);
+  int const b = h.AddFlatPoint(0.5, 0.5, 0, 1);
+  int const near = h.AddFlatPoint(0.5, 0.5 - 3.0 * samePoint, 0, 1);
+  int const far = h.AddFlatPoint(0.5, 0.3, 0, 1);
+  int const c = h.AddFlatPoint(0.5, 0.9, 0, 1);
+  int const e = h.AddFlatPoint(0.5, 0.9 + 3.0 * samePoint, 0, 1);
+  EXPECT_FALSE(h.isect.PairTakenElsewhere(a, b));
+  int s = -1;
+  ASSERT_TRUE(h.isect.CreateSeg(near, b, &s));
+  EXPECT_TRUE(h.isect.IsStubSegment(s));
+  EXPECT_FALSE(h.isect.PairTakenElsewhere(a, b));
+  // The stub moves onto the pair.
+  ASSERT_TRUE(h.isect.CreateSeg(a, b, &s));
+  EXPECT_EQ(h.isect.Inquire_Segments()[s].start, a);
+  EXPECT_EQ(h.isect.Inquire_Points()[near].outgoingSegment, SurfSurfIsectPtOnCurve::NoSegment);
+  // A segment that holds a stretch of curve keeps its link.
+  ASSERT_TRUE(h.isect.CreateSeg(far, c, &s));
+  EXPECT_FALSE(h.isect.IsStubSegment(s));
+  EXPECT_TRUE(h.isect.PairTakenElsewhere(b, c));
+  // Both links held, by stubs: taken (the pair could take only one over).
+  int const f = h.AddFlatPoint(0.5, 0.95, 0, 1);
+  int const g = h.AddFlatPoint(0.5, 0.95 + 3.0 * samePoint, 0, 1);
+  ASSERT_TRUE(h.isect.CreateSeg(c, e, &s));
+  ASSERT_TRUE(h.isect.CreateSeg(f, g, &s));
+  EXPECT_TRUE(h.isect.IsStubSegment(h.isect.Inquire_Points()[c].outgoingSegment));
+  EXPECT_TRUE(h.isect.PairTakenElsewhere(c, g));
+  EXPECT_FALSE(h.isect.PairTakenElsewhere(b, g));
+}

@@ -554,3 +554,81 @@ TEST(SurfSurfIsectTracing, TheNewPointIsTheNearestOneRunningAlongTheChord)
     }
   }
 }
+
+// Where the ends of an arc lie more than half the range apart in a closed direction of an
+// operand, the end nearer a copy of the seam moves onto the other copy; ends nearer each
+// other, and the directions that are not closed, stay as they are.
+TEST(SurfSurfIsectTracing, AnArcTakesItsEndsOnOneCopyOfASeam)
+{
+  TracingSetUp s = FloorAndWall();
+  s.geometry.second.closedU = true; // the wall's u over [0, 1]
+  struct Case
+  {
+    double first, last;        // u on the wall at the arc's ends
+    double wantFirst, wantLast;
+  };
+  Case const cases[] = {
+    {0.0, 0.98, 1.0, 0.98}, {0.97, 0.0, 0.97, 1.0}, {1.0, 0.01, 0.0, 0.01}, {0.2, 0.4, 0.2, 0.4}, {0.1, 0.55, 0.1, 0.55}};
+  for (Case const& c : cases)
+  {
+    // u1 far apart too: the floor is not closed.
+    double first[7] = {0, 0, 0, 0.0, 0.5, c.first, 0.25};
+    double last[7] = {0, 0, 0, 0.9, 0.5, c.last, 0.75};
+    s.isect.AlignEndsAcrossSeams(first, last);
+    EXPECT_EQ(first[5], c.wantFirst) << c.first << " to " << c.last;
+    EXPECT_EQ(last[5], c.wantLast) << c.first << " to " << c.last;
+    EXPECT_EQ(first[3], 0.0);
+    EXPECT_EQ(last[3], 0.9);
+    EXPECT_EQ(first[6], 0.25);
+    EXPECT_EQ(last[6], 0.75);
+  }
+}
+
+// A loop whose arcs lie on one copy of a seam of the second operand for part of the way
+// and on the other for the rest is cut where it passes from one copy to the other: each
+// curve's parameters on that operand run on within one copy, and together the curves hold
+// every arc once. Without such a joint the loop stays one curve.
+TEST(SurfSurfIsectTracing, ABranchIsCutWhereItsArcsPassFromOneCopyOfASeamToTheOther)
+{
+  TracingSetUp s(RQTest::Dome(0.3, 0.2, 1.0, 0.4, 0.5), RQTest::HorizontalPlane(0.0));
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  ASSERT_EQ(s.Trace(1e-4), Error::No_errors);
+  int const traced = s.isect.Inquire_Segments().Size();
+  ASSERT_GT(traced, 4);
+  s.geometry.second.closedU = true; // the plane's u over [-2, 2]
+  {
+    RQTest::RawCurves whole;
+    ASSERT_TRUE(s.isect.CreateCurvesFromBranches(&whole.records));
+    EXPECT_EQ(whole.records.Size(), 1);
+  }
+  // The arcs from the second of the walk to the third from last move onto the other copy.
+  std::vector<int> walk;
+  for (int k = s.isect.Inquire_Branches()[0].first; walk.size() < static_cast<std::size_t>(traced);
+       k = s.isect.Inquire_Segments()[k].next)
+    walk.push_back(k);
+  for (std::size_t k = 1; k + 2 < walk.size(); ++k)
+    for (auto& point : s.isect.Edit_Segments()[walk[k]].controlPoints)
+      point[5] += 4.0;
+  RQTest::RawCurves cut;
+  ASSERT_TRUE(s.isect.CreateCurvesFromBranches(&cut.records));
+  ASSERT_EQ(cut.records.Size(), 2);
+  int pieces = 0;
+  for (RQ::RawIsectProjCurve const& r : cut.records)
+  {
+    int const n = r.curveB->bsplineData.Inquire_NumIntervals(0);
+    pieces += n;
+    // Curve B runs on one copy: within the plane's range or all of it beyond.
+    RQ::Interval range;
+    r.curveB->Inquire_Limits(range);
+    for (int i = 0; i <= 8 * n; ++i)
+    {
+      Vector3D uv, p;
+      r.curveB->Evaluate(range.Interpolate(static_cast<double>(i) / (8 * n)), uv);
+      r.curve3D->Evaluate(range.Interpolate(static_cast<double>(i) / (8 * n)), p);
+      double const u = uv.X() > 2.0 ? uv.X() - 4.0 : uv.X();
+      EXPECT_NEAR(u, p.X(), 1e-4) << "curve of " << n << " pieces at " << i;
+    }
+  }
+  EXPECT_EQ(pieces, traced);
+}

@@ -289,6 +289,39 @@ TEST(QueriesReferenceKeptTest, ALoopBulgingAcrossASplitLineIsTracedOnce)
   Expect_KeptCases("surface_loops", 20261421, {1143u, 9297u, 2936u, 3460u, 3854u});
 }
 
+// The search beyond a segment's box took a point of another curve: a Bezier sheet against
+// a plane (85588) whose segment along a crease met nothing between its ends, and the
+// iso-line beyond the box met a curve 0.49 of the range away, 0.87 of the chord off it;
+// the arcs through that point answered 2079 with a curve 0.31 off its surfaces. Only a
+// point whose foot falls between the ends and that lies within a quarter of the chord of
+// it is taken for the segment's own curve.
+TEST(QueriesReferenceKeptTest, TheSearchBeyondASegmentsBoxKeepsToTheCurveOfItsEnds)
+{
+  Expect_KeptCases("surface_surface", 20261431, {85588u});
+}
+
+// A curve running within the tolerance along a crease of a Bezier sheet for a stretch
+// (a small sphere on the sheet, 45609): the tiny boxes along the crease joined points at
+// one location into segments shorter than 10 same-point tolerances, and the box beside
+// them could not pair its stretch to one of those points, taken by such a stub; the
+// branch ended inside the surface. A stub gives its link up to the pair.
+TEST(QueriesReferenceKeptTest, APairTakesTheLinkOfAStubOverAtOnePoint)
+{
+  Expect_KeptCases("surface_loops", 20261431, {45609u});
+}
+
+// A loop of a small sphere on a B-spline or Bezier sheet that crosses the sphere's seam
+// at a grazing angle (1237, 76097, 76830): the hunt's iso-line met it once, on the seam's
+// upper copy and running nearly along it, and left the point out as the other copy's; the
+// branch ended inside the surface. The point now moves onto the lower copy when the line
+// has no other point there, and each arc takes its ends on one copy of the seam, the curve
+// cut where its arcs pass from one copy to the other (a loop whose arc between a point on
+// the seam and its neighbour ran across the whole period: 50514, 2079).
+TEST(QueriesReferenceKeptTest, ALoopCrossingASphereSeamAtAGrazingAngleIsTracedAcrossIt)
+{
+  Expect_KeptCases("surface_loops", 20261431, {1237u, 76097u, 76830u, 50514u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for

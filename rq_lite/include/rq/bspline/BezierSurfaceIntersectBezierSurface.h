@@ -180,7 +180,8 @@ public:
   // The intersection points of one iso-parameter line (parameter held in direction) of
   // surface 1 (onSurface1) or surface 2 with the other operand, inside box1 and box2,
   // sorted along the line, end 1 always on surface 1; points tangent to the upper copy of
-  // a seam are left out. False when the line could not be made or intersected.
+  // a seam are left out where the line meets the lower copy there too, else moved onto it
+  // (PointOnLowerSeamCopy). False when the line could not be made or intersected.
   bool IConstParmCrv(double parameter, unsigned char direction, RQ::IntervalVector2D const& box1,
                      RQ::IntervalVector2D const& box2, bool onSurface1,
                      RQ::Array<SurfSurfIsectPtOnCurve>* points) const;
@@ -194,6 +195,15 @@ public:
   bool VirtualSeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b, bool onSurface1) const;
   // The point runs along the upper copy of a seam of a closed operand.
   bool PointTangentToUpperSeamBoundary(SurfSurfIsectPtOnCurve const* point) const;
+  // Another of the line's intersection points lies within 2 same-point tolerances of point
+  // k in 3-D: a point on a seam found on both copies.
+  bool LowerSeamCopyAmong(RQ::Array<RQ::IsectProjPoint> const& found, int k) const;
+  // A point that runs along the upper copy of a seam, found there alone (a curve tangent to
+  // a closed operand's seam line crosses an iso-line of the other operand once, on one copy),
+  // moved onto the lower copy: the same 3-D point with the parameter of each upper seam side
+  // at the lower end of its range. False (result untouched) when the moved point cannot be
+  // made or still runs along an upper copy.
+  bool PointOnLowerSeamCopy(RQ::IsectProjPoint point, SurfSurfIsectPtOnCurve* result) const;
   // The first equivalent database point (index), else -1 and false.
   bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
   // Appends the point; index = its position. Always true.
@@ -239,7 +249,14 @@ public:
   // both boxes the point where it crosses that side, and the second box's pair would take
   // the first one's segment away. The entries whose links are taken are then dropped from
   // the interval (TopologicallyFilterPtsInInterval) and the interval is hunted again.
+  // A link held by a stub (IsStubSegment) while the pair's other point is free is not
+  // taken: where a curve runs within the tolerance along a split line, the tiny boxes
+  // along the line join points at one location into stubs, and the box beside them then
+  // pairs the curve's stretch across its own side to one of those points; the stub is moved
+  // onto the pair (CreateSeg) instead of the stretch being left out.
   bool PairTakenElsewhere(int start, int end) const;
+  // The segment's ends lie closer than 10 same-point tolerances (too short to trace).
+  bool IsStubSegment(int segment) const;
   // Appends a fresh interval; its index.
   int CreateInterval();
   // Removes interval n (later intervals move down).
@@ -316,6 +333,12 @@ public:
   // direction in which its ends lie farther apart, through the arc's middle when that
   // lies exactly on both operands inside the middle half of the range.
   RQ::Error TraceSegment(int segment, double tolerance);
+  // The arc's ends (control points of 7 coordinates) on one copy of each seam: where the
+  // ends' parameters in a closed direction of an operand lie more than half its range apart,
+  // the end nearer a copy of the seam moves by the range onto the other copy. A curve that
+  // crosses a seam at a grazing angle meets it at a point found on one copy only, and the
+  // arcs on its two sides lie on different copies.
+  void AlignEndsAcrossSeams(double* first, double* last) const;
   // The arc through the piece lies within tolerance of both operands (gap and distance
   // of the arc point to each end) at t = 0.5 and 0.05, 0.1, ..., 0.95; the middle point and
   // whether its gap is within the same-point tolerance are handed back.
@@ -360,9 +383,14 @@ public:
   // as a branch that starts and ends beside the first one's points.
   void DropDuplicatedOpenBranches(double tolerance);
   // Empties the array and appends one record per branch, in branch order, or one per run
-  // of segments between the dropped ones of a branch; false at the first branch that
-  // fails (the records made before it stay).
+  // of segments between the dropped ones of a branch and the joints across a seam
+  // (SeamJointAfter); false at the first branch that fails (the records made before it
+  // stay).
   bool CreateCurvesFromBranches(RQ::Array<RQ::RawIsectProjCurve>* curves);
+  // The arcs of the segment and the next one meet on different copies of a seam: their
+  // joint's parameters in a closed direction of an operand lie more than half its range
+  // apart (AlignEndsAcrossSeams put each arc on one copy).
+  bool SeamJointAfter(int segment, int next) const;
   // One record for the branch from the segment: cubic Bezier-form curves (3-D, on surface
   // 1 and, with two surfaces, on surface 2) with one piece per segment and one knot
   // vector; false (nothing appended) when a curve cannot be made or the knots fail.
