@@ -354,9 +354,13 @@ Error BezierSurfaceIntersectBezierSurface::ComputeKnotVector(BSplineCurve* curve
     double const endSpeed = endDerivative.Magnitude();
     double const startSpeed = startDerivative.Magnitude();
     double const ratio = startSpeed / endSpeed;
-    // A vanishing speed on either side would give an unbounded or an empty span: the knot
-    // steps by 1 instead, as the breakpoints started.
-    bool const usable = endSpeed >= eps && startSpeed >= eps && std::isfinite(ratio);
+    // A piece whose own speed (over a unit span) vanishes on either side would give an
+    // unbounded or an empty span: the knot steps by 1 instead, as the breakpoints started.
+    // The piece before is judged by its speed over a unit span, not over its span: after a
+    // run of short pieces growing one after another the spans grow large and the speeds
+    // over them small, and a step by 1 there squeezed the rest of the curve into a tiny
+    // fraction of its range.
+    bool const usable = endSpeed * span >= eps && startSpeed >= eps && std::isfinite(ratio);
     spline.Assign_Knot(i + 1, 0, spline.Inquire_Knot(i, 0) + (usable ? ratio : 1.0));
   }
   return spline.Remap_Knots(0, RQ::Interval(0.0, 1.0));

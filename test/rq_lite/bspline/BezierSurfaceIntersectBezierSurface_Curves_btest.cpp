@@ -379,6 +379,31 @@ TEST(SurfSurfIsectCurves, KnotsFollowTheSpeedRatiosAndStayFiniteWhenASpeedVanish
   }
 }
 
+// A tiny first piece (speed 3 x 2^-26, ending at a quarter of that) gives the next piece a
+// span of 2^28, over which its end speed 0.75 is 2.8e-9, below Tolerance::DivideByZero_;
+// the last piece still follows the ratio (span 2^30) instead of stepping by 1, which
+// squeezed it into 4e-9 of the range.
+TEST(SurfSurfIsectCurves, KnotsFollowTheSpeedRatiosAfterAPieceWithALargeSpan)
+{
+  double const a = std::ldexp(1.0, -26);
+  Owned<BSplineCurve> curve = PSpaceCubic({{0, 0},
+                                           {a, 0},
+                                           {2 * a, 0},
+                                           {2.25 * a, 0},
+                                           {2.25 * a + 1, 0},
+                                           {2.25 * a + 2, 0},
+                                           {2.25 * a + 2.25, 0},
+                                           {2.25 * a + 3.25, 0},
+                                           {2.25 * a + 4.25, 0},
+                                           {2.25 * a + 5.25, 0}});
+  EXPECT_EQ(Intersector::ComputeKnotVector(curve.get()), Error::No_errors);
+  double const total = 1.0 + std::ldexp(1.0, 28) + std::ldexp(1.0, 30);
+  double const expected[4] = {0.0, 1.0 / total, (1.0 + std::ldexp(1.0, 28)) / total, 1.0};
+  ASSERT_EQ(curve->bsplineData.numKnots[0], 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(curve->bsplineData.Inquire_Knot(i, 0), expected[i], 1e-12 * (expected[i] + 1e-9)) << "knot " << i;
+}
+
 TEST(SurfSurfIsectCurves, ASurfaceCutByAPlaneGivesOneRawCurvePerBranch)
 {
   struct Case

@@ -322,6 +322,18 @@ TEST(QueriesReferenceKeptTest, ALoopCrossingASphereSeamAtAGrazingAngleIsTracedAc
   Expect_KeptCases("surface_loops", 20261431, {1237u, 76097u, 76830u, 50514u});
 }
 
+// A loop of a small sphere on a Bezier sheet of size 800 whose hunt left runs of pieces
+// 1e-8 to 1e-2 long, each about twice the one before (4128): the knots follow the pieces'
+// speed ratios, so the spans grew to 1e6 and the end speed over such a span fell below
+// the least speed that the knots trust; the next span stepped by 1 and the 60 pieces after
+// it, most of the loop, were squeezed into 1e-6 of the curve's range (9 of 54 reference
+// points more than a loop's radius off the sampled curve). The piece before a joint is
+// now judged by its speed over a unit span.
+TEST(QueriesReferenceKeptTest, PiecesAfterALongRunOfShortOnesKeepTheirShareOfTheRange)
+{
+  Expect_KeptCases("surface_loops", 20261431, {4128u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for

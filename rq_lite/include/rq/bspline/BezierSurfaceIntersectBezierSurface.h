@@ -400,7 +400,8 @@ public:
   // Knots continuous in the curve's speed at the joints (for curve A, the speed in surface
   // 1's parameter space), mapped onto [0, 1]: each span after a joint is the ratio of the
   // start speed of its piece (for a unit span) to the end speed of the piece before; a
-  // speed below Tolerance::DivideByZero_ or a ratio that is not finite gives a span of 1.
+  // speed of either piece over a unit span below Tolerance::DivideByZero_ or a ratio that
+  // is not finite gives a span of 1.
   // The remapping's error.
   static RQ::Error ComputeKnotVector(RQ::BSplineCurve* curve);
   // Control point index of a piece as (x, y, z, w), missing coordinates 0 and w 1.
