@@ -192,6 +192,10 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
         TopologicallyFilterPtsInInterval(&intervals_[n]);
         return Error::No_errors;
       }
+      double across = 0.0;
+      unsigned char acrossDirection = 0;
+      if (PairRunsBeyondLimits(&interval, start, end, &across, &acrossDirection))
+        return SplitHuntingInterval(n, across, acrossDirection, true);
       if (GeometricCandidateIntervalForTracing(start, end, interval.box1))
       {
         int segment = -1;
@@ -351,6 +355,35 @@ bool BezierSurfaceIntersectBezierSurface::IsStubSegment(int segment) const
 {
   SurfSurfIsectSeg const& s = segments_[segment];
   return points_[s.start].point.Distance(points_[s.end].point) < StubSegmentLength * geometry_->samePointTolerance;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PairRunsBeyondLimits(SurfSurfIsectInterval const* interval, int start,
+                                                               int end, double* parameter,
+                                                               unsigned char* direction) const
+{
+  SurfSurfIsectPtOnCurveEnd const& a = points_[start].end1;
+  SurfSurfIsectPtOnCurveEnd const& b = points_[end].end1;
+  unsigned char const common = a.sideClass.sides & b.sideClass.sides;
+  if (common == 0)
+    return false;
+  SurfSurfIsectSurfaceGeometry const& first = geometry_->first;
+  using Side = SurfSurfIsectSideClass;
+  // A side of u limits holds u, and the points lie apart in v: the line holds v halfway.
+  bool const onU = (common & (Side::SideUMin | Side::SideUMax)) != 0 && !first.closedU;
+  bool const onV = (common & (Side::SideVMin | Side::SideVMax)) != 0 && !first.closedV;
+  if (!onU && !onV)
+    return false;
+  unsigned char const dir = onU ? 1 : 0;
+  double const mid = 0.5 * (a.end.s[dir] + b.end.s[dir]);
+  Interval const& range = interval->box1[dir];
+  if (!(mid >= range.Min() + RQ::Tolerance::Convergence && mid <= range.Max() - RQ::Tolerance::Convergence))
+    return false;
+  RQ::Array<SurfSurfIsectPtOnCurve> found;
+  if (!IConstParmCrv(mid, dir, interval->box1, interval->box2, true, &found) || !found.IsEmpty())
+    return false;
+  *parameter = mid;
+  *direction = dir;
+  return true;
 }
 
 int BezierSurfaceIntersectBezierSurface::CreateInterval()

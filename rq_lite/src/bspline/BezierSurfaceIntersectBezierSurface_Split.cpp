@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
@@ -107,17 +109,71 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
   return side.sphere && nearest < spacing;
 }
 
-// Samples a side of the grid that looks for a region cut off inside a box.
-constexpr int EnclosedSamples = 16;
+// The most iterations of the search for a stationary point of the side, and the most
+// samples it starts from in one box.
+constexpr int StationaryIterations = 12;
+constexpr int StationaryStarts = 4;
 
-// Whether a sample of the side's sign, on a grid of surface 1's points inside the box, is
-// joined to none of the box's sides through samples of its own sign (samples within the
-// same-point tolerance of the second operand join nothing).
-bool Encloses_Region(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
+// Newton's iteration from uv to a point of surface 1 where the second operand's side is
+// stationary (the surface's normal along the side's gradient): for the plane the side's
+// value n.S, for the sphere half its squared distance from the centre, whose gradient and
+// Hessian over (u, v) come from the partials. True when it settles inside the box at a
+// minimum or a maximum (a positive determinant of the Hessian), with uv there.
+bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
+                       RQ::Vector2D& uv)
 {
-  constexpr int n = EnclosedSamples;
-  double const same = geometry->samePointTolerance;
-  int sign[n + 1][n + 1];
+  RQ::Surface const* const surface = geometry->first.surface;
+  for (int iteration = 0; iteration < StationaryIterations; ++iteration)
+  {
+    Vector3D S, Su, Sv, Suu, Suv, Svv;
+    if (surface->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv) != RQ::Error::No_errors)
+      return false;
+    double fu, fv, huu, huv, hvv;
+    if (side.plane)
+    {
+      Vector3D const& n = side.form.normal;
+      fu = n.DotProduct(Su), fv = n.DotProduct(Sv);
+      huu = n.DotProduct(Suu), huv = n.DotProduct(Suv), hvv = n.DotProduct(Svv);
+    }
+    else
+    {
+      Vector3D d = S;
+      d -= side.sphere->centre;
+      fu = d.DotProduct(Su), fv = d.DotProduct(Sv);
+      huu = Su.DotProduct(Su) + d.DotProduct(Suu);
+      huv = Su.DotProduct(Sv) + d.DotProduct(Suv);
+      hvv = Sv.DotProduct(Sv) + d.DotProduct(Svv);
+    }
+    double const det = huu * hvv - huv * huv;
+    if (!(det > 0.0) || !std::isfinite(det))
+      return false;
+    double const du = -(hvv * fu - huv * fv) / det;
+    double const dv = -(huu * fv - huv * fu) / det;
+    uv[0] += du;
+    uv[1] += dv;
+    if (!box.U().ContainsValue(uv[0]) || !box.V().ContainsValue(uv[1]))
+      return false;
+    if (std::fabs(du) <= 1e-12 * box.U().Width() && std::fabs(dv) <= 1e-12 * box.V().Width())
+      return true;
+  }
+  return false;
+}
+
+// Whether surface 1 has, inside a box whose sides no curve crosses, a minimum or maximum
+// of the second operand's side beyond the same-point tolerance on the other side from the
+// samples it is sought from: the box's sides then lie on one side and a region of the
+// other lies inside, bounded by a closed loop. The samples (on a grid of LoopSamples
+// spans) it is sought from are the local minima of the side's magnitude that lie nearer
+// the operand than the grid's spacing in 3-D (a loop between samples lies nearer them
+// than that: the side changes no faster than the point), nearest first. The extremum's
+// parameters are handed back.
+bool Holds_SideExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                              RQ::IntervalVector2D const& box, RQ::Vector2D* extremum)
+{
+  constexpr int n = LoopSamples;
+  double g[n + 1][n + 1];
+  Vector3D row[n + 1];
+  double spacing = 0.0;
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i)
     {
@@ -126,39 +182,112 @@ bool Encloses_Region(SurfSurfIsectGeometry const* geometry, SecondSide const& si
                             box.V().Interpolate(static_cast<double>(j) / n));
       if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
         return false;
-      double const g = side(P);
-      sign[i][j] = g > same ? 1 : (g < -same ? -1 : 0);
+      g[i][j] = side(P);
+      if (i > 0)
+        spacing = std::max(spacing, P.Distance(row[i - 1]));
+      if (j > 0)
+        spacing = std::max(spacing, P.Distance(row[i]));
+      row[i] = P;
     }
-  bool reached[n + 1][n + 1] = {};
-  int stack[(n + 1) * (n + 1)][2];
-  int top = 0;
+  std::vector<std::pair<double, std::pair<int, int>>> starts;
   for (int i = 0; i <= n; ++i)
     for (int j = 0; j <= n; ++j)
-      if ((i == 0 || j == 0 || i == n || j == n) && sign[i][j] != 0)
-      {
-        reached[i][j] = true;
-        stack[top][0] = i;
-        stack[top][1] = j;
-        ++top;
-      }
-  while (top > 0)
+    {
+      double const m = std::fabs(g[i][j]);
+      if (!(m < spacing))
+        continue;
+      bool least = true;
+      for (int a = std::max(0, i - 1); a <= std::min(n, i + 1) && least; ++a)
+        for (int b = std::max(0, j - 1); b <= std::min(n, j + 1) && least; ++b)
+          least = std::fabs(g[a][b]) >= m;
+      if (least)
+        starts.push_back({m, {i, j}});
+    }
+  std::sort(starts.begin(), starts.end());
+  double const same = geometry->samePointTolerance;
+  for (std::size_t k = 0; k < starts.size() && k < static_cast<std::size_t>(StationaryStarts); ++k)
   {
-    --top;
-    int const i = stack[top][0], j = stack[top][1];
+    int const i = starts[k].second.first, j = starts[k].second.second;
+    RQ::Vector2D uv(box.U().Interpolate(static_cast<double>(i) / n), box.V().Interpolate(static_cast<double>(j) / n));
+    if (!Find_SideExtremum(geometry, side, box, uv))
+      continue;
+    Vector3D P;
+    if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
+      continue;
+    double const at = side(P);
+    if ((g[i][j] > 0.0 && at < -same) || (g[i][j] < 0.0 && at > same))
+    {
+      *extremum = uv;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Samples a grid cell's side, or a box's side, of the grid that looks for a region cut
+// off inside a box, and the most samples along one side of a larger box.
+constexpr int EnclosedSamples = 16;
+constexpr int MostEnclosedSamples = 64;
+
+// The samples along one direction of a box whose width is `cells` grid cells: at least
+// EnclosedSamples, and as many per cell in a box larger than a cell (at most
+// MostEnclosedSamples). A box of several cells holds a loop as small as a cell's, and the
+// curve joining its two points may pass a loop closer than the box's width over
+// EnclosedSamples: the samples between them then hold the loop's sign on both sides and
+// join its inside to the box's sides.
+int EnclosedSamplesAlong(double cells)
+{
+  double const wanted = std::ceil(EnclosedSamples * std::max(1.0, cells));
+  return static_cast<int>(std::min<double>(wanted, MostEnclosedSamples));
+}
+
+// Whether a sample of the side's sign, on a grid of nu x nv spans of surface 1's points
+// inside the box, is joined to none of the box's sides through samples of its own sign
+// (samples within the same-point tolerance of the second operand join nothing).
+bool Encloses_Region(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
+                     int nu, int nv)
+{
+  double const same = geometry->samePointTolerance;
+  auto const at = [nv](int i, int j) { return static_cast<std::size_t>(i * (nv + 1) + j); };
+  std::vector<signed char> sign(static_cast<std::size_t>((nu + 1) * (nv + 1)));
+  for (int j = 0; j <= nv; ++j)
+    for (int i = 0; i <= nu; ++i)
+    {
+      Vector3D P;
+      RQ::Vector2D const uv(box.U().Interpolate(static_cast<double>(i) / nu),
+                            box.V().Interpolate(static_cast<double>(j) / nv));
+      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
+        return false;
+      double const g = side(P);
+      sign[at(i, j)] = static_cast<signed char>(g > same ? 1 : (g < -same ? -1 : 0));
+    }
+  std::vector<bool> reached(sign.size(), false);
+  std::vector<std::pair<int, int>> stack;
+  stack.reserve(sign.size());
+  for (int i = 0; i <= nu; ++i)
+    for (int j = 0; j <= nv; ++j)
+      if ((i == 0 || j == 0 || i == nu || j == nv) && sign[at(i, j)] != 0)
+      {
+        reached[at(i, j)] = true;
+        stack.emplace_back(i, j);
+      }
+  while (!stack.empty())
+  {
+    auto const [i, j] = stack.back();
+    stack.pop_back();
     int const next[4][2] = {{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}};
     for (auto const& k : next)
     {
-      if (k[0] < 0 || k[1] < 0 || k[0] > n || k[1] > n || reached[k[0]][k[1]] || sign[k[0]][k[1]] != sign[i][j])
+      if (k[0] < 0 || k[1] < 0 || k[0] > nu || k[1] > nv || reached[at(k[0], k[1])] ||
+          sign[at(k[0], k[1])] != sign[at(i, j)])
         continue;
-      reached[k[0]][k[1]] = true;
-      stack[top][0] = k[0];
-      stack[top][1] = k[1];
-      ++top;
+      reached[at(k[0], k[1])] = true;
+      stack.emplace_back(k[0], k[1]);
     }
   }
-  for (int i = 1; i < n; ++i)
-    for (int j = 1; j < n; ++j)
-      if (sign[i][j] != 0 && !reached[i][j])
+  for (int i = 1; i < nu; ++i)
+    for (int j = 1; j < nv; ++j)
+      if (sign[at(i, j)] != 0 && !reached[at(i, j)])
         return true;
   return false;
 }
@@ -174,7 +303,7 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
   *parameter = interval->box1[*direction].Midpoint();
   SecondSide side;
   return (*direction == 0 ? qu : qv) > SmallestLoopCell && Inquire_SecondSide(geometry_, &side) &&
-         Encloses_Region(geometry_, side, interval->box1);
+         Encloses_Region(geometry_, side, interval->box1, EnclosedSamplesAlong(qu), EnclosedSamplesAlong(qv));
 }
 
 bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval,
@@ -219,8 +348,38 @@ bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(Su
   // A box of grid size that no curve enters can still hold a closed loop of the plane or
   // the sphere: split through it until the loop crosses a split line.
   SecondSide side;
-  return interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell &&
-         Inquire_SecondSide(geometry_, &side) && Holds_ClosedLoop(geometry_, side, interval->box1);
+  if (interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell &&
+      Inquire_SecondSide(geometry_, &side) && Holds_ClosedLoop(geometry_, side, interval->box1))
+    return true;
+  return IntervalHoldsLoopAboutExtremum(interval, parameter, direction);
+}
+
+bool BezierSurfaceIntersectBezierSurface::IntervalHoldsLoopAboutExtremum(SurfSurfIsectInterval const* interval,
+                                                                         double* parameter,
+                                                                         unsigned char* direction) const
+{
+  SecondSide side;
+  RQ::Vector2D extremum;
+  if (!interval->points.IsEmpty() || !Inquire_SecondSide(geometry_, &side) ||
+      !Holds_SideExtremumAcross(geometry_, side, interval->box1, &extremum))
+    return false;
+  // Through the extremum, which the loop surrounds, across the larger direction of the box
+  // for its cell where the extremum leaves room on both sides.
+  double const qu = Ratio(interval->box1.U().Width(), interval->cell.U());
+  double const qv = Ratio(interval->box1.V().Width(), interval->cell.V());
+  unsigned char const first = qu > qv ? 0 : 1;
+  for (unsigned char dir : {first, static_cast<unsigned char>(1 - first)})
+  {
+    Interval const& range = interval->box1[dir];
+    if (extremum[dir] >= range.Min() + RQ::Tolerance::Convergence &&
+        extremum[dir] <= range.Max() - RQ::Tolerance::Convergence)
+    {
+      *direction = dir;
+      *parameter = extremum[dir];
+      return true;
+    }
+  }
+  return false;
 }
 
 bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval,

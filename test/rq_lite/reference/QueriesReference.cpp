@@ -1810,6 +1810,21 @@ double DistanceToCurve(Curve const* curve, Vector3D const& p)
   return SampledCurveDistance(MapOf(curve), range, p, 400, true).distance;
 }
 
+// Why a surface/surface case whose every crossing of the grid was left out is skipped:
+// crossings without a normal (a pole, an apex), or the surfaces crossing nearly tangent,
+// by the largest sine of their normals there.
+std::string SurfaceSurfaceSkipReason(bool withoutNormal, double largestSine)
+{
+  if (withoutNormal && largestSine == 0.0)
+    return "every crossing without a normal";
+  std::string const sine = largestSine < 0.01   ? "below 0.01"
+                           : largestSine < 0.03 ? "0.01 to 0.03"
+                           : largestSine < 0.05 ? "0.03 to 0.05"
+                                                : "0.05 to 0.1";
+  return std::string("every crossing nearly tangent, largest sine ") + sine +
+         (withoutNormal ? ", some without a normal" : "");
+}
+
 // Judges the intersection of the case's surface with the other one (the plane or the
 // sphere `second`) against the zero set of second's implicit form over the surface's grid.
 // With `closed` each end of a curve must meet an end of a curve or lie on a side of the
@@ -1839,6 +1854,9 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
   bool tangency = false;
   std::vector<Vector3D> reference;
   double minSine = 1.0;
+  // Of the points left out, whether some lack a normal, and the largest sine of the others.
+  bool withoutNormal = false;
+  double largestLeftOut = 0.0;
   // One point per crossed grid edge, on every third row and column, refined onto both.
   for (int j = 0; j <= n; ++j)
     for (int i = 0; i <= n; ++i)
@@ -1868,6 +1886,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
         if (c.surface->Evaluate_Normal(uv, S, Su, Sv, N) != Error::No_errors && N.Magnitude() == 0)
         {
           tangency = true;
+          withoutNormal = true;
           continue;
         }
         // Points beyond the second surface's limits are on no curve.
@@ -1880,6 +1899,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
         if (sine < MinSine)
         {
           tangency = true;
+          largestLeftOut = std::max(largestLeftOut, sine);
           continue;
         }
         minSine = std::min(minSine, sine);
@@ -1888,7 +1908,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
       }
   if (tangency && reference.empty())
   {
-    out.skipped = true;
+    out.Skip(SurfaceSurfaceSkipReason(withoutNormal, largestLeftOut));
     return;
   }
   double const asked = std::max(1e-5, 1e-5 * size);

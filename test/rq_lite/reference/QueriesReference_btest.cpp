@@ -250,6 +250,40 @@ TEST(QueriesReferenceKeptTest, ASegmentThatNoCurveInItsBoxJoinsIsDropped)
   Expect_KeptCases("surface_surface", 20261313, {2280u});
 }
 
+// A wavy B-spline sheet against a plane (6): the first box of the hunt above its middle,
+// five grid cells wide, held the branch's two points and a loop 0.11 x 0.18 in
+// parameters beside the branch; the 17 x 17 samples that look for a region cut off lay
+// a sixteenth of the box apart, so the samples between the loop and the branch held the
+// loop's side on both and joined its inside to the box's sides, and the loop was lost
+// with status 0. A box of several cells is now sampled 16 times per cell (at most 64).
+TEST(QueriesReferenceKeptTest, ALoopBesideABranchInABoxOfSeveralCellsIsFound)
+{
+  Expect_KeptCases("surface_surface", 20261431, {6u});
+}
+
+// Curves that graze a side of the surface's limits: a cone's top and bottom edges (a cone
+// of size 0.005, 25870, and 51294), a revolution's first profile end (75892), a large
+// revolution (75389). The curve runs along the side within 5 degrees where it leaves the
+// surface and where it comes back, so both points could start and end a segment, and the
+// box between them made one, whose arc ran outside the limits: the curve lay up to 8.9e-4
+// beyond the surface with status 0 (or answered 2051, the rest lost). A pair on one side
+// of the limits whose box has no curve on the line halfway between them is now split
+// there, and each point ends its branch on the side.
+TEST(QueriesReferenceKeptTest, ACurveGrazingASideOfTheLimitsEndsWhereItLeaves)
+{
+  Expect_KeptCases("surface_surface", 20261431, {25870u, 51294u, 75892u, 75389u});
+}
+
+// Small loops of a plane on a Bezier sheet (0.03 x 0.055 in parameters of a cell 0.33
+// wide, 50864) and on a small B-spline sheet (51825), inside a box that no curve enters:
+// the loop lay between the 9 x 9 samples, which all had one side, and was lost with status
+// 0. Such a box now also looks, from the samples nearest the plane or the sphere, for a
+// minimum or maximum of its side on the other side of it, and is split through it.
+TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesOfAnEmptyBoxIsFoundAboutItsExtremum)
+{
+  Expect_KeptCases("surface_surface", 20261431, {50864u, 51825u});
+}
+
 // Revolutions of about 1000 against spheres and planes: each curve found on the
 // revolution's B-spline form was moved onto the revolution by projecting its 3-D curve to
 // at most the large same-point tolerance (1e-4), about 1e-8 of the curve; the fit split at

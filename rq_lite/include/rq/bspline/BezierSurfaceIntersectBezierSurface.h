@@ -257,6 +257,14 @@ public:
   bool PairTakenElsewhere(int start, int end) const;
   // The segment's ends lie closer than 10 same-point tolerances (too short to trace).
   bool IsStubSegment(int segment) const;
+  // Both points lie on one side of surface 1's searched limits (not a seam) and the
+  // iso-parameter line of surface 1 halfway between them meets the other operand nowhere
+  // in the box: the curve that joins them runs outside the limits (a curve that grazes a
+  // side leaves the surface between two points where it runs along the side), and no
+  // segment may join them. The box is then split along that line (parameter, direction),
+  // so that each point ends its branch on the side.
+  bool PairRunsBeyondLimits(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
+                            unsigned char* direction) const;
   // Appends a fresh interval; its index.
   int CreateInterval();
   // Removes interval n (later intervals move down).
@@ -282,6 +290,13 @@ public:
                                  unsigned char* direction) const;
   bool IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval, double* parameter,
                                            unsigned char* direction) const;
+  // A box that no curve enters whose surface 1 has a minimum or maximum of the second
+  // operand's side (the plane, or the sphere that surface 2 is the form of) on the other
+  // side from its samples near the operand: a closed loop surrounds the extremum, however
+  // small against the samples' spacing. The split runs through the extremum. False without
+  // such an operand.
+  bool IntervalHoldsLoopAboutExtremum(SurfSurfIsectInterval const* interval, double* parameter,
+                                      unsigned char* direction) const;
   // Whether a side of the second operand (the plane, or the sphere that surface 2 is the
   // form of), sampled on a grid of surface 1's points in the box, has a region cut off
   // from the box's sides: a closed loop lies inside. The split then runs through the
