@@ -468,3 +468,12 @@ TEST(QueriesReferenceKeptTest, AnotherDipOfAMembersPatchNearerThanTheIterationsI
 }
 
 } // namespace
+
+// A B-spline or Bezier sheet, a cylinder or a torus against a cylinder, a cone or a torus
+// through one of its points, each cutting a closed loop that lies inside one hunting box
+// and crosses none of its sides: the loop was lost with status 0. The hunt now looks for
+// such loops by the partner's signed distance, as it does for a sphere.
+TEST(QueriesReferenceKeptTest, AClosedLoopCutByACylinderConeOrTorusIsFound)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {52u, 929u, 1490u, 5465u, 7270u, 7878u, 9859u});
+}
