@@ -151,6 +151,20 @@ Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
   return RawIntersect(&geometry, tolerance, curves);
 }
 
+Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_RevolvedForm(
+  RQ::BSplineSurface const* surface1, IntervalVector2D const* limits1, RQ::BSplineSurface const* surface2,
+  IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves,
+  SurfSurfIsectRevolved const& revolved2)
+{
+  SurfSurfIsectGeometry geometry;
+  Make_SurfaceGeometry(surface1, limits1, &geometry.first);
+  Make_SurfaceGeometry(surface2, limits2, &geometry.second);
+  geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
+  geometry.twoSurfaces = true;
+  geometry.secondRevolved = revolved2;
+  return RawIntersect(&geometry, tolerance, curves);
+}
+
 RQ::Surface const* BezierSurfaceIntersectBezierSurface::Inquire_SecondOperandSurface(
   SurfSurfIsectGeometry const* geometry)
 {

@@ -46,19 +46,43 @@ constexpr int LoopSamples = 8;
 // A box is split for a loop down to this fraction of its grid cell in each direction.
 constexpr double SmallestLoopCell = 1.0 / 64.0;
 
+// The signed distance of P from the cylinder, cone or torus: negative inside (nearer the
+// axis, or inside the tube). On the cone it is the distance from the nappe that the axis
+// points along; each changes no faster than the point.
+double RevolvedDistance(SurfSurfIsectRevolved const& revolved, Vector3D const& P)
+{
+  Vector3D const d = Vector3D::Combine(P, 1.0, revolved.origin, -1.0);
+  double const z = d.DotProduct(revolved.axis);
+  double const rho = std::sqrt(std::max(0.0, d.DotProduct(d) - z * z));
+  switch (revolved.kind)
+  {
+  case SurfSurfIsectRevolved::Cylinder:
+    return rho - revolved.radius;
+  case SurfSurfIsectRevolved::Cone:
+    return (rho - revolved.radius) * std::cos(revolved.second) - z * std::sin(revolved.second);
+  default:
+    return std::hypot(rho - revolved.radius, z) - revolved.second;
+  }
+}
+
 // The side of the second operand at P where it has an implicit form (the plane, or the
-// sphere that surface 2 is the form of): zero on it; false without one.
+// sphere, cylinder, cone or torus that surface 2 is the form of): zero on it; false
+// without one. Every side but the plane's is a signed distance.
 struct SecondSide
 {
   bool plane = false;
   RQ::UnparameterizedPlane form;
   SurfSurfIsectSphere const* sphere = nullptr;
+  SurfSurfIsectRevolved const* revolved = nullptr;
   double operator()(Vector3D const& P) const
   {
     if (plane)
       return form.normal.DotProduct(P) - form.offset;
+    if (revolved)
+      return RevolvedDistance(*revolved, P);
     return P.Distance(sphere->centre) - sphere->radius;
   }
+  bool Distance() const { return sphere || revolved; }
 };
 
 bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
@@ -68,6 +92,11 @@ bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
     side->plane = BezierSurfaceIntersectBezierSurface::Inquire_PlaneOperand(geometry, &side->form);
     return side->plane;
   }
+  if (geometry->secondRevolved.kind != SurfSurfIsectRevolved::None)
+  {
+    side->revolved = &geometry->secondRevolved;
+    return true;
+  }
   if (!geometry->secondSphere.known)
     return false;
   side->sphere = &geometry->secondSphere;
@@ -76,9 +105,10 @@ bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
 
 // Whether the side of the second operand changes over a grid of surface 1's points inside
 // the box, beyond the same-point tolerance on both sides: a box whose sides no curve
-// crosses then holds a closed loop. With the sphere the box also counts while a sample
-// lies nearer the sphere than the grid's spacing in 3-D: the distance from the sphere
-// changes no faster than the point, so a loop smaller than the spacing can lie between.
+// crosses then holds a closed loop. With a signed distance (the sphere, cylinder, cone or
+// torus) the box also counts while a sample lies nearer the operand than the grid's
+// spacing in 3-D: the distance changes no faster than the point, so a loop smaller than
+// the spacing can lie between.
 bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
 {
   double const same = geometry->samePointTolerance;
@@ -106,7 +136,7 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
         spacing = std::max(spacing, P.Distance(row[i]));
       row[i] = P;
     }
-  return side.sphere && nearest < spacing;
+  return side.Distance() && nearest < spacing;
 }
 
 // The most iterations of the search for a stationary point of the side, and the most

@@ -17,9 +17,12 @@
 #include "rq/curves/Line.h"
 #include "rq/object/EntityList.h"
 #include "rq/surfaces/BSplineSurfaceCacher.h"
+#include "rq/surfaces/Cone.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 
 namespace RQ
 {
@@ -165,6 +168,40 @@ void Drop_RepeatedCrossings(Curve const* curve, Array<IsectProjPoint>& points)
   }
 }
 
+// The cylinder, cone or torus that the surface is, for the intersector's search of
+// closed loops by its signed distance; false for any other surface.
+bool Inquire_RevolvedSide(Surface const* surface, SurfSurfIsectRevolved* side)
+{
+  *side = SurfSurfIsectRevolved();
+  double const degree = 3.14159265358979323846 / 180.0;
+  Frame const* frame = nullptr;
+  if (Cylinder const* const cylinder = Cylinder::Downcast(surface))
+  {
+    side->kind = SurfSurfIsectRevolved::Cylinder;
+    side->radius = cylinder->Inquire_Radius();
+    frame = &cylinder->Inquire_Frame();
+  }
+  else if (Cone const* const cone = Cone::Downcast(surface))
+  {
+    side->kind = SurfSurfIsectRevolved::Cone;
+    side->radius = cone->Inquire_Radius();
+    side->second = cone->Inquire_SemiAngle() * degree;
+    frame = &cone->Inquire_Frame();
+  }
+  else if (Torus const* const torus = Torus::Downcast(surface))
+  {
+    side->kind = SurfSurfIsectRevolved::Torus;
+    side->radius = torus->Inquire_MajorRadius();
+    side->second = torus->Inquire_MinorRadius();
+    frame = &torus->Inquire_Frame();
+  }
+  else
+    return false;
+  side->origin = frame->Origin();
+  side->axis = frame->ZAxis();
+  return true;
+}
+
 } // namespace
 
 Error SurfaceIntersector::Convert_IntersectionCurves(Array<RawIsectProjCurve> const* raw, double tolerance,
@@ -308,8 +345,13 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
       sphere.centre = s2->Inquire_Frame().Origin();
       sphere.radius = s2->Inquire_Radius();
     }
-    intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
-      form1.bspline, use1, form2.bspline, use2, tolerance, &raw, sphere.known ? &sphere : nullptr);
+    SurfSurfIsectRevolved revolved;
+    if (!sphere.known && Inquire_RevolvedSide(surface2, &revolved))
+      intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_RevolvedForm(
+        form1.bspline, use1, form2.bspline, use2, tolerance, &raw, revolved);
+    else
+      intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
+        form1.bspline, use1, form2.bspline, use2, tolerance, &raw, sphere.known ? &sphere : nullptr);
   }
   if (intersected != Error::No_errors)
     status = intersected;

@@ -547,3 +547,22 @@ TEST(QueriesReferenceKeptTest, AnotherDipOfAMembersPatchNearerThanTheIterationsI
 }
 
 } // namespace
+
+// A B-spline or Bezier sheet, a cylinder or a torus against a cylinder, a cone or a torus
+// through one of its points, each cutting a closed loop that lies inside one hunting box
+// and crosses none of its sides: the loop was lost with status 0. The hunt now looks for
+// such loops by the partner's signed distance, as it does for a sphere.
+TEST(QueriesReferenceKeptTest, AClosedLoopCutByACylinderConeOrTorusIsFound)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {52u, 929u, 1490u, 5465u, 7270u, 7878u, 9859u});
+}
+
+// Cylinders, cones, spheres and sheets whose curve crosses a seam of the partner between
+// two points a few same-point distances apart, one taken on the seam's copy at the other
+// end of the range: the arc between them ran across the whole range, could not be traced
+// within the tolerance at any depth, and the answer was 2079. The arc now keeps to one side
+// of the seam.
+TEST(QueriesReferenceKeptTest, AnArcBesideASeamOfThePartnerKeepsToOneSide)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {488u, 1370u, 4476u, 7857u, 9086u, 9153u, 9888u});
+}

@@ -80,6 +80,14 @@ public:
                                                    RQ::IntervalVector2D const* limits2, double tolerance,
                                                    RQ::Array<RQ::RawIsectProjCurve>* curves,
                                                    SurfSurfIsectSphere const* sphere2 = nullptr);
+  // The same for surface2 the form of the cylinder, cone or torus `revolved2`, whose
+  // signed distance looks for closed loops inside boxes of surface 1 as the sphere's does.
+  static RQ::Error BezSurface_Intersect_RevolvedForm(RQ::BSplineSurface const* surface1,
+                                                     RQ::IntervalVector2D const* limits1,
+                                                     RQ::BSplineSurface const* surface2,
+                                                     RQ::IntervalVector2D const* limits2, double tolerance,
+                                                     RQ::Array<RQ::RawIsectProjCurve>* curves,
+                                                     SurfSurfIsectRevolved const& revolved2);
   // The intersection curves of a B-spline surface and a plane: the raw curves of the
   // common driver, each given its curve B from the normal projection of its 3-D curve onto
   // the plane (NormalProject_Curve at the same-point tolerance). A curve without exactly
@@ -297,8 +305,8 @@ public:
   // such an operand.
   bool IntervalHoldsLoopAboutExtremum(SurfSurfIsectInterval const* interval, double* parameter,
                                       unsigned char* direction) const;
-  // Whether a side of the second operand (the plane, or the sphere that surface 2 is the
-  // form of), sampled on a grid of surface 1's points in the box, has a region cut off
+  // Whether a side of the second operand (the plane, or the sphere, cylinder, cone or
+  // torus that surface 2 is the form of), sampled on a grid of surface 1's points in the box, has a region cut off
   // from the box's sides: a closed loop lies inside. The split then runs through the
   // middle of the direction in which the box is larger for its cell, down to a 64th of the
   // cell. False without such an operand.

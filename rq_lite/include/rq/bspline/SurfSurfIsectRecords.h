@@ -53,6 +53,30 @@ struct SurfSurfIsectSphere
   double radius = 0.0;
 };
 
+// The second operand of a surface/surface intersection as the cylinder, cone or torus
+// whose form it is, when the caller knows it: as with the sphere, the operand's signed
+// distance tells where a closed loop may lie inside a box of surface 1 that no curve
+// enters. The axis is a unit vector through the origin; for the cone the radius is that
+// of the section at the origin and the semi-angle is in radians, the axis pointing
+// towards growing radius.
+struct SurfSurfIsectRevolved
+{
+  enum Kind : unsigned char
+  {
+    None,
+    Cylinder,
+    Cone,
+    Torus
+  };
+  Kind kind = None;
+  RQ::Vector3D origin{0.0, 0.0, 0.0};
+  RQ::Vector3D axis{0.0, 0.0, 1.0};
+  // Cylinder: the radius; cone: the radius at the origin; torus: the major radius.
+  double radius = 0.0;
+  // Cone: the semi-angle (radians); torus: the minor radius.
+  double second = 0.0;
+};
+
 // The whole problem, built on the stack of an entry point.
 struct SurfSurfIsectGeometry
 {
@@ -65,6 +89,8 @@ struct SurfSurfIsectGeometry
   bool twoSurfaces = true;
   // Surface 2 as a sphere, where the caller said so.
   SurfSurfIsectSphere secondSphere;
+  // Surface 2 as a cylinder, cone or torus, where the caller said so.
+  SurfSurfIsectRevolved secondRevolved;
 };
 
 // Where a point lies relative to a parameter box, and how the curve crosses the box there.
