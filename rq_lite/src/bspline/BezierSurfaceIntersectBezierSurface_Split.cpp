@@ -148,10 +148,13 @@ constexpr int StationaryStarts = 4;
 // stationary (the surface's normal along the side's gradient): for the plane the side's
 // value n.S, for the sphere half its squared distance from the centre, whose gradient and
 // Hessian over (u, v) come from the partials. True when it settles inside the box at a
-// minimum or a maximum (a positive determinant of the Hessian), with uv there.
+// minimum or a maximum (a positive determinant of the Hessian), with uv there. False for
+// the other revolved operands, whose sides this search does not take.
 bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                        RQ::Vector2D& uv)
 {
+  if (!side.plane && !side.sphere)
+    return false;
   RQ::Surface const* const surface = geometry->first.surface;
   for (int iteration = 0; iteration < StationaryIterations; ++iteration)
   {
