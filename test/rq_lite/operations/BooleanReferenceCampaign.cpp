@@ -16,11 +16,13 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
@@ -370,6 +372,28 @@ Measure Reference_Measure(TopoDS_Shape const& shape)
   return m;
 }
 
+// What the reference result's area may be off by its own edges: OpenCASCADE fits the
+// intersection curves of a Boolean and records on each edge the tolerance its curve on
+// each face was fitted to (up to some 2e-3 between spheres, cylinders and cones, where
+// the operands are exact to 1e-7). A face bounded by such an edge is measured along the
+// edge's curve on that face, so its area may be off by the tolerance times the edge's
+// length; the sum runs over every face and each of its edges.
+double Reference_EdgeAreaError(TopoDS_Shape const& shape)
+{
+  double error = 0.0;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+    for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+    {
+      TopoDS_Edge const& edge = TopoDS::Edge(e.Current());
+      if (BRep_Tool::Degenerated(edge))
+        continue;
+      GProp_GProps length;
+      BRepGProp::LinearProperties(edge, length);
+      error += BRep_Tool::Tolerance(edge) * length.Mass();
+    }
+  return error;
+}
+
 // The measures of the library are taken at the default model size: their integration
 // refines each triangle down to DivideByZero_, which at model size 1 makes them some ten
 // times as slow, for no accuracy the comparisons need.
@@ -709,7 +733,8 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
   double const used = CurvedFaceImprinter::Imprint_Tolerance(tolerance);
   // The operands' own error, the displacement of the result's boundary by twice the
   // imprint tolerance (the volume) or of the intersection curves, no longer than 20 model
-  // units, by it (the area), and the integrations' own error (1e-6 of the operands). The
+  // units, by it (the area), the integrations' own error (1e-6 of the operands) and, for
+  // the area, the reference's own error along its fitted edges. The
   // volume also allows for the import's edge repair, which fits imported circles at ten
   // times LargeSamePoint_ (1e-3 at the default model size): a face bounded by such an
   // edge is measured that much off along it, at up to the model's size from the
@@ -717,7 +742,8 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
   double const edgeFit = 10.0 * RQ::Tolerance::GetLargeSamePoint();
   double const volumeBound = a.error.volume + b.error.volume + (2.0 * used + edgeFit) * expected.area +
                              1e-6 * (a.measure.volume + b.measure.volume);
-  double const areaBound = a.error.area + b.error.area + 20.0 * used + 1e-6 * (a.measure.area + b.measure.area);
+  double const areaBound = a.error.area + b.error.area + 20.0 * used + 1e-6 * (a.measure.area + b.measure.area) +
+                           Reference_EdgeAreaError(report.reference);
 
   EntityReference<CurvedModel> const first(a.model), second(b.model);
   Snapshot const firstBefore(a.model), secondBefore(b.model);

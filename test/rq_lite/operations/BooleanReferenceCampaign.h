@@ -6,8 +6,10 @@
 // first's faces, touching it, coinciding with it, or sunk into it by a shallow cut. Every
 // union, intersection and subtraction is compared with OpenCASCADE's Boolean of the same
 // solids: the volume and the area (BRepGProp's adaptive integration to 1e-9) within the
-// operands' own import error, an allowance for the imprint tolerance and, for the volume,
-// one for the import's circle fits (ten times LargeSamePoint_ times the result's area),
+// operands' own import error, an allowance for the imprint tolerance, for the area one
+// for the reference's own fitted edges (each edge's tolerance times its length, on each
+// face it bounds) and, for the volume, one for the import's circle fits (ten times
+// LargeSamePoint_ times the result's area),
 // and 40 random points over both operands' box classified against the reference result
 // (BRepClass3d_SolidClassifier; points within 2e-3 of the box's size from its boundary
 // skipped). The library's measures are taken at the default model size (see the source).

@@ -257,6 +257,13 @@ Replay const Replays[] = {
   // two faces of such a second piece (area 1.8209 where 1.8390 is right): the grids of
   // the operands' many faces alone met no point of it.
   {"TorusAndFilletedBlockCrossingInASecondPlace", 1771401, 246},
+  // Subtractions of a sphere and a cylinder, and of a cylinder and a cone, at model size
+  // 1 whose results' intersection edges lie on both operands within the tolerance, where
+  // OpenCASCADE fitted its intersection edges to 5.5e-4, 1.2e-3 and 2e-3: its areas were
+  // 4e-5, 1.3e-4 and 2.6e-4 off ours, over a bound that did not allow for its own edges.
+  {"SphereAndCylinderAgainstLooseReferenceEdges", 1771501, 98},
+  {"SphereAndCylinderAgainstLooserReferenceEdges", 1771502, 3178},
+  {"CylinderAndConeAgainstLooseReferenceEdges", 1771502, 2954},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
