@@ -45,6 +45,7 @@
 #include "SeededCampaign.h"
 #include "kelvane/kelvane.h"
 #include "rq/base/Array.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/MassProperties.h"
 #include "rq/base/SetClassification.h"
 #include "rq/base/Tolerance.h"
@@ -660,9 +661,11 @@ std::string Points_Disagree(EntityList<CurvedModel> const& results, RQ::Array<RQ
 // against both operand shapes (BRepClass3d_SolidClassifier, the primitives' and the
 // import's own exact shapes), the expected side taken from the operation, and compared
 // with the result's classification and the reference result's (points within 2e-3 of
-// the box's size from a boundary skipped). Answers the first point where the result is
-// on the wrong side (empty when none is); `referenceWrong` tells whether the reference
-// result is on the wrong side of some point.
+// the box's size from a boundary skipped), with a grid of 12 x 12 x 12 points over each
+// result's box, so that a small piece of ours that the reference lacks (or the reverse)
+// is judged too. Answers the first point where the result is on the wrong side (empty
+// when none is); `referenceWrong` tells whether the reference result is on the wrong side
+// of some point.
 std::string Judge_ByOperands(EntityList<CurvedModel> const& results, TopoDS_Shape const& reference,
                              Operand const& a, Operand const& b, BooleanOp op, bool* referenceWrong)
 {
@@ -670,16 +673,35 @@ std::string Judge_ByOperands(EntityList<CurvedModel> const& results, TopoDS_Shap
   OperandsBox const box(a, b);
   double const margin = box.margin;
   std::mt19937_64 random(20261231);
+  std::vector<std::pair<gp_Pnt, double>> drawn;
+  for (int k = 0; k < 3000; k++)
+    drawn.emplace_back(box.Point(random), margin);
+  constexpr int side = 12;
+  for (int i = 0; i < results.Size(); i++)
+  {
+    RQ::IntervalVector3D extent;
+    if (results[i]->Inquire_ExtentBox(extent) != Error::No_errors)
+      continue;
+    // A result's grid skips the points within 2e-3 of its own box's size of a boundary.
+    double const near =
+      std::min(margin, 2e-3 * std::max({extent[0].Width(), extent[1].Width(), extent[2].Width()}));
+    for (int x = 0; x < side; x++)
+      for (int y = 0; y < side; y++)
+        for (int z = 0; z < side; z++)
+          drawn.emplace_back(gp_Pnt(extent[0].Min() + (x + 0.5) / side * extent[0].Width(),
+                                    extent[1].Min() + (y + 0.5) / side * extent[1].Width(),
+                                    extent[2].Min() + (z + 0.5) / side * extent[2].Width()),
+                             near);
+  }
   RQ::Array<RQ::Vector3D> points;
   std::vector<int> expected;
-  for (int k = 0; k < 3000; k++)
+  for (auto const& [p, skip] : drawn)
   {
-    gp_Pnt const p = box.Point(random);
-    int const inA = Reference_Side(a.shape, p, margin), inB = Reference_Side(b.shape, p, margin);
+    int const inA = Reference_Side(a.shape, p, skip), inB = Reference_Side(b.shape, p, skip);
     if (inA < 0 || inB < 0)
       continue;
     bool const inside = op == RQ::Union ? (inA || inB) : op == RQ::Intersection ? (inA && inB) : (inA && !inB);
-    int const inReference = Reference_Side(reference, p, margin);
+    int const inReference = Reference_Side(reference, p, skip);
     if (inReference >= 0 && inReference != (inside ? 1 : 0))
       *referenceWrong = true;
     points.Append(RQ::Vector3D(p.X(), p.Y(), p.Z()));

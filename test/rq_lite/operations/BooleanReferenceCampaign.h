@@ -13,7 +13,8 @@
 // and 40 random points over both operands' box classified against the reference result
 // (BRepClass3d_SolidClassifier; points within 2e-3 of the box's size from its boundary
 // skipped). The library's measures are taken at the default model size (see the source).
-// Where a success disagrees, 3000 points of a seeded grid are classified against both
+// Where a success disagrees, 3000 points of a seeded grid, and a 12 x 12 x 12 grid over
+// each result's box (so that a small piece is judged too), are classified against both
 // operand shapes and the side the operation gives them is the judge: a result on the
 // wrong side of one is wrong; otherwise the disagreement counts only where OpenCASCADE's
 // result is on the right side of every such point and its union, intersection and

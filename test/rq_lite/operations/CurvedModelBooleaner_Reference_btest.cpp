@@ -264,6 +264,20 @@ Replay const Replays[] = {
   {"SphereAndCylinderAgainstLooseReferenceEdges", 1771501, 98},
   {"SphereAndCylinderAgainstLooserReferenceEdges", 1771502, 3178},
   {"CylinderAndConeAgainstLooseReferenceEdges", 1771502, 2954},
+  // A torus that crosses the drilled block's hole, and one that crosses a face of the
+  // block, shallowly (less than the sides' margin of 1e-3 of the size deep), in small
+  // loops that the intersection missed: the subtraction kept the block's face whole and
+  // the torus's face beyond it (area 9e-4 and 1.0e-3 too large); two tori crossing so at
+  // model size 1 kept both faces across the missed loop (union volume 1.7e-4, area 0.028
+  // too large). Points of a result face on the wrong side beyond ten times the imprint
+  // tolerance and clear of the edges now count, and these Booleans are refused with 2080.
+  {"TorusCrossingTheDrilledHoleShallowly", 1771502, 1800},
+  {"TorusCrossingADrilledBlockFaceShallowly", 1771502, 2525},
+  {"ToriCrossingShallowlyAtSize1", 1771501, 2764},
+  // Two tori whose intersection has a small second piece (0.005 of area) that
+  // OpenCASCADE's lacks; its points are inside both tori by OpenCASCADE's own
+  // classification of them: the reference is wrong there, not ours.
+  {"ToriWithASmallPieceTheReferenceLacks", 1771501, 1083},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
