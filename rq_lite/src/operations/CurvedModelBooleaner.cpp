@@ -415,6 +415,15 @@ double Sides_Margin(CurvedModel const* model, CurvedModel const* tool, double to
   return std::max({10.0 * tolerance, 10.0 * RQ::Tolerance::GetLargeSamePoint(), 1e-3 * side});
 }
 
+// How far a point of a result face, clear of the edges by the sides' margin, must lie on
+// the wrong side of the other operand's boundary to show a shallow crossing that the
+// intersection missed: ten times the imprint tolerance (the operands' surfaces are kept
+// exact; only their edges are fitted).
+double Shallow_Margin(double tolerance)
+{
+  return 10.0 * tolerance;
+}
+
 // The integrity check of every result model: the last failing status, 0 when all pass.
 Error Results_Check(EntityList<CurvedModel> const& results)
 {
@@ -471,7 +480,8 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   Error const checked = Results_Check(*results);
   double const margin = Sides_Margin(model, tool, used);
   bool const misplaced = checked == Error::No_errors &&
-                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(*results, model, tool, op, margin) !=
+                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(*results, model, tool, op, margin,
+                                                                               Shallow_Margin(used)) !=
                            nullptr;
   bool const wrongVolume =
     checked == Error::No_errors && !misplaced &&

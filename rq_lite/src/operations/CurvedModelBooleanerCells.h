@@ -29,6 +29,7 @@
 
 namespace RQ
 {
+class Curve;
 class CurvedFace;
 class CurvedModel;
 } // namespace RQ
@@ -61,6 +62,14 @@ private:
 // One face to search: the boundary it is measured against, the distance beyond which a
 // side counts, how deep its first cells may be split and, when given, a boundary that a
 // point found must also lie farther than the threshold from.
+//
+// With a `shallowThreshold` above zero (and below the threshold) the search for a side
+// (FindIn, FindOut) also counts a point farther than it from the other boundary, when
+// the point lies farther than the threshold from the face's own edges and from the
+// curves of `otherEdges` (where the import's fits of the edges and the tolerance of the
+// intersection curves leave points within the threshold on the wrong side); the cells
+// are split down to that size. A surface crossing the other boundary shallowly, in a
+// small loop that the intersection missed, is found so.
 struct SearchedFace
 {
   RQ::CurvedFace const* face = nullptr;
@@ -68,7 +77,12 @@ struct SearchedFace
   double threshold = 0.0;
   int maxDepth = 0;
   Boundary const* apart = nullptr;
+  double shallowThreshold = 0.0;
+  std::vector<RQ::Curve const*> const* otherEdges = nullptr;
 };
+
+// The curves of the model's edges.
+std::vector<RQ::Curve const*> Model_EdgeCurves(RQ::CurvedModel const* model);
 
 // What the search looks for: a face with points on both sides (Crossing), or a point
 // inside the other model (FindIn) or outside it (FindOut).

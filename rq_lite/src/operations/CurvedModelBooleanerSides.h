@@ -19,9 +19,12 @@
 // that cannot be had decides nothing. When no sample is on the wrong side, each result
 // face whose samples lie on one operand's boundary more often than on the other's is
 // searched by CurvedModelBooleanerCells against the other operand (its first cells split
-// twice at most, not along the face's own edges, 800 cells of splits for all the
-// results), so that a part on the wrong side between the samples is found too. The models
-// are only read; one thread on all of them.
+// six times at most, not along the face's own edges, 800 cells of splits for all the
+// results), so that a part on the wrong side between the samples is found too; there a
+// point nearer than `margin` to the other boundary counts too when it lies beyond
+// `shallow` and farther than `margin` from the face's own edges and the other operand's
+// edges (a surface crossing the other shallowly, in a small loop the intersection
+// missed). The models are only read; one thread on all of them.
 #ifndef RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANERSIDES_H
 #define RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANERSIDES_H
 
@@ -42,7 +45,7 @@ struct CurvedModelBooleanerSides
   // the wrong side of the other operand (see above); null when every face keeps its side.
   static RQ::CurvedFace const* Results_Find_MisplacedFace(RQ::EntityList<RQ::CurvedModel> const& results,
                                                          RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
-                                                         RQ::BooleanOp op, double margin);
+                                                         RQ::BooleanOp op, double margin, double shallow);
 
   // A face of an operand with a point that the operation keeps (on the kept side of the
   // other operand, farther than `margin` from its boundary) but that lies farther than

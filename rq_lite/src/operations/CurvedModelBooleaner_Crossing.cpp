@@ -127,11 +127,9 @@ struct FaceSides
   bool out = false;
 };
 
-// The curves of the face's edges.
-std::vector<RQ::Curve const*> Edge_Curves(CurvedFace const* face)
+// The curves of the edges.
+std::vector<RQ::Curve const*> Edges_Curves(RQ::EntityList<RQ::Edge> const& edges)
 {
-  RQ::EntityList<RQ::Edge> edges;
-  face->Inquire_Edges(&edges, nullptr);
   std::vector<RQ::Curve const*> curves;
   for (int i = 0; i < edges.Size(); i++)
     if (RQ::CurvedEdge const* const edge = RQ::CurvedEdge::Downcast(edges[i]))
@@ -140,14 +138,35 @@ std::vector<RQ::Curve const*> Edge_Curves(CurvedFace const* face)
   return curves;
 }
 
+// The curves of the face's edges.
+std::vector<RQ::Curve const*> Edge_Curves(CurvedFace const* face)
+{
+  RQ::EntityList<RQ::Edge> edges;
+  face->Inquire_Edges(&edges, nullptr);
+  return Edges_Curves(edges);
+}
+
+// Whether one of the curves passes within `reach` of the point.
+bool Near_Curves(std::vector<RQ::Curve const*> const& curves, Vector3D const& point, double reach)
+{
+  for (RQ::Curve const* const curve : curves)
+  {
+    RQ::IsectProjPoint nearest;
+    if (curve->Compute_CoordMinimumDistance(point, nullptr, nullptr, &nearest) == Error::No_errors &&
+        nearest.Valid() && nearest.end1.P.Distance(point) <= reach)
+      return true;
+  }
+  return false;
+}
+
 class CellSearch
 {
 public:
   CellSearch(std::vector<SearchedFace> const& faces, std::vector<Goal> const& goals, int budget, bool skipEdgeCells)
     : faces_(faces), goals_(goals), budget_(budget), sides_(faces.size()), edgeCurves_(faces.size())
   {
-    if (skipEdgeCells)
-      for (std::size_t f = 0; f < faces.size(); f++)
+    for (std::size_t f = 0; f < faces.size(); f++)
+      if (skipEdgeCells || faces[f].shallowThreshold > 0.0)
         edgeCurves_[f] = Edge_Curves(faces[f].face);
     skipEdgeCells_ = skipEdgeCells;
   }
@@ -192,14 +211,19 @@ private:
   // Whether the face's own edges pass within `reach` of the point.
   bool Near_Edges(int f, Vector3D const& point, double reach) const
   {
-    for (RQ::Curve const* const curve : edgeCurves_[static_cast<std::size_t>(f)])
-    {
-      RQ::IsectProjPoint nearest;
-      if (curve->Compute_CoordMinimumDistance(point, nullptr, nullptr, &nearest) == Error::No_errors &&
-          nearest.Valid() && nearest.end1.P.Distance(point) <= reach)
-        return true;
-    }
-    return false;
+    return Near_Curves(edgeCurves_[static_cast<std::size_t>(f)], point, reach);
+  }
+
+  // Whether a point on the wrong side at `distance` from the other boundary counts: beyond
+  // the threshold, or beyond the shallow threshold and clear of the edges (see the header).
+  bool Counts(int f, Vector3D const& point, double distance) const
+  {
+    SearchedFace const& searched = faces_[static_cast<std::size_t>(f)];
+    if (distance > searched.threshold)
+      return true;
+    return searched.shallowThreshold > 0.0 && distance > searched.shallowThreshold &&
+           !Near_Edges(f, point, searched.threshold) &&
+           !(searched.otherEdges && Near_Curves(*searched.otherEdges, point, searched.threshold));
   }
 
   // Measures the cell, notes the side of its centre when that lies inside the face, and
@@ -230,7 +254,10 @@ private:
           return false;
         cell.size = std::max(cell.size, corner.Distance(point));
       }
-    if (cell.distance > searched.threshold)
+    double const least = searched.shallowThreshold > 0.0 ? std::min(searched.shallowThreshold, searched.threshold)
+                                                         : searched.threshold;
+    bool const beyond = cell.distance > searched.threshold;
+    if (cell.distance > least)
     {
       SetClassification where = RQ::SetClassification_Out;
       if (searched.face->Classify_SurfaceParameter(centre, nullptr, &where, nullptr) == Error::No_errors &&
@@ -238,8 +265,8 @@ private:
       {
         SetClassification const side = searched.other->Side(point);
         FaceSides& seen = sides_[static_cast<std::size_t>(f)];
-        seen.in = seen.in || side == RQ::SetClassification_In;
-        seen.out = seen.out || side == RQ::SetClassification_Out;
+        seen.in = seen.in || (beyond && side == RQ::SetClassification_In);
+        seen.out = seen.out || (beyond && side == RQ::SetClassification_Out);
         double apart = 0.0;
         switch (goals_[static_cast<std::size_t>(f)])
         {
@@ -251,13 +278,14 @@ private:
         case Goal::FindOut:
           if (side == (goals_[static_cast<std::size_t>(f)] == Goal::FindIn ? RQ::SetClassification_In
                                                                            : RQ::SetClassification_Out) &&
-              (!searched.apart || (searched.apart->Distance(point, &apart) && apart > searched.threshold)))
+              (!searched.apart || (searched.apart->Distance(point, &apart) && apart > searched.threshold)) &&
+              Counts(f, point, cell.distance))
             return true;
           break;
         }
       }
     }
-    if (depth < searched.maxDepth && cell.size > searched.threshold && cell.Slack() < 0.0 &&
+    if (depth < searched.maxDepth && cell.size > least && cell.Slack() < 0.0 &&
         !(skipEdgeCells_ && Near_Edges(f, point, 1.5 * cell.size)))
       pending_.push(cell);
     return false;
@@ -297,6 +325,13 @@ CurvedFace const* Find_CrossingFace(CurvedModel const* model, CurvedModel const*
 }
 
 } // namespace
+
+std::vector<RQ::Curve const*> Model_EdgeCurves(CurvedModel const* model)
+{
+  RQ::EntityList<RQ::Edge> edges;
+  model->Inquire_Edges(&edges, nullptr);
+  return Edges_Curves(edges);
+}
 
 CurvedFace const* Search(std::vector<SearchedFace> const& faces, std::vector<Goal> const& goals, int budget,
                          bool skipEdgeCells)

@@ -45,7 +45,7 @@ bool Kept_Inside(RQ::BooleanOp op, bool fromModel)
 
 // Splits of a result face's first cells in the search for a part on the wrong side, at
 // most, and the cells measured for all faces of the results.
-constexpr int MisplacedDepth = 2;
+constexpr int MisplacedDepth = 6;
 constexpr int MisplacedBudget = 800;
 // The same for the operands' faces in the search for a kept part missing from the results.
 constexpr int MissingDepth = 2;
@@ -62,7 +62,7 @@ bool Classify(CurvedModel const* model, RQ::Array<Vector3D> const& points, RQ::A
 CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::EntityList<CurvedModel> const& results,
                                                                        CurvedModel const* model,
                                                                        CurvedModel const* tool, RQ::BooleanOp op,
-                                                                       double margin)
+                                                                       double margin, double shallow)
 {
   if (!model || !tool)
     return nullptr;
@@ -118,6 +118,8 @@ CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::Enti
   // No sample is on the wrong side: the faces' cells that may reach the other operand are
   // split, so that a part of a face on the wrong side between the samples (where the
   // imprint missed a piece of the intersection) is still found.
+  std::vector<RQ::Curve const*> const modelEdges = CurvedModelBooleanerCells::Model_EdgeCurves(model);
+  std::vector<RQ::Curve const*> const toolEdges = CurvedModelBooleanerCells::Model_EdgeCurves(tool);
   std::vector<CurvedModelBooleanerCells::SearchedFace> searched;
   std::vector<CurvedModelBooleanerCells::Goal> goals;
   for (int k = 0, face = -1; k < points.Size(); k++)
@@ -129,7 +131,8 @@ CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::Enti
     if (onFirst[f] == onSecond[f])
       continue;
     bool const fromModel = onFirst[f] > onSecond[f];
-    searched.push_back({owners[k], fromModel ? &toTool : &toModel, margin, MisplacedDepth});
+    searched.push_back({owners[k], fromModel ? &toTool : &toModel, margin, MisplacedDepth, nullptr, shallow,
+                        fromModel ? &toolEdges : &modelEdges});
     goals.push_back(Kept_Inside(op, fromModel) ? CurvedModelBooleanerCells::Goal::FindOut
                                                : CurvedModelBooleanerCells::Goal::FindIn);
   }

@@ -16,11 +16,13 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
@@ -43,6 +45,7 @@
 #include "SeededCampaign.h"
 #include "kelvane/kelvane.h"
 #include "rq/base/Array.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/MassProperties.h"
 #include "rq/base/SetClassification.h"
 #include "rq/base/Tolerance.h"
@@ -370,6 +373,28 @@ Measure Reference_Measure(TopoDS_Shape const& shape)
   return m;
 }
 
+// What the reference result's area may be off by its own edges: OpenCASCADE fits the
+// intersection curves of a Boolean and records on each edge the tolerance its curve on
+// each face was fitted to (up to some 2e-3 between spheres, cylinders and cones, where
+// the operands are exact to 1e-7). A face bounded by such an edge is measured along the
+// edge's curve on that face, so its area may be off by the tolerance times the edge's
+// length; the sum runs over every face and each of its edges.
+double Reference_EdgeAreaError(TopoDS_Shape const& shape)
+{
+  double error = 0.0;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+    for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+    {
+      TopoDS_Edge const& edge = TopoDS::Edge(e.Current());
+      if (BRep_Tool::Degenerated(edge))
+        continue;
+      GProp_GProps length;
+      BRepGProp::LinearProperties(edge, length);
+      error += BRep_Tool::Tolerance(edge) * length.Mass();
+    }
+  return error;
+}
+
 // The measures of the library are taken at the default model size: their integration
 // refines each triangle down to DivideByZero_, which at model size 1 makes them some ten
 // times as slow, for no accuracy the comparisons need.
@@ -636,9 +661,11 @@ std::string Points_Disagree(EntityList<CurvedModel> const& results, RQ::Array<RQ
 // against both operand shapes (BRepClass3d_SolidClassifier, the primitives' and the
 // import's own exact shapes), the expected side taken from the operation, and compared
 // with the result's classification and the reference result's (points within 2e-3 of
-// the box's size from a boundary skipped). Answers the first point where the result is
-// on the wrong side (empty when none is); `referenceWrong` tells whether the reference
-// result is on the wrong side of some point.
+// the box's size from a boundary skipped), with a grid of 12 x 12 x 12 points over each
+// result's box, so that a small piece of ours that the reference lacks (or the reverse)
+// is judged too. Answers the first point where the result is on the wrong side (empty
+// when none is); `referenceWrong` tells whether the reference result is on the wrong side
+// of some point.
 std::string Judge_ByOperands(EntityList<CurvedModel> const& results, TopoDS_Shape const& reference,
                              Operand const& a, Operand const& b, BooleanOp op, bool* referenceWrong)
 {
@@ -646,16 +673,35 @@ std::string Judge_ByOperands(EntityList<CurvedModel> const& results, TopoDS_Shap
   OperandsBox const box(a, b);
   double const margin = box.margin;
   std::mt19937_64 random(20261231);
+  std::vector<std::pair<gp_Pnt, double>> drawn;
+  for (int k = 0; k < 3000; k++)
+    drawn.emplace_back(box.Point(random), margin);
+  constexpr int side = 12;
+  for (int i = 0; i < results.Size(); i++)
+  {
+    RQ::IntervalVector3D extent;
+    if (results[i]->Inquire_ExtentBox(extent) != Error::No_errors)
+      continue;
+    // A result's grid skips the points within 2e-3 of its own box's size of a boundary.
+    double const near =
+      std::min(margin, 2e-3 * std::max({extent[0].Width(), extent[1].Width(), extent[2].Width()}));
+    for (int x = 0; x < side; x++)
+      for (int y = 0; y < side; y++)
+        for (int z = 0; z < side; z++)
+          drawn.emplace_back(gp_Pnt(extent[0].Min() + (x + 0.5) / side * extent[0].Width(),
+                                    extent[1].Min() + (y + 0.5) / side * extent[1].Width(),
+                                    extent[2].Min() + (z + 0.5) / side * extent[2].Width()),
+                             near);
+  }
   RQ::Array<RQ::Vector3D> points;
   std::vector<int> expected;
-  for (int k = 0; k < 3000; k++)
+  for (auto const& [p, skip] : drawn)
   {
-    gp_Pnt const p = box.Point(random);
-    int const inA = Reference_Side(a.shape, p, margin), inB = Reference_Side(b.shape, p, margin);
+    int const inA = Reference_Side(a.shape, p, skip), inB = Reference_Side(b.shape, p, skip);
     if (inA < 0 || inB < 0)
       continue;
     bool const inside = op == RQ::Union ? (inA || inB) : op == RQ::Intersection ? (inA && inB) : (inA && !inB);
-    int const inReference = Reference_Side(reference, p, margin);
+    int const inReference = Reference_Side(reference, p, skip);
     if (inReference >= 0 && inReference != (inside ? 1 : 0))
       *referenceWrong = true;
     points.Append(RQ::Vector3D(p.X(), p.Y(), p.Z()));
@@ -709,7 +755,8 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
   double const used = CurvedFaceImprinter::Imprint_Tolerance(tolerance);
   // The operands' own error, the displacement of the result's boundary by twice the
   // imprint tolerance (the volume) or of the intersection curves, no longer than 20 model
-  // units, by it (the area), and the integrations' own error (1e-6 of the operands). The
+  // units, by it (the area), the integrations' own error (1e-6 of the operands) and, for
+  // the area, the reference's own error along its fitted edges. The
   // volume also allows for the import's edge repair, which fits imported circles at ten
   // times LargeSamePoint_ (1e-3 at the default model size): a face bounded by such an
   // edge is measured that much off along it, at up to the model's size from the
@@ -717,7 +764,8 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
   double const edgeFit = 10.0 * RQ::Tolerance::GetLargeSamePoint();
   double const volumeBound = a.error.volume + b.error.volume + (2.0 * used + edgeFit) * expected.area +
                              1e-6 * (a.measure.volume + b.measure.volume);
-  double const areaBound = a.error.area + b.error.area + 20.0 * used + 1e-6 * (a.measure.area + b.measure.area);
+  double const areaBound = a.error.area + b.error.area + 20.0 * used + 1e-6 * (a.measure.area + b.measure.area) +
+                           Reference_EdgeAreaError(report.reference);
 
   EntityReference<CurvedModel> const first(a.model), second(b.model);
   Snapshot const firstBefore(a.model), secondBefore(b.model);

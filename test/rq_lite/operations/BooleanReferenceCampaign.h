@@ -6,12 +6,15 @@
 // first's faces, touching it, coinciding with it, or sunk into it by a shallow cut. Every
 // union, intersection and subtraction is compared with OpenCASCADE's Boolean of the same
 // solids: the volume and the area (BRepGProp's adaptive integration to 1e-9) within the
-// operands' own import error, an allowance for the imprint tolerance and, for the volume,
-// one for the import's circle fits (ten times LargeSamePoint_ times the result's area),
+// operands' own import error, an allowance for the imprint tolerance, for the area one
+// for the reference's own fitted edges (each edge's tolerance times its length, on each
+// face it bounds) and, for the volume, one for the import's circle fits (ten times
+// LargeSamePoint_ times the result's area),
 // and 40 random points over both operands' box classified against the reference result
 // (BRepClass3d_SolidClassifier; points within 2e-3 of the box's size from its boundary
 // skipped). The library's measures are taken at the default model size (see the source).
-// Where a success disagrees, 3000 points of a seeded grid are classified against both
+// Where a success disagrees, 3000 points of a seeded grid, and a 12 x 12 x 12 grid over
+// each result's box (so that a small piece is judged too), are classified against both
 // operand shapes and the side the operation gives them is the judge: a result on the
 // wrong side of one is wrong; otherwise the disagreement counts only where OpenCASCADE's
 // result is on the right side of every such point and its union, intersection and

@@ -257,6 +257,27 @@ Replay const Replays[] = {
   // two faces of such a second piece (area 1.8209 where 1.8390 is right): the grids of
   // the operands' many faces alone met no point of it.
   {"TorusAndFilletedBlockCrossingInASecondPlace", 1771401, 246},
+  // Subtractions of a sphere and a cylinder, and of a cylinder and a cone, at model size
+  // 1 whose results' intersection edges lie on both operands within the tolerance, where
+  // OpenCASCADE fitted its intersection edges to 5.5e-4, 1.2e-3 and 2e-3: its areas were
+  // 4e-5, 1.3e-4 and 2.6e-4 off ours, over a bound that did not allow for its own edges.
+  {"SphereAndCylinderAgainstLooseReferenceEdges", 1771501, 98},
+  {"SphereAndCylinderAgainstLooserReferenceEdges", 1771502, 3178},
+  {"CylinderAndConeAgainstLooseReferenceEdges", 1771502, 2954},
+  // A torus that crosses the drilled block's hole, and one that crosses a face of the
+  // block, shallowly (less than the sides' margin of 1e-3 of the size deep), in small
+  // loops that the intersection missed: the subtraction kept the block's face whole and
+  // the torus's face beyond it (area 9e-4 and 1.0e-3 too large); two tori crossing so at
+  // model size 1 kept both faces across the missed loop (union volume 1.7e-4, area 0.028
+  // too large). Points of a result face on the wrong side beyond ten times the imprint
+  // tolerance and clear of the edges now count, and these Booleans are refused with 2080.
+  {"TorusCrossingTheDrilledHoleShallowly", 1771502, 1800},
+  {"TorusCrossingADrilledBlockFaceShallowly", 1771502, 2525},
+  {"ToriCrossingShallowlyAtSize1", 1771501, 2764},
+  // Two tori whose intersection has a small second piece (0.005 of area) that
+  // OpenCASCADE's lacks; its points are inside both tori by OpenCASCADE's own
+  // classification of them: the reference is wrong there, not ours.
+  {"ToriWithASmallPieceTheReferenceLacks", 1771501, 1083},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
