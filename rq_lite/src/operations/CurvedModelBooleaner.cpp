@@ -415,6 +415,15 @@ double Sides_Margin(CurvedModel const* model, CurvedModel const* tool, double to
   return std::max({10.0 * tolerance, 10.0 * RQ::Tolerance::GetLargeSamePoint(), 1e-3 * side});
 }
 
+// How far a point in the middle of a result face (farther than the sides' margin from its
+// edges and from the other operand's) must lie on the wrong side of the other operand's
+// boundary to show a crossing the intersection missed: twice the imprint tolerance and
+// twice LargeSamePoint_ (the surfaces there are the imported ones, exact).
+double Sides_Shallow(double tolerance)
+{
+  return std::max(2.0 * tolerance, 2.0 * RQ::Tolerance::GetLargeSamePoint());
+}
+
 // The integrity check of every result model: the last failing status, 0 when all pass.
 Error Results_Check(EntityList<CurvedModel> const& results)
 {
@@ -471,8 +480,8 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   Error const checked = Results_Check(*results);
   double const margin = Sides_Margin(model, tool, used);
   bool const misplaced = checked == Error::No_errors &&
-                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(*results, model, tool, op, margin) !=
-                           nullptr;
+                         CurvedModelBooleanerSides::Results_Find_MisplacedFace(*results, model, tool, op, margin,
+                                                                               Sides_Shallow(used)) != nullptr;
   bool const wrongVolume =
     checked == Error::No_errors && !misplaced &&
     CurvedModelBooleanerSides::Results_Find_MisplacedVolume(*results, model, tool, op, margin);

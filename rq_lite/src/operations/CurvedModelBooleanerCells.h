@@ -6,7 +6,8 @@
 // Each face's surface box is cut into a 7 x 7 grid of cells. A cell's centre is measured
 // against the face's other model: its distance to that model's boundary (through one
 // projection tree of the model's sheets) and, when the centre lies inside the face and
-// farther than the face's threshold from that boundary, its side (the tree's ray vote).
+// farther than the face's threshold from that boundary (or than its shallow distance, away
+// from the edges: see SearchedFace), its side (the tree's ray vote).
 // A cell whose distance is below twice its size (the farthest of its corners and side
 // middles from its centre) may hold points on the other side, and is split into four;
 // the cells nearest to the boundary are split first, down to cells no larger than the
@@ -52,6 +53,9 @@ public:
   bool Distance(RQ::Vector3D const& point, double* distance) const;
   // The point's side (On when it cannot be told).
   RQ::SetClassification Side(RQ::Vector3D const& point) const;
+  // Whether an edge of the models passes within `reach` of the point (true when a
+  // distance cannot be had).
+  bool Near_Edges(RQ::Vector3D const& point, double reach) const;
 
 private:
   struct Tree;
@@ -60,7 +64,11 @@ private:
 
 // One face to search: the boundary it is measured against, the distance beyond which a
 // side counts, how deep its first cells may be split and, when given, a boundary that a
-// point found must also lie farther than the threshold from.
+// point found must also lie farther than the threshold from. With `shallow` (less than the
+// threshold) a side counts from that distance on where the point also lies farther than
+// the threshold from the face's own edges and from the edges of the boundary's models:
+// away from the edges (which the import fits and the imprint places only to their
+// tolerances) both surfaces are exact.
 struct SearchedFace
 {
   RQ::CurvedFace const* face = nullptr;
@@ -68,6 +76,7 @@ struct SearchedFace
   double threshold = 0.0;
   int maxDepth = 0;
   Boundary const* apart = nullptr;
+  double shallow = 0.0;
 };
 
 // What the search looks for: a face with points on both sides (Crossing), or a point

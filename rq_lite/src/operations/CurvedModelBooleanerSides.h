@@ -40,9 +40,14 @@ struct CurvedModelBooleanerSides
 
   // The first face of the results (in result order, then face order) with a sample on
   // the wrong side of the other operand (see above); null when every face keeps its side.
+  // With `shallow` (less than the margin) the search of the faces' cells also counts a
+  // point on the wrong side farther than that from the other's boundary where it lies
+  // farther than the margin from the face's edges and from the other operand's: a
+  // shallow crossing whose intersection curve was missed (a sphere dipping 5e-4 through a
+  // plane face) leaves such points in the middle of a face kept whole.
   static RQ::CurvedFace const* Results_Find_MisplacedFace(RQ::EntityList<RQ::CurvedModel> const& results,
                                                          RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
-                                                         RQ::BooleanOp op, double margin);
+                                                         RQ::BooleanOp op, double margin, double shallow = 0.0);
 
   // A face of an operand with a point that the operation keeps (on the kept side of the
   // other operand, farther than `margin` from its boundary) but that lies farther than

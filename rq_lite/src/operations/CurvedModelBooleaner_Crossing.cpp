@@ -40,7 +40,27 @@ struct Boundary::Tree
 {
   ProjectionBSPTree tree{false, false};
   bool built = false;
+  std::vector<RQ::Curve const*> edges;
 };
+
+namespace
+{
+
+// Whether one of the curves passes within `reach` of the point (true when a distance
+// cannot be had).
+bool Curves_Near(std::vector<RQ::Curve const*> const& curves, Vector3D const& point, double reach)
+{
+  for (RQ::Curve const* const curve : curves)
+  {
+    RQ::IsectProjPoint nearest;
+    if (curve->Compute_CoordMinimumDistance(point, nullptr, nullptr, &nearest) != Error::No_errors ||
+        !nearest.Valid() || nearest.end1.P.Distance(point) <= reach)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
 
 Boundary::Boundary(CurvedModel const* model) : Boundary([model] {
     RQ::EntityList<CurvedModel> one;
@@ -59,6 +79,12 @@ Boundary::Boundary(RQ::EntityList<CurvedModel> const& models) : tree_(std::make_
     models[m]->Inquire_Sheets(&own, nullptr);
     for (int i = 0; i < own.Size(); i++)
       sheets.Append(own[i]);
+    RQ::EntityList<RQ::Edge> edges;
+    models[m]->Inquire_Edges(&edges, nullptr);
+    for (int i = 0; i < edges.Size(); i++)
+      if (RQ::CurvedEdge const* const edge = RQ::CurvedEdge::Downcast(edges[i]))
+        if (RQ::Curve const* const curve = edge->Inquire_Curve(nullptr))
+          tree_->edges.push_back(curve);
   }
   bool built = sheets.Size() > 0;
   for (int i = 0; built && i < sheets.Size(); i++)
@@ -81,6 +107,11 @@ bool Boundary::Distance(Vector3D const& point, double* distance) const
     return false;
   *distance = nearest.end1.P.Distance(point);
   return true;
+}
+
+bool Boundary::Near_Edges(Vector3D const& point, double reach) const
+{
+  return Curves_Near(tree_->edges, point, reach);
 }
 
 SetClassification Boundary::Side(Vector3D const& point) const
@@ -146,8 +177,8 @@ public:
   CellSearch(std::vector<SearchedFace> const& faces, std::vector<Goal> const& goals, int budget, bool skipEdgeCells)
     : faces_(faces), goals_(goals), budget_(budget), sides_(faces.size()), edgeCurves_(faces.size())
   {
-    if (skipEdgeCells)
-      for (std::size_t f = 0; f < faces.size(); f++)
+    for (std::size_t f = 0; f < faces.size(); f++)
+      if (skipEdgeCells || faces[f].shallow > 0.0)
         edgeCurves_[f] = Edge_Curves(faces[f].face);
     skipEdgeCells_ = skipEdgeCells;
   }
@@ -202,6 +233,18 @@ private:
     return false;
   }
 
+  // Whether a side found at the cell's distance counts: beyond the face's threshold, or
+  // beyond its shallow distance where the point lies farther than the threshold from the
+  // face's edges and from the other boundary's.
+  bool Side_Counts(int f, Vector3D const& point, double distance) const
+  {
+    SearchedFace const& searched = faces_[static_cast<std::size_t>(f)];
+    if (distance > searched.threshold)
+      return true;
+    return searched.shallow > 0.0 && distance > searched.shallow &&
+           !Near_Edges(f, point, searched.threshold) && !searched.other->Near_Edges(point, searched.threshold);
+  }
+
   // Measures the cell, notes the side of its centre when that lies inside the face, and
   // keeps the cell for splitting when its points may reach the other boundary. True when
   // the face is found as its goal asks.
@@ -230,11 +273,11 @@ private:
           return false;
         cell.size = std::max(cell.size, corner.Distance(point));
       }
-    if (cell.distance > searched.threshold)
+    if (cell.distance > std::min(searched.threshold, searched.shallow > 0.0 ? searched.shallow : searched.threshold))
     {
       SetClassification where = RQ::SetClassification_Out;
       if (searched.face->Classify_SurfaceParameter(centre, nullptr, &where, nullptr) == Error::No_errors &&
-          where == RQ::SetClassification_In)
+          where == RQ::SetClassification_In && Side_Counts(f, point, cell.distance))
       {
         SetClassification const side = searched.other->Side(point);
         FaceSides& seen = sides_[static_cast<std::size_t>(f)];
@@ -258,9 +301,21 @@ private:
       }
     }
     if (depth < searched.maxDepth && cell.size > searched.threshold && cell.Slack() < 0.0 &&
-        !(skipEdgeCells_ && Near_Edges(f, point, 1.5 * cell.size)))
+        !(skipEdgeCells_ && Along_Edges(f, point, cell)))
       pending_.push(cell);
     return false;
+  }
+
+  // Whether the cell lies along the face's own edges, where the face meets the other
+  // boundary: the edges pass within one and a half of its sizes of its centre and, for a
+  // face searched to its shallow distance, the other boundary is not far nearer to the
+  // centre than they are (four times, as where the other dips shallowly through the
+  // face's middle, near but not along an edge).
+  bool Along_Edges(int f, Vector3D const& point, Cell const& cell) const
+  {
+    if (!Near_Edges(f, point, 1.5 * cell.size))
+      return false;
+    return !(faces_[static_cast<std::size_t>(f)].shallow > 0.0 && !Near_Edges(f, point, 4.0 * cell.distance));
   }
 
   std::vector<SearchedFace> const& faces_;

@@ -62,7 +62,7 @@ bool Classify(CurvedModel const* model, RQ::Array<Vector3D> const& points, RQ::A
 CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::EntityList<CurvedModel> const& results,
                                                                        CurvedModel const* model,
                                                                        CurvedModel const* tool, RQ::BooleanOp op,
-                                                                       double margin)
+                                                                       double margin, double shallow)
 {
   if (!model || !tool)
     return nullptr;
@@ -129,7 +129,7 @@ CurvedFace const* CurvedModelBooleanerSides::Results_Find_MisplacedFace(RQ::Enti
     if (onFirst[f] == onSecond[f])
       continue;
     bool const fromModel = onFirst[f] > onSecond[f];
-    searched.push_back({owners[k], fromModel ? &toTool : &toModel, margin, MisplacedDepth});
+    searched.push_back({owners[k], fromModel ? &toTool : &toModel, margin, MisplacedDepth, nullptr, shallow});
     goals.push_back(Kept_Inside(op, fromModel) ? CurvedModelBooleanerCells::Goal::FindOut
                                                : CurvedModelBooleanerCells::Goal::FindIn);
   }

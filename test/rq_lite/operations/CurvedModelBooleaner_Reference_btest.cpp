@@ -257,6 +257,14 @@ Replay const Replays[] = {
   // two faces of such a second piece (area 1.8209 where 1.8390 is right): the grids of
   // the operands' many faces alone met no point of it.
   {"TorusAndFilletedBlockCrossingInASecondPlace", 1771401, 246},
+  // A sphere dipping 6.5e-4 through a cylinder's cap at the default size, and 5e-4
+  // through the filleted block's side at model size 1 (tolerance 1e-4), where the
+  // intersection found no curve: the subtraction kept the cap and the side whole (1.4e-3
+  // and 1.7e-3 of area in the wrong piece), their points inside the sphere all within the
+  // sides' margin (1.4e-3) of its boundary, and the cells there lay within reach of the
+  // face's edges and were not split. Now refused with 2080.
+  {"SphereDippingShallowlyThroughACylinderCap", 1771400, 233},
+  {"SphereDippingShallowlyThroughAFilletedBlockSide", 1771400, 1048},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
