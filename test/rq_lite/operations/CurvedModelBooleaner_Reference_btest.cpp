@@ -263,6 +263,14 @@ Replay const Replays[] = {
   // and 1.7e-3 of area in the wrong piece), their points inside the sphere all within the
   // sides' margin (1.4e-3) of its boundary, and the cells there lay within reach of the
   // face's edges and were not split. Now refused with 2080.
+  // Two spheres at model size 1, and a sphere and a cone at the default size, whose
+  // result faces hold a sphere's pole inside a circle of the intersection: those faces
+  // measured 1.5e-5 and 3.4e-4 of area off at the check's 1e-6 (right at 1e-7 and finer).
+  // The circle's (u,v) curve bends both ways over each quarter of it, and the parts of
+  // its triangles agreed with the whole by chance in their (u,v) measure; a curved side is
+  // now split while its quarter points lie off the rule's quadratic.
+  {"SpherePoleFacesMeasuredByChance", 1771400, 1009},
+  {"SphereAndConePoleFaceMeasuredByChance", 1771600, 1101},
   {"SphereDippingShallowlyThroughACylinderCap", 1771400, 233},
   {"SphereDippingShallowlyThroughAFilletedBlockSide", 1771400, 1048},
 };
