@@ -64,6 +64,34 @@ double Absolute_Integral(Integration2DPoint const* p0, Integration2DPoint const*
          (std::fabs(p3->value) + std::fabs(p4->value) + std::fabs(p5->value)) / 3.0;
 }
 
+// How far the boundary's points at a quarter and three quarters of a curved side's
+// parameter range lie from the quadratic through its ends and middle (the side the rule
+// follows), times the side's chord and the largest |f| along it: what the rule's
+// triangle misses of the region and its integral. A side that bends both ways (an S about
+// its middle) has parts whose estimates agree with the whole's by chance, the bulges
+// cancelling in the measure but not in the integrals of other functions over it; this
+// tells it from one that the rule follows.
+double Side_Bend(Integration2DPoint const* start, Integration2DPoint const* middle, Integration2DPoint const* end,
+                 Integration2DPoint const* quarter, Integration2DPoint const* threeQuarters)
+{
+  double worst = 0.0;
+  for (int k = 0; k < 2; k++)
+  {
+    // The quadratic at s = 1/4 and 3/4: weights 3/8, 3/4, -1/8 and their mirror.
+    double const wStart = k == 0 ? 0.375 : -0.125, wEnd = k == 0 ? -0.125 : 0.375;
+    Integration2DPoint const* const at = k == 0 ? quarter : threeQuarters;
+    double const du = at->parameters[0] - (wStart * start->parameters[0] + 0.75 * middle->parameters[0] +
+                                           wEnd * end->parameters[0]);
+    double const dv = at->parameters[1] - (wStart * start->parameters[1] + 0.75 * middle->parameters[1] +
+                                           wEnd * end->parameters[1]);
+    worst = std::max(worst, std::sqrt(du * du + dv * dv));
+  }
+  double const chord = std::hypot(end->parameters[0] - start->parameters[0], end->parameters[1] - start->parameters[1]);
+  double const f = std::max({std::fabs(start->value), std::fabs(middle->value), std::fabs(end->value),
+                             std::fabs(quarter->value), std::fabs(threeQuarters->value)});
+  return worst * chord * f;
+}
+
 } // namespace
 
 Integration2DBoundary::~Integration2DBoundary() = default;
@@ -354,13 +382,17 @@ Error Integration2D::Integrate(Integration2DBoundary const& boundary, double con
     double const target = std::max({relative_ ? std::fabs(S2) * tolerance_ : r.tolerance, floor_,
                                     roundingUlps * std::numeric_limits<double>::epsilon() * absolute});
     double const change = std::fabs(S2 - r.estimate);
+    // In relative mode a curved side is split while it bends away from the rule's
+    // quadratic as well (see Side_Bend); a bend that does not settle (a kink of the
+    // boundary inside the piece) is split to the deepest level but is no change missed.
+    double const bend = r.curved && relative_ ? Side_Bend(p0, p3, p1, q_[1], q_[2]) : 0.0;
     stats_.passes++;
     stats_.maxStackDepth = std::max(stats_.maxStackDepth, static_cast<unsigned>(head_ + 1));
 
     if (stats_.passes == 1 && floor_ <= 0.0)
       limit = workLimit * absolute; // the whole piece's (its first four parts')
     bool const converged = change <= target;
-    bool const accept = converged || change <= limit || static_cast<unsigned>(r.level) >= maxLevel_ ||
+    bool const accept = (converged && bend <= target) || std::max(change, bend) <= limit || static_cast<unsigned>(r.level) >= maxLevel_ ||
                         limits.Accept(static_cast<long>(stats_.passes) + head_, maxPasses, head_ > stackSize_ - 4,
                                       stackSize_);
     if (!accept)

@@ -417,11 +417,12 @@ double Sides_Margin(CurvedModel const* model, CurvedModel const* tool, double to
 
 // How far a point of a result face, clear of the edges by the sides' margin, must lie on
 // the wrong side of the other operand's boundary to show a shallow crossing that the
-// intersection missed: ten times the imprint tolerance (the operands' surfaces are kept
-// exact; only their edges are fitted).
+// intersection missed: ten times the imprint tolerance or twice LargeSamePoint_, the
+// smaller, and never less than twice the imprint tolerance (the operands' surfaces are
+// kept exact; only their edges are fitted).
 double Shallow_Margin(double tolerance)
 {
-  return 10.0 * tolerance;
+  return std::max(2.0 * tolerance, std::min(10.0 * tolerance, 2.0 * RQ::Tolerance::GetLargeSamePoint()));
 }
 
 // The integrity check of every result model: the last failing status, 0 when all pass.

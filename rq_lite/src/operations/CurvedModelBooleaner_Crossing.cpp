@@ -286,9 +286,21 @@ private:
       }
     }
     if (depth < searched.maxDepth && cell.size > least && cell.Slack() < 0.0 &&
-        !(skipEdgeCells_ && Near_Edges(f, point, 1.5 * cell.size)))
+        !(skipEdgeCells_ && Along_Edges(f, point, cell)))
       pending_.push(cell);
     return false;
+  }
+
+  // Whether the cell lies along the face's own edges, where the face meets the other
+  // boundary: the edges pass within one and a half of its sizes of its centre and, for a
+  // face searched to its shallow threshold, the other boundary is not far nearer to the
+  // centre than they are (four times, as where the other dips shallowly through the
+  // face's middle, near but not along an edge).
+  bool Along_Edges(int f, Vector3D const& point, Cell const& cell) const
+  {
+    if (!Near_Edges(f, point, 1.5 * cell.size))
+      return false;
+    return !(faces_[static_cast<std::size_t>(f)].shallowThreshold > 0.0 && !Near_Edges(f, point, 4.0 * cell.distance));
   }
 
   std::vector<SearchedFace> const& faces_;

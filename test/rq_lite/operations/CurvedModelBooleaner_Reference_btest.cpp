@@ -278,6 +278,22 @@ Replay const Replays[] = {
   // OpenCASCADE's lacks; its points are inside both tori by OpenCASCADE's own
   // classification of them: the reference is wrong there, not ours.
   {"ToriWithASmallPieceTheReferenceLacks", 1771501, 1083},
+  // A sphere dipping 6.5e-4 through a cylinder's cap at the default size, and 5e-4
+  // through the filleted block's side at model size 1 (tolerance 1e-4), where the
+  // intersection found no curve: the subtraction kept the cap and the side whole (1.4e-3
+  // and 1.7e-3 of area in the wrong piece), their points inside the sphere all within the
+  // sides' margin (1.4e-3) of its boundary, and the cells there lay within reach of the
+  // face's edges and were not split. Now refused with 2080.
+  // Two spheres at model size 1, and a sphere and a cone at the default size, whose
+  // result faces hold a sphere's pole inside a circle of the intersection: those faces
+  // measured 1.5e-5 and 3.4e-4 of area off at the check's 1e-6 (right at 1e-7 and finer).
+  // The circle's (u,v) curve bends both ways over each quarter of it, and the parts of
+  // its triangles agreed with the whole by chance in their (u,v) measure; a curved side is
+  // now split while its quarter points lie off the rule's quadratic.
+  {"SpherePoleFacesMeasuredByChance", 1771400, 1009},
+  {"SphereAndConePoleFaceMeasuredByChance", 1771600, 1101},
+  {"SphereDippingShallowlyThroughACylinderCap", 1771400, 233},
+  {"SphereDippingShallowlyThroughAFilletedBlockSide", 1771400, 1048},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>

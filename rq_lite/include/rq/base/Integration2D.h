@@ -15,7 +15,13 @@
 // Rule: a triangle's estimate is its area (curved: the hexagon p0 p3 p1 p4 p2 p5's) times
 // the mean of f at its three side midpoints, exact for quadratic integrands on a straight
 // triangle; a curved boundary is followed to third order. A triangle's error is taken as
-// the change of its four parts' sum from its own estimate.
+// the change of its four parts' sum from its own estimate; in relative mode a triangle
+// with a curved side is also split while the boundary's points at a quarter and three
+// quarters of the side lie off the quadratic through its ends and middle by more than the
+// target allows (their distance times the chord and the largest |f| along the side): a
+// side that bends both ways has parts whose estimates agree with the whole's by chance.
+// Such a bend that does not settle (a kink inside the piece) is split to the deepest
+// level but does not count as missed.
 //
 // Accuracy and limits: the target is |estimate| x tolerance in relative mode or the
 // triangle's share of the tolerance in absolute mode, never below the rounding of its

@@ -50,8 +50,11 @@
 // face is sampled on a 7 x 7 grid over its surface box, the samples on exactly one
 // operand's boundary are classified against the other, and one on the wrong side
 // farther than ten times the imprint tolerance, ten times LargeSamePoint_ and 1e-3 of the
-// operands' largest box side from the other's boundary makes the results go and 2080 be
-// answered, with the error "CurvedModelBooleaner::Model_Boolean:  A face of the result
+// operands' largest box side from the other's boundary (or farther than ten times the
+// imprint tolerance or twice LargeSamePoint_, the smaller but at least twice the
+// tolerance, where it also lies farther than that margin from its face's edges and from
+// the other's: a shallow crossing the intersection missed)
+// makes the results go and 2080 be answered, with the error "CurvedModelBooleaner::Model_Boolean:  A face of the result
 // lies on the wrong side of the other operand: part of their intersection was not found
 // or a piece was kept on the wrong side (as where the intersection passes through a
 // surface's pole or along its seam): such Booleans are not supported!\n". The volumes of
