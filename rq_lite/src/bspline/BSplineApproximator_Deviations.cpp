@@ -28,6 +28,29 @@ double const PeakToCheck = 1.0;
 int const MaxGapProbes = 32;
 int const MaxGapHalvings = 8;
 
+// The share of the model tolerance above which a model deviation carried through the
+// surface's partials is checked against the two surface points themselves.
+double const ExactModelShare = 0.9;
+
+// The model deviation of a fitted (u, v) (the function's value less the residual): the
+// residual carried through the surface's partials at the value (`linear`). Where that lies
+// within the model tolerance by less than a tenth of it, the distance between the
+// surface's points at the value and at the fitted (u, v) is measured too (the partials
+// miss the surface's bend across the residual), and replaces it when beyond the tolerance;
+// a deviation beyond it already, or well within it, stays as it is.
+double ModelDeviation(Surface const* surface, double const* value, double const* residual, double linear,
+                      double modelTolerance)
+{
+  if (!(linear > ExactModelShare * modelTolerance) || !(linear <= modelTolerance))
+    return linear;
+  Vector3D at, fitted;
+  if (surface->Evaluate(Vector2D(value[0], value[1]), at) != Error::No_errors ||
+      surface->Evaluate(Vector2D(value[0] - residual[0], value[1] - residual[1]), fitted) != Error::No_errors)
+    return linear;
+  double const exact = at.Distance(fitted);
+  return exact > modelTolerance ? exact : linear;
+}
+
 // The first n coordinates of a point as a 3-D vector (the rest 0).
 Vector3D Leading(double const* values, int n)
 {
@@ -168,7 +191,8 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
     Vector3D model;
     DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), sample->surfaceDerivU,
                                                       sample->surfaceDerivV, model);
-    sample->modelDeviation = model.Magnitude();
+    sample->modelDeviation =
+      ModelDeviation(surface, sample->value.Data(), residual, model.Magnitude(), modelTolerance);
   }
   if (!sample->hasDerivatives)
     return true;
@@ -403,7 +427,7 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
     Vector3D model;
     DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), probe.surfaceDerivU,
                                                       probe.surfaceDerivV, model);
-    probe.modelDeviation = model.Magnitude();
+    probe.modelDeviation = ModelDeviation(surface, probe.value.Data(), residual, model.Magnitude(), modelTolerance);
   }
   CheckPoint const middle{at, {probe.deviation, probe.modelDeviation}, a.interval, {probe.value[0], probe.value[1]}};
   if (probe.deviation <= tolerance && probe.modelDeviation <= modelTolerance)

@@ -124,6 +124,14 @@ private:
   int next_ = 0;
 };
 
+// Whether the feet stand still over an interval: its chord's and both ends' derivative
+// estimates are zero (each is set to zero where the feet's motion vanishes).
+bool Feet_StandStill(Vector2D const& chord, Vector2D const& prev, Vector2D const& cur)
+{
+  auto zero = [](Vector2D const& d) { return d.U() == 0.0 && d.V() == 0.0; };
+  return zero(chord) && zero(prev) && zero(cur);
+}
+
 } // namespace
 
 CurveOnSurfCoarseMapping::CurveOnSurfCoarseMapping(Curve const* curve, Surface const* surface, Error* error)
@@ -312,6 +320,10 @@ bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vect
     return true;
   Vector2D a;
   KnotInterval_Compute_ApproxDeriv2D(j - 1, a);
+  // The feet stand still (the curve runs along the surface's normal there): the feet's
+  // chord and both ends' derivative estimates vanish, and no direction is left to agree.
+  if (Feet_StandStill(a, prev, cur))
+    return true;
   double const alpha = a.IncludedAngle(prev);
   double const beta = a.IncludedAngle(cur);
   double const d = std::max(Tolerance::Convergence, a.Magnitude());

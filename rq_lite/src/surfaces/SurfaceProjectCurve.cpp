@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
@@ -25,6 +27,8 @@
 #include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
+
+#include "NormalProjectionBridges.h"
 
 namespace RQ
 {
@@ -65,6 +69,53 @@ BSplineApproximator::Options NormalProjectionFitOptions(bool checkBetweenSamples
   options.solveGlobally = false;
   options.checkBetweenSamples = checkBetweenSamples;
   return options;
+}
+
+// Whether a fit or a conversion stopped short of the tolerance (a piece or the sample
+// spacing too small, or too many pieces).
+bool Not_Converged(Error error)
+{
+  return error == Error::Not_converging || error == Error::Too_complex;
+}
+
+// The fit of the projection with each jump of its nearest point bridged
+// (Find_NormalProjectionBridges), when every jump can be: the approximator's error, or
+// Not_converging when some jump cannot be bridged (or none is found).
+Error Fit_Bridged(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
+                  int const* degrees, Interval const& limits, double tolerance, bool checkBetweenSamples,
+                  BSpline** fitted)
+{
+  std::vector<NormalProjectionBridge> bridges;
+  if (!Find_NormalProjectionBridges(function, surface, tolerance, &bridges))
+    return Error::Not_converging;
+  BridgedNormalProjectedCurve const bridged(function, std::move(bridges));
+  double deviation = 0.0;
+  double modelDeviation = 0.0;
+  return BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
+      &bridged, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance,
+      NormalProjectionFitOptions(checkBetweenSamples), fitted, &deviation, &modelDeviation);
+}
+
+// The one parameter-space curve of a fitted B-spline (its owner, which a reference holds
+// here until the new curve binds it, deleted when nothing does): Convert_NormalProjectionCurves
+// of the record {surface, fitted curve, curve}; on an error `result` is left empty.
+Error Convert_Fitted(Surface const* surface, Curve const* curve, double tolerance, BSpline* fitted,
+                     EntityList<PSpaceCurve>* result)
+{
+  BSplineCurve* const fittedCurve = fitted ? BSplineCurve::Downcast(fitted->owner) : nullptr;
+  BindingEntityReference<BSplineCurve> const holdFitted(fittedCurve);
+  if (!fittedCurve)
+    return Error::Invalid_entity;
+  Array<RawIsectProjCurve> raw;
+  RawIsectProjCurve record;
+  record.geometryA = surface;
+  record.curveA = fittedCurve;
+  record.geometryB = curve;
+  raw.Append(record);
+  Error const error = SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, tolerance, result);
+  if (error != Error::No_errors)
+    DeleteAll(surface, result);
+  return error;
 }
 
 } // namespace
@@ -108,25 +159,18 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
   error = BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
       &function, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance, NormalProjectionFitOptions(checkBetweenSamples),
       &fitted, &deviation, &modelDeviation);
-  BSplineCurve* const fittedCurve = fitted ? BSplineCurve::Downcast(fitted->owner) : nullptr;
-  // The fitted curve is held here until a parameter-space curve binds it; it is deleted
-  // when this reference goes and nothing else binds it.
-  BindingEntityReference<BSplineCurve> const holdFitted(fittedCurve);
-  if (error != Error::No_errors)
+  if (error == Error::No_errors)
+    error = Convert_Fitted(surface, curve, tolerance, fitted, result);
+  if (!Not_Converged(error))
     return error;
-  if (!fittedCurve)
-    return Error::Invalid_entity;
-
-  Array<RawIsectProjCurve> raw;
-  RawIsectProjCurve record;
-  record.geometryA = surface;
-  record.curveA = fittedCurve;
-  record.geometryB = curve;
-  raw.Append(record);
-  error = Convert_NormalProjectionCurves(&raw, tolerance, result);
-  if (error != Error::No_errors)
-    DeleteAll(surface, result);
-  return error;
+  // The fit, or the 3-D curve of a fit that follows a jump of the nearest point steeply,
+  // did not converge: fitted again with the jumps bridged, the first error kept when that
+  // fails too.
+  BSpline* bridged = nullptr;
+  if (Fit_Bridged(function, surface, degrees, limits, tolerance, checkBetweenSamples, &bridged) != Error::No_errors)
+    return error;
+  Error const again = Convert_Fitted(surface, curve, tolerance, bridged, result);
+  return again == Error::No_errors ? again : error;
 }
 
 Error SurfaceProjectCurve::VectorProject_Curve(Surface const* surface, Curve const* curve,

@@ -435,6 +435,38 @@ TEST(QueriesReferenceKeptTest, AJumpBelowTwoTolerancesHoldsNoCurveWhereNoPointOf
   }
 }
 
+// Curve projection across a valley of a Bezier sheet whose nearest point jumps by 1 to 2
+// tolerances, with a point of the sheet (on the crease) within the tolerance of both
+// sides' feet: no B-spline follows the jump, and the fit split towards it until its pieces
+// were too small (2054); or the fit followed the jump steeply and the curve's 3-D form,
+// split where it crosses the crease next to the fit's knots, did not converge (60736). The
+// jump is now bridged: over a short range about it the curve runs from one side's foot to
+// that point and on to the other side's, checked against the feet along it.
+TEST(QueriesReferenceKeptTest, AProjectionAcrossAJumpThatOneCurveCanSpanIsBridged)
+{
+  Expect_KeptCases("curve_projection", 20261411, {8351u, 52239u, 54929u, 60736u});
+  Expect_KeptCases("curve_projection", 20261412, {51443u, 53750u, 54871u, 56695u});
+}
+
+// Curve projection onto a sphere of a curve that runs along the sphere's normal over a
+// stretch (control points on one normal line): the feet stand still there, the coarse
+// mapping's derivative estimates vanish, no interval agreed with them and the bisection
+// ran out of samples (2054). An interval whose feet and estimates all stand still is now
+// accepted.
+TEST(QueriesReferenceKeptTest, ACurveAlongTheSurfacesNormalIsMappedWhereItsFeetStandStill)
+{
+  Expect_KeptCases("curve_projection", 20261411, {3200u});
+}
+
+// Curve projection onto a B-spline sheet: a sample's deviation carried into 3-D through
+// the sheet's partials lay 0.9991 of the tolerance off while the two points on the sheet
+// lay 1.0002 apart, and the answer was 0.02 % beyond the tolerance with status 0. Near the
+// tolerance the two points are now measured too.
+TEST(QueriesReferenceKeptTest, AFitNearTheToleranceIsMeasuredBetweenThePointsOnTheSurface)
+{
+  Expect_KeptCases("curve_projection", 20261411, {13104u});
+}
+
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
 // on a Bezier sheet), and a best point on a side of a cell or piece with the nearest point
 // just inside it; the piece now searches its quarters and the best point is polished over

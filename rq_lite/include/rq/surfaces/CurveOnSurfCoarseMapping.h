@@ -161,7 +161,8 @@ private:
   // Copies the sample into farthestSample_ when its distance is strictly larger.
   void Update_FarthestSample(IsectProjPoint const& sample);
   // Whether the interval (j - 1, j) needs no further bisection, given the derivative
-  // estimates prev at j - 1 and cur at j.
+  // estimates prev at j - 1 and cur at j; also where the feet stand still over it (the
+  // curve runs along the surface's normal: the feet's chord and both estimates zero).
   bool Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur) const;
 
   Curve const* curve_;

@@ -1,0 +1,307 @@
+// NormalProjectionBridges: the search for the jumps of the nearest point of a projected
+// curve, the bridges over them (through the point of the surface nearest to both sides)
+// and the projection function with its bridges.
+#include "NormalProjectionBridges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/curves/Surface.h"
+#include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
+
+namespace RQ
+{
+
+namespace
+{
+
+constexpr int EvenSamples = 64;
+constexpr int LeastDepth = 4;
+constexpr int MaxEvaluations = 40000;
+constexpr double NarrowestShare = 1e-12;
+constexpr double HalfWidthShare = 1e-6;
+constexpr int Checks = 32;
+
+// A foot of the projection: the curve parameter, the (u, v) and the point of the surface.
+struct Foot
+{
+  double t = 0.0;
+  Vector2D uv;
+  Vector3D P;
+};
+
+// Evaluates the projection function and the surface; counts the evaluations.
+class FootEvaluator
+{
+public:
+  FootEvaluator(BSplineApproximatedFunction const& function, Surface const* surface)
+    : function_(function), surface_(surface)
+  {
+  }
+
+  bool At(double t, Foot* foot)
+  {
+    if (++evaluations_ > MaxEvaluations)
+      return false;
+    double value[3] = {0.0, 0.0, 0.0};
+    if (function_.Evaluate(&t, value) != Error::No_errors)
+      return false;
+    foot->t = t;
+    foot->uv = Vector2D(value[0], value[1]);
+    return surface_->Evaluate(foot->uv, foot->P) == Error::No_errors;
+  }
+
+private:
+  BSplineApproximatedFunction const& function_;
+  Surface const* surface_;
+  int evaluations_ = 0;
+};
+
+Vector3D Midpoint(Vector3D const& a, Vector3D const& b)
+{
+  return Vector3D(0.5 * (a.X() + b.X()), 0.5 * (a.Y() + b.Y()), 0.5 * (a.Z() + b.Z()));
+}
+
+Vector2D Lerp(Vector2D const& a, Vector2D const& b, double s)
+{
+  return Vector2D(a.U() + s * (b.U() - a.U()), a.V() + s * (b.V() - a.V()));
+}
+
+// The brackets of 1e-12 of the limits across which the feet stay more than `apart` apart,
+// in increasing order; false when an evaluation fails or the search runs past its bound.
+bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
+                std::vector<std::pair<Foot, Foot>>* jumps)
+{
+  struct Gap
+  {
+    Foot lo, hi;
+    int depth;
+  };
+  std::vector<Foot> even(EvenSamples + 1);
+  for (int i = 0; i <= EvenSamples; ++i)
+    if (!feet.At(limits.Interpolate(static_cast<double>(i) / EvenSamples), &even[static_cast<std::size_t>(i)]))
+      return false;
+  // Last in, first out, the later gap pushed first: the jumps come out in increasing order.
+  std::vector<Gap> open;
+  for (int i = EvenSamples - 1; i >= 0; --i)
+    open.push_back({even[static_cast<std::size_t>(i)], even[static_cast<std::size_t>(i) + 1], 0});
+  double const narrowest = NarrowestShare * limits.Width();
+  while (!open.empty())
+  {
+    Gap const gap = open.back();
+    open.pop_back();
+    if (gap.hi.t - gap.lo.t < narrowest)
+    {
+      if (gap.lo.P.Distance(gap.hi.P) > apart)
+        jumps->emplace_back(gap.lo, gap.hi);
+      continue;
+    }
+    Foot middle;
+    if (!feet.At(0.5 * (gap.lo.t + gap.hi.t), &middle))
+      return false;
+    double const bulge = middle.P.Distance(Midpoint(gap.lo.P, gap.hi.P));
+    if (gap.depth < LeastDepth || bulge > 0.2 * tolerance)
+    {
+      open.push_back({middle, gap.hi, gap.depth + 1});
+      open.push_back({gap.lo, middle, gap.depth + 1});
+    }
+  }
+  return true;
+}
+
+// The (u, v) of the point of the surface nearest to both a and b (the least of the larger
+// of its distances to them): a grid over the box of their (u, v) widened by half its size
+// each way, within the surface's limits, zoomed four times about its best point eight
+// times. *reach gets that larger distance.
+bool NearestToBoth(Surface const* surface, Foot const& a, Foot const& b, Vector2D* best, double* reach)
+{
+  IntervalVector2D limits;
+  if (surface->Inquire_Limits(limits) != Error::No_errors)
+    return false;
+  double const du = std::max(std::fabs(b.uv.U() - a.uv.U()), 1e-9 * limits.U().Width());
+  double const dv = std::max(std::fabs(b.uv.V() - a.uv.V()), 1e-9 * limits.V().Width());
+  double cu = 0.5 * (a.uv.U() + b.uv.U()), cv = 0.5 * (a.uv.V() + b.uv.V()), hu = du, hv = dv;
+  *reach = a.P.Distance(b.P);  // either foot itself
+  *best = a.uv;
+  int const n = 16;
+  for (int zoom = 0; zoom < 8; ++zoom)
+  {
+    double bu = cu, bv = cv;
+    for (int i = 0; i <= n; ++i)
+      for (int j = 0; j <= n; ++j)
+      {
+        double const u = std::max(limits.U().Min(), std::min(limits.U().Max(), cu - hu + 2.0 * hu * i / n));
+        double const v = std::max(limits.V().Min(), std::min(limits.V().Max(), cv - hv + 2.0 * hv * j / n));
+        Vector3D S;
+        if (surface->Evaluate(Vector2D(u, v), S) != Error::No_errors)
+          return false;
+        double const g = std::max(S.Distance(a.P), S.Distance(b.P));
+        if (g < *reach)
+          *reach = g, *best = Vector2D(u, v), bu = u, bv = v;
+      }
+    cu = bu, cv = bv, hu *= 0.25, hv *= 0.25;
+  }
+  return true;
+}
+
+// Puts the middle of the bridge on a line of the surface's discontinuities that one of its
+// two halves crosses within a twentieth of its length from the middle (the curve's own
+// crossing of the line then falls on the bridge's middle, not a split too small to fit
+// beside it); false when a half crosses such a line that near its other end.
+bool Snap_MiddleToBreaks(Surface const* surface, NormalProjectionBridge* bridge)
+{
+  constexpr double Near = 0.05;
+  for (unsigned char d : {Surface::iU, Surface::iV})
+  {
+    Array<double> breaks;
+    Array<int> kinds;
+    surface->Inquire_Discontinuities(d, breaks, &kinds);
+    for (int k = 0; k < breaks.Size(); ++k)
+    {
+      double const c = breaks[k];
+      double const ends[2] = {bridge->from[d], bridge->to[d]};
+      for (double const end : ends)
+      {
+        double const m = bridge->middle[d];
+        if (!((end - c) * (m - c) < 0.0))
+          continue;
+        double const s = (c - end) / (m - end);  // the crossing's share of the half from its end
+        if (s < Near)
+          return false;
+        if (s > 1.0 - Near)
+          bridge->middle[d] = c;
+      }
+    }
+  }
+  return true;
+}
+
+// The bridge's (u, v) at t within [bridge.start, bridge.end].
+Vector2D On_Bridge(NormalProjectionBridge const& bridge, double t)
+{
+  if (t <= bridge.at)
+    return Lerp(bridge.from, bridge.middle, (t - bridge.start) / (bridge.at - bridge.start));
+  return Lerp(bridge.middle, bridge.to, (t - bridge.at) / (bridge.end - bridge.at));
+}
+
+// Whether the bridge's points lie within the tolerance of the feet: at even parameters
+// along it and at the jump's two sides.
+bool Holds(FootEvaluator& feet, Surface const* surface, NormalProjectionBridge const& bridge,
+           std::pair<Foot, Foot> const& jump, double tolerance)
+{
+  auto within = [&](Foot const& foot) {
+    Vector3D S;
+    return surface->Evaluate(On_Bridge(bridge, foot.t), S) == Error::No_errors && S.Distance(foot.P) <= tolerance;
+  };
+  if (!within(jump.first) || !within(jump.second))
+    return false;
+  for (int k = 0; k <= Checks; ++k)
+  {
+    Foot foot;
+    double const t = bridge.start + (bridge.end - bridge.start) * k / Checks;
+    if (!feet.At(t, &foot) || !within(foot))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
+                                  double tolerance, std::vector<NormalProjectionBridge>* bridges)
+{
+  bridges->clear();
+  Interval limits = Interval::Invalid();
+  function.Inquire_Limits(&limits);
+  if (!(limits.Width() > 0.0) || !(tolerance > 0.0))
+    return false;
+  FootEvaluator feet(function, surface);
+  std::vector<std::pair<Foot, Foot>> jumps;
+  if (!Find_Jumps(feet, limits, tolerance, 0.4 * tolerance, &jumps) || jumps.empty())
+    return false;
+  double const halfWidth = HalfWidthShare * limits.Width();
+  for (std::pair<Foot, Foot> const& jump : jumps)
+  {
+    NormalProjectionBridge bridge;
+    bridge.at = 0.5 * (jump.first.t + jump.second.t);
+    bridge.start = bridge.at - halfWidth;
+    bridge.end = bridge.at + halfWidth;
+    if (bridge.start <= limits.Min() || bridge.end >= limits.Max() ||
+        (!bridges->empty() && bridge.start <= bridges->back().end))
+      return false;
+    Foot from, to;
+    double reach = 0.0;
+    if (!feet.At(bridge.start, &from) || !feet.At(bridge.end, &to) ||
+        !NearestToBoth(surface, jump.first, jump.second, &bridge.middle, &reach) || !(reach <= tolerance))
+      return false;
+    bridge.from = from.uv;
+    bridge.to = to.uv;
+    if (!Snap_MiddleToBreaks(surface, &bridge))
+      return false;
+    if (!Holds(feet, surface, bridge, jump, tolerance))
+      return false;
+    bridges->push_back(bridge);
+  }
+  return true;
+}
+
+BridgedNormalProjectedCurve::BridgedNormalProjectedCurve(BSplineApproximatedNormalProjectedCurve const& function,
+                                                         std::vector<NormalProjectionBridge> bridges)
+  : BSplineApproximatedFunction(1), function_(function), bridges_(std::move(bridges))
+{
+}
+
+Error BridgedNormalProjectedCurve::Evaluate(double const* param, double* value) const
+{
+  double const t = param[0];
+  for (NormalProjectionBridge const& bridge : bridges_)
+    if (t >= bridge.start && t <= bridge.end)
+    {
+      Vector2D const uv = On_Bridge(bridge, t);
+      value[0] = uv.U();
+      value[1] = uv.V();
+      return Error::No_errors;
+    }
+  return function_.Evaluate(param, value);
+}
+
+void BridgedNormalProjectedCurve::Inquire_Limits(Interval* limits) const
+{
+  function_.Inquire_Limits(limits);
+}
+
+Error BridgedNormalProjectedCurve::Interval_Inquire_NumSamples(Interval const* range, int* counts) const
+{
+  return function_.Interval_Inquire_NumSamples(range, counts);
+}
+
+Error BridgedNormalProjectedCurve::Inquire_Discontinuities(short direction, Array<double>& params,
+                                                           Array<int>& kinds) const
+{
+  Array<double> given;
+  Array<int> givenKinds;
+  Error const error = function_.Inquire_Discontinuities(direction, given, givenKinds);
+  if (error != Error::No_errors)
+    return error;
+  std::vector<std::pair<double, int>> all;
+  for (int k = 0; k < given.Size(); ++k)
+    all.emplace_back(given[k], k < givenKinds.Size() ? givenKinds[k] : 0);
+  for (NormalProjectionBridge const& bridge : bridges_)
+    for (double t : {bridge.start, bridge.at, bridge.end})
+      all.emplace_back(t, 0);
+  std::sort(all.begin(), all.end(),
+            [](std::pair<double, int> const& a, std::pair<double, int> const& b) { return a.first < b.first; });
+  params.Clear();
+  kinds.Clear();
+  for (std::pair<double, int> const& entry : all)
+  {
+    params.Append(entry.first);
+    kinds.Append(entry.second);
+  }
+  return Error::No_errors;
+}
+
+} // namespace RQ

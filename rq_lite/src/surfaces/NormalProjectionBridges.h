@@ -1,0 +1,77 @@
+// NormalProjectionBridges: the normal projection of a curve where its nearest point jumps.
+// Over a valley of a surface (two pieces of a sheet meeting in a concave crease, say) the
+// curve point above it is equally near two feet, one on each side, and the foot jumps from
+// one to the other; no B-spline follows the jump, and the fit splits towards it until its
+// pieces are too small. Where the two sides' feet lie close enough that some point of the
+// surface is within the tolerance of both, one curve on the surface still holds the
+// tolerance: it runs from the foot on one side to that point and on to the foot on the
+// other side over a short range of the curve parameter about the jump (a bridge).
+//
+// Find_NormalProjectionBridges seeks the jumps of a projection function and bridges each;
+// BridgedNormalProjectedCurve is the function with its bridges, for the fit to sample.
+//
+// Ownership: the bridged function refers to the projection function, which must outlive
+// it. Threads: as the projection function (one thread at a time).
+#ifndef RQ_SURFACES_NORMALPROJECTIONBRIDGES_H
+#define RQ_SURFACES_NORMALPROJECTIONBRIDGES_H
+
+#include <vector>
+
+#include "rq/base/Array.h"
+#include "rq/base/Error.h"
+#include "rq/base/Interval.h"
+#include "rq/base/Vector2D.h"
+#include "rq/bspline/BSplineApproximatedFunction.h"
+
+namespace RQ
+{
+
+class BSplineApproximatedNormalProjectedCurve;
+class Surface;
+
+// One bridge: over [start, end] of the curve parameter the (u, v) run straight from the
+// foot at start to `middle` (at the jump, `at`) and straight on to the foot at end.
+struct NormalProjectionBridge
+{
+  double start = 0.0, at = 0.0, end = 0.0;
+  Vector2D from, middle, to;
+};
+
+// Seeks every jump of `function` (in its parameter-space mode) over its limits: the feet
+// of 64 even samples, each gap halved while the foot at its middle lies more than a fifth
+// of `tolerance` from the mean of its ends' feet (every gap at least to its sixteenths), a
+// jump being a bracket of 1e-12 of the limits across which the feet stay more than 0.4
+// `tolerance` apart (a jump of half the tolerance shows in the halves that hold it). Each
+// jump is bridged over 1e-6 of the limits on either side of it through the point of the
+// surface nearest to both sides' feet (on a line of the surface's discontinuities where
+// the bridge crosses one next to that point), and the bridge is kept only when that point
+// and the bridge's points at 33 parameters along it lie within `tolerance` of the feet.
+// True with `bridges` in increasing order when at least one jump is found and every jump
+// is bridged; false when there is none, when one cannot be bridged (no point of the
+// surface near enough to both sides), or when an evaluation fails or the search runs past
+// 40,000 of them.
+bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
+                                  double tolerance, std::vector<NormalProjectionBridge>* bridges);
+
+// The projection function with its bridges: inside a bridge the bridge's (u, v), elsewhere
+// the function's; the ends and the middle of each bridge are added to the function's
+// discontinuities as position-continuous only, so that the fit splits there.
+class BridgedNormalProjectedCurve : public BSplineApproximatedFunction
+{
+public:
+  BridgedNormalProjectedCurve(BSplineApproximatedNormalProjectedCurve const& function,
+                              std::vector<NormalProjectionBridge> bridges);
+
+  Error Evaluate(double const* param, double* value) const override;
+  void Inquire_Limits(Interval* limits) const override;
+  Error Interval_Inquire_NumSamples(Interval const* range, int* counts) const override;
+  Error Inquire_Discontinuities(short direction, Array<double>& params, Array<int>& kinds) const override;
+
+private:
+  BSplineApproximatedNormalProjectedCurve const& function_;
+  std::vector<NormalProjectionBridge> bridges_;
+};
+
+} // namespace RQ
+
+#endif
