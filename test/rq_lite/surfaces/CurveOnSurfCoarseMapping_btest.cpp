@@ -294,19 +294,47 @@ TEST_F(CoarseMapping, EqualNeighbouringPointsAreNeverSplit)
 
 TEST_F(CoarseMapping, BisectionStopsAtTheTwoHundredFiftyEighthSample)
 {
-  // A line along a normal of the cylinder maps to one surface point with zero derivative
-  // estimates, so the bisection never agrees.
+  // A polyline inside the cylinder that crosses its axis 39 times: at each crossing the
+  // feet jump to the opposite side, so that the bisection halves towards every crossing
+  // until the curve's points there lie within the same-point distance, and the samples
+  // run out.
   RQTest::RecordingErrorHandler handler;
   Owned<RQ::Cylinder> cylinder = MakeCylinder(1.0);
-  double const c = std::cos(45.0 * toRadians), s = std::sin(45.0 * toRadians);
-  Owned<RQ::Line> radial = MakeLine(Vector3D(2.0 * c, 2.0 * s, 0.5), Vector3D(3.0 * c, 3.0 * s, 0.5));
-  Mapped m(radial.get(), cylinder.get());
+  int const corners = 40;
+  std::vector<double> knots{0.0};
+  std::vector<double> points;
+  for (int k = 0; k < corners; ++k)
+  {
+    double const side = k % 2 == 0 ? 1.0 : -1.0;
+    knots.push_back(static_cast<double>(k) / (corners - 1));
+    for (double coordinate : {0.5 * side, 0.01 * side, 0.1 * k})
+      points.push_back(coordinate);
+  }
+  knots.push_back(1.0);
+  Owned<RQ::BSplineCurve> acrossTheAxis(RQTest::NewCurve(1, knots, points, 3, false, false));
+  Mapped m(acrossTheAxis.get(), cylinder.get());
   EXPECT_EQ(m.mapping.Generate_Mapping(), Error::Not_converging);
   EXPECT_EQ(m.mapping.Inquire_Samples().Size(), CurveOnSurfCoarseMapping::MaxSamples + 1);
   EXPECT_EQ(m.mapping.Inquire_SampleParameters().Size(), CurveOnSurfCoarseMapping::MaxSamples + 1);
   std::vector<std::string> const errors = handler.Texts("error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n");
+}
+
+TEST_F(CoarseMapping, ALineAlongANormalMapsToItsFootStandingStill)
+{
+  // Every point of the line has the same foot and zero derivative estimates: nothing is
+  // left to bisect, and every sample is that foot.
+  RQTest::RecordingErrorHandler handler;
+  Owned<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  double const c = std::cos(45.0 * toRadians), s = std::sin(45.0 * toRadians);
+  Owned<RQ::Line> radial = MakeLine(Vector3D(2.0 * c, 2.0 * s, 0.5), Vector3D(3.0 * c, 3.0 * s, 0.5));
+  Mapped m(radial.get(), cylinder.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  EXPECT_EQ(m.mapping.Inquire_Samples().Size(), 4);
+  for (IsectProjPoint const& sample : m.mapping.Inquire_Samples())
+    EXPECT_LE(sample.end1.P.Distance(Vector3D(c, s, 0.5)), 1e-12);
+  EXPECT_TRUE(handler.Texts("error").empty());
 }
 
 TEST_F(CoarseMapping, EvaluateGivesTheNearestSampleAndTheLowerOneAtAMidpoint)

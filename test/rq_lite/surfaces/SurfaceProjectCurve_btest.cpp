@@ -192,6 +192,75 @@ TEST_F(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
   EXPECT_NEAR(end.X() - start.X(), 720.0, 1e-3);
 }
 
+TEST_F(SurfaceProjectCurve, AJumpOverAValleyIsBridgedWhereOnePointOfTheSurfaceIsNearBothSides)
+{
+  // The shallow valley z = 0.2 |x| over 0 <= y <= 1 (x = u - 1 on its left piece, half as
+  // fast on its right, so that a step of x across the crease is a longer step of u) and
+  // the line z = 0.1, y = 0.5 across it: the foot of (x, 0.5, 0.1) lies on the nearer
+  // slope, so that it jumps by 0.0385 over the crease, whose point (0, 0.5, 0) lies 0.0196
+  // from both sides' feet. One curve holds a tolerance above that (through the crease
+  // point), none below it.
+  double const k = 0.2, h = 0.1;
+  Held<RQ::BSplineSurface> valley(RQTest::StandardSurface(1, 1, {0, 0, 1, 3, 3}, {0, 0, 1, 1},
+                                                          {-1, 0, k, 0, 0, 0, 1, 0, k, -1, 1, k, 0, 1, 0, 1, 1, k},
+                                                          3, false)
+                                      .release());
+  Owned<RQ::Line> line = MakeLine(Vector3D(-0.5, 0.5, h), Vector3D(0.5, 0.5, h));
+  Interval lineLimits = Interval::Invalid();
+  line->Inquire_Limits(lineLimits);
+  // The foot on the slope z = side k x: the point less its offset along the slope's normal.
+  auto footAt = [&](double t, double side) {
+    Vector3D Q;
+    line->Evaluate(t, Q);
+    double const s = side * k;
+    double const offset = (Q.Z() - s * Q.X()) / (1.0 + s * s);
+    return Vector3D(Q.X() + s * offset, 0.5, Q.Z() - offset);
+  };
+  struct Case
+  {
+    double tolerance;
+    bool holds;
+  };
+  for (Case const c : {Case{0.025, true}, Case{0.0199, true}, Case{0.0194, false}, Case{0.015, false}})
+  {
+    RQTest::RecordingErrorHandler handler;
+    RQ::EntityList<PSpaceCurve> projected;
+    Error const error = RQ::SurfaceProjectCurve::NormalProject_Curve(valley.Get(), line.get(), c.tolerance, &projected);
+    if (!c.holds)
+    {
+      EXPECT_EQ(error, Error::Not_converging) << "tolerance " << c.tolerance;
+      EXPECT_EQ(projected.Size(), 0) << "tolerance " << c.tolerance;
+      for (int i = 0; i < projected.Size(); ++i)
+        projected[i]->Delete();
+      continue;
+    }
+    ASSERT_EQ(error, Error::No_errors) << "tolerance " << c.tolerance;
+    ASSERT_EQ(projected.Size(), 1);
+    Owned<PSpaceCurve> curve(projected[0]);
+    // Within the tolerance of the foot at every parameter, and of both sides' feet at the
+    // jump (the line's middle).
+    double const middle = lineLimits.Interpolate(0.5);
+    double worst = 0.0;
+    int const samples = 2000;
+    for (int i = 0; i <= samples; ++i)
+    {
+      double const t = lineLimits.Interpolate(static_cast<double>(i) / samples);
+      if (t == middle)
+        continue;
+      Vector3D P;
+      ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+      worst = std::max(worst, P.Distance(footAt(t, t < middle ? -1.0 : 1.0)));
+    }
+    for (double const t : {middle - 1e-12 * lineLimits.Width(), middle, middle + 1e-12 * lineLimits.Width()})
+    {
+      Vector3D P;
+      ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+      worst = std::max({worst, P.Distance(footAt(t, -1.0)), P.Distance(footAt(t, 1.0))});
+    }
+    EXPECT_LE(worst, c.tolerance) << "tolerance " << c.tolerance;
+  }
+}
+
 TEST_F(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
 {
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
