@@ -192,7 +192,9 @@ public:
   // One 3-D location, parameters far apart (distance on the operand above 4 same-point
   // tolerances), one point an end and the other a start of the curve.
   bool VirtualSeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b, bool onSurface1) const;
-  // The point runs along the upper copy of a seam of a closed operand.
+  // The point runs along the upper copy of a seam of a closed operand: within
+  // SeamAlongSine of it (a curve on the seam, found on both copies). A curve that crosses
+  // the seam at a grazing angle keeps both copies, each one's side tracing it there.
   bool PointTangentToUpperSeamBoundary(SurfSurfIsectPtOnCurve const* point) const;
   // The first equivalent database point (index), else -1 and false.
   bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
@@ -240,14 +242,27 @@ public:
   // the first one's segment away. The entries whose links are taken are then dropped from
   // the interval (TopologicallyFilterPtsInInterval) and the interval is hunted again.
   bool PairTakenElsewhere(int start, int end) const;
-  // Both points lie on one side of surface 1's searched limits (not a seam) and the
-  // iso-parameter line of surface 1 halfway between them meets the other operand nowhere
-  // in the box: the curve that joins them runs outside the limits (a curve that grazes a
-  // side leaves the surface between two points where it runs along the side), and no
-  // segment may join them. The box is then split along that line (parameter, direction),
-  // so that each point ends its branch on the side.
+  // Both points lie on one side of surface 1's searched limits and the iso-parameter line
+  // of surface 1 halfway between them meets the other operand nowhere in the box: the
+  // curve that joins them runs outside the limits, or across the seam on a closed surface
+  // (a curve that grazes a side leaves between two points where it runs along the side),
+  // and no segment may join them here. The box is then split along that line (parameter,
+  // direction), so that each point ends its branch on the side (across a seam, the copies
+  // of the points on the other side are joined in the boxes there).
   bool PairRunsBeyondLimits(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
                             unsigned char* direction) const;
+  // In a box larger than 1.1 grid cells in either direction, the iso-parameter line of
+  // surface 1 halfway between the two points (across the direction in which they lie
+  // farther apart, as the tracing splits) meets the other operand more than once, or once
+  // with the curve heading back from end to start: the curve that joins them winds (a U or
+  // a hairpin whose ends follow the chord, which the bend tests at the ends do not see and
+  // whose tracing splits pair points of different turns), or something else lies inside.
+  // The box is then split along that line (parameter, direction). False when the line
+  // meets nothing (the curve may leave the box and come back across a side, which the
+  // tracing looks for). Asked only of a pair that would otherwise become a segment, as is
+  // PairRunsBeyondLimits.
+  bool PairWindsInLargeBox(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
+                           unsigned char* direction) const;
   // Appends a fresh interval; its index.
   int CreateInterval();
   // Removes interval n (later intervals move down).
