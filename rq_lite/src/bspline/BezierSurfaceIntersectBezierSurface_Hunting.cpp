@@ -203,7 +203,7 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
       {
         double across = 0.0;
         unsigned char acrossDirection = 0;
-        if (PairRunsBeyondLimits(&interval, start, end, &across, &acrossDirection) ||
+        if (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
             PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection))
           return SplitHuntingInterval(n, across, acrossDirection, true);
         int segment = -1;
@@ -355,13 +355,21 @@ bool BezierSurfaceIntersectBezierSurface::PairTakenElsewhere(int start, int end)
   return points_[start].outgoingSegment >= 0 || points_[end].incomingSegment >= 0;
 }
 
-bool BezierSurfaceIntersectBezierSurface::PairRunsBeyondLimits(SurfSurfIsectInterval const* interval, int start,
-                                                               int end, double* parameter,
-                                                               unsigned char* direction) const
+bool BezierSurfaceIntersectBezierSurface::PairRunsOutsideBox(SurfSurfIsectInterval const* interval, int start,
+                                                             int end, double* parameter, unsigned char* direction) const
 {
   SurfSurfIsectPtOnCurveEnd const& a = points_[start].end1;
   SurfSurfIsectPtOnCurveEnd const& b = points_[end].end1;
-  unsigned char const common = a.sideClass.sides & b.sideClass.sides;
+  // The sides of the box (not of the limits) that each point lies on.
+  unsigned char sidesA = 0, sidesB = 0;
+  for (SurfSurfIsectPtInInterval const& e : interval->points)
+  {
+    if (e.point == start)
+      sidesA = e.sideClass.sides;
+    if (e.point == end)
+      sidesB = e.sideClass.sides;
+  }
+  unsigned char const common = sidesA & sidesB;
   if (common == 0)
     return false;
   using Side = SurfSurfIsectSideClass;

@@ -290,6 +290,21 @@ TEST(QueriesReferenceKeptTest, ACurveCrossingASeamAtAGrazingAngleIsTracedOnBothS
   Expect_KeptCases("surface_surface", 20261431, {50503u, 5515u, 30303u, 75652u, 83057u});
 }
 
+// Curves that run along a split line of the hunt (a crease of a Bezier sheet, a line
+// halfway across a box) and bulge across it a little: the box below the line got the two
+// crossings on its side and made them a segment, although the curve between them lies in
+// the box above, which holds both points too; its tracing then met the curve beyond the box
+// at points already found and gave up with 2079 (Bezier and B-spline sheets against
+// planes: 20261431 cases 27059, 30096, 32529, 79696 and 85588, the last with a curve 0.31
+// off; 20261531 case 25431). The pair on one side of a box, limits, seam or split line,
+// whose box has no curve on the line halfway between them is now split apart there, and
+// the box beyond traces the stretch.
+TEST(QueriesReferenceKeptTest, ACurveBulgingAcrossASplitLineIsTracedInTheBoxBeyond)
+{
+  Expect_KeptCases("surface_surface", 20261431, {27059u, 30096u, 32529u, 79696u, 85588u});
+  Expect_KeptCases("surface_surface", 20261531, {25431u});
+}
+
 // Curves that wind inside a box of several grid cells whose two points on its sides
 // became one segment (B-spline and Bezier sheets against planes, an extrusion of size 700:
 // 6410, 6658, 34795, 36990, 56012, 57308, 60942, 85382): the curve makes a U or a hairpin

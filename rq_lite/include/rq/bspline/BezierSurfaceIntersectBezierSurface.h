@@ -242,15 +242,16 @@ public:
   // the first one's segment away. The entries whose links are taken are then dropped from
   // the interval (TopologicallyFilterPtsInInterval) and the interval is hunted again.
   bool PairTakenElsewhere(int start, int end) const;
-  // Both points lie on one side of surface 1's searched limits and the iso-parameter line
-  // of surface 1 halfway between them meets the other operand nowhere in the box: the
-  // curve that joins them runs outside the limits, or across the seam on a closed surface
-  // (a curve that grazes a side leaves between two points where it runs along the side),
-  // and no segment may join them here. The box is then split along that line (parameter,
-  // direction), so that each point ends its branch on the side (across a seam, the copies
-  // of the points on the other side are joined in the boxes there).
-  bool PairRunsBeyondLimits(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
-                            unsigned char* direction) const;
+  // Both points lie on one side of the box and the iso-parameter line of surface 1 halfway
+  // between them meets the other operand nowhere in the box: the curve that joins them
+  // runs outside it (beyond the limits, across a seam, or across a split line into the
+  // box beyond, which holds both points too; a curve that grazes a side leaves between
+  // two points where it runs along the side), and no segment may join them here. The box
+  // is then split along that line (parameter, direction), so that each point ends its
+  // branch on the side or is joined from the other side (across a seam, by the copies of
+  // the points there).
+  bool PairRunsOutsideBox(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
+                          unsigned char* direction) const;
   // In a box larger than 1.1 grid cells in either direction, the iso-parameter line of
   // surface 1 halfway between the two points (across the direction in which they lie
   // farther apart, as the tracing splits) meets the other operand more than once, or once
@@ -260,7 +261,7 @@ public:
   // The box is then split along that line (parameter, direction). False when the line
   // meets nothing (the curve may leave the box and come back across a side, which the
   // tracing looks for). Asked only of a pair that would otherwise become a segment, as is
-  // PairRunsBeyondLimits.
+  // PairRunsOutsideBox.
   bool PairWindsInLargeBox(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
                            unsigned char* direction) const;
   // Appends a fresh interval; its index.
