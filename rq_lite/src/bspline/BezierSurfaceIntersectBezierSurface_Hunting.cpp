@@ -32,6 +32,17 @@ constexpr int MaxHuntingDepth = 30;
 // gives such a segment up as too short, so it holds no stretch of curve between its ends.
 constexpr double StubSegmentLength = 10.0;
 
+// The least sine of the operands' normals at the points that PairWindsInLargeBox judges.
+constexpr double WindingMinimumSine = 0.05;
+
+// The sine of the angle at which the operands cross at the point.
+double CrossingSine(SurfSurfIsectPtOnCurve const& p)
+{
+  RQ::Vector3D cross;
+  cross = p.end1.normal.CrossProduct(p.end2.normal);
+  return cross.Magnitude();
+}
+
 int CountBits(unsigned char bits)
 {
   int n = 0;
@@ -192,12 +203,13 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
         TopologicallyFilterPtsInInterval(&intervals_[n]);
         return Error::No_errors;
       }
-      double across = 0.0;
-      unsigned char acrossDirection = 0;
-      if (PairRunsBeyondLimits(&interval, start, end, &across, &acrossDirection))
-        return SplitHuntingInterval(n, across, acrossDirection, true);
       if (GeometricCandidateIntervalForTracing(start, end, interval.box1))
       {
+        double across = 0.0;
+        unsigned char acrossDirection = 0;
+        if (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
+            PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection))
+          return SplitHuntingInterval(n, across, acrossDirection, true);
         int segment = -1;
         CreateSeg(start, end, &segment);
         if (segment != -1)
@@ -357,20 +369,27 @@ bool BezierSurfaceIntersectBezierSurface::IsStubSegment(int segment) const
   return points_[s.start].point.Distance(points_[s.end].point) < StubSegmentLength * geometry_->samePointTolerance;
 }
 
-bool BezierSurfaceIntersectBezierSurface::PairRunsBeyondLimits(SurfSurfIsectInterval const* interval, int start,
-                                                               int end, double* parameter,
-                                                               unsigned char* direction) const
+bool BezierSurfaceIntersectBezierSurface::PairRunsOutsideBox(SurfSurfIsectInterval const* interval, int start,
+                                                             int end, double* parameter, unsigned char* direction) const
 {
   SurfSurfIsectPtOnCurveEnd const& a = points_[start].end1;
   SurfSurfIsectPtOnCurveEnd const& b = points_[end].end1;
-  unsigned char const common = a.sideClass.sides & b.sideClass.sides;
+  // The sides of the box (not of the limits) that each point lies on.
+  unsigned char sidesA = 0, sidesB = 0;
+  for (SurfSurfIsectPtInInterval const& e : interval->points)
+  {
+    if (e.point == start)
+      sidesA = e.sideClass.sides;
+    if (e.point == end)
+      sidesB = e.sideClass.sides;
+  }
+  unsigned char const common = sidesA & sidesB;
   if (common == 0)
     return false;
-  SurfSurfIsectSurfaceGeometry const& first = geometry_->first;
   using Side = SurfSurfIsectSideClass;
   // A side of u limits holds u, and the points lie apart in v: the line holds v halfway.
-  bool const onU = (common & (Side::SideUMin | Side::SideUMax)) != 0 && !first.closedU;
-  bool const onV = (common & (Side::SideVMin | Side::SideVMax)) != 0 && !first.closedV;
+  bool const onU = (common & (Side::SideUMin | Side::SideUMax)) != 0;
+  bool const onV = (common & (Side::SideVMin | Side::SideVMax)) != 0;
   if (!onU && !onV)
     return false;
   unsigned char const dir = onU ? 1 : 0;
@@ -384,6 +403,45 @@ bool BezierSurfaceIntersectBezierSurface::PairRunsBeyondLimits(SurfSurfIsectInte
   *parameter = mid;
   *direction = dir;
   return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PairWindsInLargeBox(SurfSurfIsectInterval const* interval, int start,
+                                                              int end, double* parameter,
+                                                              unsigned char* direction) const
+{
+  double const qu = interval->cell.U() > 0.0 ? interval->box1.U().Width() / interval->cell.U() : 0.0;
+  double const qv = interval->cell.V() > 0.0 ? interval->box1.V().Width() / interval->cell.V() : 0.0;
+  if ((qu <= 1.1 && qv <= 1.1) || CrossingSine(points_[start]) < WindingMinimumSine ||
+      CrossingSine(points_[end]) < WindingMinimumSine)
+    return false;
+  double sizeU = 0.0, sizeV = 0.0;
+  Interval const rangeU = Determine2PtSplitRange(start, end, 0, &sizeU);
+  Interval const rangeV = Determine2PtSplitRange(start, end, 1, &sizeV);
+  unsigned char const dir = sizeU > sizeV ? 0 : 1;
+  Interval const& between = dir == 0 ? rangeU : rangeV;
+  Interval const& range = interval->box1[dir];
+  // The middle line first (where the tracing splits), then the quarters.
+  for (double f : {0.5, 0.25, 0.75})
+  {
+    double const line = between.Interpolate(f);
+    if (!(line >= range.Min() + RQ::Tolerance::Convergence && line <= range.Max() - RQ::Tolerance::Convergence))
+      continue;
+    RQ::Array<SurfSurfIsectPtOnCurve> found;
+    SurfSurfIsectPtOnCurve onward;
+    if (!IConstParmCrv(line, dir, interval->box1, interval->box2, true, &found) || found.IsEmpty())
+      return false;
+    // Where the operands nearly touch the crossings' directions mean little: left to the
+    // tracing, as before.
+    for (int k = 0; k < found.Size(); ++k)
+      if (CrossingSine(found[k]) < WindingMinimumSine)
+        return false;
+    if (found.Size() == 1 && FindClosestPointToBranch(start, end, &found, &onward))
+      continue;
+    *parameter = line;
+    *direction = dir;
+    return true;
+  }
+  return false;
 }
 
 int BezierSurfaceIntersectBezierSurface::CreateInterval()

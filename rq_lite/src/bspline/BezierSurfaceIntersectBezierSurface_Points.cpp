@@ -32,6 +32,9 @@ namespace
 
 // cos 5 degrees: a direction within 5 degrees of a side runs along it.
 constexpr double AlongSideCosine = 0.9961947;
+// A curve whose direction leaves a seam of surface 1 by no more than this sine runs on the
+// seam.
+constexpr double SeamAlongSine = 1e-6;
 
 // The side of one end of a parameter range, tested in one direction of the box.
 struct BoxEnd
@@ -362,9 +365,13 @@ bool BezierSurfaceIntersectBezierSurface::PointTangentToUpperSeamBoundary(SurfSu
     if (!HasAlongClass(end.sideClass))
       continue;
     double const du = std::fabs(end.scaledDirection[0]), dv = std::fabs(end.scaledDirection[1]);
-    if (operand.closedU && (end.sideClass.sides & Side::SideUMax) && dv > du)
+    // On surface 2 both copies would be one point of surface 1, where the hunt works: the
+    // upper one goes for a curve nearer the seam's direction than across it.
+    bool const alongU = onSurface1 ? du <= SeamAlongSine : dv > du;
+    bool const alongV = onSurface1 ? dv <= SeamAlongSine : du > dv;
+    if (operand.closedU && (end.sideClass.sides & Side::SideUMax) && alongU)
       return true;
-    if (operand.closedV && (end.sideClass.sides & Side::SideVMax) && du > dv)
+    if (operand.closedV && (end.sideClass.sides & Side::SideVMax) && alongV)
       return true;
   }
   return false;

@@ -139,6 +139,47 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
   return side.Distance() && nearest < spacing;
 }
 
+// The second operand's side sampled on a grid of nu x nv spans of surface 1's points in a
+// box, with the largest 3-D distance between neighbouring samples.
+struct SideGrid
+{
+  int nu = 0;
+  int nv = 0;
+  std::vector<double> values;
+  double spacing = 0.0;
+  double At(int i, int j) const { return values[static_cast<std::size_t>(i * (nv + 1) + j)]; }
+  static RQ::Vector2D Parameters(RQ::IntervalVector2D const& box, int i, int j, int nu, int nv)
+  {
+    return RQ::Vector2D(box.U().Interpolate(static_cast<double>(i) / nu), box.V().Interpolate(static_cast<double>(j) / nv));
+  }
+};
+
+// False when a point cannot be evaluated.
+bool Sample_Side(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box, int nu,
+                 int nv, SideGrid* grid)
+{
+  grid->nu = nu;
+  grid->nv = nv;
+  grid->values.assign(static_cast<std::size_t>((nu + 1) * (nv + 1)), 0.0);
+  grid->spacing = 0.0;
+  std::vector<Vector3D> row(static_cast<std::size_t>(nu + 1));
+  for (int j = 0; j <= nv; ++j)
+    for (int i = 0; i <= nu; ++i)
+    {
+      Vector3D P;
+      if (geometry->first.surface->Evaluate(SideGrid::Parameters(box, i, j, nu, nv), P) != RQ::Error::No_errors)
+        return false;
+      grid->values[static_cast<std::size_t>(i * (nv + 1) + j)] = side(P);
+      std::size_t const k = static_cast<std::size_t>(i);
+      if (i > 0)
+        grid->spacing = std::max(grid->spacing, P.Distance(row[k - 1]));
+      if (j > 0)
+        grid->spacing = std::max(grid->spacing, P.Distance(row[k]));
+      row[k] = P;
+    }
+  return true;
+}
+
 // The most iterations of the search for a stationary point of the side, and the most
 // samples it starts from in one box.
 constexpr int StationaryIterations = 12;
@@ -192,47 +233,31 @@ bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& 
   return false;
 }
 
-// Whether surface 1 has, inside a box whose sides no curve crosses, a minimum or maximum
-// of the second operand's side beyond the same-point tolerance on the other side from the
-// samples it is sought from: the box's sides then lie on one side and a region of the
-// other lies inside, bounded by a closed loop. The samples (on a grid of LoopSamples
-// spans) it is sought from are the local minima of the side's magnitude that lie nearer
-// the operand than the grid's spacing in 3-D (a loop between samples lies nearer them
-// than that: the side changes no faster than the point), nearest first. The extremum's
-// parameters are handed back.
-bool Holds_SideExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
-                              RQ::IntervalVector2D const& box, RQ::Vector2D* extremum)
+// Whether surface 1 has inside the box a minimum or maximum of the second operand's side
+// beyond the same-point tolerance on the other side from the sample it is sought from: a
+// region of the other side lies about it, bounded by a closed loop, when the box's sides
+// all lie on the sample's side (a box that no curve enters) or when, with `unsampled`,
+// the corners of the grid cell holding the extremum do too (a region that no sample
+// holds, not the far side of a branch through the box). The samples it is sought from
+// are the local minima of the side's magnitude that lie nearer the operand than the
+// grid's spacing in 3-D (a loop between samples lies nearer them than that: the side
+// changes no faster than the point), nearest first. The extremum's parameters are handed
+// back.
+bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
+                         SideGrid const& grid, bool unsampled, RQ::Vector2D* extremum)
 {
-  constexpr int n = LoopSamples;
-  double g[n + 1][n + 1];
-  Vector3D row[n + 1];
-  double spacing = 0.0;
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i)
-    {
-      Vector3D P;
-      RQ::Vector2D const uv(box.U().Interpolate(static_cast<double>(i) / n),
-                            box.V().Interpolate(static_cast<double>(j) / n));
-      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
-        return false;
-      g[i][j] = side(P);
-      if (i > 0)
-        spacing = std::max(spacing, P.Distance(row[i - 1]));
-      if (j > 0)
-        spacing = std::max(spacing, P.Distance(row[i]));
-      row[i] = P;
-    }
+  int const nu = grid.nu, nv = grid.nv;
   std::vector<std::pair<double, std::pair<int, int>>> starts;
-  for (int i = 0; i <= n; ++i)
-    for (int j = 0; j <= n; ++j)
+  for (int i = 0; i <= nu; ++i)
+    for (int j = 0; j <= nv; ++j)
     {
-      double const m = std::fabs(g[i][j]);
-      if (!(m < spacing))
+      double const m = std::fabs(grid.At(i, j));
+      if (!(m < grid.spacing))
         continue;
       bool least = true;
-      for (int a = std::max(0, i - 1); a <= std::min(n, i + 1) && least; ++a)
-        for (int b = std::max(0, j - 1); b <= std::min(n, j + 1) && least; ++b)
-          least = std::fabs(g[a][b]) >= m;
+      for (int a = std::max(0, i - 1); a <= std::min(nu, i + 1) && least; ++a)
+        for (int b = std::max(0, j - 1); b <= std::min(nv, j + 1) && least; ++b)
+          least = std::fabs(grid.At(a, b)) >= m;
       if (least)
         starts.push_back({m, {i, j}});
     }
@@ -241,18 +266,29 @@ bool Holds_SideExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide 
   for (std::size_t k = 0; k < starts.size() && k < static_cast<std::size_t>(StationaryStarts); ++k)
   {
     int const i = starts[k].second.first, j = starts[k].second.second;
-    RQ::Vector2D uv(box.U().Interpolate(static_cast<double>(i) / n), box.V().Interpolate(static_cast<double>(j) / n));
+    RQ::Vector2D uv = SideGrid::Parameters(box, i, j, nu, nv);
     if (!Find_SideExtremum(geometry, side, box, uv))
       continue;
     Vector3D P;
     if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
       continue;
     double const at = side(P);
-    if ((g[i][j] > 0.0 && at < -same) || (g[i][j] < 0.0 && at > same))
+    bool const positive = grid.At(i, j) > 0.0;
+    if (!(positive ? at < -same : at > same))
+      continue;
+    if (unsampled)
     {
-      *extremum = uv;
-      return true;
+      int const ci = std::min(nu - 1, static_cast<int>(std::floor((uv[0] - box.U().Min()) / box.U().Width() * nu)));
+      int const cj = std::min(nv - 1, static_cast<int>(std::floor((uv[1] - box.V().Min()) / box.V().Width() * nv)));
+      bool corners = ci >= 0 && cj >= 0;
+      for (int a = 0; a < 2 && corners; ++a)
+        for (int b = 0; b < 2 && corners; ++b)
+          corners = (grid.At(ci + a, cj + b) > same) == positive && (grid.At(ci + a, cj + b) < -same) == !positive;
+      if (!corners)
+        continue;
     }
+    *extremum = uv;
+    return true;
   }
   return false;
 }
@@ -274,26 +310,16 @@ int EnclosedSamplesAlong(double cells)
   return static_cast<int>(std::min<double>(wanted, MostEnclosedSamples));
 }
 
-// Whether a sample of the side's sign, on a grid of nu x nv spans of surface 1's points
-// inside the box, is joined to none of the box's sides through samples of its own sign
-// (samples within the same-point tolerance of the second operand join nothing).
-bool Encloses_Region(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
-                     int nu, int nv)
+// Whether a sample of the side's sign on the grid is joined to none of the box's sides
+// through samples of its own sign (samples within the same-point tolerance of the second
+// operand join nothing).
+bool Encloses_Region(SideGrid const& grid, double same)
 {
-  double const same = geometry->samePointTolerance;
+  int const nu = grid.nu, nv = grid.nv;
   auto const at = [nv](int i, int j) { return static_cast<std::size_t>(i * (nv + 1) + j); };
-  std::vector<signed char> sign(static_cast<std::size_t>((nu + 1) * (nv + 1)));
-  for (int j = 0; j <= nv; ++j)
-    for (int i = 0; i <= nu; ++i)
-    {
-      Vector3D P;
-      RQ::Vector2D const uv(box.U().Interpolate(static_cast<double>(i) / nu),
-                            box.V().Interpolate(static_cast<double>(j) / nv));
-      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
-        return false;
-      double const g = side(P);
-      sign[at(i, j)] = static_cast<signed char>(g > same ? 1 : (g < -same ? -1 : 0));
-    }
+  std::vector<signed char> sign(grid.values.size());
+  for (std::size_t k = 0; k < sign.size(); ++k)
+    sign[k] = static_cast<signed char>(grid.values[k] > same ? 1 : (grid.values[k] < -same ? -1 : 0));
   std::vector<bool> reached(sign.size(), false);
   std::vector<std::pair<int, int>> stack;
   stack.reserve(sign.size());
@@ -325,6 +351,28 @@ bool Encloses_Region(SurfSurfIsectGeometry const* geometry, SecondSide const& si
   return false;
 }
 
+// The split through a point (a loop's extremum) across the direction in which the box is
+// larger for its cell, or the other one, where the point leaves room on both sides.
+bool Split_ThroughPoint(SurfSurfIsectInterval const* interval, RQ::Vector2D const& point, double* parameter,
+                        unsigned char* direction)
+{
+  double const qu = Ratio(interval->box1.U().Width(), interval->cell.U());
+  double const qv = Ratio(interval->box1.V().Width(), interval->cell.V());
+  unsigned char const first = qu > qv ? 0 : 1;
+  for (unsigned char dir : {first, static_cast<unsigned char>(1 - first)})
+  {
+    Interval const& range = interval->box1[dir];
+    if (point[dir] >= range.Min() + RQ::Tolerance::Convergence &&
+        point[dir] <= range.Max() - RQ::Tolerance::Convergence)
+    {
+      *direction = dir;
+      *parameter = point[dir];
+      return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInterval const* interval,
@@ -335,8 +383,16 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
   *direction = qu > qv ? 0 : 1;
   *parameter = interval->box1[*direction].Midpoint();
   SecondSide side;
-  return (*direction == 0 ? qu : qv) > SmallestLoopCell && Inquire_SecondSide(geometry_, &side) &&
-         Encloses_Region(geometry_, side, interval->box1, EnclosedSamplesAlong(qu), EnclosedSamplesAlong(qv));
+  SideGrid grid;
+  if (!((*direction == 0 ? qu : qv) > SmallestLoopCell && Inquire_SecondSide(geometry_, &side) &&
+        Sample_Side(geometry_, side, interval->box1, EnclosedSamplesAlong(qu), EnclosedSamplesAlong(qv), &grid)))
+    return false;
+  if (Encloses_Region(grid, geometry_->samePointTolerance))
+    return true;
+  // A loop smaller than the samples' spacing, about an extremum that no sample holds.
+  RQ::Vector2D extremum;
+  return Find_ExtremumAcross(geometry_, side, interval->box1, grid, true, &extremum) &&
+         Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 
 bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval,
@@ -392,27 +448,12 @@ bool BezierSurfaceIntersectBezierSurface::IntervalHoldsLoopAboutExtremum(SurfSur
                                                                          unsigned char* direction) const
 {
   SecondSide side;
+  SideGrid grid;
   RQ::Vector2D extremum;
-  if (!interval->points.IsEmpty() || !Inquire_SecondSide(geometry_, &side) ||
-      !Holds_SideExtremumAcross(geometry_, side, interval->box1, &extremum))
-    return false;
-  // Through the extremum, which the loop surrounds, across the larger direction of the box
-  // for its cell where the extremum leaves room on both sides.
-  double const qu = Ratio(interval->box1.U().Width(), interval->cell.U());
-  double const qv = Ratio(interval->box1.V().Width(), interval->cell.V());
-  unsigned char const first = qu > qv ? 0 : 1;
-  for (unsigned char dir : {first, static_cast<unsigned char>(1 - first)})
-  {
-    Interval const& range = interval->box1[dir];
-    if (extremum[dir] >= range.Min() + RQ::Tolerance::Convergence &&
-        extremum[dir] <= range.Max() - RQ::Tolerance::Convergence)
-    {
-      *direction = dir;
-      *parameter = extremum[dir];
-      return true;
-    }
-  }
-  return false;
+  return interval->points.IsEmpty() && Inquire_SecondSide(geometry_, &side) &&
+         Sample_Side(geometry_, side, interval->box1, LoopSamples, LoopSamples, &grid) &&
+         Find_ExtremumAcross(geometry_, side, interval->box1, grid, false, &extremum) &&
+         Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 
 bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval,

@@ -1906,11 +1906,10 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
         // Points on a border of a non-periodic parameter are where curves end: left out.
         reference.push_back(S);
       }
-  if (tangency && reference.empty())
-  {
-    out.Skip(SurfaceSurfaceSkipReason(withoutNormal, largestLeftOut));
-    return;
-  }
+  // With every crossing left out the reference cannot tell a lost branch, but each curve
+  // answered with status 0 must still lie on both surfaces: such a case is judged by its
+  // curves, and skipped when the answer is an error code.
+  bool const onlyTangent = tangency && reference.empty();
   double const asked = std::max(1e-5, 1e-5 * size);
   RQ::EntityList<RQ::IntersectionCurve> curves;
   Error const error = c.surface->Intersect_Surface(other, nullptr, nullptr, asked, &curves);
@@ -1924,6 +1923,11 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
     }
   } deleter{curves};
   double const minimum = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
+  if (onlyTangent && error != Error::No_errors)
+  {
+    out.Skip(SurfaceSurfaceSkipReason(withoutNormal, largestLeftOut) + ", answered an error code");
+    return;
+  }
   // 2080 says that the answer may be incomplete: judged by what it holds. Any other code
   // (2079 only where the tolerance asked is below the minimum) is a failure.
   if (error != Error::No_errors && error != Error::Incomplete_intersection &&
@@ -1954,7 +1958,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
   // Each reference point near a curve of the answer: the curves are within the tolerance
   // of both surfaces, so of the true intersection within about tolerance / sine.
   double const cover = 4.0 * gauge / minSine + 1e-9 * size;
-  if (closed)
+  if (closed && !onlyTangent)
   {
     // The ends of the curves, each with its parameters on the surface.
     std::vector<Vector3D> ends;

@@ -274,14 +274,71 @@ TEST(QueriesReferenceKeptTest, ACurveGrazingASideOfTheLimitsEndsWhereItLeaves)
   Expect_KeptCases("surface_surface", 20261431, {25870u, 51294u, 75892u, 75389u});
 }
 
-// Small loops of a plane on a Bezier sheet (0.03 x 0.055 in parameters of a cell 0.33
-// wide, 50864) and on a small B-spline sheet (51825), inside a box that no curve enters:
-// the loop lay between the 9 x 9 samples, which all had one side, and was lost with status
-// 0. Such a box now also looks, from the samples nearest the plane or the sphere, for a
-// minimum or maximum of its side on the other side of it, and is split through it.
+// Curves that cross a seam of the first surface at a grazing angle: on a sphere against a
+// sphere (50503), on tori against planes and a sphere (5515, 30303, 75652, 83057). Within
+// 5 degrees of the seam a point counts as running along it, and its copy on the upper
+// side of the seam was left out as if the curve lay on the seam: the stretch on the upper
+// side lost its end (a piece 6e-4 long lost with 2080, or 2079), and a curve that dips
+// across the seam and comes back had its two points on the lower side joined through a
+// box it does not enter, the segment dropped (stretches up to 0.064 lost with 2080). The
+// upper copy is now left out only for a curve within 1e-6 of the seam's direction, and a
+// pair on the lower side that no curve in its box joins is split apart, the pair of copies
+// above tracing the dip. (30303, 75652 and 83057 fail with the first of these undone; the
+// others are now also held by the split of a winding curve below.)
+TEST(QueriesReferenceKeptTest, ACurveCrossingASeamAtAGrazingAngleIsTracedOnBothSides)
+{
+  Expect_KeptCases("surface_surface", 20261431, {50503u, 5515u, 30303u, 75652u, 83057u});
+}
+
+// Curves that run along a split line of the hunt (a crease of a Bezier sheet, a line
+// halfway across a box) and bulge across it a little: the box below the line got the two
+// crossings on its side and made them a segment, although the curve between them lies in
+// the box above, which holds both points too; its tracing then met the curve beyond the box
+// at points already found and gave up with 2079 (Bezier and B-spline sheets against
+// planes: 20261431 cases 27059, 30096, 32529, 79696 and 85588, the last with a curve 0.31
+// off; 20261531 case 25431). The pair on one side of a box, limits, seam or split line,
+// whose box has no curve on the line halfway between them is now split apart there, and
+// the box beyond traces the stretch.
+TEST(QueriesReferenceKeptTest, ACurveBulgingAcrossASplitLineIsTracedInTheBoxBeyond)
+{
+  Expect_KeptCases("surface_surface", 20261431, {27059u, 30096u, 32529u, 79696u, 85588u});
+  Expect_KeptCases("surface_surface", 20261531, {25431u});
+}
+
+// Curves that wind inside a box of several grid cells whose two points on its sides
+// became one segment (B-spline and Bezier sheets against planes, an extrusion of size 700:
+// 6410, 6658, 34795, 36990, 56012, 57308, 60942, 85382): the curve makes a U or a hairpin
+// between two points whose tangents both follow their chord, so the bend tests at the ends
+// passed; the tracing's split lines then met turns of the curve heading back, or paired
+// points of different turns, and gave up with 2079 (curves up to 0.21 off both surfaces,
+// stretches lost). Before such a box becomes a segment, the lines halfway and at the
+// quarters between its points must each meet the curve once, heading from start to end
+// (where the surfaces cross at a sine of 0.05 at least); else the box is split there.
+TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTurns)
+{
+  Expect_KeptCases("surface_surface", 20261431, {6410u, 6658u, 34795u, 36990u, 56012u, 57308u, 60942u, 85382u});
+}
+
+// Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
+// wide, 50864), on B-spline sheets (51825, 32553) and on a revolution (77717), inside a
+// box that no curve enters: the loop lay between the 9 x 9 samples, which all had one
+// side, and was lost with status 0. Such a box now also looks, from the samples nearest the
+// plane or the sphere, for a minimum or maximum of its side on the other side of it, and
+// is split through it.
 TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesOfAnEmptyBoxIsFoundAboutItsExtremum)
 {
-  Expect_KeptCases("surface_surface", 20261431, {50864u, 51825u});
+  Expect_KeptCases("surface_surface", 20261431, {50864u, 51825u, 32553u, 77717u});
+}
+
+// A loop 0.02 x 0.01 in parameters on a Bezier sheet of size 780 against a plane (54168),
+// inside the first box of a row of three cells whose two points made a segment: the loop
+// lay between the samples that look for a region cut off. A box of two points now also
+// looks for an extremum of the side on the other side of it in a sample cell whose corners
+// all lie on the first side, and is split through it. (The case is now also held by the
+// split of a winding curve, the line halfway meeting the loop.)
+TEST(QueriesReferenceKeptTest, ALoopSmallerThanTheSamplesOfABoxWithABranchIsFound)
+{
+  Expect_KeptCases("surface_surface", 20261431, {54168u});
 }
 
 // Revolutions of about 1000 against spheres and planes: each curve found on the

@@ -201,7 +201,9 @@ public:
   // One 3-D location, parameters far apart (distance on the operand above 4 same-point
   // tolerances), one point an end and the other a start of the curve.
   bool VirtualSeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b, bool onSurface1) const;
-  // The point runs along the upper copy of a seam of a closed operand.
+  // The point runs along the upper copy of a seam of a closed operand: within
+  // SeamAlongSine of it (a curve on the seam, found on both copies). A curve that crosses
+  // the seam at a grazing angle keeps both copies, each one's side tracing it there.
   bool PointTangentToUpperSeamBoundary(SurfSurfIsectPtOnCurve const* point) const;
   // Another of the line's intersection points lies within 2 same-point tolerances of point
   // k in 3-D: a point on a seam found on both copies.
@@ -265,14 +267,28 @@ public:
   bool PairTakenElsewhere(int start, int end) const;
   // The segment's ends lie closer than 10 same-point tolerances (too short to trace).
   bool IsStubSegment(int segment) const;
-  // Both points lie on one side of surface 1's searched limits (not a seam) and the
-  // iso-parameter line of surface 1 halfway between them meets the other operand nowhere
-  // in the box: the curve that joins them runs outside the limits (a curve that grazes a
-  // side leaves the surface between two points where it runs along the side), and no
-  // segment may join them. The box is then split along that line (parameter, direction),
-  // so that each point ends its branch on the side.
-  bool PairRunsBeyondLimits(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
-                            unsigned char* direction) const;
+  // Both points lie on one side of the box and the iso-parameter line of surface 1 halfway
+  // between them meets the other operand nowhere in the box: the curve that joins them
+  // runs outside it (beyond the limits, across a seam, or across a split line into the
+  // box beyond, which holds both points too; a curve that grazes a side leaves between
+  // two points where it runs along the side), and no segment may join them here. The box
+  // is then split along that line (parameter, direction), so that each point ends its
+  // branch on the side or is joined from the other side (across a seam, by the copies of
+  // the points there).
+  bool PairRunsOutsideBox(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
+                          unsigned char* direction) const;
+  // In a box larger than 1.1 grid cells in either direction, the iso-parameter line of
+  // surface 1 halfway between the two points (across the direction in which they lie
+  // farther apart, as the tracing splits) meets the other operand more than once, or once
+  // with the curve heading back from end to start: the curve that joins them winds (a U or
+  // a hairpin whose ends follow the chord, which the bend tests at the ends do not see and
+  // whose tracing splits pair points of different turns), or something else lies inside.
+  // The box is then split along that line (parameter, direction). False when the line
+  // meets nothing (the curve may leave the box and come back across a side, which the
+  // tracing looks for). Asked only of a pair that would otherwise become a segment, as is
+  // PairRunsOutsideBox.
+  bool PairWindsInLargeBox(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
+                           unsigned char* direction) const;
   // Appends a fresh interval; its index.
   int CreateInterval();
   // Removes interval n (later intervals move down).
