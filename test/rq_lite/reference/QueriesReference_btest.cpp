@@ -487,3 +487,13 @@ TEST(QueriesReferenceKeptTest, AnArcBesideASeamOfThePartnerKeepsToOneSide)
 {
   Expect_KeptCases("surface_pairs", 20261460, {488u, 1370u, 4476u, 7857u, 9086u, 9153u, 9888u});
 }
+
+// A B-spline sheet against a torus and a revolution against a torus, both about 1000 in
+// size: the move of a curve from the sheet's form onto the surface was fitted to the large
+// same-point tolerance, well below the curve's own, split at the traced pieces' joints
+// until its samples lay too close to converge (2054), and the curve was dropped. The fit
+// is made again at a quarter of the curve's tolerance.
+TEST(QueriesReferenceKeptTest, ACurveWhoseFitOntoTheSurfaceDoesNotConvergeIsFittedAtItsOwnTolerance)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {273u, 5894u});
+}
