@@ -497,3 +497,13 @@ TEST(QueriesReferenceKeptTest, ACurveWhoseFitOntoTheSurfaceDoesNotConvergeIsFitt
 {
   Expect_KeptCases("surface_pairs", 20261460, {273u, 5894u});
 }
+
+// Cylinders and an extrusion against a sphere whose seam their curve touches at the
+// equator, from the side of the seam's upper copy: the touch was taken on the lower copy,
+// where it paired with neither neighbour, and a stretch of the curve was lost with 2080
+// ("Intersection point not paired"). A touch is now kept on the copy of its own side.
+TEST(QueriesReferenceKeptTest, ACurveTouchingTheSeamOfASphereKeepsItsStretchThere)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {4396u, 6660u, 7102u, 7700u});
+  Expect_KeptCases("surface_pairs", 20261451, {3693u});
+}

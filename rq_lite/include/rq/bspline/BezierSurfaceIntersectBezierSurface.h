@@ -202,6 +202,13 @@ public:
   bool VirtualSeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b, bool onSurface1) const;
   // The point runs along the upper copy of a seam of a closed operand.
   bool PointTangentToUpperSeamBoundary(SurfSurfIsectPtOnCurve const* point) const;
+  // A point `found` on a seam of a closed operand of two surfaces whose curve runs along
+  // the seam there but lies on one side of it a small step away on both sides (it touches
+  // the seam) is made the point of the seam's copy on that side (true); a curve along the
+  // seam, or any other point, is left as it is (false). Taken on the wrong copy, a touch
+  // could pair with neither neighbour, and the upper copy of a point along a seam is left
+  // out (PointTangentToUpperSeamBoundary).
+  bool PlaceSeamTouchOnItsSide(RQ::IsectProjPoint const& found, SurfSurfIsectPtOnCurve* point) const;
   // The first equivalent database point (index), else -1 and false.
   bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
   // Appends the point; index = its position. Always true.
