@@ -507,3 +507,13 @@ TEST(QueriesReferenceKeptTest, ACurveTouchingTheSeamOfASphereKeepsItsStretchTher
   Expect_KeptCases("surface_pairs", 20261460, {4396u, 6660u, 7102u, 7700u});
   Expect_KeptCases("surface_pairs", 20261451, {3693u});
 }
+
+// A B-spline sheet against a cone and a revolution against a sphere whose curve crosses a
+// side of the partner's limits at a grazing angle and comes back: both crossings counted
+// as running along the side, the hunt joined them, and the arc between them, on the forms
+// beyond the limits, came back 7e-4 off the partner with status 0. Such a segment is now
+// left out and the branch ends at the side.
+TEST(QueriesReferenceKeptTest, ACurveLeavingThePartnersLimitsAtAGrazingAngleEndsThere)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {4154u, 4748u});
+}

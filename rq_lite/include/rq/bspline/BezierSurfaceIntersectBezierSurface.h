@@ -326,10 +326,12 @@ public:
   // The number of segments reached following next from the segment (a loop counted once).
   int BranchLength(int segment) const;
   // Builds the segment's cubic arc from the Hermite data of its end points (as the
-  // segment's box sees them, PointSeenFromBox) and saves it
-  // when TestSegment accepts it; otherwise splits it (SplitTracingSegment) across the
-  // direction in which its ends lie farther apart, through the arc's middle when that
-  // lies exactly on both operands inside the middle half of the range.
+  // segment's box sees them, PointSeenFromBox; an arc between the two copies of a seam
+  // kept to one side of it) and saves it when TestSegment accepts it, dropped when both
+  // ends lie on a side of an operand's limits and the arc runs outside them beyond the
+  // tolerance; otherwise splits it (SplitTracingSegment) across the direction in which
+  // its ends lie farther apart, through the arc's middle when that lies exactly on both
+  // operands inside the middle half of the range.
   RQ::Error TraceSegment(int segment, double tolerance);
   // The arc through the piece lies within tolerance of both operands (gap and distance
   // of the arc point to each end) at t = 0.5 and 0.05, 0.1, ..., 0.95; the middle point and
