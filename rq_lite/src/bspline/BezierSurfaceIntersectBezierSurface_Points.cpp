@@ -143,7 +143,94 @@ bool HasAlongClass(SurfSurfIsectSideClass const& side)
   return side.inwardClass == Side::ClassAlong || side.outwardClass == Side::ClassAlong;
 }
 
+// The step along the tangent (a fraction of the seam operand's extent across its seam)
+// and the alternate projections onto both operands that bring the stepped point back
+// onto the curve.
+constexpr double SeamSideStep = 1e-3;
+constexpr int SeamSideProjections = 12;
+// The least distance from the seam, in fractions of its range, of the stepped point of a
+// curve that leaves the seam.
+constexpr double SeamSideMinimum = 1e-7;
+
+// The side of a seam of the operand in the direction on which the curve lies a small step
+// along its tangent from the point, on both sides of it: 1 the upper side (its parameter
+// there in the upper half of the range), -1 the lower side, 0 neither (also where the
+// curve stays on the seam: it runs along it) or unknown.
+// The stepped point is brought onto the curve by alternate projections onto both
+// surfaces.
+int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
+                    unsigned char dir)
+{
+  RQ::Surface const* const surfaces[2] = {geometry->first.surface, geometry->second.surface};
+  SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry, onSurface1);
+  SurfSurfIsectPtOnCurveEnd const& end = EndOn(&point, onSurface1);
+  RQ::Interval const& range = operand.naturalLimits[dir];
+  double const step = SeamSideStep * range.Width() * (dir == 0 ? end.su : end.sv).Magnitude();
+  if (!surfaces[0] || !surfaces[1] || !(step > 0.0))
+    return 0;
+  int side = 0;
+  for (double sense : {-1.0, 1.0})
+  {
+    Vector3D Q = Vector3D::Combine(point.point, 1.0, point.tangent, sense * step);
+    IsectProjPoint foot;
+    for (int k = 0; k < 2 * SeamSideProjections; ++k)
+    {
+      if (surfaces[k % 2]->Compute_CoordMinimumDistance(Q, nullptr, nullptr, &foot) != RQ::Error::No_errors)
+        return 0;
+      Q = foot.end1.P;
+    }
+    if (operand.surface->Compute_CoordMinimumDistance(Q, nullptr, nullptr, &foot) != RQ::Error::No_errors)
+      return 0;
+    int const here = foot.end1.s[dir] > range.Midpoint() ? 1 : -1;
+    // A curve that stays on the seam (to rounding of the projections) runs along it.
+    double const fromSeam = here > 0 ? range.Max() - foot.end1.s[dir] : foot.end1.s[dir] - range.Min();
+    if (!(fromSeam > SeamSideMinimum * range.Width()))
+      return 0;
+    if (side != 0 && here != side)
+      return 0;
+    side = here;
+  }
+  return side;
+}
+
 } // namespace
+
+bool BezierSurfaceIntersectBezierSurface::PlaceSeamTouchOnItsSide(IsectProjPoint const& found,
+                                                                  SurfSurfIsectPtOnCurve* point) const
+{
+  if (!geometry_->twoSurfaces)
+    return false;
+  for (bool onSurface1 : {true, false})
+  {
+    SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry_, onSurface1);
+    SurfSurfIsectPtOnCurveEnd const& end = EndOn(point, onSurface1);
+    if (!HasAlongClass(end.sideClass))
+      continue;
+    double const du = std::fabs(end.scaledDirection[0]), dv = std::fabs(end.scaledDirection[1]);
+    for (unsigned char dir = 0; dir < 2; ++dir)
+    {
+      bool const closed = dir == 0 ? operand.closedU : operand.closedV;
+      unsigned char const low = dir == 0 ? Side::SideUMin : Side::SideVMin;
+      unsigned char const high = dir == 0 ? Side::SideUMax : Side::SideVMax;
+      bool const along = dir == 0 ? dv > du : du > dv;
+      if (!closed || !along || !(end.sideClass.sides & (low | high)))
+        continue;
+      int const side = CurveSideOfSeam(geometry_, *point, onSurface1, dir);
+      if (side == 0)
+        continue;
+      IsectProjPoint moved = found;
+      IsectProjPointEnd& onOperand = onSurface1 ? moved.end1 : moved.end2;
+      RQ::Interval const& range = operand.naturalLimits[dir];
+      onOperand.s[dir] = side > 0 ? range.Max() : range.Min();
+      SurfSurfIsectPtOnCurve placed;
+      if (!CalcPtOnCurve(geometry_, moved, &placed))
+        return false;
+      *point = placed;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool BezierSurfaceIntersectBezierSurface::CalcPtOnCurve(SurfSurfIsectGeometry const* geometry,
                                                         IsectProjPoint const& point, SurfSurfIsectPtOnCurve* result)
@@ -302,7 +389,10 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
     SurfSurfIsectPtOnCurve result;
     if (!CalcPtOnCurve(geometry_, point, &result))
       continue;
-    if (!PointTangentToUpperSeamBoundary(&result) ||
+    // A curve that touches a seam is kept on the seam's copy on its own side; one along the
+    // seam keeps the lower copy only, and a point found on the upper copy alone is moved
+    // onto the lower one.
+    if (PlaceSeamTouchOnItsSide(point, &result) || !PointTangentToUpperSeamBoundary(&result) ||
         (!LowerSeamCopyAmong(found, k) && PointOnLowerSeamCopy(point, &result)))
       points->Append(result);
   }

@@ -161,6 +161,48 @@ void Keep_ArcOnOneSideOfSeams(SurfSurfIsectGeometry const* geometry, double (&cp
     }
 }
 
+// Whether an arc between two points on a side of an operand's searched limits runs
+// outside those limits, farther than the tolerance from the operand's points on them, at
+// one of its tenths: a curve that crosses the side at a grazing angle, its end points
+// counted as running along the side, leaves the limits between them. (The B-spline forms
+// are evaluated beyond their limits as their end pieces continue, so the arc still lies
+// on both forms there.)
+bool Arc_LeavesLimits(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece,
+                      SurfSurfIsectPtOnCurve const& a, SurfSurfIsectPtOnCurve const& b, double tolerance)
+{
+  SurfSurfIsectSurfaceGeometry const* const operands[2] = {&geometry->first, &geometry->second};
+  SurfSurfIsectSideClass const* const sides[2][2] = {{&a.end1.sideClass, &b.end1.sideClass},
+                                                     {&a.end2.sideClass, &b.end2.sideClass}};
+  for (int k = 0; k < (geometry->twoSurfaces ? 2 : 1); ++k)
+  {
+    SurfSurfIsectSurfaceGeometry const& operand = *operands[k];
+    unsigned char const common = sides[k][0]->sides & sides[k][1]->sides;
+    if (!operand.surface || common == 0)
+      continue;
+    for (int i = 1; i < 10; ++i)
+    {
+      double raw[ArcCoordinates];
+      BezierSegment::Evaluate_Raw(piece, 0, 0.1 * i, raw);
+      double s[2] = {raw[3 + 2 * k], raw[4 + 2 * k]};
+      bool outside = false;
+      for (int dir = 0; dir < 2; ++dir)
+      {
+        if (dir == 0 ? operand.closedU : operand.closedV)
+          continue;
+        Interval const& range = operand.limits[dir];
+        double const clamped = std::min(std::max(s[dir], range.Min()), range.Max());
+        outside = outside || clamped != s[dir];
+        s[dir] = clamped;
+      }
+      Vector3D P;
+      if (outside && operand.surface->Evaluate(Vector2D(s[0], s[1]), P) == Error::No_errors &&
+          P.Distance(Vector3D(raw[0], raw[1], raw[2])) > tolerance)
+        return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
 void BezierSurfaceIntersectBezierSurface::SaveSeg(int segment)
@@ -248,6 +290,10 @@ Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tole
   bool exact = false;
   if (TestSegment(geometry_, scratchPiece_, tolerance, middle, &exact))
   {
+    // A segment along a side of the limits whose curve runs outside them between its ends
+    // is left out: the branch ends at one and starts again at the other.
+    if (Arc_LeavesLimits(geometry_, scratchPiece_, a, b, tolerance))
+      segments_[segment].dropped = true;
     SaveSeg(segment);
     return Error::No_errors;
   }

@@ -171,15 +171,16 @@ void Delete_All(std::initializer_list<RQ::Entity*> entities)
 }
 
 // The normal projection of a model curve fitted to `fit`; when the fit needs more pieces
-// than the approximator allows (2055) at a fit below the loosest one allowed, it is made
-// again at that one. A model curve made of traced cubic pieces bends unevenly at its
-// joints, and a large curve fitted to an absolute tolerance well below its own splits at
-// each joint until the pieces run out; the curve's own budget still holds it.
+// than the approximator allows (2055), or its pieces shrink until their samples lie too
+// close to converge (2054), at a fit below the loosest one allowed, it is made again at
+// that one. A model curve made of traced cubic pieces bends unevenly at its joints, and a
+// large curve fitted to an absolute tolerance well below its own splits at each joint
+// until the pieces run out; the curve's own budget still holds it.
 Error NormalProject_WithinBudget(Surface const* surface, RQ::Curve const* model, double fit, double loosest,
                                  RQ::EntityList<RQ::PSpaceCurve>* projected)
 {
   Error const status = surface->NormalProject_Curve(model, fit, projected);
-  if (status != Error::Too_complex || !(loosest > fit))
+  if ((status != Error::Too_complex && status != Error::Not_converging) || !(loosest > fit))
     return status;
   for (int k = 0; k < projected->Size(); ++k)
     (*projected)[k]->Delete();

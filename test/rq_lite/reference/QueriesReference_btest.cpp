@@ -655,3 +655,33 @@ TEST(QueriesReferenceKeptTest, AnArcBesideASeamOfThePartnerKeepsToOneSide)
 {
   Expect_KeptCases("surface_pairs", 20261460, {488u, 1370u, 4476u, 7857u, 9086u, 9153u, 9888u});
 }
+
+// A B-spline sheet against a torus and a revolution against a torus, both about 1000 in
+// size: the move of a curve from the sheet's form onto the surface was fitted to the large
+// same-point tolerance, well below the curve's own, split at the traced pieces' joints
+// until its samples lay too close to converge (2054), and the curve was dropped. The fit
+// is made again at a quarter of the curve's tolerance.
+TEST(QueriesReferenceKeptTest, ACurveWhoseFitOntoTheSurfaceDoesNotConvergeIsFittedAtItsOwnTolerance)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {273u, 5894u});
+}
+
+// Cylinders and an extrusion against a sphere whose seam their curve touches at the
+// equator, from the side of the seam's upper copy: the touch was taken on the lower copy,
+// where it paired with neither neighbour, and a stretch of the curve was lost with 2080
+// ("Intersection point not paired"). A touch is now kept on the copy of its own side.
+TEST(QueriesReferenceKeptTest, ACurveTouchingTheSeamOfASphereKeepsItsStretchThere)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {4396u, 6660u, 7102u, 7700u});
+  Expect_KeptCases("surface_pairs", 20261451, {3693u});
+}
+
+// A B-spline sheet against a cone and a revolution against a sphere whose curve crosses a
+// side of the partner's limits at a grazing angle and comes back: both crossings counted
+// as running along the side, the hunt joined them, and the arc between them, on the forms
+// beyond the limits, came back 7e-4 off the partner with status 0. Such a segment is now
+// left out and the branch ends at the side.
+TEST(QueriesReferenceKeptTest, ACurveLeavingThePartnersLimitsAtAGrazingAngleEndsThere)
+{
+  Expect_KeptCases("surface_pairs", 20261460, {4154u, 4748u});
+}

@@ -214,6 +214,13 @@ public:
   // at the lower end of its range. False (result untouched) when the moved point cannot be
   // made or still runs along an upper copy.
   bool PointOnLowerSeamCopy(RQ::IsectProjPoint point, SurfSurfIsectPtOnCurve* result) const;
+  // A point `found` on a seam of a closed operand of two surfaces whose curve runs along
+  // the seam there but lies on one side of it a small step away on both sides (it touches
+  // the seam) is made the point of the seam's copy on that side (true); a curve along the
+  // seam, or any other point, is left as it is (false). Taken on the wrong copy, a touch
+  // could pair with neither neighbour, and the upper copy of a point along a seam is left
+  // out (PointTangentToUpperSeamBoundary).
+  bool PlaceSeamTouchOnItsSide(RQ::IsectProjPoint const& found, SurfSurfIsectPtOnCurve* point) const;
   // The first equivalent database point (index), else -1 and false.
   bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
   // Appends the point; index = its position. Always true.
@@ -367,10 +374,12 @@ public:
   // The number of segments reached following next from the segment (a loop counted once).
   int BranchLength(int segment) const;
   // Builds the segment's cubic arc from the Hermite data of its end points (as the
-  // segment's box sees them, PointSeenFromBox) and saves it
-  // when TestSegment accepts it; otherwise splits it (SplitTracingSegment) across the
-  // direction in which its ends lie farther apart, through the arc's middle when that
-  // lies exactly on both operands inside the middle half of the range.
+  // segment's box sees them, PointSeenFromBox; an arc between the two copies of a seam
+  // kept to one side of it) and saves it when TestSegment accepts it, dropped when both
+  // ends lie on a side of an operand's limits and the arc runs outside them beyond the
+  // tolerance; otherwise splits it (SplitTracingSegment) across the direction in which
+  // its ends lie farther apart, through the arc's middle when that lies exactly on both
+  // operands inside the middle half of the range.
   RQ::Error TraceSegment(int segment, double tolerance);
   // The arc's ends (control points of 7 coordinates) on one copy of each seam: where the
   // ends' parameters in a closed direction of an operand lie more than half its range apart,
