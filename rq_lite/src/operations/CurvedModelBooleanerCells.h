@@ -11,10 +11,13 @@
 // middles from its centre) may hold points on the other side, and is split into four;
 // the cells nearest to the boundary are split first, down to cells no larger than the
 // threshold, to the face's split limit, or until the splits have measured the search's
-// budget of cells (the first grids are measured whole). With `skipEdgeCells` a cell is not split when the face's own edges pass within
-// one and a half of its sizes of its centre: there the face meets the other boundary
-// along the edges that the Boolean made, and the cells along them would be split without
-// end. A cell that cannot be measured and a side that cannot be told decide nothing.
+// budget of cells (the first grids are measured whole). With `skipEdgeCells` a cell is
+// not split when those of the face's own edges that lie on the other boundary pass
+// within one and a half of its sizes of its centre: there the face meets the other
+// boundary along the edges that the Boolean made, and the cells along them would be
+// split without end (the face's other edges do not stop the splits, so that a shallow
+// crossing near one is still found). A cell that cannot be measured and a side that
+// cannot be told decide nothing.
 //
 // The models are only read; one thread on all of them.
 #ifndef RQ_SRC_OPERATIONS_CURVEDMODELBOOLEANERCELLS_H

@@ -146,6 +146,35 @@ std::vector<RQ::Curve const*> Edge_Curves(CurvedFace const* face)
   return Edges_Curves(edges);
 }
 
+// The curves of the face's edges that lie on the other boundary (within `threshold` of it
+// at a quarter, half and three quarters of their limits): the edges along which the face
+// meets it.
+std::vector<RQ::Curve const*> Meeting_EdgeCurves(CurvedFace const* face, Boundary const& other, double threshold)
+{
+  RQ::EntityList<RQ::Edge> edges;
+  face->Inquire_Edges(&edges, nullptr);
+  std::vector<RQ::Curve const*> curves;
+  for (int i = 0; i < edges.Size(); i++)
+  {
+    RQ::CurvedEdge const* const edge = RQ::CurvedEdge::Downcast(edges[i]);
+    RQ::Curve const* const curve = edge ? edge->Inquire_Curve(nullptr) : nullptr;
+    RQ::Interval limits;
+    if (!curve || edge->Inquire_CurveLimits(limits) != Error::No_errors)
+      continue;
+    bool meets = true;
+    for (double const at : {0.25, 0.5, 0.75})
+    {
+      Vector3D point;
+      double distance = 0.0;
+      meets = meets && curve->Evaluate(limits.Min() + at * limits.Width(), point) == Error::No_errors &&
+              other.Distance(point, &distance) && distance <= threshold;
+    }
+    if (meets)
+      curves.push_back(curve);
+  }
+  return curves;
+}
+
 // Whether one of the curves passes within `reach` of the point.
 bool Near_Curves(std::vector<RQ::Curve const*> const& curves, Vector3D const& point, double reach)
 {
@@ -163,11 +192,16 @@ class CellSearch
 {
 public:
   CellSearch(std::vector<SearchedFace> const& faces, std::vector<Goal> const& goals, int budget, bool skipEdgeCells)
-    : faces_(faces), goals_(goals), budget_(budget), sides_(faces.size()), edgeCurves_(faces.size())
+    : faces_(faces), goals_(goals), budget_(budget), sides_(faces.size()), edgeCurves_(faces.size()),
+      meetingCurves_(faces.size())
   {
     for (std::size_t f = 0; f < faces.size(); f++)
-      if (skipEdgeCells || faces[f].shallowThreshold > 0.0)
+    {
+      if (faces[f].shallowThreshold > 0.0)
         edgeCurves_[f] = Edge_Curves(faces[f].face);
+      if (skipEdgeCells && faces[f].other)
+        meetingCurves_[f] = Meeting_EdgeCurves(faces[f].face, *faces[f].other, faces[f].threshold);
+    }
     skipEdgeCells_ = skipEdgeCells;
   }
 
@@ -291,16 +325,18 @@ private:
     return false;
   }
 
-  // Whether the cell lies along the face's own edges, where the face meets the other
-  // boundary: the edges pass within one and a half of its sizes of its centre and, for a
-  // face searched to its shallow threshold, the other boundary is not far nearer to the
-  // centre than they are (four times, as where the other dips shallowly through the
-  // face's middle, near but not along an edge).
+  // Whether the cell lies along the face's edges that lie on the other boundary, where the
+  // face meets it: those edges pass within one and a half of its sizes of its centre and,
+  // for a face searched to its shallow threshold, the other boundary is not far nearer to
+  // the centre than they are (four times, as where the other dips shallowly through the
+  // face's middle, near but not along such an edge).
   bool Along_Edges(int f, Vector3D const& point, Cell const& cell) const
   {
-    if (!Near_Edges(f, point, 1.5 * cell.size))
+    std::vector<RQ::Curve const*> const& meeting = meetingCurves_[static_cast<std::size_t>(f)];
+    if (!Near_Curves(meeting, point, 1.5 * cell.size))
       return false;
-    return !(faces_[static_cast<std::size_t>(f)].shallowThreshold > 0.0 && !Near_Edges(f, point, 4.0 * cell.distance));
+    return !(faces_[static_cast<std::size_t>(f)].shallowThreshold > 0.0 &&
+             !Near_Curves(meeting, point, 4.0 * cell.distance));
   }
 
   std::vector<SearchedFace> const& faces_;
@@ -309,6 +345,7 @@ private:
   bool skipEdgeCells_ = false;
   std::vector<FaceSides> sides_;
   std::vector<std::vector<RQ::Curve const*>> edgeCurves_;
+  std::vector<std::vector<RQ::Curve const*>> meetingCurves_;
   std::priority_queue<Cell, std::vector<Cell>, LaterCell> pending_;
   int measured_ = 0;
 };

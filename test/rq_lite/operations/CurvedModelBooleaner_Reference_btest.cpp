@@ -274,6 +274,11 @@ Replay const Replays[] = {
   {"TorusCrossingTheDrilledHoleShallowly", 1771502, 1800},
   {"TorusCrossingADrilledBlockFaceShallowly", 1771502, 2525},
   {"ToriCrossingShallowlyAtSize1", 1771501, 2764},
+  // A sphere crossing a cylinder's cap shallowly near its rim at the default size (the
+  // subtraction 2.8e-3 of area over): the cells along the cap's rim were not split, as
+  // if the cap met the sphere there; only the edges that lie on the other operand stop
+  // the splits now, and the Boolean is refused with 2080.
+  {"SphereCrossingACylinderCapShallowlyNearItsRim", 1771400, 233},
   // Two tori whose intersection has a small second piece (0.005 of area) that
   // OpenCASCADE's lacks; its points are inside both tori by OpenCASCADE's own
   // classification of them: the reference is wrong there, not ours.
