@@ -14,8 +14,12 @@
 // Where a success disagrees, 3000 points of a seeded grid are classified against both
 // operand shapes and the side the operation gives them is the judge: a result on the
 // wrong side of one is wrong; otherwise the disagreement counts only where OpenCASCADE's
-// result is on the right side of every such point and its union, intersection and
-// subtraction add up (else its Boolean failed, as on some pairs of tori).
+// result is on the right side of every such point and of the points just off the faces
+// of both results where ours is (a 7 x 7 grid over each face, moved to both sides by the
+// margin, both operands farther than a quarter of it), and its union, intersection and
+// subtraction add up in volume, its union and intersection in area (else its Boolean
+// failed, as on some pairs of tori and where a cone's tip or a torus's bulge pokes
+// shallowly out of the other operand).
 //
 // Counted as failures: a success whose result disagrees with the reference or fails its
 // integrity check, or that answers "no interaction" where the solids' boundaries cross; a
