@@ -18,10 +18,14 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
@@ -446,6 +450,24 @@ TopoDS_Shape Reference(BooleanOp op, TopoDS_Shape const& a, TopoDS_Shape const& 
   }
 }
 
+// What the reference result's own edges allow its area: each edge's tolerance (how far
+// OpenCASCADE lets the edge lie from its faces, as where it approximates an intersection
+// curve) times its length, summed over its edges.
+double Reference_EdgeAllowance(TopoDS_Shape const& shape)
+{
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  double allowance = 0.0;
+  for (int i = 1; i <= edges.Extent(); i++)
+  {
+    TopoDS_Edge const& edge = TopoDS::Edge(edges(i));
+    GProp_GProps length;
+    BRepGProp::LinearProperties(edge, length);
+    allowance += BRep_Tool::Tolerance(edge) * length.Mass();
+  }
+  return allowance;
+}
+
 // Where a point lies against a shape: 1 inside, 0 outside, -1 within `margin` of its
 // boundary (or not decided).
 int Reference_Side(TopoDS_Shape const& shape, gp_Pnt const& p, double margin)
@@ -849,7 +871,8 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
   double const edgeFit = 10.0 * RQ::Tolerance::GetLargeSamePoint();
   double const volumeBound = a.error.volume + b.error.volume + (2.0 * used + edgeFit) * expected.area +
                              1e-6 * (a.measure.volume + b.measure.volume);
-  double const areaBound = a.error.area + b.error.area + 20.0 * used + 1e-6 * (a.measure.area + b.measure.area);
+  double const areaBound = a.error.area + b.error.area + 20.0 * used + 1e-6 * (a.measure.area + b.measure.area) +
+                           Reference_EdgeAllowance(report.reference);
 
   EntityReference<CurvedModel> const first(a.model), second(b.model);
   Snapshot const firstBefore(a.model), secondBefore(b.model);
