@@ -1,8 +1,8 @@
 // Tests of the two-dimensional integrator: the unit square from its four edges, reversed
 // loops, a disc bounded by a curved piece, the level limits, a degenerate piece, a failing
 // evaluation, the point cache (one record per grid cell, against a plain map of the cells),
-// the accepted-triangle callback, the report texts and the storage an integrator leaves
-// to the next one on its thread.
+// the accepted-triangle callback, a piece that bends both ways, the report texts and the
+// storage an integrator leaves to the next one on its thread.
 #include "rq/base/Integration2D.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +159,54 @@ TEST_F(Integration2DTest, CurvedBoundary)
   Field moment(box, [](Vector2D const& p) { return (p.U() - 0.5) * (p.U() - 0.5); });
   ASSERT_EQ(moment.Integrate(circle, range, 1e-4, true, &result), Error::No_errors);
   EXPECT_NEAR(result, M_PI / 64.0, 1e-4 * M_PI / 64.0);
+}
+
+// The S-shaped piece (t, 0.1 + a sin 2 pi t) over t in [0, 1]: it bends both ways about
+// its middle, which lies on its chord.
+class SCurve : public Integration2DBoundary
+{
+public:
+  explicit SCurve(double a) : a_(a) {}
+  void Evaluate(double t, Vector2D& uv) const override { uv = Vector2D(t, 0.1 + a_ * std::sin(2.0 * M_PI * t)); }
+
+private:
+  double a_;
+};
+
+// The measure of the accepted triangles and their first moment in u (the rule over each,
+// from the parameters of its side middles), as the face integration measures other
+// quantities over the triangles it shaped for the measure.
+class MomentField : public Field
+{
+public:
+  explicit MomentField(IntervalVector2D const& box) : Field(box, [](Vector2D const&) { return 1.0; }) {}
+  Error AdditionalIntegration(Integration2DPoint* p0, Integration2DPoint* p1, Integration2DPoint* p2,
+                              Integration2DPoint* p3, Integration2DPoint* p4, Integration2DPoint* p5, bool curved,
+                              double) override
+  {
+    double const area = Triangle_Area(p0, p1, p2, p3, p4, p5, curved);
+    moment += area * (p3->parameters.U() + p4->parameters.U() + p5->parameters.U()) / 3.0;
+    return Error::No_errors;
+  }
+  double moment = 0.0;
+};
+
+// Over the S-shaped piece the measure's four parts agree with the whole by chance (the
+// bulges cancel, and so the true measure is the straight triangle's 0.2), but the first
+// moment is a / (2 pi) + 0.1 (Green's theorem), not the straight triangle's 0.1: the
+// piece must be split until the triangles follow it.
+TEST_F(Integration2DTest, ASideThatBendsBothWaysIsSplit)
+{
+  double const a = 0.05;
+  SCurve const piece(a);
+  double const range[2] = {0.0, 1.0};
+  MomentField field(box);
+  double measure = 0.0;
+  ASSERT_EQ(field.Integrate(piece, range, 1e-6, true, &measure), Error::No_errors);
+  EXPECT_NEAR(measure, 0.2, 1e-6 * 0.2);
+  double const moment = a / (2.0 * M_PI) + 0.1;
+  EXPECT_NEAR(field.moment, moment, 1e-5 * moment);
+  EXPECT_GT(field.Inquire_Statistics().intervals, 1u);
 }
 
 TEST_F(Integration2DTest, MaximumLevels)

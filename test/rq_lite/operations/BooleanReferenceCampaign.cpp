@@ -2,12 +2,14 @@
 // solids, their placements, the import, one operation and its comparison, and the run.
 #include "rq_lite/operations/BooleanReferenceCampaign.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -20,12 +22,16 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Pnt2d.hxx>
 #include <gp_Trsf.hxx>
 
 #include <unistd.h>
@@ -51,7 +57,11 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector3D.h"
 #include "rq/curved/BooleanOp.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector2D.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
+#include "rq/curves/Surface.h"
 #include "rq/curves/Geometry.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/object/Database.h"
@@ -59,6 +69,7 @@
 #include "rq/object/EntityReference.h"
 #include "rq/object/EntityReferenceList.h"
 #include "rq/object/ForeignEntityMapper.h"
+#include "rq/topology/Face.h"
 #include "rq/operations/CurvedFaceImprinter.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
 #include "rq_lite/operations/SolidPlacements.h"
@@ -373,28 +384,6 @@ Measure Reference_Measure(TopoDS_Shape const& shape)
   return m;
 }
 
-// What the reference result's area may be off by its own edges: OpenCASCADE fits the
-// intersection curves of a Boolean and records on each edge the tolerance its curve on
-// each face was fitted to (up to some 2e-3 between spheres, cylinders and cones, where
-// the operands are exact to 1e-7). A face bounded by such an edge is measured along the
-// edge's curve on that face, so its area may be off by the tolerance times the edge's
-// length; the sum runs over every face and each of its edges.
-double Reference_EdgeAreaError(TopoDS_Shape const& shape)
-{
-  double error = 0.0;
-  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
-    for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
-    {
-      TopoDS_Edge const& edge = TopoDS::Edge(e.Current());
-      if (BRep_Tool::Degenerated(edge))
-        continue;
-      GProp_GProps length;
-      BRepGProp::LinearProperties(edge, length);
-      error += BRep_Tool::Tolerance(edge) * length.Mass();
-    }
-  return error;
-}
-
 // The measures of the library are taken at the default model size: their integration
 // refines each triangle down to DivideByZero_, which at model size 1 makes them some ten
 // times as slow, for no accuracy the comparisons need.
@@ -460,6 +449,24 @@ TopoDS_Shape Reference(BooleanOp op, TopoDS_Shape const& a, TopoDS_Shape const& 
   {
     return TopoDS_Shape();
   }
+}
+
+// What the reference result's own edges allow its area: each edge's tolerance (how far
+// OpenCASCADE lets the edge lie from its faces, as where it approximates an intersection
+// curve) times its length, summed over its edges.
+double Reference_EdgeAllowance(TopoDS_Shape const& shape)
+{
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  double allowance = 0.0;
+  for (int i = 1; i <= edges.Extent(); i++)
+  {
+    TopoDS_Edge const& edge = TopoDS::Edge(edges(i));
+    GProp_GProps length;
+    BRepGProp::LinearProperties(edge, length);
+    allowance += BRep_Tool::Tolerance(edge) * length.Mass();
+  }
+  return allowance;
 }
 
 // Where a point lies against a shape: 1 inside, 0 outside, -1 within `margin` of its
@@ -594,11 +601,13 @@ struct OperandsBox
 
 // Whether OpenCASCADE's union, intersection and subtraction of the operands add up:
 // V(union) + V(intersection) = V(a) + V(b) and V(subtraction) + V(intersection) = V(a),
-// within the bound, and its result of `op` holds exactly the points of a seeded grid
-// that the operation of the operands' own classifications gives (points near a
-// boundary skipped).
+// within the bound, and the areas as well, A(union) + A(intersection) = A(a) + A(b) within
+// the area bound (each operand's boundary is split between the two: a torus's face of
+// the union measured 1.9e-3 short, where ours adds up to the torus's closed form to
+// 1e-9); and its result of `op` holds exactly the points of a seeded grid that the
+// operation of the operands' own classifications gives (points near a boundary skipped).
 bool Reference_Consistent(Operand const& a, Operand const& b, BooleanOp op, TopoDS_Shape const& result,
-                          double bound)
+                          double bound, double areaBound)
 {
   OperandsBox const box(a, b);
   double const margin = box.margin;
@@ -619,10 +628,12 @@ bool Reference_Consistent(Operand const& a, Operand const& b, BooleanOp op, Topo
   TopoDS_Shape const cut = Reference(RQ::Subtraction, a.shape, b.shape);
   if (fused.IsNull() || common.IsNull() || cut.IsNull())
     return false;
-  double const va = Reference_Measure(a.shape).volume, vb = Reference_Measure(b.shape).volume;
-  double const vf = Reference_Measure(fused).volume, vc = Reference_Measure(common).volume;
+  Measure const ma = Reference_Measure(a.shape), mb = Reference_Measure(b.shape);
+  Measure const mf = Reference_Measure(fused), mc = Reference_Measure(common);
   double const vs = Reference_Measure(cut).volume;
-  return std::fabs(vf + vc - va - vb) <= bound && std::fabs(vs + vc - va) <= bound;
+  return std::fabs(mf.volume + mc.volume - ma.volume - mb.volume) <= bound &&
+         std::fabs(vs + mc.volume - ma.volume) <= bound &&
+         std::fabs(mf.area + mc.area - ma.area - mb.area) <= areaBound;
 }
 
 // The first of `points` that the results, classified together (a point on a result's
@@ -710,6 +721,125 @@ std::string Judge_ByOperands(EntityList<CurvedModel> const& results, TopoDS_Shap
   return Points_Disagree(results, points, expected, "what the operands give");
 }
 
+// The grid side of the samples of each face in the judgement near the faces.
+constexpr int NearFaceGrid = 7;
+
+// Points just off every face of the results and of the reference result: the samples of
+// a 7 x 7 grid over each face's surface box that lie inside the face, moved along the
+// surface's normal to both sides by the operands box's margin.
+std::vector<gp_Pnt> Points_NearFaces(EntityList<CurvedModel> const& results, TopoDS_Shape const& reference,
+                                     double offset)
+{
+  std::vector<gp_Pnt> points;
+  auto add = [&](gp_Pnt const& p, gp_Vec n) {
+    double const length = n.Magnitude();
+    if (!(length > 0.0))
+      return;
+    n *= offset / length;
+    points.push_back(p.Translated(n));
+    points.push_back(p.Translated(-n));
+  };
+  for (int r = 0; r < results.Size(); r++)
+  {
+    EntityList<RQ::Face> faces;
+    results[r]->Inquire_Faces(&faces, nullptr);
+    for (int f = 0; f < faces.Size(); f++)
+    {
+      RQ::CurvedFace const* const face = RQ::CurvedFace::Downcast(faces[f]);
+      RQ::Surface const* const surface = face ? face->Inquire_Surface(nullptr) : nullptr;
+      RQ::IntervalVector2D box;
+      if (!surface || face->Compute_SurfaceLimits(box) != Error::No_errors)
+        continue;
+      for (int i = 0; i < NearFaceGrid; i++)
+        for (int j = 0; j < NearFaceGrid; j++)
+        {
+          RQ::Vector2D const uv(box.U().Min() + (i + 0.5) / NearFaceGrid * box.U().Width(),
+                                box.V().Min() + (j + 0.5) / NearFaceGrid * box.V().Width());
+          RQ::SetClassification where = RQ::SetClassification_Out;
+          RQ::Vector3D point, du, dv, normal;
+          if (face->Classify_SurfaceParameter(uv, nullptr, &where, nullptr) == Error::No_errors &&
+              where == RQ::SetClassification_In &&
+              surface->Evaluate_Normal(uv, point, du, dv, normal) == Error::No_errors)
+            add(gp_Pnt(point.X(), point.Y(), point.Z()), gp_Vec(normal.X(), normal.Y(), normal.Z()));
+        }
+    }
+  }
+  for (TopExp_Explorer e(reference, TopAbs_FACE); e.More(); e.Next())
+  {
+    TopoDS_Face const face = TopoDS::Face(e.Current());
+    BRepAdaptor_Surface const surface(face);
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    for (int i = 0; i < NearFaceGrid; i++)
+      for (int j = 0; j < NearFaceGrid; j++)
+      {
+        double const u = u0 + (i + 0.5) / NearFaceGrid * (u1 - u0), v = v0 + (j + 0.5) / NearFaceGrid * (v1 - v0);
+        BRepClass_FaceClassifier const inside(face, gp_Pnt2d(u, v), 1e-9);
+        if (inside.State() != TopAbs_IN)
+          continue;
+        gp_Pnt p;
+        gp_Vec du, dv;
+        surface.D1(u, v, p, du, dv);
+        add(p, du.Crossed(dv));
+      }
+  }
+  return points;
+}
+
+// Whether OpenCASCADE's result is on the wrong side of a point just off a face of ours or
+// of its own where ours is on the right one (the side taken from the operand shapes, those
+// that decide it farther than a quarter of the offset from their boundaries): its Boolean left out or
+// kept a piece there (a cone's tip poking out of a torus, a torus bulging 0.011 through a
+// block's face, both dropped from its union), and the disagreement is not ours.
+bool Reference_WrongNearFaces(EntityList<CurvedModel> const& results, TopoDS_Shape const& reference,
+                              Operand const& a, Operand const& b, BooleanOp op)
+{
+  OperandsBox const box(a, b);
+  double const offset = box.margin;
+  std::vector<gp_Pnt> const near = Points_NearFaces(results, reference, offset);
+  RQ::Array<RQ::Vector3D> points;
+  std::vector<int> expected;
+  for (gp_Pnt const& p : near)
+  {
+    int const inReference = Reference_Side(reference, p, 0.25 * offset);
+    int const inA = inReference < 0 ? -1 : Reference_Side(a.shape, p, 0.25 * offset);
+    if (inA < 0)
+      continue;
+    // The first operand alone decides a point inside it for a union and outside it
+    // otherwise; the second is classified only where it matters.
+    bool const decided = op == RQ::Union ? inA == 1 : inA == 0;
+    int const inB = decided ? 0 : Reference_Side(b.shape, p, 0.25 * offset);
+    if (inB < 0)
+      continue;
+    bool const inside = op == RQ::Union ? (inA || inB) : op == RQ::Intersection ? (inA && inB) : (inA && !inB);
+    if (inReference == (inside ? 1 : 0))
+      continue;
+    points.Append(RQ::Vector3D(p.X(), p.Y(), p.Z()));
+    expected.push_back(inside ? 1 : 0);
+  }
+  if (points.Size() == 0)
+    return false;
+  // Ours at the points where the reference is wrong (classified together, as
+  // Points_Disagree does): right at one of them shows the fault the reference's.
+  std::vector<int> inside(expected.size(), 0);
+  for (int i = 0; i < results.Size(); i++)
+  {
+    RQ::Array<RQ::IsectProjPoint> hits;
+    RQ::Array<RQ::SetClassification> classes;
+    if (results[i]->Classify_Coords(points, hits, classes) != Error::No_errors || classes.Size() != points.Size())
+      return false;
+    for (int k = 0; k < points.Size(); k++)
+      if (classes[k] == RQ::SetClassification_In)
+        inside[static_cast<std::size_t>(k)] = 1;
+      else if (classes[k] == RQ::SetClassification_On && inside[static_cast<std::size_t>(k)] == 0)
+        inside[static_cast<std::size_t>(k)] = -1;
+  }
+  for (std::size_t k = 0; k < expected.size(); k++)
+    if (inside[k] == expected[k])
+      return true;
+  return false;
+}
+
 std::string Format(char const* what, double ours, double theirs, double bound)
 {
   std::ostringstream text;
@@ -765,7 +895,7 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
   double const volumeBound = a.error.volume + b.error.volume + (2.0 * used + edgeFit) * expected.area +
                              1e-6 * (a.measure.volume + b.measure.volume);
   double const areaBound = a.error.area + b.error.area + 20.0 * used + 1e-6 * (a.measure.area + b.measure.area) +
-                           Reference_EdgeAreaError(report.reference);
+                           Reference_EdgeAllowance(report.reference);
 
   EntityReference<CurvedModel> const first(a.model), second(b.model);
   Snapshot const firstBefore(a.model), secondBefore(b.model);
@@ -863,8 +993,10 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
     // such point and its own three results are consistent.
     bool referenceWrong = false;
     std::string const misplaced = Judge_ByOperands(results, report.reference, a, b, op, &referenceWrong);
+    if (misplaced.empty() && !referenceWrong)
+      referenceWrong = Reference_WrongNearFaces(results, report.reference, a, b, op);
     report.kind = !misplaced.empty() ? OperationReport::WrongSuccess
-                  : !referenceWrong && Reference_Consistent(a, b, op, report.reference, volumeBound)
+                  : !referenceWrong && Reference_Consistent(a, b, op, report.reference, volumeBound, areaBound)
                     ? OperationReport::WrongSuccess
                     : OperationReport::ReferenceFailed;
     report.why = misplaced.empty() ? why : why + "; " + misplaced;

@@ -6,10 +6,9 @@
 // first's faces, touching it, coinciding with it, or sunk into it by a shallow cut. Every
 // union, intersection and subtraction is compared with OpenCASCADE's Boolean of the same
 // solids: the volume and the area (BRepGProp's adaptive integration to 1e-9) within the
-// operands' own import error, an allowance for the imprint tolerance, for the area one
-// for the reference's own fitted edges (each edge's tolerance times its length, on each
-// face it bounds) and, for the volume, one for the import's circle fits (ten times
-// LargeSamePoint_ times the result's area),
+// operands' own import error, an allowance for the imprint tolerance and, for the volume,
+// one for the import's circle fits (ten times LargeSamePoint_ times the result's area),
+// for the area one for the reference's own edges (each edge's tolerance times its length),
 // and 40 random points over both operands' box classified against the reference result
 // (BRepClass3d_SolidClassifier; points within 2e-3 of the box's size from its boundary
 // skipped). The library's measures are taken at the default model size (see the source).
@@ -17,8 +16,12 @@
 // each result's box (so that a small piece is judged too), are classified against both
 // operand shapes and the side the operation gives them is the judge: a result on the
 // wrong side of one is wrong; otherwise the disagreement counts only where OpenCASCADE's
-// result is on the right side of every such point and its union, intersection and
-// subtraction add up (else its Boolean failed, as on some pairs of tori).
+// result is on the right side of every such point and of the points just off the faces
+// of both results where ours is (a 7 x 7 grid over each face, moved to both sides by the
+// margin, both operands farther than a quarter of it), and its union, intersection and
+// subtraction add up in volume, its union and intersection in area (else its Boolean
+// failed, as on some pairs of tori and where a cone's tip or a torus's bulge pokes
+// shallowly out of the other operand).
 //
 // Counted as failures: a success whose result disagrees with the reference or fails its
 // integrity check, or that answers "no interaction" where the solids' boundaries cross; a

@@ -299,6 +299,27 @@ Replay const Replays[] = {
   {"SphereAndConePoleFaceMeasuredByChance", 1771600, 1101},
   {"SphereDippingShallowlyThroughACylinderCap", 1771400, 233},
   {"SphereDippingShallowlyThroughAFilletedBlockSide", 1771400, 1048},
+  // A pair whose reference Boolean is wrong where ours is right, found by the points just
+  // off the results' faces: a cone's tip poking 0.027 out of a torus (a chain's first
+  // step at the default size), which OpenCASCADE's union drops (6.0134 of area where ours
+  // has 6.0142 with the tip's face). (So are a torus bulging 0.011 through the filleted
+  // block's bottom face, seed 1771600 case 622, and the torus and cone of seed 1771300
+  // case 404, whose reference intersection holds three faces twice.)
+  {"ConeTipOutOfATorusDroppedByTheReference", 1771400, 816},
+  // A torus and the filleted block at model size 1 whose reference union and subtraction
+  // measure the torus's face 1.9e-3 short: ours adds up, outside and inside the block, to
+  // the torus's closed form 4 pi^2 R r within 1e-9; the reference's union and
+  // intersection areas do not add up to the operands'.
+  {"TorusFaceMeasuredShortByTheReference", 1771300, 2804},
+  // Pairs at model size 1 and tolerance 1e-6 whose areas differed from the reference's by
+  // 3e-5 to 3.3e-5 where 2.4e-5 and 2.8e-5 were allowed (a chain's cone and cylinder, a
+  // drilled block and a sphere). In the second our sphere and cylinder's curves lie within
+  // 5e-7 of both exact surfaces and the faces' (u,v) curves within 1e-6 of them, so the
+  // 2.1e-5 of area moved between the sphere's pieces is the reference's, whose
+  // intersection edges carry tolerances of some 1e-5; its edges' tolerances times their
+  // lengths are now allowed.
+  {"ConeAndCylinderAreaWithinTheReferenceEdges", 1771400, 129},
+  {"DrilledBlockAndSphereAreaWithinTheReferenceEdges", 1771600, 693},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
