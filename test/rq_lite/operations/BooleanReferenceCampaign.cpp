@@ -22,9 +22,7 @@
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
-#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
@@ -451,21 +449,26 @@ TopoDS_Shape Reference(BooleanOp op, TopoDS_Shape const& a, TopoDS_Shape const& 
   }
 }
 
-// What the reference result's own edges allow its area: each edge's tolerance (how far
-// OpenCASCADE lets the edge lie from its faces, as where it approximates an intersection
-// curve) times its length, summed over its edges.
+// What the reference result's own edges allow its area: OpenCASCADE fits the
+// intersection curves of a Boolean and records on each edge the tolerance its curve on
+// each face was fitted to (up to some 2e-3 between spheres, cylinders and cones, where
+// the operands are exact to 1e-7). A face bounded by such an edge is measured along the
+// edge's curve on that face, so its area may be off by the tolerance times the edge's
+// length: the sum runs over every face and each of its edges (an edge between two faces
+// counts for both).
 double Reference_EdgeAllowance(TopoDS_Shape const& shape)
 {
-  TopTools_IndexedMapOfShape edges;
-  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
   double allowance = 0.0;
-  for (int i = 1; i <= edges.Extent(); i++)
-  {
-    TopoDS_Edge const& edge = TopoDS::Edge(edges(i));
-    GProp_GProps length;
-    BRepGProp::LinearProperties(edge, length);
-    allowance += BRep_Tool::Tolerance(edge) * length.Mass();
-  }
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+    for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+    {
+      TopoDS_Edge const& edge = TopoDS::Edge(e.Current());
+      if (BRep_Tool::Degenerated(edge))
+        continue;
+      GProp_GProps length;
+      BRepGProp::LinearProperties(edge, length);
+      allowance += BRep_Tool::Tolerance(edge) * length.Mass();
+    }
   return allowance;
 }
 

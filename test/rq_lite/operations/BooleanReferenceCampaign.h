@@ -8,7 +8,8 @@
 // solids: the volume and the area (BRepGProp's adaptive integration to 1e-9) within the
 // operands' own import error, an allowance for the imprint tolerance and, for the volume,
 // one for the import's circle fits (ten times LargeSamePoint_ times the result's area),
-// for the area one for the reference's own edges (each edge's tolerance times its length),
+// for the area one for the reference's own edges (each edge's tolerance times its length,
+// on each face it bounds),
 // and 40 random points over both operands' box classified against the reference result
 // (BRepClass3d_SolidClassifier; points within 2e-3 of the box's size from its boundary
 // skipped). The library's measures are taken at the default model size (see the source).
