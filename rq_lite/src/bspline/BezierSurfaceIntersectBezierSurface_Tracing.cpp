@@ -106,61 +106,6 @@ void Link_SecondHalf(int segment, int n, RQ::Array<SurfSurfIsectSeg>* segments,
   segments->Append(second);
 }
 
-// The middle of a cubic arc's coordinate c (Bernstein form).
-double ArcMiddle(double const (&cp)[4][ArcCoordinates], int c)
-{
-  return (cp[0][c] + 3.0 * (cp[1][c] + cp[2][c]) + cp[3][c]) / 8.0;
-}
-
-// An arc whose ends lie on either side of a seam of a closed operand (a point on the seam
-// taken at its copy at the other end of the range) would cross the whole parameter range:
-// the end that lies nearer the seam is moved to its other copy, by one period, with its
-// inner control point, so that the arc stays on the side of the seam of the other end.
-// The move is kept only where the operand's point at the arc's middle parameters then
-// lies nearer the arc's middle in 3-D.
-void Keep_ArcOnOneSideOfSeams(SurfSurfIsectGeometry const* geometry, double (&cp)[4][ArcCoordinates])
-{
-  SurfSurfIsectSurfaceGeometry const* const operands[2] = {&geometry->first, &geometry->second};
-  for (int k = 0; k < (geometry->twoSurfaces ? 2 : 1); ++k)
-    for (int dir = 0; dir < 2; ++dir)
-    {
-      SurfSurfIsectSurfaceGeometry const& operand = *operands[k];
-      if (!operand.surface || !(dir == 0 ? operand.closedU : operand.closedV))
-        continue;
-      Interval const& range = operand.naturalLimits[dir];
-      double const period = range.Width();
-      int const c = 3 + 2 * k + dir;
-      double const jump = cp[3][c] - cp[0][c];
-      if (!(std::fabs(jump) > 0.5 * period))
-        continue;
-      auto const toSeam = [&range](double t) { return std::min(t - range.Min(), range.Max() - t); };
-      // Moving the end at 0 by the jump's sign brings it towards the end at 1.
-      double const shift = jump > 0.0 ? period : -period;
-      bool const first = toSeam(cp[0][c]) <= toSeam(cp[3][c]);
-      double moved[4][ArcCoordinates];
-      std::copy(&cp[0][0], &cp[0][0] + 4 * ArcCoordinates, &moved[0][0]);
-      if (first)
-      {
-        moved[0][c] += shift;
-        moved[1][c] += shift;
-      }
-      else
-      {
-        moved[3][c] -= shift;
-        moved[2][c] -= shift;
-      }
-      Vector3D const middle(ArcMiddle(cp, 0), ArcMiddle(cp, 1), ArcMiddle(cp, 2));
-      int const u = 3 + 2 * k;
-      Vector3D before, after;
-      if (operand.surface->Evaluate(Vector2D(ArcMiddle(cp, u), ArcMiddle(cp, u + 1)), before) != Error::No_errors ||
-          operand.surface->Evaluate(Vector2D(ArcMiddle(moved, u), ArcMiddle(moved, u + 1)), after) !=
-            Error::No_errors ||
-          !(after.Distance(middle) < before.Distance(middle)))
-        continue;
-      std::copy(&moved[0][0], &moved[0][0] + 4 * ArcCoordinates, &cp[0][0]);
-    }
-}
-
 // Whether an arc between two points on a side of an operand's searched limits runs
 // outside those limits, farther than the tolerance from the operand's points on them, at
 // one of its tenths: a curve that crosses the side at a grazing angle, its end points
@@ -281,7 +226,6 @@ Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tole
       cp[1][c] = cp[0][c] + da[c] / 3.0;
       cp[2][c] = cp[3][c] - db[c] / 3.0;
     }
-    Keep_ArcOnOneSideOfSeams(geometry_, cp);
     for (int k = 0; k < 4; ++k)
       scratchPiece_->Assign_ControlPoint(k, 0, cp[k]);
   }
