@@ -325,7 +325,8 @@ TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTu
 // wide, 50864), on B-spline sheets (51825, 32553) and on a revolution (77717), inside a
 // box that no curve enters: the loop lay between the 9 x 9 samples, which all had one
 // side, and was lost with status 0 (32553 and 77717 held before only by where their
-// boxes happened to split, and lost their loops so once the two mends above changed it).
+// boxes happened to split, and lost their loops so once boxes of several cells were
+// sampled per cell and pairs along the limits split apart).
 // Such a box now also looks, from the samples nearest the plane or the sphere, for a
 // minimum or maximum of its side on the other side of it, and is split through it.
 TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesOfAnEmptyBoxIsFoundAboutItsExtremum)
