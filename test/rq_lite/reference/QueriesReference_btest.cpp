@@ -314,6 +314,8 @@ TEST(QueriesReferenceKeptTest, ACurveBulgingAcrossASplitLineIsTracedInTheBoxBeyo
 // stretches lost). Before such a box becomes a segment, the lines halfway and at the
 // quarters between its points must each meet the curve once, heading from start to end
 // (where the surfaces cross at a sine of 0.05 at least); else the box is split there.
+// (34795 held before the other mends of the hunt only by where its boxes happened to
+// split.)
 TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTurns)
 {
   Expect_KeptCases("surface_surface", 20261431, {6410u, 6658u, 34795u, 36990u, 56012u, 57308u, 60942u, 85382u});
@@ -322,9 +324,11 @@ TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTu
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
 // wide, 50864), on B-spline sheets (51825, 32553) and on a revolution (77717), inside a
 // box that no curve enters: the loop lay between the 9 x 9 samples, which all had one
-// side, and was lost with status 0. Such a box now also looks, from the samples nearest the
-// plane or the sphere, for a minimum or maximum of its side on the other side of it, and
-// is split through it.
+// side, and was lost with status 0 (32553 and 77717 held before only by where their
+// boxes happened to split, and lost their loops so once boxes of several cells were
+// sampled per cell and pairs along the limits split apart).
+// Such a box now also looks, from the samples nearest the plane or the sphere, for a
+// minimum or maximum of its side on the other side of it, and is split through it.
 TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesOfAnEmptyBoxIsFoundAboutItsExtremum)
 {
   Expect_KeptCases("surface_surface", 20261431, {50864u, 51825u, 32553u, 77717u});

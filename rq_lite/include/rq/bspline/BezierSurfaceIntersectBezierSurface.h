@@ -201,9 +201,11 @@ public:
   // One 3-D location, parameters far apart (distance on the operand above 4 same-point
   // tolerances), one point an end and the other a start of the curve.
   bool VirtualSeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b, bool onSurface1) const;
-  // The point runs along the upper copy of a seam of a closed operand: within
-  // SeamAlongSine of it (a curve on the seam, found on both copies). A curve that crosses
-  // the seam at a grazing angle keeps both copies, each one's side tracing it there.
+  // The point runs along the upper copy of a seam of a closed operand: on surface 1 within
+  // SeamAlongSine of the seam's direction (a curve on the seam, found on both copies; a
+  // curve that crosses the seam at a grazing angle keeps both copies, each one's side
+  // tracing it there), on surface 2 nearer its direction than across it (both copies
+  // would be one point of surface 1, in whose parameters the hunt works).
   bool PointTangentToUpperSeamBoundary(SurfSurfIsectPtOnCurve const* point) const;
   // Another of the line's intersection points lies within 2 same-point tolerances of point
   // k in 3-D: a point on a seam found on both copies.
