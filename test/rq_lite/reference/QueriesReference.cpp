@@ -2400,15 +2400,23 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool
     if (thorough)
     {
       // A Bezier sheet piece by piece (the refinement stops at a crease, and the nearest
-      // point can lie just past one), any other sheet whole.
+      // point can lie just past one), any other sheet whole. A piece's box keeps off its
+      // creases by 1e-7 of its width: on a crease the partials are the other piece's, and a
+      // refinement started there steps the wrong way (the nearest points on the creases
+      // are candidates of their own).
       std::vector<IntervalVector2D> boxes;
       if (c.creases.empty())
         boxes.push_back(c.box);
       else
+      {
+        auto inside = [](std::vector<double> const& knots, std::size_t i) {
+          double const w = 1e-7 * (knots[i + 1] - knots[i]);
+          return Interval(i == 0 ? knots[i] : knots[i] + w, i + 2 == knots.size() ? knots[i + 1] : knots[i + 1] - w);
+        };
         for (std::size_t i = 0; i + 1 < c.spline.knotsU.size(); ++i)
           for (std::size_t j = 0; j + 1 < c.spline.knotsV.size(); ++j)
-            boxes.push_back(IntervalVector2D(Interval(c.spline.knotsU[i], c.spline.knotsU[i + 1]),
-                                             Interval(c.spline.knotsV[j], c.spline.knotsV[j + 1])));
+            boxes.push_back(IntervalVector2D(inside(c.spline.knotsU, i), inside(c.spline.knotsV, j)));
+      }
       int const grid = c.creases.empty() ? c.grid : 24;
       for (IntervalVector2D const& box : boxes)
       {

@@ -607,6 +607,19 @@ TEST(QueriesReferenceKeptTest, AFitNearTheToleranceIsMeasuredBetweenThePointsOnT
   Expect_KeptCases("curve_projection", 20261411, {13104u});
 }
 
+// Curve projection across a valley of a Bezier sheet whose nearest point lies just inside
+// a piece, 5e-4 in u from its crease (the piece is a third wide): the sampled reference
+// refined from the crease, where the partials are the other piece's, stepped the wrong way
+// and missed it (up to 0.022 farther), so that the reference's jump seemed one below two tolerances that a
+// point of the sheet could span, and the right refusal (the jump is 2.08 tolerances)
+// counted as a fault. The pieces are now sampled clear of their creases.
+TEST(QueriesReferenceKeptTest, TheSampledReferenceFindsANearestPointJustInsideACrease)
+{
+  FamilyResult const result = RunFamily("curve_projection", 20261511, 15571, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 1u);
+}
+
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
 // on a Bezier sheet), and a best point on a side of a cell or piece with the nearest point
 // just inside it; the piece now searches its quarters and the best point is polished over
