@@ -612,12 +612,24 @@ TEST(QueriesReferenceKeptTest, AFitNearTheToleranceIsMeasuredBetweenThePointsOnT
 // refined from the crease, where the partials are the other piece's, stepped the wrong way
 // and missed it (up to 0.022 farther), so that the reference's jump seemed one below two tolerances that a
 // point of the sheet could span, and the right refusal (the jump is 2.08 tolerances)
-// counted as a fault. The pieces are now sampled clear of their creases.
+// counted as a fault (20261512 93720 alike); right answers with status 0 counted 55 and
+// 1.8 tolerances off so (20261511 92902, 20261512 39301). The pieces are now sampled clear
+// of their creases.
 TEST(QueriesReferenceKeptTest, TheSampledReferenceFindsANearestPointJustInsideACrease)
 {
-  FamilyResult const result = RunFamily("curve_projection", 20261511, 15571, 1);
-  EXPECT_EQ(result.failures, 0u);
-  EXPECT_EQ(result.skipped, 1u);
+  struct Case
+  {
+    std::uint64_t seed;
+    std::size_t index;
+    std::size_t skipped;
+  };
+  for (Case const c : {Case{20261511, 15571, 1}, Case{20261512, 93720, 1}, Case{20261511, 92902, 0},
+                       Case{20261512, 39301, 0}})
+  {
+    FamilyResult const result = RunFamily("curve_projection", c.seed, c.index, 1);
+    EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
+    EXPECT_EQ(result.skipped, c.skipped) << "seed " << c.seed << " case " << c.index;
+  }
 }
 
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
