@@ -489,7 +489,9 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     CurvedModelBooleanerSides::Results_Find_MisplacedVolume(*results, model, tool, op, margin);
   bool const missing =
     checked == Error::No_errors && !misplaced && !wrongVolume &&
-    CurvedModelBooleanerSides::Operands_Find_MissingPart(*results, model, tool, op, margin) != nullptr;
+    (CurvedModelBooleanerSides::Operands_Find_MissingPart(*results, model, tool, op, margin) != nullptr ||
+     CurvedModelBooleanerSides::Operands_Find_MissedShallowPart(*results, model, tool, op, margin,
+                                                                Shallow_Margin(used)) != nullptr);
   CurvedModel const* const same = checked == Error::No_errors && !misplaced && !wrongVolume && !missing
                                     ? Result_SameAsOperand(*results, model, tool, op, used)
                                     : nullptr;

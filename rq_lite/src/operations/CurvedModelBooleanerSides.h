@@ -57,6 +57,20 @@ struct CurvedModelBooleanerSides
                                                         RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
                                                         RQ::BooleanOp op, double margin);
 
+  // The same search for a part of an operand's face that the operation keeps and no
+  // result holds, where the operand crosses the other shallowly: a point counts when it
+  // lies beyond `shallow` on the kept side of the other operand (rather than beyond
+  // `margin`), clear of the face's own edges and of the other operand's edges by
+  // `margin`, and farther than `margin` from every result's boundary. Two cylinders
+  // crossing nearly tangent meet in a loop some 2e-3 deep, narrower than the cells of
+  // the search above; when the intersection misses it, the face drops the loop's inside
+  // with its surroundings. Its own budget (split four times at most, 500 cells of
+  // splits); null when none is found.
+  static RQ::CurvedFace const* Operands_Find_MissedShallowPart(RQ::EntityList<RQ::CurvedModel> const& results,
+                                                              RQ::CurvedModel const* model,
+                                                              RQ::CurvedModel const* tool, RQ::BooleanOp op,
+                                                              double margin, double shallow);
+
   // Whether the results hold volume the operation does not keep, or leave out volume it
   // keeps (a cavity enclosed by both operands' faces made a solid region of its own): a
   // sheet between two finite regions of a result says so at once; otherwise the samples

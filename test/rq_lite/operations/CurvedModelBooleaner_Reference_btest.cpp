@@ -320,6 +320,13 @@ Replay const Replays[] = {
   // lengths are now allowed.
   {"ConeAndCylinderAreaWithinTheReferenceEdges", 1771400, 129},
   {"DrilledBlockAndSphereAreaWithinTheReferenceEdges", 1771600, 693},
+  // Two drilled blocks whose holes cross nearly tangent, 1.8e-3 deep (the axes 0.36486
+  // apart, the radii 0.2 and 0.16663) inside both blocks, enclosing a thin cavity: the
+  // intersection missed the loop, and the union dropped the cavity's two faces (area
+  // 8.40324 where 8.40852 is right) with their surroundings inside the other block. Points
+  // of an operand's face beyond the shallow margin on the kept side now count in the
+  // search for a kept part that no result holds, and the union is refused with 2080.
+  {"DrilledHolesCrossingNearlyTangent", 1771700, 2045},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
