@@ -57,6 +57,19 @@ struct CurvedModelBooleanerSides
                                                         RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
                                                         RQ::BooleanOp op, double margin);
 
+  // The same for a part that lies on the kept side of the other operand only shallowly:
+  // a point farther than `shallow` from the other operand's boundary, farther than
+  // `margin` from the face's own edges, the other operand's edges and every result's
+  // boundary (a surface crossing the other shallowly, in a small loop that the
+  // intersection missed, whose piece the trimming dropped with the rest of the face).
+  // The cells whose centres lie on the results' boundary are not split (the faces meet
+  // the results along the intersection there); split five times at most, 500 cells of
+  // splits in all; null when none is found.
+  static RQ::CurvedFace const* Operands_Find_ShallowMissingPart(RQ::EntityList<RQ::CurvedModel> const& results,
+                                                               RQ::CurvedModel const* model,
+                                                               RQ::CurvedModel const* tool, RQ::BooleanOp op,
+                                                               double margin, double shallow);
+
   // Whether the results hold volume the operation does not keep, or leave out volume it
   // keeps (a cavity enclosed by both operands' faces made a solid region of its own): a
   // sheet between two finite regions of a result says so at once; otherwise the samples

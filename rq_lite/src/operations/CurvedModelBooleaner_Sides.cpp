@@ -50,6 +50,9 @@ constexpr int MisplacedBudget = 800;
 // The same for the operands' faces in the search for a kept part missing from the results.
 constexpr int MissingDepth = 2;
 constexpr int MissingBudget = 500;
+// The same in the search for a kept part that the other operand's boundary passes shallowly.
+constexpr int ShallowMissingDepth = 5;
+constexpr int ShallowMissingBudget = 500;
 
 bool Classify(CurvedModel const* model, RQ::Array<Vector3D> const& points, RQ::Array<SetClassification>* classes)
 {
@@ -265,4 +268,33 @@ RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_MissingPart(RQ::E
       }
   }
   return CurvedModelBooleanerCells::Search(searched, goals, MissingBudget, false);
+}
+
+RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_ShallowMissingPart(
+  RQ::EntityList<CurvedModel> const& results, CurvedModel const* model, CurvedModel const* tool, RQ::BooleanOp op,
+  double margin, double shallow)
+{
+  if (!model || !tool || results.IsEmpty() || !(shallow > 0.0 && shallow < margin))
+    return nullptr;
+  CurvedModelBooleanerCells::Boundary const toModel(model), toTool(tool), toResults(results);
+  if (!toResults.Built())
+    return nullptr;
+  std::vector<RQ::Curve const*> const modelEdges = CurvedModelBooleanerCells::Model_EdgeCurves(model);
+  std::vector<RQ::Curve const*> const toolEdges = CurvedModelBooleanerCells::Model_EdgeCurves(tool);
+  std::vector<CurvedModelBooleanerCells::SearchedFace> searched;
+  std::vector<CurvedModelBooleanerCells::Goal> goals;
+  for (bool const fromModel : {true, false})
+  {
+    RQ::EntityList<RQ::Face> faces;
+    (fromModel ? model : tool)->Inquire_Faces(&faces, nullptr);
+    for (int f = 0; f < faces.Size(); f++)
+      if (CurvedFace const* const face = CurvedFace::Downcast(faces[f]))
+      {
+        searched.push_back({face, fromModel ? &toTool : &toModel, margin, ShallowMissingDepth, &toResults, shallow,
+                            fromModel ? &toolEdges : &modelEdges, true});
+        goals.push_back(Kept_Inside(op, fromModel) ? CurvedModelBooleanerCells::Goal::FindIn
+                                                   : CurvedModelBooleanerCells::Goal::FindOut);
+      }
+  }
+  return CurvedModelBooleanerCells::Search(searched, goals, ShallowMissingBudget, false);
 }
