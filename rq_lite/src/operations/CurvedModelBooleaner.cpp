@@ -490,8 +490,8 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
   bool const missing =
     checked == Error::No_errors && !misplaced && !wrongVolume &&
     (CurvedModelBooleanerSides::Operands_Find_MissingPart(*results, model, tool, op, margin) != nullptr ||
-     CurvedModelBooleanerSides::Operands_Find_MissedShallowPart(*results, model, tool, op, margin,
-                                                                Shallow_Margin(used)) != nullptr);
+     CurvedModelBooleanerSides::Operands_Find_ShallowMissingPart(*results, model, tool, op, margin,
+                                                                 Shallow_Margin(used)) != nullptr);
   CurvedModel const* const same = checked == Error::No_errors && !misplaced && !wrongVolume && !missing
                                     ? Result_SameAsOperand(*results, model, tool, op, used)
                                     : nullptr;
@@ -500,8 +500,8 @@ Error CurvedModelBooleaner::Model_Boolean(CurvedModel* model, CurvedModel* tool,
     if (missing)
       RQ::ErrorLogger::LogError(
         "CurvedModelBooleaner::Model_Boolean:  Part of an operand's boundary that the operation keeps is not in the "
-        "result: part of their intersection was not found (as where the operands cross in a second place that the "
-        "intersection missed): such Booleans are not supported!\n");
+        "result: part of their intersection was not found (as where the operands cross in a second place, or "
+        "shallowly in a small loop, that the intersection missed): such Booleans are not supported!\n");
     else if (wrongVolume)
       RQ::ErrorLogger::LogError(
         "CurvedModelBooleaner::Model_Boolean:  The result holds volume the operation does not keep or leaves out "

@@ -73,6 +73,10 @@ private:
 // intersection curves leave points within the threshold on the wrong side); the cells
 // are split down to that size. A surface crossing the other boundary shallowly, in a
 // small loop that the intersection missed, is found so.
+//
+// With `skipApartCells` a cell is not split when its centre lies within the threshold of
+// `apart`: there the face meets that boundary (as an operand's face meets the results
+// along the intersection), and the cells along it would take the budget.
 struct SearchedFace
 {
   RQ::CurvedFace const* face = nullptr;
@@ -82,6 +86,7 @@ struct SearchedFace
   Boundary const* apart = nullptr;
   double shallowThreshold = 0.0;
   std::vector<RQ::Curve const*> const* otherEdges = nullptr;
+  bool skipApartCells = false;
 };
 
 // The curves of the model's edges.

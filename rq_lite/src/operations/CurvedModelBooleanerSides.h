@@ -57,19 +57,18 @@ struct CurvedModelBooleanerSides
                                                         RQ::CurvedModel const* model, RQ::CurvedModel const* tool,
                                                         RQ::BooleanOp op, double margin);
 
-  // The same search for a part of an operand's face that the operation keeps and no
-  // result holds, where the operand crosses the other shallowly: a point counts when it
-  // lies beyond `shallow` on the kept side of the other operand (rather than beyond
-  // `margin`), clear of the face's own edges and of the other operand's edges by
-  // `margin`, and farther than `margin` from every result's boundary. Two cylinders
-  // crossing nearly tangent meet in a loop some 2e-3 deep, narrower than the cells of
-  // the search above; when the intersection misses it, the face drops the loop's inside
-  // with its surroundings. Its own budget (split four times at most, 500 cells of
-  // splits); null when none is found.
-  static RQ::CurvedFace const* Operands_Find_MissedShallowPart(RQ::EntityList<RQ::CurvedModel> const& results,
-                                                              RQ::CurvedModel const* model,
-                                                              RQ::CurvedModel const* tool, RQ::BooleanOp op,
-                                                              double margin, double shallow);
+  // The same for a part that lies on the kept side of the other operand only shallowly:
+  // a point farther than `shallow` from the other operand's boundary, farther than
+  // `margin` from the face's own edges, the other operand's edges and every result's
+  // boundary (a surface crossing the other shallowly, in a small loop that the
+  // intersection missed, whose piece the trimming dropped with the rest of the face).
+  // The cells whose centres lie on the results' boundary are not split (the faces meet
+  // the results along the intersection there); split five times at most, 500 cells of
+  // splits in all; null when none is found.
+  static RQ::CurvedFace const* Operands_Find_ShallowMissingPart(RQ::EntityList<RQ::CurvedModel> const& results,
+                                                               RQ::CurvedModel const* model,
+                                                               RQ::CurvedModel const* tool, RQ::BooleanOp op,
+                                                               double margin, double shallow);
 
   // Whether the results hold volume the operation does not keep, or leave out volume it
   // keeps (a cavity enclosed by both operands' faces made a solid region of its own): a

@@ -320,9 +320,18 @@ private:
       }
     }
     if (depth < searched.maxDepth && cell.size > least && cell.Slack() < 0.0 &&
-        !(skipEdgeCells_ && Along_Edges(f, point, cell)))
+        !(skipEdgeCells_ && Along_Edges(f, point, cell)) && !On_Apart(searched, point))
       pending_.push(cell);
     return false;
+  }
+
+  // Whether the face's cells are not split where their centre lies within the threshold of
+  // the boundary that points found must lie apart from, and this one's does.
+  static bool On_Apart(SearchedFace const& searched, Vector3D const& point)
+  {
+    double apart = 0.0;
+    return searched.skipApartCells && searched.apart && searched.apart->Distance(point, &apart) &&
+           apart <= searched.threshold;
   }
 
   // Whether the cell lies along the face's edges that lie on the other boundary, where the

@@ -50,8 +50,8 @@ constexpr int MisplacedBudget = 800;
 // The same for the operands' faces in the search for a kept part missing from the results.
 constexpr int MissingDepth = 2;
 constexpr int MissingBudget = 500;
-// The same in the search for a kept part missing where the operands cross shallowly.
-constexpr int ShallowMissingDepth = 4;
+// The same in the search for a kept part that the other operand's boundary passes shallowly.
+constexpr int ShallowMissingDepth = 5;
 constexpr int ShallowMissingBudget = 500;
 
 bool Classify(CurvedModel const* model, RQ::Array<Vector3D> const& points, RQ::Array<SetClassification>* classes)
@@ -270,11 +270,11 @@ RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_MissingPart(RQ::E
   return CurvedModelBooleanerCells::Search(searched, goals, MissingBudget, false);
 }
 
-RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_MissedShallowPart(
+RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_ShallowMissingPart(
   RQ::EntityList<CurvedModel> const& results, CurvedModel const* model, CurvedModel const* tool, RQ::BooleanOp op,
   double margin, double shallow)
 {
-  if (!model || !tool || results.IsEmpty())
+  if (!model || !tool || results.IsEmpty() || !(shallow > 0.0 && shallow < margin))
     return nullptr;
   CurvedModelBooleanerCells::Boundary const toModel(model), toTool(tool), toResults(results);
   if (!toResults.Built())
@@ -291,7 +291,7 @@ RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_MissedShallowPart
       if (CurvedFace const* const face = CurvedFace::Downcast(faces[f]))
       {
         searched.push_back({face, fromModel ? &toTool : &toModel, margin, ShallowMissingDepth, &toResults, shallow,
-                            fromModel ? &toolEdges : &modelEdges});
+                            fromModel ? &toolEdges : &modelEdges, true});
         goals.push_back(Kept_Inside(op, fromModel) ? CurvedModelBooleanerCells::Goal::FindIn
                                                    : CurvedModelBooleanerCells::Goal::FindOut);
       }

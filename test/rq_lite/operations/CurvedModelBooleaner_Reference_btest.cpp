@@ -327,6 +327,14 @@ Replay const Replays[] = {
   // of an operand's face beyond the shallow margin on the kept side now count in the
   // search for a kept part that no result holds, and the union is refused with 2080.
   {"DrilledHolesCrossingNearlyTangent", 1771700, 2045},
+  // A sphere bulging 6.3e-4 out through a face of a box that cuts it through, at model
+  // size 1 (tolerance 1e-4), in a small loop (radius 0.027) that the intersection missed:
+  // the subtraction dropped the sphere's cap outside the box and the box face's disc
+  // inside the sphere, a lump of its own (area 4.72592 where 4.73062 is right, the cap's
+  // two faces of 0.00233 each), and no face of the result lay on the wrong side. The
+  // operands' faces are now searched for such a shallow kept part, and it is refused with
+  // 2080 as the union and the intersection were.
+  {"SphereBulgingShallowlyThroughABoxFace", 1771700, 516},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
