@@ -243,16 +243,28 @@ bool CurvedModelBooleanerSides::Results_Find_MisplacedVolume(RQ::EntityList<Curv
   return false;
 }
 
-RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_MissingPart(RQ::EntityList<CurvedModel> const& results,
-                                                                          CurvedModel const* model,
-                                                                          CurvedModel const* tool, RQ::BooleanOp op,
-                                                                          double margin)
+namespace
 {
-  if (!model || !tool || results.IsEmpty())
-    return nullptr;
+
+// Both operands' faces searched for a part that the operation keeps and that lies farther
+// than `margin` from every result's boundary: the first face found, null when none is.
+// With `shallow` above zero a point counts from that distance to the other operand on,
+// clear of the face's edges and of the other operand's by `margin`, and the cells whose
+// centres lie on the results' boundary are not split (see the header).
+RQ::CurvedFace const* Search_KeptPartMissing(RQ::EntityList<CurvedModel> const& results, CurvedModel const* model,
+                                             CurvedModel const* tool, RQ::BooleanOp op, double margin, int depth,
+                                             int budget, double shallow)
+{
   CurvedModelBooleanerCells::Boundary const toModel(model), toTool(tool), toResults(results);
   if (!toResults.Built())
     return nullptr;
+  bool const shallowSearch = shallow > 0.0;
+  std::vector<RQ::Curve const*> modelEdges, toolEdges;
+  if (shallowSearch)
+  {
+    modelEdges = CurvedModelBooleanerCells::Model_EdgeCurves(model);
+    toolEdges = CurvedModelBooleanerCells::Model_EdgeCurves(tool);
+  }
   std::vector<CurvedModelBooleanerCells::SearchedFace> searched;
   std::vector<CurvedModelBooleanerCells::Goal> goals;
   for (bool const fromModel : {true, false})
@@ -262,12 +274,25 @@ RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_MissingPart(RQ::E
     for (int f = 0; f < faces.Size(); f++)
       if (CurvedFace const* const face = CurvedFace::Downcast(faces[f]))
       {
-        searched.push_back({face, fromModel ? &toTool : &toModel, margin, MissingDepth, &toResults});
+        searched.push_back({face, fromModel ? &toTool : &toModel, margin, depth, &toResults, shallow,
+                            shallowSearch ? (fromModel ? &toolEdges : &modelEdges) : nullptr, shallowSearch});
         goals.push_back(Kept_Inside(op, fromModel) ? CurvedModelBooleanerCells::Goal::FindIn
                                                    : CurvedModelBooleanerCells::Goal::FindOut);
       }
   }
-  return CurvedModelBooleanerCells::Search(searched, goals, MissingBudget, false);
+  return CurvedModelBooleanerCells::Search(searched, goals, budget, false);
+}
+
+} // namespace
+
+RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_MissingPart(RQ::EntityList<CurvedModel> const& results,
+                                                                          CurvedModel const* model,
+                                                                          CurvedModel const* tool, RQ::BooleanOp op,
+                                                                          double margin)
+{
+  if (!model || !tool || results.IsEmpty())
+    return nullptr;
+  return Search_KeptPartMissing(results, model, tool, op, margin, MissingDepth, MissingBudget, 0.0);
 }
 
 RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_ShallowMissingPart(
@@ -276,25 +301,5 @@ RQ::CurvedFace const* CurvedModelBooleanerSides::Operands_Find_ShallowMissingPar
 {
   if (!model || !tool || results.IsEmpty() || !(shallow > 0.0 && shallow < margin))
     return nullptr;
-  CurvedModelBooleanerCells::Boundary const toModel(model), toTool(tool), toResults(results);
-  if (!toResults.Built())
-    return nullptr;
-  std::vector<RQ::Curve const*> const modelEdges = CurvedModelBooleanerCells::Model_EdgeCurves(model);
-  std::vector<RQ::Curve const*> const toolEdges = CurvedModelBooleanerCells::Model_EdgeCurves(tool);
-  std::vector<CurvedModelBooleanerCells::SearchedFace> searched;
-  std::vector<CurvedModelBooleanerCells::Goal> goals;
-  for (bool const fromModel : {true, false})
-  {
-    RQ::EntityList<RQ::Face> faces;
-    (fromModel ? model : tool)->Inquire_Faces(&faces, nullptr);
-    for (int f = 0; f < faces.Size(); f++)
-      if (CurvedFace const* const face = CurvedFace::Downcast(faces[f]))
-      {
-        searched.push_back({face, fromModel ? &toTool : &toModel, margin, ShallowMissingDepth, &toResults, shallow,
-                            fromModel ? &toolEdges : &modelEdges, true});
-        goals.push_back(Kept_Inside(op, fromModel) ? CurvedModelBooleanerCells::Goal::FindIn
-                                                   : CurvedModelBooleanerCells::Goal::FindOut);
-      }
-  }
-  return CurvedModelBooleanerCells::Search(searched, goals, ShallowMissingBudget, false);
+  return Search_KeptPartMissing(results, model, tool, op, margin, ShallowMissingDepth, ShallowMissingBudget, shallow);
 }
