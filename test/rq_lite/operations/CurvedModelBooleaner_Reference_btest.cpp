@@ -208,6 +208,9 @@ struct Replay
   char const* name;
   std::uint64_t seed;
   std::size_t index;
+  // Run in the normal build only: under the sanitizers the case takes longer than a test
+  // case may (its operations are replayed there by the other cases of the same solids).
+  bool normalBuildOnly = false;
 };
 
 void PrintTo(Replay const& r, std::ostream* out)
@@ -310,7 +313,7 @@ Replay const Replays[] = {
   // measure the torus's face 1.9e-3 short: ours adds up, outside and inside the block, to
   // the torus's closed form 4 pi^2 R r within 1e-9; the reference's union and
   // intersection areas do not add up to the operands'.
-  {"TorusFaceMeasuredShortByTheReference", 1771300, 2804},
+  {"TorusFaceMeasuredShortByTheReference", 1771300, 2804, true},
   // Pairs at model size 1 and tolerance 1e-6 whose areas differed from the reference's by
   // 3e-5 to 3.3e-5 where 2.4e-5 and 2.8e-5 were allowed (a chain's cone and cylinder, a
   // drilled block and a sphere). In the second our sphere and cylinder's curves lie within
@@ -344,6 +347,10 @@ class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>
 TEST_P(BooleanReferenceReplay, FindsNoFailure)
 {
   Replay const r = GetParam();
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  if (r.normalBuildOnly)
+    GTEST_SKIP() << "longer than a test case may take under the sanitizers";
+#endif
   std::ostringstream log;
   RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(r.seed, 1, r.index, &log);
   EXPECT_EQ(tally.cases, 1u);
