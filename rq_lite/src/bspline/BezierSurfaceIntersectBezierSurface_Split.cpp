@@ -103,42 +103,6 @@ bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
   return true;
 }
 
-// Whether the side of the second operand changes over a grid of surface 1's points inside
-// the box, beyond the same-point tolerance on both sides: a box whose sides no curve
-// crosses then holds a closed loop. With a signed distance (the sphere, cylinder, cone or
-// torus) the box also counts while a sample lies nearer the operand than the grid's
-// spacing in 3-D: the distance changes no faster than the point, so a loop smaller than
-// the spacing can lie between.
-bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
-{
-  double const same = geometry->samePointTolerance;
-  bool below = false, above = false;
-  double nearest = RQ::Tolerance::Infinity;
-  double spacing = 0.0;
-  Vector3D row[LoopSamples + 1];
-  for (int j = 0; j <= LoopSamples; ++j)
-    for (int i = 0; i <= LoopSamples; ++i)
-    {
-      Vector3D P;
-      RQ::Vector2D const uv(box.U().Interpolate(static_cast<double>(i) / LoopSamples),
-                            box.V().Interpolate(static_cast<double>(j) / LoopSamples));
-      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
-        continue;
-      double const g = side(P);
-      below = below || g < -same;
-      above = above || g > same;
-      if (below && above)
-        return true;
-      nearest = std::min(nearest, std::fabs(g));
-      if (i > 0)
-        spacing = std::max(spacing, P.Distance(row[i - 1]));
-      if (j > 0)
-        spacing = std::max(spacing, P.Distance(row[i]));
-      row[i] = P;
-    }
-  return side.Distance() && nearest < spacing;
-}
-
 // The second operand's side sampled on a grid of nu x nv spans of surface 1's points in a
 // box, with the largest 3-D distance between neighbouring samples.
 struct SideGrid
@@ -178,6 +142,29 @@ bool Sample_Side(SurfSurfIsectGeometry const* geometry, SecondSide const& side, 
       row[k] = P;
     }
   return true;
+}
+
+// Whether the side of the second operand changes over a grid of surface 1's points inside
+// the box, beyond the same-point tolerance on both sides: a box whose sides no curve
+// crosses then holds a closed loop. With a signed distance (the sphere, cylinder, cone or
+// torus) the box also counts while a sample lies nearer the operand than the grid's
+// spacing in 3-D: the distance changes no faster than the point, so a loop smaller than
+// the spacing can lie between.
+bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
+{
+  SideGrid grid;
+  if (!Sample_Side(geometry, side, box, LoopSamples, LoopSamples, &grid))
+    return false;
+  double const same = geometry->samePointTolerance;
+  bool below = false, above = false;
+  double nearest = RQ::Tolerance::Infinity;
+  for (double const g : grid.values)
+  {
+    below = below || g < -same;
+    above = above || g > same;
+    nearest = std::min(nearest, std::fabs(g));
+  }
+  return (below && above) || (side.Distance() && nearest < grid.spacing);
 }
 
 // The most iterations of the search for a stationary point of the side, and the most
