@@ -1,8 +1,6 @@
 // The potential-flow module run through the framework stand-in's client calls.
 #include "WingFramework.h"
 
-#include <cmath>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -23,12 +21,15 @@ void frameworkCall(int status, const std::string& call)
     throw RunError(2, call + " failed with status " + std::to_string(status));
 }
 
+// Another run (the other processes of an MPI start) may make the same directory at the same
+// time: one that exists as a directory when mkdir fails is taken as made.
 void makeDirectory(const std::string& path)
 {
+  if (mkdir(path.c_str(), 0777) == 0) return;
+  const int error = errno;
   struct stat info;
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-  if (mkdir(path.c_str(), 0777) != 0)
-    throw RunError(1, "cannot make the analysis directory " + path + ": " + std::strerror(errno));
+  if (error == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+  throw RunError(1, "cannot make the analysis directory " + path + ": " + std::strerror(error));
 }
 
 } // namespace
