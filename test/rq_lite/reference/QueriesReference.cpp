@@ -1519,6 +1519,7 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
   // the seam now and then), or a B-spline curve for the analytic kinds.
   Curve* curve = nullptr;
   Interval range(0.0, 1.0);
+  std::vector<double> joints;  // a spline curve's knots: its kinks lie there
   Vector3D a, b;
   int const mode = spline ? rng.I(0, 1) : rng.I(0, 4);
   if (mode <= 3)
@@ -1569,6 +1570,7 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
       out.Fail("the curve could not be made", 1.0);
       return out;
     }
+    joints = d.knots;
   }
 
   // The reference crossings.
@@ -1617,7 +1619,17 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
   }
   else
   {
+    // Even samples and every knot: a curve that dips through the surface and back about a
+    // kink crosses it twice within one even step.
     int const n = 4000;
+    std::vector<double> samples;
+    for (int i = 1; i <= n; ++i)
+      samples.push_back(range.Interpolate(static_cast<double>(i) / n));
+    for (double k : joints)
+      if (k > range.Min() && k < range.Max())
+        samples.push_back(k);
+    std::sort(samples.begin(), samples.end());
+    samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
     auto value = [&](double t, bool* inside, Vector3D* p) {
       curve->Evaluate(t, *p);
       return Implicit(c, *p, inside);
@@ -1626,9 +1638,8 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
     bool in0 = false;
     double f0 = value(range.Min(), &in0, &p0);
     double t0 = range.Min();
-    for (int i = 1; i <= n; ++i)
+    for (double const t1 : samples)
     {
-      double const t1 = range.Interpolate(static_cast<double>(i) / n);
       Vector3D p1;
       bool in1 = false;
       double const f1 = value(t1, &in1, &p1);

@@ -131,6 +131,15 @@ TEST(QueriesReferenceKeptTest, ASolveEndedAtAPoleRecordsNoFalseCrossing)
   Expect_KeptCases("curve_surface", 20261231, {9174u});
 }
 
+// A Bezier curve whose kink lies 4e-4 above a plane, both its legs dipping through it
+// within 1.5e-5 and 2e-5 of the kink's parameter: the check's even samples held both
+// crossings in one step, and counted the two found there as extra. The check now samples
+// at the knots too.
+TEST(QueriesReferenceKeptTest, ACurveDippingThroughAPlaneAboutAKinkCrossesItFourTimes)
+{
+  Expect_KeptCases("curve_surface", 20261670, {22035u});
+}
+
 // An ellipse crossing both legs of a corner of a Bezier curve of size 0.01, the two
 // crossings 4.8e-7 apart: within the library's same-point distance they are one point, and
 // the check counted the one it keeps as a lost crossing.
