@@ -89,6 +89,9 @@ KeptBooleanCase const KeptBooleanCases[] = {
    "the subtraction answered 0 with the box unchanged and the sphere's faces inside it (volume 0.7978 for 0.7539)"},
   {1772001, 657, "ConeInsideABlockApexOnAFace",
    "the subtraction answered 0 with the block unchanged and the cone beside it as a second result"},
+  {1772020, 118, "CylinderLyingAcrossADrilledHole",
+   "all three failed (3074) after the trimmer's internal text on faces with multiple classifications: vertices "
+   "of the hole's rim within the tolerance of the line of contact made slivers lying face on face"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kept, MeshReferenceKeptBoolean, ::testing::ValuesIn(KeptBooleanCases),
