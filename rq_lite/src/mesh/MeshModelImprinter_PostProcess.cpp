@@ -1,6 +1,9 @@
 // The mesh model imprinter's turning of one pass's records into topology: the edges of
 // the edge model split at their crossings (when they may be changed), new vertices in
-// face interiors on singular loops, and the pairings the records stand for.
+// face interiors on singular loops, and the pairings the records stand for (a piece of
+// the crossing shorter than the tolerance next to a target vertex that has a partner
+// already becoming a short edge of the target).
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -165,7 +168,8 @@ bool MeshModelImprinter::PostProcessONVertices(bool pass1, Array<MeshIntersectio
     MeshVertex* const onEdge = MeshVertex::Downcast(record.edgeSide);
     if (!onFace || !onEdge)
       continue;
-    AddToONVertices12(onEdge, onFace, pass1);
+    if (!Pair_VertexAtVertex(onEdge, onFace, pass1))
+      return false;
     points.RemoveUnordered(k);
   }
   if (!points.IsEmpty())
@@ -202,6 +206,60 @@ bool MeshModelImprinter::Face_Insert_InteriorSingularLoop(MeshFace* face, Vector
     return false;
   }
   pendingSurfaceVertices.Add_Mapping(loop, pending, false);
+  return true;
+}
+
+bool MeshModelImprinter::Pair_VertexAtVertex(MeshVertex* edgeVertex, MeshVertex* faceVertex, bool pass1)
+{
+  Topology* const held = pass1 || !imprintTool ? nullptr : Partner(vertexPairs, faceVertex);
+  if (!held || held == edgeVertex)
+  {
+    AddToONVertices12(edgeVertex, faceVertex, pass1);
+    return true;
+  }
+  // The target vertex has a tool vertex of its own already: the models cross near it along
+  // a piece shorter than the tolerance, between its partner and this tool vertex (as where
+  // a seam lies on a face next to one of the face's edges). The piece becomes an edge of
+  // the target too, from a new vertex at the tool vertex's point, in the face of the target
+  // vertex that holds the point (the nearest to it of those that do).
+  Vector3D const point = PointOf(edgeVertex);
+  EntityList<Face> faces;
+  faceVertex->Inquire_Faces(&faces, nullptr);
+  MeshFace* holder = nullptr;
+  double nearest = 0.0;
+  for (int i = 0; i < faces.Size(); i++)
+  {
+    MeshFace* const face = MeshFace::Downcast(faces[i]);
+    MeshCoedge* hitCoedge = nullptr;
+    ClassID hitClass = Coedge::Static_ClassID();
+    SetClassification where = SetClassification_Out;
+    if (!face || face->Classify_Point(point, tolerance, nullptr, &hitCoedge, &hitClass, &where) != Error::No_errors ||
+        where != SetClassification_In)
+      continue;
+    UnparameterizedPlane const plane = PlaneOf(face);
+    double const distance = std::fabs(plane.normal.DotProduct(point) - plane.offset);
+    if (!holder || distance < nearest)
+    {
+      holder = face;
+      nearest = distance;
+    }
+  }
+  if (!holder || nearest > tolerance)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "MeshModelImprinter::PostProcessONVertices:  %s at %s lies within the tolerance of two vertices of the tool, at %s "
+      "and %s, and no face of it holds the second: the models cross there along a piece shorter than the tolerance!\n",
+      DescriptionOf(faceVertex), PointOf(faceVertex).ToCharString().ConstData(),
+      PointOf(Vertex::Downcast(held)).ToCharString().ConstData(), point.ToCharString().ConstData()));
+    return false;
+  }
+  Vector2D surfaceParameters(-1.0, -1.0);
+  Vector3D normal(0.0, 0.0, 0.0);
+  MeshFace_Compute_SurfaceVertexGeometry(holder, point, surfaceParameters, normal);
+  MeshVertex* w = nullptr;
+  if (!Face_Insert_InteriorSingularLoop(holder, point, surfaceParameters, normal, &w))
+    return false;
+  AddToONVertices12(edgeVertex, w, false);
   return true;
 }
 

@@ -92,6 +92,9 @@ KeptBooleanCase const KeptBooleanCases[] = {
   {1772020, 118, "CylinderLyingAcrossADrilledHole",
    "all three failed (3074) after the trimmer's internal text on faces with multiple classifications: vertices "
    "of the hole's rim within the tolerance of the line of contact made slivers lying face on face"},
+  {1772020, 558, "CylinderSeamOnABlockFaceNextToAnEdge",
+   "all three failed (3074) after the imprint's internal text on a vertex already paired: two vertices of the "
+   "cylinder lay within the tolerance of one corner of the block's face"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kept, MeshReferenceKeptBoolean, ::testing::ValuesIn(KeptBooleanCases),

@@ -108,6 +108,11 @@ private:
   bool PostProcessONVertices(bool pass1, Array<MeshIntersectionPoint>& points);
   bool Face_Insert_InteriorSingularLoop(MeshFace* face, Vector3D const& point, Vector2D const& surfaceParameters,
                                         Vector3D const& normal, MeshVertex** vertex);
+  // AddToONVertices12 of an edge-model vertex lying at a face-model vertex; in pass 2 with
+  // imprintTool, when the target vertex has another partner already, the tool vertex is
+  // paired with a new target vertex at its point instead, in the target vertex's face that
+  // holds the point. False (logged) when no such face lies within the tolerance.
+  bool Pair_VertexAtVertex(MeshVertex* edgeVertex, MeshVertex* faceVertex, bool pass1);
 
   // ---- Pair recording (MeshModelImprinter_Pairs.cpp) ----
   void AddToONVertices12(MeshVertex* a, MeshVertex* b, bool firstIsTarget);
