@@ -14,6 +14,7 @@
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshModelImprinter.h"
 #include "rq/mesh/MeshVertex.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Loop.h"
 #include "rq/topology/SurfaceVertex.h"
@@ -211,17 +212,23 @@ bool MeshModelImprinter::Face_Insert_InteriorSingularLoop(MeshFace* face, Vector
 
 bool MeshModelImprinter::Pair_VertexAtVertex(MeshVertex* edgeVertex, MeshVertex* faceVertex, bool pass1)
 {
-  Topology* const held = pass1 || !imprintTool ? nullptr : Partner(vertexPairs, faceVertex);
-  if (!held || held == edgeVertex)
+  // In pass 1 the face model is the tool, in pass 2 the target.
+  Topology* const held = imprintTool ? Partner_OtherThan(faceVertex, !pass1, edgeVertex) : nullptr;
+  if (!held)
   {
     AddToONVertices12(edgeVertex, faceVertex, pass1);
     return true;
   }
-  // The target vertex has a tool vertex of its own already: the models cross near it along
-  // a piece shorter than the tolerance, between its partner and this tool vertex (as where
-  // a seam lies on a face next to one of the face's edges). The piece becomes an edge of
-  // the target too, from a new vertex at the tool vertex's point, in the face of the target
-  // vertex that holds the point (the nearest to it of those that do).
+  // Both vertices have partners of their own already: the point is imprinted on both.
+  if (Partner_OtherThan(edgeVertex, pass1, nullptr))
+    return true;
+  // The face model's vertex has another partner already: the models cross near it along a
+  // piece shorter than the tolerance, between that partner and the edge model's vertex (as
+  // where a seam lies on a face next to one of the face's edges, or two edges of the
+  // target cross one edge of the tool within the tolerance of each other). The piece
+  // becomes an edge of the face model too, from a new vertex at the edge model's vertex,
+  // in the face of the face model's vertex that holds the point (the nearest to it of
+  // those that do).
   Vector3D const point = PointOf(edgeVertex);
   EntityList<Face> faces;
   faceVertex->Inquire_Faces(&faces, nullptr);
@@ -247,8 +254,9 @@ bool MeshModelImprinter::Pair_VertexAtVertex(MeshVertex* edgeVertex, MeshVertex*
   if (!holder || nearest > tolerance)
   {
     ErrorLogger::LogError(CharString::Sprintf(
-      "MeshModelImprinter::PostProcessONVertices:  %s at %s lies within the tolerance of two vertices of the tool, at %s "
-      "and %s, and no face of it holds the second: the models cross there along a piece shorter than the tolerance!\n",
+      "MeshModelImprinter::PostProcessONVertices:  %s at %s lies within the tolerance of two vertices of the other "
+      "model, at %s and %s, and none of its faces holds the second: the models cross there along a piece shorter than "
+      "the tolerance!\n",
       DescriptionOf(faceVertex), PointOf(faceVertex).ToCharString().ConstData(),
       PointOf(Vertex::Downcast(held)).ToCharString().ConstData(), point.ToCharString().ConstData()));
     return false;
@@ -259,8 +267,27 @@ bool MeshModelImprinter::Pair_VertexAtVertex(MeshVertex* edgeVertex, MeshVertex*
   MeshVertex* w = nullptr;
   if (!Face_Insert_InteriorSingularLoop(holder, point, surfaceParameters, normal, &w))
     return false;
-  AddToONVertices12(edgeVertex, w, false);
+  AddToONVertices12(edgeVertex, w, pass1);
   return true;
+}
+
+Topology* MeshModelImprinter::Partner_OtherThan(MeshVertex const* vertex, bool inTarget, MeshVertex const* other) const
+{
+  if (inTarget)
+  {
+    Topology* const partner = Partner(vertexPairs, vertex);
+    return partner == other ? nullptr : partner;
+  }
+  // A tool vertex's partners are the target vertices mapped to it.
+  Array<unsigned long> targets;
+  vertexPairs.ReverseMap_UID(UIDMapper::Entity_UID(vertex), &targets);
+  for (int i = 0; i < targets.Size(); i++)
+  {
+    Topology* const partner = Mapped_As<Topology>(targets[i]);
+    if (partner && partner != other)
+      return partner;
+  }
+  return nullptr;
 }
 
 } // namespace RQ

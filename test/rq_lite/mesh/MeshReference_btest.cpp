@@ -95,6 +95,10 @@ KeptBooleanCase const KeptBooleanCases[] = {
   {1772020, 558, "CylinderSeamOnABlockFaceNextToAnEdge",
    "all three failed (3074) after the imprint's internal text on a vertex already paired: two vertices of the "
    "cylinder lay within the tolerance of one corner of the block's face"},
+  {1772120, 746, "TorusCentredOnAFilletedBlockFace",
+   "all three failed (3074) after the trimmer's internal text on a coedge it could not locate: two edges of the "
+   "block crossed one edge of the torus 4.7e-5 apart, both new vertices were paired with one vertex of the torus, "
+   "and the imprint made an edge of no length"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kept, MeshReferenceKeptBoolean, ::testing::ValuesIn(KeptBooleanCases),
