@@ -99,6 +99,9 @@ KeptBooleanCase const KeptBooleanCases[] = {
    "all three failed (3074) after the trimmer's internal text on a coedge it could not locate: two edges of the "
    "block crossed one edge of the torus 4.7e-5 apart, both new vertices were paired with one vertex of the torus, "
    "and the imprint made an edge of no length"},
+  {1772120, 590, "ConeApexOnAFilletedBlockAgainstAReferenceThatDoesNotAddUp",
+   "the intersection (0.0202, as the union and the subtraction imply) was counted a wrong success against "
+   "OpenCASCADE's empty common part, whose union and subtraction of the pair imply 0.016 and 0.103"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kept, MeshReferenceKeptBoolean, ::testing::ValuesIn(KeptBooleanCases),
