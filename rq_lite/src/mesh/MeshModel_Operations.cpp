@@ -14,6 +14,7 @@
 #include "rq/mesh/MeshEdge.h"
 #include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshVertex.h"
 #include "rq/mesh/MeshModelImprinter.h"
 #include "rq/mesh/MeshModelTrimmer.h"
 #include "rq/object/Database.h"
@@ -23,6 +24,8 @@
 #include "rq/object/EntitySet.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Edge.h"
+#include "rq/topology/SurfaceVertex.h"
+#include "rq/topology/Vertex.h"
 
 namespace RQ
 {
@@ -226,6 +229,35 @@ bool Pairs_Find_TangentFace(EntityMapper const* pairs, Vector3D* where)
   return false;
 }
 
+// Gives each vertex inside a sheet of the results one surface vertex again. The imprint
+// split the surface vertices of the vertices on its edges, one per side; where the
+// operation kept both sides of such an edge and nothing else met there (a cylinder lying
+// on a face, subtracted), the edge is an interior edge of one sheet again and its vertices
+// keep the two. The first failing merge is answered.
+Error Results_Merge_SplitSurfaceVertices(EntityList<MeshModel> const& results)
+{
+  for (int i = 0; i < results.Size(); i++)
+  {
+    EntityList<Vertex> vertices;
+    results[i]->Inquire_Vertices(&vertices, nullptr);
+    for (int k = 0; k < vertices.Size(); k++)
+    {
+      MeshVertex* const vertex = MeshVertex::Downcast(vertices[k]);
+      if (!vertex || vertex->Inquire_OwningTopologyDimension() != 2)
+        continue;
+      EntityList<SurfaceVertex> surfaceVertices;
+      vertex->Inquire_SurfaceVertices(&surfaceVertices);
+      if (surfaceVertices.Size() <= 1)
+        continue;
+      int merged = 0;
+      Error const status = vertex->Merge_SurfaceVerticesInSheet(nullptr, &merged);
+      if (status != Error::No_errors)
+        return status;
+    }
+  }
+  return Error::No_errors;
+}
+
 // The Boolean proper on two working copies, which it consumes: the imprint, the trim, the
 // tool's pieces reversed for a subtraction and the assembly, the results in `results`.
 // `apart` tells that the imprint found nothing in common (then nothing was changed and
@@ -299,8 +331,9 @@ Error Combine_Copies(MeshModel* model, MeshModel* tool, BooleanOp op, double tol
       ErrorLogger::LogError("MeshModel::Op_Boolean:  The kept faces of the tool and the model could not be "
                             "assembled into a result!\n");
   }
-  // A result that fails its own check is no result (as where a solid only touches the
-  // model along a line, and a vertex of the model's face keeps two surface vertices).
+  if (result == Error::No_errors)
+    result = Results_Merge_SplitSurfaceVertices(*results);
+  // A result that fails its own check is no result.
   for (int i = 0; result == Error::No_errors && i < results->Size(); i++)
     if ((*results)[i]->Check_Integrity(0, nullptr) != Error::No_errors)
     {
