@@ -316,7 +316,7 @@ bool MeshModelImprinter::RecordVertexOnFace(MeshVertex* vertex, MeshEdge* edge, 
     if (interior)
       AddToONVertices(edge, w, parameter, noParameters, noNormal, points);
     else
-      AddToONVertices12(vertex, w, pass1);
+      return Pair_VertexAtVertex(vertex, w, pass1);
     return true;
   }
   ErrorLogger::LogError(CharString::Sprintf(

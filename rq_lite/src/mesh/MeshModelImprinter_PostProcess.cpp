@@ -1,6 +1,9 @@
 // The mesh model imprinter's turning of one pass's records into topology: the edges of
 // the edge model split at their crossings (when they may be changed), new vertices in
-// face interiors on singular loops, and the pairings the records stand for.
+// face interiors on singular loops, and the pairings the records stand for (a piece of
+// the crossing shorter than the tolerance next to a target vertex that has a partner
+// already becoming a short edge of the target).
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,6 +14,7 @@
 #include "rq/mesh/MeshModel.h"
 #include "rq/mesh/MeshModelImprinter.h"
 #include "rq/mesh/MeshVertex.h"
+#include "rq/object/MappedEntity.h"
 #include "rq/topology/Coedge.h"
 #include "rq/topology/Loop.h"
 #include "rq/topology/SurfaceVertex.h"
@@ -165,7 +169,8 @@ bool MeshModelImprinter::PostProcessONVertices(bool pass1, Array<MeshIntersectio
     MeshVertex* const onEdge = MeshVertex::Downcast(record.edgeSide);
     if (!onFace || !onEdge)
       continue;
-    AddToONVertices12(onEdge, onFace, pass1);
+    if (!Pair_VertexAtVertex(onEdge, onFace, pass1))
+      return false;
     points.RemoveUnordered(k);
   }
   if (!points.IsEmpty())
@@ -203,6 +208,86 @@ bool MeshModelImprinter::Face_Insert_InteriorSingularLoop(MeshFace* face, Vector
   }
   pendingSurfaceVertices.Add_Mapping(loop, pending, false);
   return true;
+}
+
+bool MeshModelImprinter::Pair_VertexAtVertex(MeshVertex* edgeVertex, MeshVertex* faceVertex, bool pass1)
+{
+  // In pass 1 the face model is the tool, in pass 2 the target.
+  Topology* const held = imprintTool ? Partner_OtherThan(faceVertex, !pass1, edgeVertex) : nullptr;
+  if (!held)
+  {
+    AddToONVertices12(edgeVertex, faceVertex, pass1);
+    return true;
+  }
+  // Both vertices have partners of their own already: the point is imprinted on both.
+  if (Partner_OtherThan(edgeVertex, pass1, nullptr))
+    return true;
+  // The face model's vertex has another partner already: the models cross near it along a
+  // piece shorter than the tolerance, between that partner and the edge model's vertex (as
+  // where a seam lies on a face next to one of the face's edges, or two edges of the
+  // target cross one edge of the tool within the tolerance of each other). The piece
+  // becomes an edge of the face model too, from a new vertex at the edge model's vertex,
+  // in the face of the face model's vertex that holds the point (the nearest to it of
+  // those that do).
+  Vector3D const point = PointOf(edgeVertex);
+  EntityList<Face> faces;
+  faceVertex->Inquire_Faces(&faces, nullptr);
+  MeshFace* holder = nullptr;
+  double nearest = 0.0;
+  for (int i = 0; i < faces.Size(); i++)
+  {
+    MeshFace* const face = MeshFace::Downcast(faces[i]);
+    MeshCoedge* hitCoedge = nullptr;
+    ClassID hitClass = Coedge::Static_ClassID();
+    SetClassification where = SetClassification_Out;
+    if (!face || face->Classify_Point(point, tolerance, nullptr, &hitCoedge, &hitClass, &where) != Error::No_errors ||
+        where != SetClassification_In)
+      continue;
+    UnparameterizedPlane const plane = PlaneOf(face);
+    double const distance = std::fabs(plane.normal.DotProduct(point) - plane.offset);
+    if (!holder || distance < nearest)
+    {
+      holder = face;
+      nearest = distance;
+    }
+  }
+  if (!holder || nearest > tolerance)
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "MeshModelImprinter::PostProcessONVertices:  %s at %s lies within the tolerance of two vertices of the other "
+      "model, at %s and %s, and none of its faces holds the second: the models cross there along a piece shorter than "
+      "the tolerance!\n",
+      DescriptionOf(faceVertex), PointOf(faceVertex).ToCharString().ConstData(),
+      PointOf(Vertex::Downcast(held)).ToCharString().ConstData(), point.ToCharString().ConstData()));
+    return false;
+  }
+  Vector2D surfaceParameters(-1.0, -1.0);
+  Vector3D normal(0.0, 0.0, 0.0);
+  MeshFace_Compute_SurfaceVertexGeometry(holder, point, surfaceParameters, normal);
+  MeshVertex* w = nullptr;
+  if (!Face_Insert_InteriorSingularLoop(holder, point, surfaceParameters, normal, &w))
+    return false;
+  AddToONVertices12(edgeVertex, w, pass1);
+  return true;
+}
+
+Topology* MeshModelImprinter::Partner_OtherThan(MeshVertex const* vertex, bool inTarget, MeshVertex const* other) const
+{
+  if (inTarget)
+  {
+    Topology* const partner = Partner(vertexPairs, vertex);
+    return partner == other ? nullptr : partner;
+  }
+  // A tool vertex's partners are the target vertices mapped to it.
+  Array<unsigned long> targets;
+  vertexPairs.ReverseMap_UID(UIDMapper::Entity_UID(vertex), &targets);
+  for (int i = 0; i < targets.Size(); i++)
+  {
+    Topology* const partner = Mapped_As<Topology>(targets[i]);
+    if (partner && partner != other)
+      return partner;
+  }
+  return nullptr;
 }
 
 } // namespace RQ

@@ -7,14 +7,25 @@
 #include <vector>
 
 #include "MeshPairingLookup.h"
+#include "rq/base/CharString.h"
+#include "rq/base/SetClassification.h"
+#include "rq/base/Vector3D.h"
+#include "rq/mesh/MeshCoedge.h"
+#include "rq/mesh/MeshEdge.h"
+#include "rq/mesh/MeshFace.h"
 #include "rq/mesh/MeshModel.h"
+#include "rq/mesh/MeshVertex.h"
 #include "rq/mesh/MeshModelImprinter.h"
 #include "rq/mesh/MeshModelTrimmer.h"
 #include "rq/object/Database.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/EntityMapper.h"
 #include "rq/object/EntityReference.h"
+#include "rq/object/EntitySet.h"
+#include "rq/topology/Coedge.h"
 #include "rq/topology/Edge.h"
+#include "rq/topology/SurfaceVertex.h"
+#include "rq/topology/Vertex.h"
 
 namespace RQ
 {
@@ -179,6 +190,74 @@ bool Piece_Joined(MeshModel const* piece, EntityMapper const* pairs)
   return false;
 }
 
+// The point of the first coedge along a paired edge whose face lies on a face of the other
+// model there (the trimmer's coedge test answers On) without the imprint having paired
+// the two as coincident: the operands touch face on face within the tolerance, as where a
+// solid lying on a face has the face's vertices near the line of contact, and no face
+// there can be told inside or outside the other model. False when there is none.
+bool Pairs_Find_TangentFace(EntityMapper const* pairs, Vector3D* where)
+{
+  for (bool const forward : {true, false})
+  {
+    EntityList<MeshFace> coincident;
+    pairs->Inquire_Entities<MeshFace>(forward, &coincident);
+    EntitySet<MeshFace> const on(coincident);
+    EntityList<MeshEdge> paired;
+    pairs->Inquire_Entities<MeshEdge>(forward, &paired);
+    for (int i = 0; i < paired.Size(); i++)
+    {
+      Topology const* const partner = Pairing_Partner_As<Topology>(pairs, paired[i], forward);
+      if (!partner)
+        continue;
+      EntityList<Coedge> coedges;
+      paired[i]->Inquire_Coedges(&coedges, nullptr);
+      for (int c = 0; c < coedges.Size(); c++)
+      {
+        MeshCoedge const* const coedge = MeshCoedge::Downcast(coedges[c]);
+        MeshFace const* const face = coedge ? MeshFace::Downcast(coedge->Inquire_Face()) : nullptr;
+        if (!face || on.Contains(face))
+          continue;
+        Topology* side = nullptr;
+        if (MeshModelTrimmer::MeshTopology_Classify_Coedge(partner, coedge, &side) == SetClassification_On)
+        {
+          *where = paired[i]->Compute_Centroid();
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// Gives each vertex inside a sheet of the results one surface vertex again. The imprint
+// split the surface vertices of the vertices on its edges, one per side; where the
+// operation kept both sides of such an edge and nothing else met there (a cylinder lying
+// on a face, subtracted), the edge is an interior edge of one sheet again and its vertices
+// keep the two. The first failing merge is answered.
+Error Results_Merge_SplitSurfaceVertices(EntityList<MeshModel> const& results)
+{
+  for (int i = 0; i < results.Size(); i++)
+  {
+    EntityList<Vertex> vertices;
+    results[i]->Inquire_Vertices(&vertices, nullptr);
+    for (int k = 0; k < vertices.Size(); k++)
+    {
+      MeshVertex* const vertex = MeshVertex::Downcast(vertices[k]);
+      if (!vertex || vertex->Inquire_OwningTopologyDimension() != 2)
+        continue;
+      EntityList<SurfaceVertex> surfaceVertices;
+      vertex->Inquire_SurfaceVertices(&surfaceVertices);
+      if (surfaceVertices.Size() <= 1)
+        continue;
+      int merged = 0;
+      Error const status = vertex->Merge_SurfaceVerticesInSheet(nullptr, &merged);
+      if (status != Error::No_errors)
+        return status;
+    }
+  }
+  return Error::No_errors;
+}
+
 // The Boolean proper on two working copies, which it consumes: the imprint, the trim, the
 // tool's pieces reversed for a subtraction and the assembly, the results in `results`.
 // `apart` tells that the imprint found nothing in common (then nothing was changed and
@@ -207,6 +286,16 @@ Error Combine_Copies(MeshModel* model, MeshModel* tool, BooleanOp op, double tol
     return Error::Invalid_topology;
   }
 
+  Vector3D touching;
+  if (Pairs_Find_TangentFace(pairs.get(), &touching))
+  {
+    ErrorLogger::LogError(CharString::Sprintf(
+      "MeshModel::Op_Boolean:  The tool and the model touch face on face within the tolerance near %s, where the "
+      "imprint found no coincident faces: Booleans of tangent faces are not supported!\n",
+      touching.ToCharString().ConstData()));
+    Delete_Existing(watched);
+    return Error::Invalid_topology;
+  }
   bool const keepTargetInside = op == Intersection;
   bool const keepToolInside = op != Union;
   EntityList<MeshModel> modelPieces;
@@ -242,8 +331,9 @@ Error Combine_Copies(MeshModel* model, MeshModel* tool, BooleanOp op, double tol
       ErrorLogger::LogError("MeshModel::Op_Boolean:  The kept faces of the tool and the model could not be "
                             "assembled into a result!\n");
   }
-  // A result that fails its own check is no result (as where a solid only touches the
-  // model along a line, and a vertex of the model's face keeps two surface vertices).
+  if (result == Error::No_errors)
+    result = Results_Merge_SplitSurfaceVertices(*results);
+  // A result that fails its own check is no result.
   for (int i = 0; result == Error::No_errors && i < results->Size(); i++)
     if ((*results)[i]->Check_Integrity(0, nullptr) != Error::No_errors)
     {

@@ -378,7 +378,17 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
   std::array<double, 2> const triangles[2] = {Triangles_VolumeArea(a.triangles), Triangles_VolumeArea(b.triangles)};
   OperandError const error[2] = {{std::fabs(triangles[0][0] - volume[0]), std::fabs(triangles[0][1] - area[0])},
                                  {std::fabs(triangles[1][0] - volume[1]), std::fabs(triangles[1][1] - area[1])}};
-  double const common = Shape_Volume(BRepAlgoAPI_Common(a.shape, b.shape).Shape());
+  TopoDS_Shape const commonShape = BRepAlgoAPI_Common(a.shape, b.shape).Shape();
+  TopoDS_Shape const fusedShape = BRepAlgoAPI_Fuse(a.shape, b.shape).Shape();
+  TopoDS_Shape const cutShape = BRepAlgoAPI_Cut(a.shape, b.shape).Shape();
+  double const common = Shape_Volume(commonShape);
+  // OpenCASCADE's own Booleans of the solids must add up, or its answers are not judged (as
+  // on some pairs of tori); the points still are. The union and the subtraction add up
+  // with the common part or not; the common part, its own reference, is judged where both
+  // do.
+  double const addingUp = 1e-6 * std::max(1.0, volume[0] + volume[1]);
+  bool const unionAddsUp = std::fabs(Shape_Volume(fusedShape) - (volume[0] + volume[1] - common)) <= addingUp;
+  bool const subtractionAddsUp = std::fabs(Shape_Volume(cutShape) - (volume[0] - common)) <= addingUp;
   Bnd_Box bounds;
   BRepBndLib::Add(a.shape, bounds);
   BRepBndLib::Add(b.shape, bounds);
@@ -448,9 +458,9 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
       double const referenceVolume = op == RQ::Union          ? volume[0] + volume[1] - common
                                      : op == RQ::Intersection ? common
                                                               : volume[0] - common;
-      TopoDS_Shape const reference = op == RQ::Union          ? BRepAlgoAPI_Fuse(a.shape, b.shape).Shape()
-                                     : op == RQ::Intersection ? BRepAlgoAPI_Common(a.shape, b.shape).Shape()
-                                                              : BRepAlgoAPI_Cut(a.shape, b.shape).Shape();
+      TopoDS_Shape const& reference = op == RQ::Union          ? fusedShape
+                                      : op == RQ::Intersection ? commonShape
+                                                               : cutShape;
       double const referenceArea = Shape_Area(reference);
       double const volumeAllowed = Allowance(error[0].volume, error[1].volume, a, b, area[0] + area[1]);
       // The pieces of the faces end where the triangles of the other operand cross them,
@@ -464,12 +474,12 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
       if (kind >= 6)
         areaAllowed += 2.0 * std::min(area[0], area[1]) *
                        std::sqrt(2.0 * std::max(a.deflection, b.deflection) / std::min(a.size, b.size));
-      // OpenCASCADE's own Booleans of the solids must add up, or its answer is not judged
-      // (as on some pairs of tori); the points still are.
-      // OpenCASCADE also misses overlaps of random pairs whose boundaries come within a
-      // tessellation error of each other (two tori), answering an empty common part.
-      double const consistency = std::fabs(Shape_Volume(reference) - referenceVolume);
-      bool judged = consistency <= 1e-6 * std::max(1.0, volume[0] + volume[1]);
+      // OpenCASCADE's Booleans must add up (above). It also misses overlaps of random pairs
+      // whose boundaries come within a tessellation error of each other (two tori),
+      // answering an empty common part.
+      bool judged = op == RQ::Union          ? unionAddsUp
+                    : op == RQ::Intersection ? unionAddsUp && subtractionAddsUp
+                                             : subtractionAddsUp;
       if (judged && kind < 3 && common <= 1e-12)
       {
         BRepExtrema_DistShapeShape distance(a.shape, b.shape);

@@ -54,6 +54,7 @@ struct KeptBooleanCase
   std::size_t index;
   char const* name;
   char const* found;  // what the Boolean did before it was mended
+  int agreed;         // how many of the three operations at least agree (the others may be refused)
 };
 
 // Names the case in gtest's messages.
@@ -78,17 +79,32 @@ TEST_P(MeshReferenceKeptBoolean, CountsNoFailure)
     listed += line + "\n";
   EXPECT_EQ(tally.Failures(), 0) << listed;
   EXPECT_EQ(tally.operations, 3);
+  EXPECT_GE(tally.agreed, c.agreed) << tally.refused << " refused";
 }
 
 KeptBooleanCase const KeptBooleanCases[] = {
   {1772001, 40, "CoincidentFilletedBlocks",
-   "the imprint failed (3074) and left both blocks imprinted, for all three operations"},
+   "the imprint failed (3074) and left both blocks imprinted, for all three operations", 0},
   {1772001, 29, "CylinderLyingOnABlock",
-   "the subtraction answered 0 with a block whose vertex on the contact line kept two surface vertices"},
+   "the subtraction answered 0 with a block whose vertex on the contact line kept two surface vertices; then it "
+   "was refused (3074) for that", 3},
   {1772001, 222, "SphereInsideABox",
-   "the subtraction answered 0 with the box unchanged and the sphere's faces inside it (volume 0.7978 for 0.7539)"},
+   "the subtraction answered 0 with the box unchanged and the sphere's faces inside it (volume 0.7978 for 0.7539)", 2},
   {1772001, 657, "ConeInsideABlockApexOnAFace",
-   "the subtraction answered 0 with the block unchanged and the cone beside it as a second result"},
+   "the subtraction answered 0 with the block unchanged and the cone beside it as a second result", 2},
+  {1772020, 118, "CylinderLyingAcrossADrilledHole",
+   "all three failed (3074) after the trimmer's internal text on faces with multiple classifications: vertices "
+   "of the hole's rim within the tolerance of the line of contact made slivers lying face on face", 0},
+  {1772020, 558, "CylinderSeamOnABlockFaceNextToAnEdge",
+   "all three failed (3074) after the imprint's internal text on a vertex already paired: two vertices of the "
+   "cylinder lay within the tolerance of one corner of the block's face", 3},
+  {1772120, 746, "TorusCentredOnAFilletedBlockFace",
+   "all three failed (3074) after the trimmer's internal text on a coedge it could not locate: two edges of the "
+   "block crossed one edge of the torus 4.7e-5 apart, both new vertices were paired with one vertex of the torus, "
+   "and the imprint made an edge of no length", 0},
+  {1772120, 590, "ConeApexOnAFilletedBlockAgainstAReferenceThatDoesNotAddUp",
+   "the intersection (0.0202, as the union and the subtraction imply) was counted a wrong success against "
+   "OpenCASCADE's empty common part, whose union and subtraction of the pair imply 0.016 and 0.103", 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kept, MeshReferenceKeptBoolean, ::testing::ValuesIn(KeptBooleanCases),

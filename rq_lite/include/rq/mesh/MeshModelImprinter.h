@@ -108,6 +108,15 @@ private:
   bool PostProcessONVertices(bool pass1, Array<MeshIntersectionPoint>& points);
   bool Face_Insert_InteriorSingularLoop(MeshFace* face, Vector3D const& point, Vector2D const& surfaceParameters,
                                         Vector3D const& normal, MeshVertex** vertex);
+  // AddToONVertices12 of an edge-model vertex lying at a face-model vertex. With
+  // imprintTool, when the face-model vertex has another partner already, the edge-model
+  // vertex is left as it is if it has a partner too, else paired with a new face-model
+  // vertex at its point, in the face of the face-model vertex that holds the point; false
+  // (logged) when no such face lies within the tolerance.
+  bool Pair_VertexAtVertex(MeshVertex* edgeVertex, MeshVertex* faceVertex, bool pass1);
+  // A partner of the vertex (of the target when inTarget, else of the tool) in the vertex
+  // pairing, other than `other`; null when none.
+  Topology* Partner_OtherThan(MeshVertex const* vertex, bool inTarget, MeshVertex const* other) const;
 
   // ---- Pair recording (MeshModelImprinter_Pairs.cpp) ----
   void AddToONVertices12(MeshVertex* a, MeshVertex* b, bool firstIsTarget);
