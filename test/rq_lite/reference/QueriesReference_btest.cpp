@@ -315,10 +315,12 @@ TEST(QueriesReferenceKeptTest, ACurveBulgingAcrossASplitLineIsTracedInTheBoxBeyo
 // quarters between its points must each meet the curve once, heading from start to end
 // (where the surfaces cross at a sine of 0.05 at least); else the box is split there.
 // (34795 held before the other mends of the hunt only by where its boxes happened to
-// split.)
+// split.) A sheet whose curve doubles back between its two boundary points (20261421 case
+// 2500) answered 2079 with a curve 0.017 off the same way.
 TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTurns)
 {
   Expect_KeptCases("surface_surface", 20261431, {6410u, 6658u, 34795u, 36990u, 56012u, 57308u, 60942u, 85382u});
+  Expect_KeptCases("surface_surface", 20261421, {2500u});
 }
 
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
@@ -693,6 +695,17 @@ TEST(QueriesReferenceKeptTest, AnArcBesideASeamOfThePartnerKeepsToOneSide)
 TEST(QueriesReferenceKeptTest, ACurveWhoseFitOntoTheSurfaceDoesNotConvergeIsFittedAtItsOwnTolerance)
 {
   Expect_KeptCases("surface_pairs", 20261460, {273u, 5894u});
+}
+
+// Bezier and B-spline sheets, an extrusion and a cone of size about 1000 against a large
+// sphere, their curve crossing the sphere's seam: the arc from a point on one copy of the
+// seam to its neighbour on the other ran across the sphere's whole period, no split brought
+// it within the tolerance, and the tracing gave up at its depth limit with 2079 ("Recursion
+// overflow during tracing"). Each arc now takes its ends on one copy of the seam.
+TEST(QueriesReferenceKeptTest, ACurveAcrossTheSeamOfALargeSphereIsTracedOnOneCopyPerArc)
+{
+  Expect_KeptCases("surface_surface", 20261531, {8424u, 9176u, 60505u, 77965u});
+  Expect_KeptCases("surface_surface", 20261431, {10461u});
 }
 
 // Cylinders and an extrusion against a sphere whose seam their curve touches at the
