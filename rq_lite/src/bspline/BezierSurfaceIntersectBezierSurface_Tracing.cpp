@@ -388,6 +388,8 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
       return Error::Insufficient_memory;
     }
     usable = FindClosestPointToBranch(start, end, &found, &added);
+    if (!usable && !found.IsEmpty())
+      usable = FindPointOnCrossingLine(segment, direction, &added);
     // A curve from one end to the other inside the box crosses every line between them.
     double const a = points_[start].end1.end.s[direction], b = points_[end].end1.end.s[direction];
     if (found.IsEmpty() && parameter > std::min(a, b) && parameter < std::max(a, b) &&
@@ -447,6 +449,27 @@ bool BezierSurfaceIntersectBezierSurface::FindPointBeyondSegmentBox(int segment,
       return false;
   }
   seg.box1[along] = Interval(std::min(seg.box1[along].Min(), t), std::max(seg.box1[along].Max(), t));
+  *result = candidate;
+  return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindPointOnCrossingLine(int segment, unsigned char direction,
+                                                                  SurfSurfIsectPtOnCurve* result)
+{
+  SurfSurfIsectSeg const& seg = segments_[segment];
+  unsigned char const across = direction == 0 ? 1 : 0;
+  double size = 0.0;
+  Interval const between = Determine2PtSplitRange(seg.start, seg.end, across, &size);
+  double const line = between.Midpoint();
+  Interval const& range = seg.box1[across];
+  if (!(line > between.Min() && line < between.Max() && line >= range.Min() && line <= range.Max()))
+    return false;
+  RQ::Array<SurfSurfIsectPtOnCurve> found;
+  SurfSurfIsectPtOnCurve candidate;
+  if (!IConstParmCrv(line, across, seg.box1, seg.box2, true, &found) ||
+      !FindClosestPointToBranch(seg.start, seg.end, &found, &candidate) ||
+      !LiesOnCurveOfChord(points_[seg.start].point, points_[seg.end].point, candidate.point))
+    return false;
   *result = candidate;
   return true;
 }

@@ -323,6 +323,17 @@ TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTu
   Expect_KeptCases("surface_surface", 20261421, {2500u});
 }
 
+// Curves of planes on wavy B-spline and Bezier sheets that wind between the ends of a
+// traced segment, crossing its split line about at right angles to the chord (85884) or
+// only in stretches heading back (79119): no point of the line headed from start to end,
+// the tracing gave up with 2079 ("Could not compute point during tracing split") and the
+// curve came back up to 0.023 off its surfaces with stretches lost. The segment is now
+// split on the line across the other direction, which the curve crosses heading onwards.
+TEST(QueriesReferenceKeptTest, AWindingCurveIsSplitAcrossTheOtherDirectionWhereItsSplitLineHeadsBack)
+{
+  Expect_KeptCases("surface_surface", 20261431, {79119u, 85884u});
+}
+
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
 // wide, 50864), on B-spline sheets (51825, 32553) and on a revolution (77717), inside a
 // box that no curve enters: the loop lay between the 9 x 9 samples, which all had one

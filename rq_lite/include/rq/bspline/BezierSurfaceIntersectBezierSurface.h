@@ -402,8 +402,9 @@ public:
   // of surface 1's iso-line at the parameter nearest the chord): the segment keeps its
   // first half and a new last segment takes the second. Gives the segment up (saved) with
   // 2079 and its message for a parameter outside its box, ends closer than 10 same-point
-  // tolerances ("Segment too short!"), depth 15 or no new point, with 2 when the iso-line
-  // fails. An iso-line strictly between the ends' parameters that meets nothing, in the
+  // tolerances ("Segment too short!"), depth 15 or no new point (where no point of the
+  // iso-line heads from start to end, the line across it, FindPointOnCrossingLine, is
+  // tried first), with 2 when the iso-line fails. An iso-line strictly between the ends' parameters that meets nothing, in the
   // box or beyond it (FindPointBeyondSegmentBox), drops the segment (no curve joins its
   // ends): 2080 with "No intersection point between the ends of a segment - segment
   // dropped!".
@@ -420,6 +421,13 @@ public:
   // seam than within the range (the curve's other copy, the ends lying on the seam).
   bool FindPointBeyondSegmentBox(int segment, double parameter, unsigned char direction,
                                  SurfSurfIsectPtOnCurve* result);
+  // The point of the segment's curve on surface 1's iso-line across the other direction,
+  // halfway between the ends' parameters in it: where the split line's points all head
+  // back from end to start (a curve that winds, crossing the line about at right angles to
+  // the chord), the curve still crosses that line heading onwards. Taken as
+  // FindClosestPointToBranch takes it, and only with its foot on the chord between the ends
+  // and within a quarter of the chord's length of it; false otherwise.
+  bool FindPointOnCrossingLine(int segment, unsigned char direction, SurfSurfIsectPtOnCurve* result);
   // Among the candidates whose tangent points from start towards end, the one nearest the
   // line through the two points; false when none does.
   bool FindClosestPointToBranch(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
