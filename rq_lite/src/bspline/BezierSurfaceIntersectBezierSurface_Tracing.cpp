@@ -387,7 +387,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
       SaveSeg(segment);
       return Error::Insufficient_memory;
     }
-    usable = FindClosestPointToBranch(start, end, &found, &added);
+    usable = FindClosestPointToChord(start, end, &found, &added);
     if (!usable && !found.IsEmpty())
       usable = FindPointOnCrossingLine(segment, direction, &added);
     // A curve from one end to the other inside the box crosses every line between them.
@@ -467,10 +467,42 @@ bool BezierSurfaceIntersectBezierSurface::FindPointOnCrossingLine(int segment, u
   RQ::Array<SurfSurfIsectPtOnCurve> found;
   SurfSurfIsectPtOnCurve candidate;
   if (!IConstParmCrv(line, across, seg.box1, seg.box2, true, &found) ||
-      !FindClosestPointToBranch(seg.start, seg.end, &found, &candidate) ||
+      !FindClosestPointToChord(seg.start, seg.end, &found, &candidate) ||
       !LiesOnCurveOfChord(points_[seg.start].point, points_[seg.end].point, candidate.point))
     return false;
   *result = candidate;
+  return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindClosestPointToChord(int start, int end,
+                                                                  RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
+                                                                  SurfSurfIsectPtOnCurve* result) const
+{
+  Vector3D const& a = points_[start].point;
+  Vector3D const& b = points_[end].point;
+  Vector3D d = b;
+  d -= a;
+  int best = -1;
+  double nearest = 0.0;
+  for (int k = 0; k < candidates->Size(); ++k)
+  {
+    SurfSurfIsectPtOnCurve const& c = (*candidates)[k];
+    if (!(c.tangent.DotProduct(d) > 0.0))
+      continue;
+    Vector3D foot;
+    double s = 0.0;
+    double const distance = Vector3D::ProjectPoint(a, d, c.point, &foot, &s);
+    if (!(s >= 0.0 && s <= 1.0))
+      continue;
+    if (best < 0 || distance < nearest)
+    {
+      best = k;
+      nearest = distance;
+    }
+  }
+  if (best < 0)
+    return false;
+  *result = (*candidates)[best];
   return true;
 }
 
