@@ -389,7 +389,8 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
     }
     usable = FindClosestPointToChord(start, end, &found, &added);
     if (!usable && !found.IsEmpty())
-      usable = FindPointOnCrossingLine(segment, direction, &added);
+      usable = FindPointOnCrossingLine(segment, direction, &added) ||
+               FindClosestPointToBranch(start, end, &found, &added);
     // A curve from one end to the other inside the box crosses every line between them.
     double const a = points_[start].end1.end.s[direction], b = points_[end].end1.end.s[direction];
     if (found.IsEmpty() && parameter > std::min(a, b) && parameter < std::max(a, b) &&
@@ -489,11 +490,12 @@ bool BezierSurfaceIntersectBezierSurface::FindClosestPointToChord(int start, int
     SurfSurfIsectPtOnCurve const& c = (*candidates)[k];
     if (!(c.tangent.DotProduct(d) > 0.0))
       continue;
-    Vector3D foot;
-    double s = 0.0;
-    double const distance = Vector3D::ProjectPoint(a, d, c.point, &foot, &s);
-    if (!(s >= 0.0 && s <= 1.0))
+    Vector3D fromStart = c.point, fromEnd = c.point;
+    fromStart -= a;
+    fromEnd -= b;
+    if (fromStart.DotProduct(points_[start].tangent) < 0.0 || fromEnd.DotProduct(points_[end].tangent) > 0.0)
       continue;
+    double const distance = Vector3D::ProjectPoint(a, d, c.point, nullptr, nullptr);
     if (best < 0 || distance < nearest)
     {
       best = k;

@@ -404,10 +404,11 @@ public:
   // segment up (saved) with 2079 and its message for a parameter outside its box, ends
   // closer than 10 same-point tolerances ("Segment too short!"), depth 15 or no new point
   // (where the iso-line has points but none heading from start to end between them, the
-  // line across it, FindPointOnCrossingLine, is tried first), with 2 when the iso-line
-  // fails. An iso-line strictly between the ends' parameters that meets nothing, in the
-  // box or beyond it (FindPointBeyondSegmentBox), drops the segment (no curve joins its
-  // ends): 2080 with "No intersection point between the ends of a segment - segment
+  // line across it, FindPointOnCrossingLine, is tried, then the iso-line's point nearest
+  // the chord that heads from start to end, FindClosestPointToBranch), with 2 when the
+  // iso-line fails. An iso-line strictly between the ends' parameters that meets nothing,
+  // in the box or beyond it (FindPointBeyondSegmentBox), drops the segment (no curve joins
+  // its ends): 2080 with "No intersection point between the ends of a segment - segment
   // dropped!".
   RQ::Error SplitTracingSegment(int segment, double parameter, unsigned char direction,
                                 RQ::IsectProjPoint const& point, bool usePoint);
@@ -429,10 +430,12 @@ public:
   // onwards. Taken as FindClosestPointToChord takes it, and only within a quarter of the
   // chord's length of the chord; false otherwise.
   bool FindPointOnCrossingLine(int segment, unsigned char direction, SurfSurfIsectPtOnCurve* result);
-  // Among the candidates whose tangent points from start towards end and whose foot on the
-  // chord lies between the two points, the one nearest the chord's line: a split line that
-  // the curve also crosses past an end, in line with the chord, gives the crossing between
-  // the ends. False when there is none.
+  // Among the candidates whose tangent points from start towards end and that lie neither
+  // behind start nor ahead of end along the curve's direction there, the one nearest the
+  // line through the two points: a split line that the curve also crosses past an end, in
+  // line with the chord, gives the crossing between the ends (a hairpin's turn, beyond an
+  // end along the chord but ahead of start and behind end, is kept). False when there is
+  // none.
   bool FindClosestPointToChord(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
                                SurfSurfIsectPtOnCurve* result) const;
   // Among the candidates whose tangent points from start towards end, the one nearest the
