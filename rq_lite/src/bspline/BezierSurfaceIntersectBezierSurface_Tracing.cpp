@@ -387,7 +387,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
       SaveSeg(segment);
       return Error::Insufficient_memory;
     }
-    usable = FindClosestPointToChord(start, end, &found, &added);
+    usable = FindClosestPointToChord(segment, &found, &added);
     if (!usable && !found.IsEmpty())
       usable = FindPointOnCrossingLine(segment, direction, &added) ||
                FindClosestPointToBranch(start, end, &found, &added);
@@ -468,21 +468,24 @@ bool BezierSurfaceIntersectBezierSurface::FindPointOnCrossingLine(int segment, u
   RQ::Array<SurfSurfIsectPtOnCurve> found;
   SurfSurfIsectPtOnCurve candidate;
   if (!IConstParmCrv(line, across, seg.box1, seg.box2, true, &found) ||
-      !FindClosestPointToChord(seg.start, seg.end, &found, &candidate) ||
+      !FindClosestPointToChord(segment, &found, &candidate) ||
       !LiesOnCurveOfChord(points_[seg.start].point, points_[seg.end].point, candidate.point))
     return false;
   *result = candidate;
   return true;
 }
 
-bool BezierSurfaceIntersectBezierSurface::FindClosestPointToChord(int start, int end,
+bool BezierSurfaceIntersectBezierSurface::FindClosestPointToChord(int segment,
                                                                   RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
                                                                   SurfSurfIsectPtOnCurve* result) const
 {
-  Vector3D const& a = points_[start].point;
-  Vector3D const& b = points_[end].point;
-  Vector3D d = b;
-  d -= a;
+  // The ends' directions as the segment's box sees them (on a crease, its own piece's).
+  SurfSurfIsectSeg const& seg = segments_[segment];
+  SurfSurfIsectPtOnCurve scratchA, scratchB;
+  SurfSurfIsectPtOnCurve const& a = PointSeenFromBox(seg.start, seg.box1, &scratchA);
+  SurfSurfIsectPtOnCurve const& b = PointSeenFromBox(seg.end, seg.box1, &scratchB);
+  Vector3D d = b.point;
+  d -= a.point;
   int best = -1;
   double nearest = 0.0;
   for (int k = 0; k < candidates->Size(); ++k)
@@ -491,11 +494,11 @@ bool BezierSurfaceIntersectBezierSurface::FindClosestPointToChord(int start, int
     if (!(c.tangent.DotProduct(d) > 0.0))
       continue;
     Vector3D fromStart = c.point, fromEnd = c.point;
-    fromStart -= a;
-    fromEnd -= b;
-    if (fromStart.DotProduct(points_[start].tangent) < 0.0 || fromEnd.DotProduct(points_[end].tangent) > 0.0)
+    fromStart -= a.point;
+    fromEnd -= b.point;
+    if (fromStart.DotProduct(a.tangent) < 0.0 || fromEnd.DotProduct(b.tangent) > 0.0)
       continue;
-    double const distance = Vector3D::ProjectPoint(a, d, c.point, nullptr, nullptr);
+    double const distance = Vector3D::ProjectPoint(a.point, d, c.point, nullptr, nullptr);
     if (best < 0 || distance < nearest)
     {
       best = k;

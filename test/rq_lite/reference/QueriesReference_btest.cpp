@@ -340,10 +340,12 @@ TEST(QueriesReferenceKeptTest, AWindingCurveIsSplitAcrossTheOtherDirectionWhereI
 // ran back and forth between the same two points until the tracing gave up with 2079, and
 // a curve came back 0.11 off its surfaces. A split point now lies neither behind the
 // segment's start nor ahead of its end along the curve's direction there (the turn of a
-// hairpin, beyond an end along the chord, is still taken: 20261631 cases 2555, 77609).
+// hairpin, beyond an end along the chord, is still taken: 20261631 cases 2555, 77609; and
+// an end on a crease of a Bezier sheet is judged by the direction of the segment's own
+// piece: 2470).
 TEST(QueriesReferenceKeptTest, ATracingSplitTakesNoPointPastAnEndOfItsSegment)
 {
-  Expect_KeptCases("surface_surface", 20261631, {52738u, 2555u, 77609u});
+  Expect_KeptCases("surface_surface", 20261631, {52738u, 2555u, 77609u, 2470u});
 }
 
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33

@@ -430,13 +430,14 @@ public:
   // onwards. Taken as FindClosestPointToChord takes it, and only within a quarter of the
   // chord's length of the chord; false otherwise.
   bool FindPointOnCrossingLine(int segment, unsigned char direction, SurfSurfIsectPtOnCurve* result);
-  // Among the candidates whose tangent points from start towards end and that lie neither
-  // behind start nor ahead of end along the curve's direction there, the one nearest the
+  // Among the candidates whose tangent points from the segment's start towards its end and
+  // that lie neither behind start nor ahead of end along the curve's direction there (as
+  // the segment's box sees the ends, PointSeenFromBox), the one nearest the
   // line through the two points: a split line that the curve also crosses past an end, in
   // line with the chord, gives the crossing between the ends (a hairpin's turn, beyond an
   // end along the chord but ahead of start and behind end, is kept). False when there is
   // none.
-  bool FindClosestPointToChord(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
+  bool FindClosestPointToChord(int segment, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
                                SurfSurfIsectPtOnCurve* result) const;
   // Among the candidates whose tangent points from start towards end, the one nearest the
   // line through the two points; false when none does.
