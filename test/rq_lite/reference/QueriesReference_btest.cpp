@@ -324,10 +324,37 @@ TEST(QueriesReferenceKeptTest, ACurveBulgingAcrossASplitLineIsTracedInTheBoxBeyo
 // quarters between its points must each meet the curve once, heading from start to end
 // (where the surfaces cross at a sine of 0.05 at least); else the box is split there.
 // (34795 held before the other mends of the hunt only by where its boxes happened to
-// split.)
+// split.) A sheet whose curve doubles back between its two boundary points (20261421 case
+// 2500) answered 2079 with a curve 0.017 off the same way.
 TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTurns)
 {
   Expect_KeptCases("surface_surface", 20261431, {6410u, 6658u, 34795u, 36990u, 56012u, 57308u, 60942u, 85382u});
+  Expect_KeptCases("surface_surface", 20261421, {2500u});
+}
+
+// Curves of planes on wavy B-spline and Bezier sheets that wind between the ends of a
+// traced segment, crossing its split line about at right angles to the chord (85884) or
+// only in stretches heading back (79119): no point of the line headed from start to end,
+// the tracing gave up with 2079 ("Could not compute point during tracing split") and the
+// curve came back up to 0.023 off its surfaces with stretches lost. The segment is now
+// split on the line across the other direction, which the curve crosses heading onwards.
+TEST(QueriesReferenceKeptTest, AWindingCurveIsSplitAcrossTheOtherDirectionWhereItsSplitLineHeadsBack)
+{
+  Expect_KeptCases("surface_surface", 20261431, {79119u, 85884u});
+}
+
+// A plane's curve on a Bezier sheet that wiggles across a split line of its traced
+// segment, between the ends and again past one end in line with the chord (20261631 case
+// 52738): the crossing past the end lay nearer the chord's line and was taken, the halves
+// ran back and forth between the same two points until the tracing gave up with 2079, and
+// a curve came back 0.11 off its surfaces. A split point now lies neither behind the
+// segment's start nor ahead of its end along the curve's direction there (the turn of a
+// hairpin, beyond an end along the chord, is still taken: 20261631 cases 2555, 77609; and
+// an end on a crease of a Bezier sheet is judged by the direction of the segment's own
+// piece: 2470).
+TEST(QueriesReferenceKeptTest, ATracingSplitTakesNoPointPastAnEndOfItsSegment)
+{
+  Expect_KeptCases("surface_surface", 20261631, {52738u, 2555u, 77609u, 2470u});
 }
 
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
@@ -702,6 +729,17 @@ TEST(QueriesReferenceKeptTest, AnArcBesideASeamOfThePartnerKeepsToOneSide)
 TEST(QueriesReferenceKeptTest, ACurveWhoseFitOntoTheSurfaceDoesNotConvergeIsFittedAtItsOwnTolerance)
 {
   Expect_KeptCases("surface_pairs", 20261460, {273u, 5894u});
+}
+
+// Bezier and B-spline sheets, an extrusion and a cone of size about 1000 against a large
+// sphere, their curve crossing the sphere's seam: the arc from a point on one copy of the
+// seam to its neighbour on the other ran across the sphere's whole period, no split brought
+// it within the tolerance, and the tracing gave up at its depth limit with 2079 ("Recursion
+// overflow during tracing"). Each arc now takes its ends on one copy of the seam.
+TEST(QueriesReferenceKeptTest, ACurveAcrossTheSeamOfALargeSphereIsTracedOnOneCopyPerArc)
+{
+  Expect_KeptCases("surface_surface", 20261531, {8424u, 9176u, 60505u, 77965u});
+  Expect_KeptCases("surface_surface", 20261431, {10461u});
 }
 
 // Cylinders and an extrusion against a sphere whose seam their curve touches at the
