@@ -714,3 +714,15 @@ TEST(QueriesReferenceKeptTest, ACurveLeavingThePartnersLimitsAtAGrazingAngleEnds
 {
   Expect_KeptCases("surface_pairs", 20261460, {4154u, 4748u});
 }
+
+// A revolution, a torus and a cone against a cone whose iso-lines meet the partner at a
+// shallow angle: the crossing solver of an iso-line and a patch of the partner narrowed
+// the patch's height parameter to its floor at once (the line lies at one height of the
+// cone), kept the bounds of that partial from the whole patch, and halved the other
+// unknowns about the crossing until the pass limit. The crossings were never found, and a
+// stretch of the curve was lost ("Intersection point not paired", 2080). Such a solve is
+// now run again with both partials of the patch bounded afresh.
+TEST(QueriesReferenceKeptTest, ACrossingWhoseSolveNarrowsAPatchParameterAtOnceIsFound)
+{
+  Expect_KeptCases("surface_pairs", 20261560, {9347u, 12314u, 16287u});
+}
