@@ -1934,26 +1934,35 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
       !(error == Error::Inaccurate_intersection && asked < minimum))
     out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
   double const gauge = std::max(asked, minimum);
-  // Each curve of the answer on both surfaces.
+  // Each curve of the answer on both surfaces, and each of its parameter-space curves
+  // mapping onto its surface at the curve's point.
   for (int k = 0; k < curves.Size(); ++k)
   {
     RQ::IntersectionCurve const* curve = curves[k];
     Interval range;
     curve->Inquire_Limits(range);
-    double worst = 0.0;
-    for (int i = 0; i <= 20; ++i)
+    double worst = 0.0, offPartner = 0.0;
+    for (int i = 0; i <= 40; ++i)
     {
-      double const t = range.Interpolate(i / 20.0);
-      Vector3D p, s1;
-      Vector2D uv;
+      double const t = range.Interpolate(i / 40.0);
+      Vector3D p, s1, s2;
+      Vector2D uv, uv2;
       curve->Evaluate(t, p);
       curve->Evaluate_SurfaceParameter(c.surface, t, uv);
       c.surface->Evaluate(uv, s1);
       worst = std::max({worst, p.Distance(s1), std::fabs(second.Value(p)), second.Outside(p)});
+      bool const mapped = curve->Evaluate_SurfaceParameter(other, t, uv2) == Error::No_errors &&
+                          other->Evaluate(uv2, s2) == Error::No_errors;
+      offPartner = std::max(offPartner, mapped ? p.Distance(s2) : 1e300);
     }
     if (worst > 1.01 * gauge)
       out.Fail("curve " + std::to_string(k) + " lies " + Num(worst) + " off its surfaces (tolerance " + Num(gauge) + ")",
                worst / size);
+    if (offPartner > 1.01 * gauge)
+      out.Fail("the parameter-space curve of curve " + std::to_string(k) + " on the second surface maps " +
+                 (offPartner < 1e300 ? Num(offPartner) : std::string("nowhere")) + " off it (tolerance " +
+                 Num(gauge) + ")",
+               std::min(1.0, offPartner / size));
   }
   // Each reference point near a curve of the answer: the curves are within the tolerance
   // of both surfaces, so of the true intersection within about tolerance / sine.
@@ -2022,7 +2031,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
     out.Fail(std::to_string(lost) + " of " + std::to_string(reference.size()) +
                  " reference points lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " +
                  Num(first.Z()) + ", up to " + Num(std::min(farthest, 1e300)) + "; " + std::to_string(curves.Size()) +
-                 " curves)",
+                 " curves, status " + std::to_string(static_cast<int>(error.ToValue())) + ")",
              std::min(1.0, farthest / size));
 }
 
