@@ -1828,9 +1828,10 @@ std::string SurfaceSurfaceSkipReason(bool withoutNormal, double largestSine)
 // Judges the intersection of the case's surface with the other one (the plane or the
 // sphere `second`) against the zero set of second's implicit form over the surface's grid.
 // With `closed` each end of a curve must meet an end of a curve or lie on a side of the
-// surface's box: a branch does not end inside the surface.
+// surface's box: a branch does not end inside the surface. With `otherFirst` the other
+// surface is the first operand of the intersection.
 void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surface* other, double size, bool closed,
-                         Outcome* result)
+                         Outcome* result, bool otherFirst = false)
 {
   Outcome& out = *result;
   // The reference zero set on a grid of the first surface.
@@ -1912,7 +1913,8 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
   bool const onlyTangent = tangency && reference.empty();
   double const asked = std::max(1e-5, 1e-5 * size);
   RQ::EntityList<RQ::IntersectionCurve> curves;
-  Error const error = c.surface->Intersect_Surface(other, nullptr, nullptr, asked, &curves);
+  Error const error = otherFirst ? other->Intersect_Surface(c.surface, nullptr, nullptr, asked, &curves)
+                                 : c.surface->Intersect_Surface(other, nullptr, nullptr, asked, &curves);
   struct Deleter
   {
     RQ::EntityList<RQ::IntersectionCurve>& list;
@@ -2210,7 +2212,9 @@ bool MakeAnalyticThrough(Rng& rng, Scene& scene, int kind, double size, Vector3D
 
 // A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
 // points: judged against the zero set of the second's signed distance within its limits.
-Outcome SurfacePairCase(Rng& rng, Input& in)
+// With `partnerFirst` the cylinder, cone, sphere or torus is the intersection's first
+// operand (the same cases the other way round).
+Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst)
 {
   Outcome out;
   Scene scene;
@@ -2232,8 +2236,20 @@ Outcome SurfacePairCase(Rng& rng, Input& in)
   }
   SecondSurface second;
   second.analytic = &partner;
-  JudgeSurfaceSurface(c, second, partner.surface, size, false, &out);
+  if (partnerFirst)
+    in << " (intersected partner first)";
+  JudgeSurfaceSurface(c, second, partner.surface, size, false, &out, partnerFirst);
   return out;
+}
+
+Outcome SurfacePairCase(Rng& rng, Input& in)
+{
+  return SurfacePairOrdered(rng, in, false);
+}
+
+Outcome SurfacePairPartnerFirstCase(Rng& rng, Input& in)
+{
+  return SurfacePairOrdered(rng, in, true);
 }
 
 // Closed loops: a small sphere about a point of a sphere, a B-spline or a Bezier sheet, its
@@ -2840,7 +2856,7 @@ Family const FamilyTable[] = {
   {"instance_closest", InstanceClosestCase}, {"curve_curve", CurveCurveCase},
   {"curve_surface", CurveSurfaceCase},     {"surface_surface", SurfaceSurfaceCase},
   {"surface_loops", SurfaceLoopCase},      {"curve_projection", CurveProjectionCase},
-  {"surface_pairs", SurfacePairCase},
+  {"surface_pairs", SurfacePairCase},      {"surface_pairs_swapped", SurfacePairPartnerFirstCase},
 };
 
 } // namespace

@@ -22,6 +22,8 @@
 //                     an error is then skipped, an answer with status 0 still judged)
 //   surface_pairs     the intersection curves of a surface of any kind with a cylinder,
 //                     cone, sphere or torus through one of its points
+//   surface_pairs_swapped  the same cases with the cylinder, cone, sphere or torus as the
+//                     first operand
 // The intersection families judge each curve's points and both of its parameter-space
 // curves, which must map onto their surfaces at the curve's points.
 // A failure is an answer farther than the reference beyond the tolerance, a lost or extra
