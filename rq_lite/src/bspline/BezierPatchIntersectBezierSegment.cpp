@@ -61,8 +61,11 @@ public:
   }
   void UpdateIntervalJacobian() override
   {
+    // Each partial of the patch depends on both of its parameters; with RefreshPartials_ a
+    // change of either bounds both again.
+    bool const patchChanged = System_->RefreshPartials_ && (!JacobianValid_[0] || !JacobianValid_[1]);
     for (short d = 0; d < 2; ++d)
-      if (!JacobianValid_[d])
+      if (patchChanged || !JacobianValid_[d])
       {
         IntervalVector3D partial;
         BezierPatch::Compute_PartialsExtentBox(Patch_, d, partial);
@@ -199,6 +202,7 @@ bool BezierPatchIntersectBezierSegment::Intersect(BSplineInterval const* patch, 
   system->Segment_ = segment;
   system->Points_ = points;
   system->SingularCutsLeft_ = MaxSingularCuts;
+  system->RefreshPartials_ = false;
   system->Solve_Range(Limits(segment, 0), 0);
   return !points->IsEmpty();
 }
@@ -207,6 +211,8 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
 {
   Range_ = range;
   Solve();
+  if (Inquire_PassesExceeded())
+    Solve_WithFreshPartials();
   if (Inquire_PassesExceeded())
   {
     if (depth >= MaxRangeSplits)
@@ -225,6 +231,14 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
     Solve_Range(Interval(range.Min(), cut.Min()), depth + 1);
   if (cut.Max() < range.Max())
     Solve_Range(Interval(cut.Max(), range.Max()), depth + 1);
+}
+
+void BezierPatchIntersectBezierSegment::Solve_WithFreshPartials()
+{
+  if (RefreshPartials_)
+    return;
+  RefreshPartials_ = true;
+  Solve();
 }
 
 bool BezierPatchIntersectBezierSegment::Find_SingularPointCut(Interval const& range, Interval& cut) const

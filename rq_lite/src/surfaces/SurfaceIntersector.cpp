@@ -202,6 +202,58 @@ bool Inquire_RevolvedSide(Surface const* surface, SurfSurfIsectRevolved* side)
   return true;
 }
 
+// The sphere as the second operand of the Bezier intersector, for its search of closed
+// loops by the sphere's side; unknown for any other surface.
+SurfSurfIsectSphere Inquire_SphereSide(Surface const* surface)
+{
+  SurfSurfIsectSphere sphere;
+  if (Sphere const* const s = Sphere::Downcast(surface))
+  {
+    sphere.known = true;
+    sphere.centre = s->Inquire_Frame().Origin();
+    sphere.radius = s->Inquire_Radius();
+  }
+  return sphere;
+}
+
+// Whether surface 1 is a sphere, cylinder, cone or torus and surface 2 none of them. The
+// hunt looks for closed loops inside surface 1's boxes by the side of surface 2 (a signed
+// distance of one of those kinds), so such a pair is intersected the other way round.
+bool Swaps_ForSecondSide(Surface const* surface1, Surface const* surface2)
+{
+  SurfSurfIsectRevolved revolved;
+  bool const sided1 = Inquire_SphereSide(surface1).known || Inquire_RevolvedSide(surface1, &revolved);
+  bool const sided2 = Inquire_SphereSide(surface2).known || Inquire_RevolvedSide(surface2, &revolved);
+  return sided1 && !sided2;
+}
+
+// The Bezier intersection of two surfaces neither of which is a plane, by their forms,
+// with the side of surface 2 where it has one (a sphere, cylinder, cone or torus).
+Error Intersect_Forms(BSplineSurface const* form1, IntervalVector2D const* limits1, Surface const* surface2,
+                      BSplineSurface const* form2, IntervalVector2D const* limits2, double tolerance,
+                      Array<RawIsectProjCurve>* raw)
+{
+  SurfSurfIsectSphere const sphere = Inquire_SphereSide(surface2);
+  SurfSurfIsectRevolved revolved;
+  if (!sphere.known && Inquire_RevolvedSide(surface2, &revolved))
+    return BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_RevolvedForm(form1, limits1, form2, limits2,
+                                                                                 tolerance, raw, revolved);
+  return BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(form1, limits1, form2, limits2, tolerance,
+                                                                             raw, sphere.known ? &sphere : nullptr);
+}
+
+// Swaps the sides of raw curves computed with the operands the other way round, so that
+// the first argument's side comes first.
+void Swap_RawSides(Array<RawIsectProjCurve>& raw)
+{
+  for (int i = 0; i < raw.Size(); ++i)
+  {
+    RawIsectProjCurve& record = raw[i];
+    std::swap(record.geometryA, record.geometryB);
+    std::swap(record.curveA, record.curveB);
+  }
+}
+
 } // namespace
 
 Error SurfaceIntersector::Convert_IntersectionCurves(Array<RawIsectProjCurve> const* raw, double tolerance,
@@ -324,35 +376,18 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
     intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_Plane(form2.bspline, use2, plane1,
                                                                                   tolerance, &raw);
     // The plane is the first argument, so its side comes first.
-    for (int i = 0; i < raw.Size(); ++i)
-    {
-      RawIsectProjCurve& record = raw[i];
-      std::swap(record.geometryA, record.geometryB);
-      std::swap(record.curveA, record.curveB);
-    }
+    Swap_RawSides(raw);
   }
   else if (plane2)
     intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_Plane(form1.bspline, use1, plane2,
                                                                                   tolerance, &raw);
-  else
+  else if (Swaps_ForSecondSide(surface1, surface2))
   {
-    // A sphere as the second operand lets the intersector look for closed loops inside the
-    // boxes of the first by the sphere's side.
-    SurfSurfIsectSphere sphere;
-    if (Sphere const* const s2 = Sphere::Downcast(surface2))
-    {
-      sphere.known = true;
-      sphere.centre = s2->Inquire_Frame().Origin();
-      sphere.radius = s2->Inquire_Radius();
-    }
-    SurfSurfIsectRevolved revolved;
-    if (!sphere.known && Inquire_RevolvedSide(surface2, &revolved))
-      intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_RevolvedForm(
-        form1.bspline, use1, form2.bspline, use2, tolerance, &raw, revolved);
-    else
-      intersected = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
-        form1.bspline, use1, form2.bspline, use2, tolerance, &raw, sphere.known ? &sphere : nullptr);
+    intersected = Intersect_Forms(form2.bspline, use2, surface1, form1.bspline, use1, tolerance, &raw);
+    Swap_RawSides(raw);
   }
+  else
+    intersected = Intersect_Forms(form1.bspline, use1, surface2, form2.bspline, use2, tolerance, &raw);
   if (intersected != Error::No_errors)
     status = intersected;
 

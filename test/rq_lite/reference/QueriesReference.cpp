@@ -1839,9 +1839,10 @@ std::string SurfaceSurfaceSkipReason(bool withoutNormal, double largestSine)
 // Judges the intersection of the case's surface with the other one (the plane or the
 // sphere `second`) against the zero set of second's implicit form over the surface's grid.
 // With `closed` each end of a curve must meet an end of a curve or lie on a side of the
-// surface's box: a branch does not end inside the surface.
+// surface's box: a branch does not end inside the surface. With `otherFirst` the other
+// surface is the first operand of the intersection.
 void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surface* other, double size, bool closed,
-                         Outcome* result)
+                         Outcome* result, bool otherFirst = false)
 {
   Outcome& out = *result;
   // The reference zero set on a grid of the first surface.
@@ -1923,7 +1924,8 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
   bool const onlyTangent = tangency && reference.empty();
   double const asked = std::max(1e-5, 1e-5 * size);
   RQ::EntityList<RQ::IntersectionCurve> curves;
-  Error const error = c.surface->Intersect_Surface(other, nullptr, nullptr, asked, &curves);
+  Error const error = otherFirst ? other->Intersect_Surface(c.surface, nullptr, nullptr, asked, &curves)
+                                 : c.surface->Intersect_Surface(other, nullptr, nullptr, asked, &curves);
   struct Deleter
   {
     RQ::EntityList<RQ::IntersectionCurve>& list;
@@ -1945,26 +1947,35 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
       !(error == Error::Inaccurate_intersection && asked < minimum))
     out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
   double const gauge = std::max(asked, minimum);
-  // Each curve of the answer on both surfaces.
+  // Each curve of the answer on both surfaces, and each of its parameter-space curves
+  // mapping onto its surface at the curve's point.
   for (int k = 0; k < curves.Size(); ++k)
   {
     RQ::IntersectionCurve const* curve = curves[k];
     Interval range;
     curve->Inquire_Limits(range);
-    double worst = 0.0;
-    for (int i = 0; i <= 20; ++i)
+    double worst = 0.0, offPartner = 0.0;
+    for (int i = 0; i <= 40; ++i)
     {
-      double const t = range.Interpolate(i / 20.0);
-      Vector3D p, s1;
-      Vector2D uv;
+      double const t = range.Interpolate(i / 40.0);
+      Vector3D p, s1, s2;
+      Vector2D uv, uv2;
       curve->Evaluate(t, p);
       curve->Evaluate_SurfaceParameter(c.surface, t, uv);
       c.surface->Evaluate(uv, s1);
       worst = std::max({worst, p.Distance(s1), std::fabs(second.Value(p)), second.Outside(p)});
+      bool const mapped = curve->Evaluate_SurfaceParameter(other, t, uv2) == Error::No_errors &&
+                          other->Evaluate(uv2, s2) == Error::No_errors;
+      offPartner = std::max(offPartner, mapped ? p.Distance(s2) : 1e300);
     }
     if (worst > 1.01 * gauge)
       out.Fail("curve " + std::to_string(k) + " lies " + Num(worst) + " off its surfaces (tolerance " + Num(gauge) + ")",
                worst / size);
+    if (offPartner > 1.01 * gauge)
+      out.Fail("the parameter-space curve of curve " + std::to_string(k) + " on the second surface maps " +
+                 (offPartner < 1e300 ? Num(offPartner) : std::string("nowhere")) + " off it (tolerance " +
+                 Num(gauge) + ")",
+               std::min(1.0, offPartner / size));
   }
   // Each reference point near a curve of the answer: the curves are within the tolerance
   // of both surfaces, so of the true intersection within about tolerance / sine.
@@ -2033,7 +2044,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
     out.Fail(std::to_string(lost) + " of " + std::to_string(reference.size()) +
                  " reference points lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " +
                  Num(first.Z()) + ", up to " + Num(std::min(farthest, 1e300)) + "; " + std::to_string(curves.Size()) +
-                 " curves)",
+                 " curves, status " + std::to_string(static_cast<int>(error.ToValue())) + ")",
              std::min(1.0, farthest / size));
 }
 
@@ -2212,7 +2223,9 @@ bool MakeAnalyticThrough(Rng& rng, Scene& scene, int kind, double size, Vector3D
 
 // A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
 // points: judged against the zero set of the second's signed distance within its limits.
-Outcome SurfacePairCase(Rng& rng, Input& in)
+// With `partnerFirst` the cylinder, cone, sphere or torus is the intersection's first
+// operand (the same cases the other way round).
+Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst)
 {
   Outcome out;
   Scene scene;
@@ -2234,8 +2247,20 @@ Outcome SurfacePairCase(Rng& rng, Input& in)
   }
   SecondSurface second;
   second.analytic = &partner;
-  JudgeSurfaceSurface(c, second, partner.surface, size, false, &out);
+  if (partnerFirst)
+    in << " (intersected partner first)";
+  JudgeSurfaceSurface(c, second, partner.surface, size, false, &out, partnerFirst);
   return out;
+}
+
+Outcome SurfacePairCase(Rng& rng, Input& in)
+{
+  return SurfacePairOrdered(rng, in, false);
+}
+
+Outcome SurfacePairPartnerFirstCase(Rng& rng, Input& in)
+{
+  return SurfacePairOrdered(rng, in, true);
 }
 
 // Closed loops: a small sphere about a point of a sphere, a B-spline or a Bezier sheet, its
@@ -2842,7 +2867,7 @@ Family const FamilyTable[] = {
   {"instance_closest", InstanceClosestCase}, {"curve_curve", CurveCurveCase},
   {"curve_surface", CurveSurfaceCase},     {"surface_surface", SurfaceSurfaceCase},
   {"surface_loops", SurfaceLoopCase},      {"curve_projection", CurveProjectionCase},
-  {"surface_pairs", SurfacePairCase},
+  {"surface_pairs", SurfacePairCase},      {"surface_pairs_swapped", SurfacePairPartnerFirstCase},
 };
 
 } // namespace

@@ -20,6 +20,12 @@
 //                     nearest point jumps over a valley of a sheet so far that no point of
 //                     the sheet lies within the tolerance of both sides holds no one curve:
 //                     an error is then skipped, an answer with status 0 still judged)
+//   surface_pairs     the intersection curves of a surface of any kind with a cylinder,
+//                     cone, sphere or torus through one of its points
+//   surface_pairs_swapped  the same cases with the cylinder, cone, sphere or torus as the
+//                     first operand
+// The intersection families judge each curve's points and both of its parameter-space
+// curves, which must map onto their surfaces at the curve's points.
 // A failure is an answer farther than the reference beyond the tolerance, a lost or extra
 // crossing or branch, a point off its entity, or an error code where an answer exists.
 // Every failure is printed with the family, the seed and the case index (a replay runs that

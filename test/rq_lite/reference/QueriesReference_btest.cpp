@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
     FamilyRun{"curve_projection", 300, {}},
     // Every surface kind against a cylinder, a cone, a sphere or a torus through one of
     // its points.
-    FamilyRun{"surface_pairs", 300, {}}),
+    FamilyRun{"surface_pairs", 300, {}},
+    // The same pairs with the cylinder, cone, sphere or torus as the first operand.
+    FamilyRun{"surface_pairs_swapped", 300, {}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -760,4 +762,28 @@ TEST(QueriesReferenceKeptTest, ACurveTouchingTheSeamOfASphereKeepsItsStretchTher
 TEST(QueriesReferenceKeptTest, ACurveLeavingThePartnersLimitsAtAGrazingAngleEndsThere)
 {
   Expect_KeptCases("surface_pairs", 20261460, {4154u, 4748u});
+}
+
+// A revolution, a torus and a cone against a cone whose iso-lines meet the partner at a
+// shallow angle: the crossing solver of an iso-line and a patch of the partner narrowed
+// the patch's height parameter to its floor at once (the line lies at one height of the
+// cone), kept the bounds of that partial from the whole patch, and halved the other
+// unknowns about the crossing until the pass limit. The crossings were never found, and a
+// stretch of the curve was lost ("Intersection point not paired", 2080). Such a solve is
+// now run again with both partials of the patch bounded afresh.
+TEST(QueriesReferenceKeptTest, ACrossingWhoseSolveNarrowsAPatchParameterAtOnceIsFound)
+{
+  Expect_KeptCases("surface_pairs", 20261560, {9347u, 12314u, 16287u});
+}
+
+// A B-spline or Bezier sheet, a revolution or an extrusion intersected with a cylinder, a
+// cone or a torus as the first operand: the hunt looks for closed loops inside the boxes
+// of the first surface by the side of the second, and the partner's own boxes, searched
+// against a sheet, lost a closed loop with status 0 (9859) and stretches of curve with
+// 2080 (349, 1408, 3351, 3796, 3950), or answered 2079 (79, 3457) and 2054 (442). Such a
+// pair is now intersected the other way round. Both orders are replayed.
+TEST(QueriesReferenceKeptTest, APairWithTheRevolvedPartnerFirstIsFoundAsTheOtherWayRound)
+{
+  for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
+    Expect_KeptCases(family, 20261460, {79u, 349u, 442u, 1408u, 3351u, 3457u, 3796u, 3950u, 9859u});
 }

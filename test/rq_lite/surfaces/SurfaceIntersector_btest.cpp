@@ -19,6 +19,7 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
@@ -677,6 +678,53 @@ TEST_F(SurfaceIntersectorTest, SurfaceCurvePointsComeSortedAlongTheCurve)
       else
         EXPECT_LE(p.end1.P.Distance(c.crossings[static_cast<std::size_t>(i)]), 1e-6);
     }
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, AHorizontalCircleMeetsAConeAtAShallowAngleTwice)
+{
+  // A circle at one height of a cone with a vertical axis (the bottom edge of a revolution
+  // that a surface pair lost a stretch of curve at) crosses it twice, 7.8e-4 apart, its
+  // tangent 8 degrees off the tangent plane: the solver narrows the cone patch's height
+  // parameter to its floor at once, and with that partial bounded over the whole patch
+  // it halved the other unknowns to the pass limit and found neither crossing.
+  Vector3D const centre(0.026290086970420956, 0.023244063284202039, 0.01009503505946386);
+  double const radius = 0.037135456178540305 - centre.X();
+  Vector3D const apexAxis(0.017707362403220801, 0.033196052079964566, 0.01213678665842689);
+  double const coneRadius = 0.0045301720296883514, angle = 47.087032179595035;
+  bool ok = false;
+  RQ::Frame const frame(apexAxis, Vector3D(0, 0, 1), Vector3D(0.19665348918312459, -0.98047305174191435, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Cone* made = nullptr;
+  ASSERT_EQ(RQ::Cone::Create(frame, coneRadius, angle, &made), Error::No_errors);
+  Held<RQ::Cone> cone(made);
+  ASSERT_EQ(cone->Relimit(IntervalVector2D(Interval(0.0, 360.0), Interval(-0.0042116067348754024, 0.013952928162356304))),
+            Error::No_errors);
+  RQ::Circle* circle = nullptr;
+  ASSERT_EQ(RQ::Circle::Create(centre, Vector3D(0, 0, 1), Vector3D(1, 0, 0), radius, &circle), Error::No_errors);
+  Owned<RQ::Circle> ring(circle);
+
+  // The closed form: in the plane of the circle the cone is the circle about its axis of
+  // radius r + (z - z0) tan(angle); the two circles meet at two points.
+  double const r2 = coneRadius + (centre.Z() - apexAxis.Z()) * std::tan(angle * M_PI / 180.0);
+  double const dx = apexAxis.X() - centre.X(), dy = apexAxis.Y() - centre.Y();
+  double const d = std::hypot(dx, dy);
+  double const along = (d * d + radius * radius - r2 * r2) / (2.0 * d);
+  double const across = std::sqrt(radius * radius - along * along);
+  std::vector<Vector3D> expected;
+  for (double side : {-1.0, 1.0})
+    expected.emplace_back(centre.X() + (along * dx - side * across * dy) / d,
+                          centre.Y() + (along * dy + side * across * dx) / d, centre.Z());
+
+  RQ::Array<IsectProjPoint> points;
+  ASSERT_EQ(cone->Intersect_Curve(ring.get(), nullptr, nullptr, &points), Error::No_errors);
+  ASSERT_EQ(points.Size(), 2);
+  for (Vector3D const& p : expected)
+  {
+    double nearest = 1e300;
+    for (int i = 0; i < points.Size(); ++i)
+      nearest = std::min(nearest, points[i].end2.P.Distance(p));
+    EXPECT_LE(nearest, 1e-6) << p.X() << ", " << p.Y();
   }
 }
 

@@ -12,8 +12,10 @@
 // |S - C|; records are added with IsectProjPoint::Append_If_Unique at
 // Tolerance::SamePoint_; an iteration that ends farther apart than that, or outside the
 // patch or the range searched, records nothing. A solve that ends at the pass limit is
-// run again on each half of the piece's range, down to MaxRangeSplits halvings, so that
-// the crossings elsewhere on the piece are still found.
+// run again with both partials of the patch bounded afresh in every box whose (u, v)
+// changes (Solve_WithFreshPartials), and while it still ends there, on each half of the
+// piece's range, down to MaxRangeSplits halvings, so that the crossings elsewhere on the
+// piece are still found.
 //
 // A solve that the solver's limit of singular Jacobians ends has met either a singular
 // point of the patch that the piece passes through (a sphere's pole or a cone's apex: a
@@ -86,6 +88,13 @@ private:
   // Solves over `range` of the piece, then over its halves while the solve ends at the
   // pass limit and depth < MaxRangeSplits, or on either side of a singular point.
   void Solve_Range(RQ::Interval const& range, int depth);
+  // After a solve that ended at the pass limit: the same solve again, once per call, with
+  // both partials of the patch bounded again whenever either parameter's range changes
+  // (RefreshPartials_, then kept for the rest of the call). A box keeps the bounds of a
+  // partial until its own parameter changes, and once that parameter has narrowed to the
+  // solver's floor the bounds, made over a larger box, never shrink: the solve halves the
+  // other unknowns about a crossing until the pass limit.
+  void Solve_WithFreshPartials();
   // Whether the last solve, over `range`, was ended at a singular point of the patch that
   // the piece passes through; then the part of the range to leave out.
   bool Find_SingularPointCut(RQ::Interval const& range, RQ::Interval& cut) const;
@@ -103,6 +112,7 @@ private:
   RQ::Array<RQ::IsectProjPoint>* Points_ = nullptr;
   RQ::Interval Range_;  // the part of the piece's range searched
   int SingularCutsLeft_ = 0;
+  bool RefreshPartials_ = false;
 
   friend class BezierPatchIntersectBezierSegmentInterval;
 };
