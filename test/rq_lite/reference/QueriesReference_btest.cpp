@@ -632,6 +632,18 @@ TEST(QueriesReferenceKeptTest, TheSampledReferenceFindsANearestPointJustInsideAC
   }
 }
 
+// Curve projection across a valley of a Bezier sheet whose nearest point jumps by 2.006
+// tolerances: the fit followed the jump steeply, each sample on its side within the
+// tolerance, and its check between the samples, which bounds a continuous deviation only,
+// passed it; the answer lay 1.03 tolerances from one side's feet with status 0. No one
+// curve holds there, and the projection now refuses it.
+TEST(QueriesReferenceKeptTest, AFitThatFollowsAJumpNoCurveCanSpanIsRefused)
+{
+  FamilyResult const result = RunFamily("curve_projection", 20261511, 74491, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 1u);
+}
+
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off
 // on a Bezier sheet), and a best point on a side of a cell or piece with the nearest point
 // just inside it; the piece now searches its quarters and the best point is polished over
