@@ -429,6 +429,20 @@ TEST(QueriesReferenceKeptTest, PiecesAfterALongRunOfShortOnesKeepTheirShareOfThe
   Expect_KeptCases("surface_loops", 20261431, {4128u});
 }
 
+// A small sphere on a Bezier sheet whose crease (v = 2/3) is a ridge of the sphere's side:
+// the loop meets the crease, turns and runs back along it on the other piece, 3e-7 from it
+// in v, within the tolerance of the crease line. The boxes above the crease filed the
+// points of the stretch below it that their split lines met as their own, paired them with
+// the curve above and were split towards the turn until the curve ended inside the sheet
+// ("Intersection point #0 not paired"); and the turn itself, on the crease, took the
+// directions of the piece below in the boxes above, where it could only start a segment.
+// A box now sees a point on its crease with the directions of its own piece, and leaves
+// out the points of the piece beyond a crease whose curve runs along it.
+TEST(QueriesReferenceKeptTest, ALoopThatTurnsBackAlongACreaseIsTracedOnBothPieces)
+{
+  Expect_KeptCases("surface_loops", 20261532, {54060u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for
