@@ -443,6 +443,18 @@ TEST(QueriesReferenceKeptTest, ALoopThatTurnsBackAlongACreaseIsTracedOnBothPiece
   Expect_KeptCases("surface_loops", 20261532, {54060u});
 }
 
+// A small sphere on a Bezier sheet whose loop passes 16 degrees from the sphere's pole:
+// the move of the loop from the sphere's B-spline form onto the sphere projects it, and
+// the coarse mapping of that projection kept samples a third of the loop apart, between
+// which the feet swung 180 degrees round in u; the projection took each foot's copy
+// nearest the nearest sample, which flipped by a period in mid-interval, the fit split
+// there until its pieces were too small (2054) and the loop was lost. The mapping now
+// bisects any interval whose feet lie a quarter of a period apart.
+TEST(QueriesReferenceKeptTest, ALoopNearASpheresPoleIsMovedOntoTheSphereWhole)
+{
+  Expect_KeptCases("surface_loops", 20261532, {59194u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for
