@@ -455,6 +455,17 @@ TEST(QueriesReferenceKeptTest, ALoopNearASpheresPoleIsMovedOntoTheSphereWhole)
   Expect_KeptCases("surface_loops", 20261532, {59194u});
 }
 
+// A small sphere on a B-spline sheet: a box of two points was split along v at a quarter
+// of its height (the split keeps a quarter of the box on either side), which fell 4.5e-7
+// from one of the points, within the same-point tolerance of it: the split line's own
+// crossing of the curve was the same point and was left out, the point stayed in the part
+// above only, and the part below lost the curve ("Intersection point #2 not paired", a
+// curve ending inside the sheet). Such a split now runs through the point.
+TEST(QueriesReferenceKeptTest, ASplitBesideAPointRunsThroughIt)
+{
+  Expect_KeptCases("surface_loops", 20261640, {51254u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for

@@ -358,6 +358,13 @@ public:
   void Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction, double* parameter) const;
   void DetermineMultiPtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                 double* parameter, bool* separating) const;
+  // The split parameter moved onto a point of the box that lies within 4 same-point
+  // tolerances of the split line (along the direction, by the point's partial) without
+  // lying on it: the line's own crossing of the curve there would be the same point and
+  // be left out, while the point, off the line beyond the tolerance, would go to one part
+  // only, and the other part would lose the curve. Through the point, it joins both parts.
+  // Points on the box's sides are not taken. The parameter as it was when none is near.
+  double SplitThroughNearPoint(SurfSurfIsectInterval const* interval, unsigned char direction, double parameter) const;
   RQ::Interval DetermineSplitRange(SurfSurfIsectInterval const* interval, unsigned char direction, double* size,
                                    bool* separating) const;
   RQ::Interval Determine2PtSplitRange(int point1, int point2, unsigned char direction, double* size) const;
