@@ -12,6 +12,7 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/curves/Surface.h"
 #include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
+#include "rq/surfaces/Plane.h"
 
 namespace RQ
 {
@@ -267,7 +268,8 @@ bool Fit_MissesAJump(BSplineApproximatedNormalProjectedCurve const& function, Su
 {
   Interval limits = Interval::Invalid();
   function.Inquire_Limits(&limits);
-  if (!fitted || !(limits.Width() > 0.0) || !(tolerance > 0.0))
+  // The nearest point of a plane never jumps.
+  if (!fitted || !(limits.Width() > 0.0) || !(tolerance > 0.0) || Plane::Downcast(surface))
     return false;
   FootEvaluator feet(function, surface);
   std::vector<std::pair<Foot, Foot>> jumps;
