@@ -489,8 +489,26 @@ void BezierSurfaceIntersectBezierSurface::DetermineMultiPtSplitVar(SurfSurfIsect
   double const quarter = 0.25 * box.Width();
   t = std::max(box.Min() + quarter, std::min(box.Max() - quarter, t));
   *direction = dir;
-  *parameter = t;
+  *parameter = SplitThroughNearPoint(interval, dir, t);
   *separating = separates[dir];
+}
+
+double BezierSurfaceIntersectBezierSurface::SplitThroughNearPoint(SurfSurfIsectInterval const* interval,
+                                                                  unsigned char direction, double parameter) const
+{
+  Interval const& box = interval->box1[direction];
+  double const near = 4.0 * geometry_->samePointTolerance;
+  for (SurfSurfIsectPtInInterval const& entry : interval->points)
+  {
+    SurfSurfIsectPtOnCurveEnd const& end = points_[entry.point].end1;
+    double const s = end.end.s[direction];
+    if (s == parameter || !(s > box.Min() + RQ::Tolerance::Convergence && s < box.Max() - RQ::Tolerance::Convergence))
+      continue;
+    double const speed = (direction == 0 ? end.su : end.sv).Magnitude();
+    if (std::fabs(s - parameter) * speed <= near)
+      return s;
+  }
+  return parameter;
 }
 
 Interval BezierSurfaceIntersectBezierSurface::DetermineSplitRange(SurfSurfIsectInterval const* interval,

@@ -312,12 +312,24 @@ Error CurveOnSurfCoarseMapping::Bisect(bool alongFeet, std::vector<Projected>& p
   return Error::No_errors;
 }
 
+bool CurveOnSurfCoarseMapping::Spans_QuarterPeriod(int j) const
+{
+  Vector2D const a = ParametersOf(samples_[j - 1].end1), b = ParametersOf(samples_[j].end1);
+  bool const periodic[2] = {uPeriodic_, vPeriodic_};
+  for (short d = 0; d < 2; ++d)
+    if (periodic[d] && std::fabs(b[d] - a[d]) >= 0.25 * periods_[d].Width())
+      return true;
+  return false;
+}
+
 bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur) const
 {
   if (sampleParameters_[j] - sampleParameters_[j - 1] <= Tolerance::Convergence)
     return true;
   if (samples_[j].end2.P.Distance(samples_[j - 1].end2.P) <= Tolerance::SamePoint_)
     return true;
+  if (Spans_QuarterPeriod(j))
+    return false;
   Vector2D a;
   KnotInterval_Compute_ApproxDeriv2D(j - 1, a);
   // The feet stand still (the curve runs along the surface's normal there): the feet's

@@ -9,8 +9,10 @@
 
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/bspline/BSplineCurve.h"
 #include "rq/curves/Surface.h"
 #include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
+#include "rq/surfaces/Plane.h"
 
 namespace RQ
 {
@@ -107,6 +109,57 @@ bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double tolerance, d
     {
       open.push_back({middle, gap.hi, gap.depth + 1});
       open.push_back({gap.lo, middle, gap.depth + 1});
+    }
+  }
+  return true;
+}
+
+// The brackets of 1e-12 of the limits across which the feet stay more than `apart` apart,
+// sought at less cost than Find_Jumps where the feet bend: each of 64 even gaps is halved,
+// and a half is halved again while its bulge (the foot at its middle less the mean of its
+// ends' feet) departs by more than a tenth of `tolerance` from a quarter of its parent's
+// (what a smooth motion of the foot gives). A jump inside a half keeps its bulge at half
+// the jump's size, three quarters of it beyond a quarter of the parent's. False when an
+// evaluation fails or the search runs past its bound.
+bool Find_JumpsOfSmoothFeet(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
+                            std::vector<std::pair<Foot, Foot>>* jumps)
+{
+  struct Gap
+  {
+    Foot lo, hi;
+    Vector3D parentBulge;
+    bool hasParent;
+  };
+  std::vector<Foot> even(EvenSamples + 1);
+  for (int i = 0; i <= EvenSamples; ++i)
+    if (!feet.At(limits.Interpolate(static_cast<double>(i) / EvenSamples), &even[static_cast<std::size_t>(i)]))
+      return false;
+  std::vector<Gap> open;
+  for (int i = EvenSamples - 1; i >= 0; --i)
+    open.push_back(
+      {even[static_cast<std::size_t>(i)], even[static_cast<std::size_t>(i) + 1], Vector3D(0.0, 0.0, 0.0), false});
+  double const narrowest = NarrowestShare * limits.Width();
+  while (!open.empty())
+  {
+    Gap const gap = open.back();
+    open.pop_back();
+    if (gap.hi.t - gap.lo.t < narrowest)
+    {
+      if (gap.lo.P.Distance(gap.hi.P) > apart)
+        jumps->emplace_back(gap.lo, gap.hi);
+      continue;
+    }
+    Foot middle;
+    if (!feet.At(0.5 * (gap.lo.t + gap.hi.t), &middle))
+      return false;
+    Vector3D bulge = middle.P;
+    bulge -= Midpoint(gap.lo.P, gap.hi.P);
+    Vector3D excess = bulge;
+    excess -= Vector3D(0.25 * gap.parentBulge.X(), 0.25 * gap.parentBulge.Y(), 0.25 * gap.parentBulge.Z());
+    if (!gap.hasParent || excess.Magnitude() > 0.1 * tolerance)
+    {
+      open.push_back({middle, gap.hi, bulge, true});
+      open.push_back({gap.lo, middle, bulge, true});
     }
   }
   return true;
@@ -209,6 +262,30 @@ bool Holds(FootEvaluator& feet, Surface const* surface, NormalProjectionBridge c
 }
 
 } // namespace
+
+bool Fit_MissesAJump(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
+                     BSplineCurve const* fitted, double tolerance)
+{
+  Interval limits = Interval::Invalid();
+  function.Inquire_Limits(&limits);
+  // The nearest point of a plane never jumps.
+  if (!fitted || !(limits.Width() > 0.0) || !(tolerance > 0.0) || Plane::Downcast(surface))
+    return false;
+  FootEvaluator feet(function, surface);
+  std::vector<std::pair<Foot, Foot>> jumps;
+  if (!Find_JumpsOfSmoothFeet(feet, limits, tolerance, 0.4 * tolerance, &jumps))
+    return false;
+  // The fit's point on the surface within the tolerance of the foot.
+  auto holds = [&](Foot const& foot) {
+    Vector3D uv, S;
+    return fitted->Evaluate(foot.t, uv) != Error::No_errors ||
+           surface->Evaluate(Vector2D(uv.X(), uv.Y()), S) != Error::No_errors || S.Distance(foot.P) <= tolerance;
+  };
+  for (std::pair<Foot, Foot> const& jump : jumps)
+    if (!holds(jump.first) || !holds(jump.second))
+      return true;
+  return false;
+}
 
 bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
                                   double tolerance, std::vector<NormalProjectionBridge>* bridges)

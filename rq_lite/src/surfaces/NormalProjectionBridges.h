@@ -9,6 +9,9 @@
 //
 // Find_NormalProjectionBridges seeks the jumps of a projection function and bridges each;
 // BridgedNormalProjectedCurve is the function with its bridges, for the fit to sample.
+// Fit_MissesAJump tells whether a fit of the function that held its samples crosses a jump
+// beyond the tolerance of one side's feet (no curve does when the jump exceeds two
+// tolerances; the fit's check between its samples bounds only a continuous deviation).
 //
 // Ownership: the bridged function refers to the projection function, which must outlive
 // it. Threads: as the projection function (one thread at a time).
@@ -27,6 +30,7 @@ namespace RQ
 {
 
 class BSplineApproximatedNormalProjectedCurve;
+class BSplineCurve;
 class Surface;
 
 // One bridge: over [start, end] of the curve parameter the (u, v) run straight from the
@@ -52,6 +56,19 @@ struct NormalProjectionBridge
 // 40,000 of them.
 bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
                                   double tolerance, std::vector<NormalProjectionBridge>* bridges);
+
+// Whether `fitted` (the parameter-space B-spline curve fitted to `function`) lies farther
+// than `tolerance` on the surface from the feet on either side of a jump of the function:
+// the jumps sought over 64 even gaps, each halved while the bulge of the feet over a half
+// departs from a quarter of the bulge over the whole by more than a tenth of `tolerance`
+// (which a smooth motion of the foot soon stops, and a jump inside the half keeps), a jump
+// being a bracket of 1e-12 of the limits across which the feet stay more than 0.4
+// `tolerance` apart; the fit is measured at the bracket's two ends. False when no jump is
+// missed (and at once on a plane, whose nearest point never jumps), and also when an
+// evaluation fails or the search runs past 40,000 evaluations (the fit then stands as its
+// own check found it).
+bool Fit_MissesAJump(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
+                     BSplineCurve const* fitted, double tolerance);
 
 // The projection function with its bridges: inside a bridge the bridge's (u, v), elsewhere
 // the function's; the ends and the middle of each bridge are added to the function's

@@ -159,6 +159,14 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
   error = BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
       &function, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance, NormalProjectionFitOptions(checkBetweenSamples),
       &fitted, &deviation, &modelDeviation);
+  if (error == Error::No_errors && Fit_MissesAJump(function, surface, BSplineCurve::Downcast(fitted->owner), tolerance))
+  {
+    // The fit crossed a jump of the nearest point beyond the feet on one side: it has not
+    // converged there, whatever its samples say.
+    fitted->owner->Delete();
+    fitted = nullptr;
+    error = Error::Not_converging;
+  }
   if (error == Error::No_errors)
     error = Convert_Fitted(surface, curve, tolerance, fitted, result);
   if (!Not_Converged(error))

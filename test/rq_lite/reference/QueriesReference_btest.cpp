@@ -467,6 +467,43 @@ TEST(QueriesReferenceKeptTest, PiecesAfterALongRunOfShortOnesKeepTheirShareOfThe
   Expect_KeptCases("surface_loops", 20261431, {4128u});
 }
 
+// A small sphere on a Bezier sheet whose crease (v = 2/3) is a ridge of the sphere's side:
+// the loop meets the crease, turns and runs back along it on the other piece, 3e-7 from it
+// in v, within the tolerance of the crease line. The boxes above the crease filed the
+// points of the stretch below it that their split lines met as their own, paired them with
+// the curve above and were split towards the turn until the curve ended inside the sheet
+// ("Intersection point #0 not paired"); and the turn itself, on the crease, took the
+// directions of the piece below in the boxes above, where it could only start a segment.
+// A box now sees a point on its crease with the directions of its own piece, and leaves
+// out the points of the piece beyond a crease whose curve runs along it.
+TEST(QueriesReferenceKeptTest, ALoopThatTurnsBackAlongACreaseIsTracedOnBothPieces)
+{
+  Expect_KeptCases("surface_loops", 20261532, {54060u});
+}
+
+// A small sphere on a Bezier sheet whose loop passes 16 degrees from the sphere's pole:
+// the move of the loop from the sphere's B-spline form onto the sphere projects it, and
+// the coarse mapping of that projection kept samples a third of the loop apart, between
+// which the feet swung 180 degrees round in u; the projection took each foot's copy
+// nearest the nearest sample, which flipped by a period in mid-interval, the fit split
+// there until its pieces were too small (2054) and the loop was lost. The mapping now
+// bisects any interval whose feet lie a quarter of a period apart.
+TEST(QueriesReferenceKeptTest, ALoopNearASpheresPoleIsMovedOntoTheSphereWhole)
+{
+  Expect_KeptCases("surface_loops", 20261532, {59194u});
+}
+
+// A small sphere on a B-spline sheet: a box of two points was split along v at a quarter
+// of its height (the split keeps a quarter of the box on either side), which fell 4.5e-7
+// from one of the points, within the same-point tolerance of it: the split line's own
+// crossing of the curve was the same point and was left out, the point stayed in the part
+// above only, and the part below lost the curve ("Intersection point #2 not paired", a
+// curve ending inside the sheet). Such a split now runs through the point.
+TEST(QueriesReferenceKeptTest, ASplitBesideAPointRunsThroughIt)
+{
+  Expect_KeptCases("surface_loops", 20261640, {51254u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for
@@ -668,6 +705,18 @@ TEST(QueriesReferenceKeptTest, TheSampledReferenceFindsANearestPointJustInsideAC
     EXPECT_EQ(result.failures, 0u) << "seed " << c.seed << " case " << c.index;
     EXPECT_EQ(result.skipped, c.skipped) << "seed " << c.seed << " case " << c.index;
   }
+}
+
+// Curve projection across a valley of a Bezier sheet whose nearest point jumps by 2.006
+// tolerances: the fit followed the jump steeply, each sample on its side within the
+// tolerance, and its check between the samples, which bounds a continuous deviation only,
+// passed it; the answer lay 1.03 tolerances from one side's feet with status 0. No one
+// curve holds there, and the projection now refuses it.
+TEST(QueriesReferenceKeptTest, AFitThatFollowsAJumpNoCurveCanSpanIsRefused)
+{
+  FamilyResult const result = RunFamily("curve_projection", 20261511, 74491, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 1u);
 }
 
 // B-spline and Bezier surfaces: a piece whose one iteration ended on its side (0.028 off

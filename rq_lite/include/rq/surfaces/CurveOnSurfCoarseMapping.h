@@ -164,6 +164,13 @@ private:
   // estimates prev at j - 1 and cur at j; also where the feet stand still over it (the
   // curve runs along the surface's normal: the feet's chord and both estimates zero).
   bool Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur) const;
+  // Whether the feet at the ends of the interval (j - 1, j) lie a quarter of a period or
+  // more apart in a periodic direction: the projection takes, of the copies of a foot, the
+  // one nearest the mapping's sample nearest its parameter (Alias_Projection), which is
+  // ambiguous where the feet between two samples run half a period from them (a loop about
+  // a sphere's pole swings round in u between samples a third of the curve apart, and the
+  // projection then jumps by a period). Such an interval is bisected.
+  bool Spans_QuarterPeriod(int j) const;
 
   Curve const* curve_;
   Surface const* surface_;
