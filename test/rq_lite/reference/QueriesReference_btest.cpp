@@ -706,6 +706,17 @@ TEST(QueriesReferenceKeptTest, ACurveWithPiecesThatBarelyMoveKeepsItsShareOfTheR
   Expect_KeptCases("surface_pairs", 20261560, {3306u, 7833u});
 }
 
+// A Bezier sheet against a torus whose curve runs along the torus's seam and crosses it at
+// a grazing angle: the sample of the coarse mapping nearest the crossing lay half a turn
+// round the tube, so the copy of each projection nearest it flipped from one side of the
+// seam to the other between neighbouring parameters; the fit of that jump did not converge
+// (2054) and the curve was dropped. Where the nearest sample lies more than a quarter turn
+// off, the copy nearest the samples interpolated at the parameter is taken.
+TEST(QueriesReferenceKeptTest, AProjectionAlongASeamTakesTheCopyThatTheMappingFollows)
+{
+  Expect_KeptCases("surface_pairs", 20261560, {28532u});
+}
+
 // Cylinders and an extrusion against a sphere whose seam their curve touches at the
 // equator, from the side of the seam's upper copy: the touch was taken on the lower copy,
 // where it paired with neither neighbour, and a stretch of the curve was lost with 2080
