@@ -329,6 +329,54 @@ bool BezierSurfaceIntersectBezierSurface::CreateCurveFromSegments(int segment, i
   return true;
 }
 
+namespace
+{
+
+// How far the span that the speeds give may differ from the one that the pieces' lengths
+// give before the lengths are taken instead.
+double const MaxSpanToChordFactor = 1000.0;
+
+// The length of a piece's control polygon (its Bezier points, made affine).
+double PolygonLength(RQ::BSplineInterval const* piece)
+{
+  double length = 0.0;
+  Vector3D previous(0.0, 0.0, 0.0);
+  for (int k = 0; k <= Degree; ++k)
+  {
+    Vector4D stored;
+    BezierSurfaceIntersectBezierSurface::Get4DIntCP(piece, k, stored);
+    double const w = stored[3] != 0.0 ? stored[3] : 1.0;
+    Vector3D const point(stored[0] / w, stored[1] / w, stored[2] / w);
+    if (k > 0)
+      length += point.Distance(previous);
+    previous = point;
+  }
+  return length;
+}
+
+// The span of the piece after a joint: `speeds`, the span that keeps the speed continuous
+// there (or 1 where a speed vanishes), unless it lies more than MaxSpanToChordFactor off
+// the span that keeps the speed along the pieces' lengths continuous (the span before
+// times the ratio of the lengths after and before). A piece far shorter than its
+// neighbours (a stretch that barely moves, left by a hunt split down to tiny boxes) has
+// end speeds unrelated to its length; the ratio across it, or the step by 1 where its
+// speed vanishes, put the rest of the curve on a parameter speed up to 1e7 times that of
+// the part before it, and a fit along the curve then needed pieces narrower than its
+// parameters resolve. Where the lengths cannot tell (either is 0), the speeds' span stands.
+double Span_WithinChordBound(double speeds, double spanBefore, double lengthBefore, double lengthAfter)
+{
+  if (!(lengthBefore > 0.0) || !(lengthAfter > 0.0))
+    return speeds;
+  double const chords = spanBefore * (lengthAfter / lengthBefore);
+  if (!std::isfinite(chords) || !(chords > 0.0))
+    return speeds;
+  if (speeds > MaxSpanToChordFactor * chords || chords > MaxSpanToChordFactor * speeds)
+    return chords;
+  return speeds;
+}
+
+} // namespace
+
 Error BezierSurfaceIntersectBezierSurface::ComputeKnotVector(BSplineCurve* curve)
 {
   RQ::BSpline& spline = curve->bsplineData;
@@ -361,7 +409,8 @@ Error BezierSurfaceIntersectBezierSurface::ComputeKnotVector(BSplineCurve* curve
     // over them small, and a step by 1 there squeezed the rest of the curve into a tiny
     // fraction of its range.
     bool const usable = endSpeed * span >= eps && startSpeed >= eps && std::isfinite(ratio);
-    spline.Assign_Knot(i + 1, 0, spline.Inquire_Knot(i, 0) + (usable ? ratio : 1.0));
+    double const next = Span_WithinChordBound(usable ? ratio : 1.0, span, PolygonLength(before), PolygonLength(after));
+    spline.Assign_Knot(i + 1, 0, spline.Inquire_Knot(i, 0) + next);
   }
   return spline.Remap_Knots(0, RQ::Interval(0.0, 1.0));
 }

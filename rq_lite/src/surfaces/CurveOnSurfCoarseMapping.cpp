@@ -45,6 +45,31 @@ Vector2D Difference(Vector2D const& a, Vector2D const& b)
   return Vector2D::Combine(a, 1.0, b, -1.0);
 }
 
+// The parameters of the samples on either side of t interpolated linearly at t (the
+// samples are aliased into one run without jumps at the seams).
+Vector2D Interpolated_Parameters(Array<double> const& parameters, Array<IsectProjPoint> const& samples, double t)
+{
+  int const n = parameters.Size();
+  if (n < 2)
+    return ParametersOf(samples[0].end1);
+  int const i = std::min(KnotVector::KnotInterval(parameters.ConstData(), n, 0, t), n - 2);
+  double const width = parameters[i + 1] - parameters[i];
+  double const s = width > 0.0 ? std::min(1.0, std::max(0.0, (t - parameters[i]) / width)) : 0.0;
+  return Vector2D::Combine(ParametersOf(samples[i].end1), 1.0 - s, ParametersOf(samples[i + 1].end1), s);
+}
+
+// Whether uv lies more than a quarter of a period from the reference in a closed direction:
+// there the copy closest to the reference is no longer plainly the one the curve is on.
+bool Beyond_QuarterPeriod(IntervalVector2D const& periods, bool uPeriodic, bool vPeriodic, Vector2D const& reference,
+                          Vector2D const& uv)
+{
+  bool const periodic[2] = {uPeriodic, vPeriodic};
+  for (int d = 0; d < 2; ++d)
+    if (periodic[d] && std::fabs(uv[d] - reference[d]) > 0.25 * periods[d].Width())
+      return true;
+  return false;
+}
+
 // The projections of the last few B-spline surfaces that the thread's mappings made, each
 // list with the surface's address and a copy of everything its search reads: the
 // surface's B-spline data (the limits and the pieces with their boxes come from it) and
@@ -500,6 +525,13 @@ void CurveOnSurfCoarseMapping::Alias_Projection(IsectProjPoint& projection) cons
     Vector2D uv;
     PeriodicGeometry::Compute_ClosestPeriodicSurfaceParameter(periods_, uPeriodic_, vPeriodic_, uvSample,
                                                               ParametersOf(projection.end1), uv);
+    // The nearest sample can lie up to half a period off along a seam (the curve runs round
+    // a closed direction between two samples): the copy is then taken closest to the
+    // samples interpolated at t, not to whichever copy is nearer a sample half a turn away.
+    if (Beyond_QuarterPeriod(periods_, uPeriodic_, vPeriodic_, uvSample, uv))
+      PeriodicGeometry::Compute_ClosestPeriodicSurfaceParameter(
+          periods_, uPeriodic_, vPeriodic_, Interpolated_Parameters(sampleParameters_, samples_, t),
+          ParametersOf(projection.end1), uv);
     AssignParameters(projection.end1, uv);
   }
   bool const nearStartPole = poleAtStart_ && t <= 0.99 * t0 + 0.01 * t1;

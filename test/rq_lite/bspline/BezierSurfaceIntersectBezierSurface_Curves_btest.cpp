@@ -404,6 +404,65 @@ TEST(SurfSurfIsectCurves, KnotsFollowTheSpeedRatiosAfterAPieceWithALargeSpan)
     EXPECT_NEAR(curve->bsplineData.Inquire_Knot(i, 0), expected[i], 1e-12 * (expected[i] + 1e-9)) << "knot " << i;
 }
 
+// A piece that barely moves (a stretch left by a hunt split down to tiny boxes), its end
+// tangents unrelated to its length: the span after it followed a speed ratio of 1e7, or
+// stepped by 1 after a run of pieces whose spans had grown to 2^20, and the pieces on one
+// side of it were squeezed into 1e-7 of the range. Each piece's share of the range now
+// stays within a factor 10 of its share of the length.
+TEST(SurfSurfIsectCurves, KnotsKeepEachPiecesShareOfTheLengthAcrossAPieceThatBarelyMoves)
+{
+  // Evenly spaced control points of a piece from x to x + length along u.
+  auto even = [](double x, double length) {
+    return std::vector<Vector2D>{{x + length / 3, 0}, {x + 2 * length / 3, 0}, {x + length, 0}};
+  };
+  struct Case
+  {
+    char const* name;
+    std::vector<Vector2D> points;
+  };
+  std::vector<Case> cases;
+  {
+    // Its start tangent vanishes (a step by 1), its end speed is 1e-7 times the next one's.
+    std::vector<Vector2D> points{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 0}, {3 + 2e-7, 0}, {3 + 3e-7, 0}};
+    for (Vector2D const& p : even(3 + 3e-7, 3))
+      points.push_back(p);
+    cases.push_back({"speed ratio 1e7 after it", points});
+  }
+  {
+    // Twenty pieces each twice as long as the one before, then a piece whose speeds both
+    // vanish, then a piece as long as the last of the run.
+    std::vector<Vector2D> points{{0, 0}};
+    double x = 0.0;
+    for (int k = 0; k < 20; ++k)
+    {
+      for (Vector2D const& p : even(x, std::ldexp(1.0, k)))
+        points.push_back(p);
+      x += std::ldexp(1.0, k);
+    }
+    for (Vector2D const& p : std::vector<Vector2D>{{x, 0}, {x + 1e-6, 0}, {x + 1e-6, 0}})
+      points.push_back(p);
+    for (Vector2D const& p : even(x + 1e-6, std::ldexp(1.0, 19)))
+      points.push_back(p);
+    cases.push_back({"step by 1 after a growing run", points});
+  }
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Owned<BSplineCurve> curve = PSpaceCubic(c.points);
+    EXPECT_EQ(Intersector::ComputeKnotVector(curve.get()), Error::No_errors);
+    int const pieces = static_cast<int>(c.points.size() - 1) / 3;
+    ASSERT_EQ(curve->bsplineData.numKnots[0], pieces + 1);
+    double const total = c.points.back()[0] - c.points.front()[0];
+    for (int i = 0; i < pieces; ++i)
+    {
+      double const span = curve->bsplineData.Inquire_Knot(i + 1, 0) - curve->bsplineData.Inquire_Knot(i, 0);
+      double const share = (c.points[3 * i + 3][0] - c.points[3 * i][0]) / total;
+      EXPECT_GT(span, 0.1 * share) << "piece " << i;
+      EXPECT_LT(span, 10.0 * share) << "piece " << i;
+    }
+  }
+}
+
 TEST(SurfSurfIsectCurves, ASurfaceCutByAPlaneGivesOneRawCurvePerBranch)
 {
   struct Case

@@ -793,6 +793,28 @@ TEST(QueriesReferenceKeptTest, ACurveAcrossTheSeamOfALargeSphereIsTracedOnOneCop
   Expect_KeptCases("surface_surface", 20261431, {10461u});
 }
 
+// A Bezier sheet against a cone and an extrusion against a sphere, both about 500 in
+// size: the traced curve held runs of pieces that barely move (a hunt split down to tiny
+// boxes), and the knots' speed ratios across them put a third of the curve on 1e-6 of its
+// range or the rest on 1e-7 of it; the move of the curve onto the surface then needed fit
+// pieces narrower than the fit resolves (2054), and the curve was dropped. Such a span now
+// follows the pieces' lengths.
+TEST(QueriesReferenceKeptTest, ACurveWithPiecesThatBarelyMoveKeepsItsShareOfTheRangeAndIsFitted)
+{
+  Expect_KeptCases("surface_pairs", 20261560, {3306u, 7833u});
+}
+
+// A Bezier sheet against a torus whose curve runs along the torus's seam and crosses it at
+// a grazing angle: the sample of the coarse mapping nearest the crossing lay half a turn
+// round the tube, so the copy of each projection nearest it flipped from one side of the
+// seam to the other between neighbouring parameters; the fit of that jump did not converge
+// (2054) and the curve was dropped. Where the nearest sample lies more than a quarter turn
+// off, the copy nearest the samples interpolated at the parameter is taken.
+TEST(QueriesReferenceKeptTest, AProjectionAlongASeamTakesTheCopyThatTheMappingFollows)
+{
+  Expect_KeptCases("surface_pairs", 20261560, {28532u});
+}
+
 // Cylinders and an extrusion against a sphere whose seam their curve touches at the
 // equator, from the side of the seam's upper copy: the touch was taken on the lower copy,
 // where it paired with neither neighbour, and a stretch of the curve was lost with 2080

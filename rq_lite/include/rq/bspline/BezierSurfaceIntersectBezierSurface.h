@@ -493,7 +493,9 @@ public:
   // 1's parameter space), mapped onto [0, 1]: each span after a joint is the ratio of the
   // start speed of its piece (for a unit span) to the end speed of the piece before; a
   // speed of either piece over a unit span below Tolerance::DivideByZero_ or a ratio that
-  // is not finite gives a span of 1.
+  // is not finite gives a span of 1. A span more than 1000 times off the one that keeps the
+  // speed along the pieces' control polygon lengths continuous (across a piece far shorter
+  // than its neighbours) is replaced by that one.
   // The remapping's error.
   static RQ::Error ComputeKnotVector(RQ::BSplineCurve* curve);
   // Control point index of a piece as (x, y, z, w), missing coordinates 0 and w 1.
