@@ -321,6 +321,18 @@ TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTu
   Expect_KeptCases("surface_surface", 20261431, {6410u, 6658u, 34795u, 36990u, 56012u, 57308u, 60942u, 85382u});
 }
 
+// B-spline sheets against planes that they cross at a sine of 0.08 to 0.3 (sizes 0.02 to
+// 1000): the curve winds between the two points of a large box (U turns and hairpins
+// between the lines that the hunt looks at), so the pair became one segment; the tracing
+// then split it on lines that met the winding curve heading back against the ends' chord,
+// took no point or a point of another turn, and gave up with 2079 (7976, 30181, 64196,
+// 66904; curves up to 35 off at size 1000, stretches lost). A split now takes, of the
+// points on its line, one that crosses it from the start's side towards the end's.
+TEST(QueriesReferenceKeptTest, ACurveWindingBetweenTheEndsOfASegmentIsSplitWhereItCrossesTowardsTheEnd)
+{
+  Expect_KeptCases("surface_surface", 20261531, {7976u, 30181u, 64196u, 66904u});
+}
+
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
 // wide, 50864), on B-spline sheets (51825, 32553) and on a revolution (77717), inside a
 // box that no curve enters: the loop lay between the 9 x 9 samples, which all had one
