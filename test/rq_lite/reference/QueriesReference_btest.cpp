@@ -368,6 +368,18 @@ TEST(QueriesReferenceKeptTest, ALargeCurveIsMovedOffTheFormWithinItsOwnTolerance
   Expect_KeptCases("surface_surface", 20261421, {601u, 4987u, 6430u, 6627u});
 }
 
+// Tori against a sphere and a plane (60407, 91715): the curve found on the torus's form,
+// moved onto the torus, ran round the axis by more than half a turn between two samples
+// of the coarse mapping at which it headed along the tube, so that the nearest copy of
+// the second sample lay on the wrong side of the seam and the fit of the projection met a
+// jump of a whole period: 2054 and no curve. The mapping is now bisected where the curve's
+// length at the speed in a periodic parameter at the ends of an interval reaches half the
+// period.
+TEST(QueriesReferenceKeptTest, ACurveRunningRoundATorusBetweenTwoMappingSamplesIsMovedOntoIt)
+{
+  Expect_KeptCases("surface_surface", 20261531, {60407u, 91715u});
+}
+
 // A curve that crosses a split line of the hunt at a grazing angle lies within the
 // tolerance of that line beside its crossing, so both boxes along the line get the
 // crossing point as one of theirs. The box processed second paired it again, and the

@@ -164,6 +164,15 @@ private:
   // estimates prev at j - 1 and cur at j; also where the feet stand still over it (the
   // curve runs along the surface's normal: the feet's chord and both estimates zero).
   bool Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur) const;
+  // Whether, at the speed in a periodic parameter that the derivative estimates prev and
+  // cur give at the ends of the interval (j - 1, j), the curve's length over it (Simpson's
+  // rule on the curve's speed) reaches half that parameter's period: the curve may then
+  // run more than half a period between the two samples, and the copy of the second
+  // nearest the first, which the aliasing takes, may lie on the wrong side of the seam
+  // (a curve on a torus that turns from one parameter into the other between them). Only
+  // for a curve within a hundredth of that length of the surface at both samples (its
+  // feet then run as far as it does), and not for the parameter round a pole.
+  bool Interval_MayTravelHalfAPeriod(int j, Vector2D const& prev, Vector2D const& cur) const;
 
   Curve const* curve_;
   Surface const* surface_;
