@@ -17,9 +17,11 @@
 // takes the pole's parameter limit and the value of the other parameter at which the
 // surface leaves the pole in the curve's direction (poleAtStart_ / poleAtEnd_ are set).
 // On a periodic surface the list is then refined by bisection until each pair of
-// neighbouring samples agrees with the local derivative of the projected curve: at most 257
-// samples; a 258th logs "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n" as an
-// error and gives 2054 (Not_converging), the samples so far kept.
+// neighbouring samples agrees with the local derivative of the projected curve and, for a
+// curve on the surface, lies close enough that at the speed in a periodic parameter at
+// either sample the curve cannot run half its period between them: at most 257 samples;
+// a 258th logs "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n" as an error and
+// gives 2054 (Not_converging), the samples so far kept.
 //
 // Ownership and lifetime: a plain value built on the caller's stack and copied by value
 // (the arrays are shared until one copy changes). The curve and surface stay their
