@@ -390,7 +390,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
     usable = FindClosestPointToChord(segment, &found, &added);
     if (!usable && !found.IsEmpty())
       usable = FindPointOnCrossingLine(segment, direction, &added) ||
-               FindClosestPointToBranch(start, end, &found, &added);
+               ChooseTracingSplitPoint(start, end, direction, &found, &added);
     // A curve from one end to the other inside the box crosses every line between them.
     double const a = points_[start].end1.end.s[direction], b = points_[end].end1.end.s[direction];
     if (found.IsEmpty() && parameter > std::min(a, b) && parameter < std::max(a, b) &&
@@ -536,4 +536,56 @@ bool BezierSurfaceIntersectBezierSurface::FindClosestPointToBranch(int start, in
     return false;
   *result = (*candidates)[best];
   return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::Inquire_WayTowardsEnd(int start, int end, unsigned char direction,
+                                                                double* towards) const
+{
+  *towards = points_[end].end1.end.s[direction] - points_[start].end1.end.s[direction];
+  Interval const& range = geometry_->first.limits[direction];
+  bool const closed = direction == 0 ? geometry_->first.closedU : geometry_->first.closedV;
+  // Ends on the two copies of a seam tell nothing of the way from one to the other.
+  return *towards != 0.0 && !(closed && std::fabs(*towards) > 0.5 * range.Width());
+}
+
+bool BezierSurfaceIntersectBezierSurface::ChooseTracingSplitPoint(int start, int end, unsigned char direction,
+                                                                  RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
+                                                                  SurfSurfIsectPtOnCurve* result) const
+{
+  SurfSurfIsectPtOnCurve forward;
+  bool const found = FindClosestPointToBranch(start, end, candidates, &forward);
+  double towards = 0.0;
+  auto const headsTowardsEnd = [direction, &towards](SurfSurfIsectPtOnCurve const& c) {
+    return c.end1.parameterDirection[direction] * towards > 0.0;
+  };
+  if (Inquire_WayTowardsEnd(start, end, direction, &towards) && !(found && headsTowardsEnd(forward)))
+  {
+    // The crossings of the curve from start to end head from the start's side of the
+    // line to the end's; of those, the one nearest the line through the two points.
+    Vector3D const& origin = points_[start].point;
+    Vector3D d = points_[end].point;
+    d -= origin;
+    int best = -1;
+    double nearest = 0.0;
+    for (int k = 0; k < candidates->Size(); ++k)
+    {
+      SurfSurfIsectPtOnCurve const& c = (*candidates)[k];
+      if (!headsTowardsEnd(c))
+        continue;
+      double const distance = Vector3D::ProjectPoint(origin, d, c.point, nullptr, nullptr);
+      if (best < 0 || distance < nearest)
+      {
+        best = k;
+        nearest = distance;
+      }
+    }
+    if (best >= 0)
+    {
+      *result = (*candidates)[best];
+      return true;
+    }
+  }
+  if (found)
+    *result = forward;
+  return found;
 }

@@ -364,7 +364,37 @@ bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vect
   double const alpha = a.IncludedAngle(prev);
   double const beta = a.IncludedAngle(cur);
   double const d = std::max(Tolerance::Convergence, a.Magnitude());
-  return std::max(alpha, beta) <= 89.9 && std::min(prev.Magnitude() / d, cur.Magnitude() / d) >= 0.75;
+  return std::max(alpha, beta) <= 89.9 && std::min(prev.Magnitude() / d, cur.Magnitude() / d) >= 0.75 &&
+         !Interval_MayTravelHalfAPeriod(j, prev, cur);
+}
+
+bool CurveOnSurfCoarseMapping::Interval_MayTravelHalfAPeriod(int j, Vector2D const& prev, Vector2D const& cur) const
+{
+  // The curve's length over the interval, by Simpson's rule on its speed.
+  double const a = sampleParameters_[j - 1], b = sampleParameters_[j];
+  double speed[3] = {0.0, 0.0, 0.0};
+  for (int k = 0; k < 3; ++k)
+  {
+    Vector3D C, first;
+    if (curve_->Evaluate_Derivative(a + 0.5 * k * (b - a), C, first) != Error::No_errors)
+      return false;
+    speed[k] = first.Magnitude();
+  }
+  double const length = (speed[0] + 4.0 * speed[1] + speed[2]) / 6.0 * (b - a);
+  // Only a curve on the surface: its feet then run as far as it does.
+  if (!(std::max(samples_[j - 1].distance, samples_[j].distance) <= 0.01 * length))
+    return false;
+  bool const periodic[2] = {uPeriodic_, vPeriodic_};
+  for (int c = 0; c < 2; ++c)
+  {
+    // The parameter round a pole runs ever faster towards it, and a curve through the pole
+    // jumps in it there: no bisection tells its copy.
+    bool const roundPole = (poleAtLow_ || poleAtHigh_) && c != poleDirection_;
+    if (periodic[c] && !roundPole &&
+        length * std::max(std::fabs(prev[c]), std::fabs(cur[c])) >= 0.5 * periods_[c].Width())
+      return true;
+  }
+  return false;
 }
 
 void CurveOnSurfCoarseMapping::Evaluate(double t, Vector2D& uv, Vector3D& point) const

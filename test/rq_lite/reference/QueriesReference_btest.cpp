@@ -359,6 +359,18 @@ TEST(QueriesReferenceKeptTest, ATracingSplitTakesNoPointPastAnEndOfItsSegment)
   Expect_KeptCases("surface_surface", 20261631, {52738u, 2555u, 77609u, 2470u});
 }
 
+// B-spline sheets against planes that they cross at a sine of 0.08 to 0.3 (sizes 0.02 to
+// 1000): the curve winds between the two points of a large box (U turns and hairpins
+// between the lines that the hunt looks at), so the pair became one segment; the tracing
+// then split it on lines that met the winding curve heading back against the ends' chord,
+// took no point or a point of another turn, and gave up with 2079 (7976, 30181, 64196,
+// 66904; curves up to 35 off at size 1000, stretches lost). A split now takes, of the
+// points on its line, one that crosses it from the start's side towards the end's.
+TEST(QueriesReferenceKeptTest, ACurveWindingBetweenTheEndsOfASegmentIsSplitWhereItCrossesTowardsTheEnd)
+{
+  Expect_KeptCases("surface_surface", 20261531, {7976u, 30181u, 64196u, 66904u});
+}
+
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
 // wide, 50864), on B-spline sheets (51825, 32553) and on a revolution (77717), inside a
 // box that no curve enters: the loop lay between the 9 x 9 samples, which all had one
@@ -392,6 +404,18 @@ TEST(QueriesReferenceKeptTest, ALoopSmallerThanTheSamplesOfABoxWithABranchIsFoun
 TEST(QueriesReferenceKeptTest, ALargeCurveIsMovedOffTheFormWithinItsOwnTolerance)
 {
   Expect_KeptCases("surface_surface", 20261421, {601u, 4987u, 6430u, 6627u});
+}
+
+// Tori against a sphere and a plane (60407, 91715): the curve found on the torus's form,
+// moved onto the torus, ran round the axis by more than half a turn between two samples
+// of the coarse mapping at which it headed along the tube, so that the nearest copy of
+// the second sample lay on the wrong side of the seam and the fit of the projection met a
+// jump of a whole period: 2054 and no curve. The mapping is now bisected where the curve's
+// length at the speed in a periodic parameter at the ends of an interval reaches half the
+// period.
+TEST(QueriesReferenceKeptTest, ACurveRunningRoundATorusBetweenTwoMappingSamplesIsMovedOntoIt)
+{
+  Expect_KeptCases("surface_surface", 20261531, {60407u, 91715u});
 }
 
 // A curve that crosses a split line of the hunt at a grazing angle lies within the

@@ -466,6 +466,22 @@ public:
   // line through the two points; false when none does.
   bool FindClosestPointToBranch(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
                                 SurfSurfIsectPtOnCurve* result) const;
+  // The point at which a tracing split cuts the segment, among the candidates found on the
+  // split line of surface 1's parameter `direction`: FindClosestPointToBranch's point
+  // where it crosses the line heading from the start's side towards the end's. A curve
+  // that winds between its ends (a U or a hairpin, where the surfaces cross at a small
+  // angle) crosses the line heading back against their chord, and the point nearest the
+  // chord with a tangent along it may then lie on another stretch of the curve: of the
+  // candidates that head towards the end's side, the one nearest the line through the
+  // two points is taken instead. FindClosestPointToBranch's point where none heads so or
+  // where the way cannot be told (Inquire_WayTowardsEnd); false with no point at all.
+  bool ChooseTracingSplitPoint(int start, int end, unsigned char direction,
+                               RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
+                               SurfSurfIsectPtOnCurve* result) const;
+  // The change of surface 1's parameter `direction` from start to end; false where it is
+  // zero or where the ends lie on the two copies of a seam of surface 1 (more than half
+  // the range apart along a closed direction), which tell nothing of the way between.
+  bool Inquire_WayTowardsEnd(int start, int end, unsigned char direction, double* towards) const;
   // The branch is open and both its ends lie inside the searched limits, unpaired.
   bool OpenBranchEndsInside(SurfSurfIsectBranch const& branch) const;
   // Marks dropped every segment of an open branch whose ends lie inside the limits and

@@ -17,9 +17,11 @@
 // takes the pole's parameter limit and the value of the other parameter at which the
 // surface leaves the pole in the curve's direction (poleAtStart_ / poleAtEnd_ are set).
 // On a periodic surface the list is then refined by bisection until each pair of
-// neighbouring samples agrees with the local derivative of the projected curve: at most 257
-// samples; a 258th logs "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n" as an
-// error and gives 2054 (Not_converging), the samples so far kept.
+// neighbouring samples agrees with the local derivative of the projected curve and, for a
+// curve on the surface, lies close enough that at the speed in a periodic parameter at
+// either sample the curve cannot run half its period between them: at most 257 samples;
+// a 258th logs "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n" as an error and
+// gives 2054 (Not_converging), the samples so far kept.
 //
 // Ownership and lifetime: a plain value built on the caller's stack and copied by value
 // (the arrays are shared until one copy changes). The curve and surface stay their
@@ -171,6 +173,15 @@ private:
   // a sphere's pole swings round in u between samples a third of the curve apart, and the
   // projection then jumps by a period). Such an interval is bisected.
   bool Spans_QuarterPeriod(int j) const;
+  // Whether, at the speed in a periodic parameter that the derivative estimates prev and
+  // cur give at the ends of the interval (j - 1, j), the curve's length over it (Simpson's
+  // rule on the curve's speed) reaches half that parameter's period: the curve may then
+  // run more than half a period between the two samples, and the copy of the second
+  // nearest the first, which the aliasing takes, may lie on the wrong side of the seam
+  // (a curve on a torus that turns from one parameter into the other between them). Only
+  // for a curve within a hundredth of that length of the surface at both samples (its
+  // feet then run as far as it does), and not for the parameter round a pole.
+  bool Interval_MayTravelHalfAPeriod(int j, Vector2D const& prev, Vector2D const& cur) const;
 
   Curve const* curve_;
   Surface const* surface_;
