@@ -8,7 +8,6 @@
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
@@ -33,10 +32,6 @@ constexpr int MaxHuntingDepth = 30;
 // gives such a segment up as too short, so it holds no stretch of curve between its ends.
 constexpr double StubSegmentLength = 10.0;
 
-// A curve runs along a crease where its direction lies within 5 degrees of it (the cosine),
-// as a curve runs along a side of a box.
-constexpr double AlongCreaseCosine = 0.9961947;
-
 // The least sine of the operands' normals at the points that PairWindsInLargeBox judges.
 constexpr double WindingMinimumSine = 0.05;
 
@@ -58,23 +53,24 @@ int CountBits(unsigned char bits)
 
 // A split's re-filing of the parent's entries: each point goes to the part(s) holding it,
 // a point on the split line (the upper part's minimum side) to both.
-void RefileParentEntries(BezierSurfaceIntersectBezierSurface const& isect,
+void RefileParentEntries(RQ::Array<SurfSurfIsectPtOnCurve> const& points,
                          RQ::Array<SurfSurfIsectPtInInterval> const& parentEntries, unsigned char direction,
-                         SurfSurfIsectInterval& upper, SurfSurfIsectInterval& lower)
+                         double tolerance, SurfSurfIsectInterval& upper, SurfSurfIsectInterval& lower)
 {
   unsigned char const splitSide =
     direction == 0 ? SurfSurfIsectSideClass::SideUMin : SurfSurfIsectSideClass::SideVMin;
   for (SurfSurfIsectPtInInterval const& old : parentEntries)
   {
+    SurfSurfIsectPtOnCurve const& p = points[old.point];
     SurfSurfIsectPtInInterval entry;
     entry.point = old.point;
     bool toLower = true;
-    if (isect.Classify_PointInBox(upper, old.point, entry))
+    if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(upper, p, tolerance, entry))
     {
       upper.points.Append(entry);
       toLower = (entry.sideClass.sides & splitSide) != 0;
     }
-    if (toLower && isect.Classify_PointInBox(lower, old.point, entry))
+    if (toLower && BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(lower, p, tolerance, entry))
       lower.points.Append(entry);
   }
 }
@@ -85,10 +81,12 @@ void RefileParentEntries(BezierSurfaceIntersectBezierSurface const& isect,
 void FileSplitLinePoint(BezierSurfaceIntersectBezierSurface& isect, int n, int lower,
                         SurfSurfIsectPtInInterval const added, unsigned char direction)
 {
+  double const tolerance = isect.Inquire_Geometry()->samePointTolerance;
   RQ::Array<SurfSurfIsectInterval>& intervals = isect.Edit_Intervals();
+  SurfSurfIsectPtOnCurve const& p = isect.Inquire_Points()[added.point];
   SurfSurfIsectPtInInterval entry;
   entry.point = added.point;
-  if (isect.Classify_PointInBox(intervals[lower], added.point, entry))
+  if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(intervals[lower], p, tolerance, entry))
     intervals[lower].points.Append(entry);
   else
     RQ::ErrorLogger::LogWarning(RQ::CharString::Sprintf(
@@ -103,7 +101,7 @@ void FileSplitLinePoint(BezierSurfaceIntersectBezierSurface& isect, int n, int l
     if (other == n || other == lower)
       continue;
     int existing = -1;
-    if (isect.Classify_PointInBox(intervals[other], added.point, entry) &&
+    if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(intervals[other], p, tolerance, entry) &&
         !isect.PtInIntervalAlreadyExists(&intervals[other], entry, &existing))
       intervals[other].points.Append(entry);
   }
@@ -243,6 +241,7 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
 Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double parameter, unsigned char direction,
                                                                 bool countDepth)
 {
+  double const tolerance = geometry_->samePointTolerance;
   {
     Interval const range = intervals_[n].box1[direction];
     if (!(parameter >= range.Min() + RQ::Tolerance::Convergence &&
@@ -279,7 +278,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
   intervals_[n].box1[direction].Min() = parameter;
   intervals_[lower].box1[direction].Max() = parameter;
 
-  RefileParentEntries(*this, parentEntries, direction, intervals_[n], intervals_[lower]);
+  RefileParentEntries(points_, parentEntries, direction, tolerance, intervals_[n], intervals_[lower]);
 
   // The points on the split line.
   int const before = intervals_[n].points.Size();
@@ -323,7 +322,8 @@ bool BezierSurfaceIntersectBezierSurface::ConditionallyAddPtOnCurveToIntervalAnd
   SurfSurfIsectPtInInterval entry;
   entry.point = index;
   int existing = -1;
-  if (Classify_PointInBox(*interval, index, entry) && !PtInIntervalAlreadyExists(interval, entry, &existing))
+  if (Interval_ClassifyPtAndVect(*interval, points_[index], geometry_->samePointTolerance, entry) &&
+      !PtInIntervalAlreadyExists(interval, entry, &existing))
   {
     interval->points.Append(entry);
     *point = index;
@@ -333,48 +333,6 @@ bool BezierSurfaceIntersectBezierSurface::ConditionallyAddPtOnCurveToIntervalAnd
   points_.Resize(index);
   *point = -1;
   return true;
-}
-
-bool BezierSurfaceIntersectBezierSurface::PointOfPieceBeyondCrease(SurfSurfIsectInterval const& interval,
-                                                                   SurfSurfIsectPtOnCurve const& p,
-                                                                   SurfSurfIsectSideClass const& side) const
-{
-  using Side = SurfSurfIsectSideClass;
-  struct BoxSide
-  {
-    unsigned char bit;
-    short dir;
-    bool minimum;
-  };
-  static BoxSide const boxSides[4] = {
-    {Side::SideVMin, 1, true}, {Side::SideUMax, 0, false}, {Side::SideVMax, 1, false}, {Side::SideUMin, 0, true}};
-  double const kt = geometry_->first.knotTolerance;
-  for (BoxSide const& b : boxSides)
-  {
-    if (!(side.sides & b.bit))
-      continue;
-    double const bound = b.minimum ? interval.box1[b.dir].Min() : interval.box1[b.dir].Max();
-    double const s = p.end1.end.s[b.dir];
-    // Strictly beyond the side, not on it (a point of the crease line itself belongs to
-    // the pieces on both sides).
-    if (!(b.minimum ? s < bound - kt : s > bound + kt))
-      continue;
-    bool crease = false;
-    for (double const c : creases_[b.dir])
-      crease = crease || std::fabs(c - bound) <= kt;
-    if (crease && std::fabs(p.end1.scaledDirection[1 - b.dir]) > AlongCreaseCosine)
-      return true;
-  }
-  return false;
-}
-
-bool BezierSurfaceIntersectBezierSurface::Classify_PointInBox(SurfSurfIsectInterval const& interval, int point,
-                                                              SurfSurfIsectPtInInterval& entry) const
-{
-  SurfSurfIsectPtOnCurve scratch;
-  SurfSurfIsectPtOnCurve const& seen = PointSeenFromBox(point, interval.box1, &scratch);
-  return Interval_ClassifyPtAndVect(interval, seen, geometry_->samePointTolerance, entry) &&
-         !PointOfPieceBeyondCrease(interval, seen, entry.sideClass);
 }
 
 bool BezierSurfaceIntersectBezierSurface::PtInIntervalAlreadyExists(SurfSurfIsectInterval const* interval,

@@ -12,7 +12,11 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/curves/Surface.h"
 #include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
+#include "rq/surfaces/Cone.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 
 namespace RQ
 {
@@ -261,6 +265,15 @@ bool Holds(FootEvaluator& feet, Surface const* surface, NormalProjectionBridge c
   return true;
 }
 
+// The nearest point of a plane never jumps; that of a sphere, cylinder, cone or torus only
+// across its centre, axis or core circle, by about a diameter, which no fit that holds its
+// samples follows.
+bool JumpsOnlyByADiameter(Surface const* surface)
+{
+  return Plane::Downcast(surface) || Sphere::Downcast(surface) || Cylinder::Downcast(surface) ||
+         Cone::Downcast(surface) || Torus::Downcast(surface);
+}
+
 } // namespace
 
 bool Fit_MissesAJump(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
@@ -268,8 +281,7 @@ bool Fit_MissesAJump(BSplineApproximatedNormalProjectedCurve const& function, Su
 {
   Interval limits = Interval::Invalid();
   function.Inquire_Limits(&limits);
-  // The nearest point of a plane never jumps.
-  if (!fitted || !(limits.Width() > 0.0) || !(tolerance > 0.0) || Plane::Downcast(surface))
+  if (!fitted || !(limits.Width() > 0.0) || !(tolerance > 0.0) || JumpsOnlyByADiameter(surface))
     return false;
   FootEvaluator feet(function, surface);
   std::vector<std::pair<Foot, Foot>> jumps;

@@ -64,9 +64,10 @@ bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const&
 // (which a smooth motion of the foot soon stops, and a jump inside the half keeps), a jump
 // being a bracket of 1e-12 of the limits across which the feet stay more than 0.4
 // `tolerance` apart; the fit is measured at the bracket's two ends. False when no jump is
-// missed (and at once on a plane, whose nearest point never jumps), and also when an
-// evaluation fails or the search runs past 40,000 evaluations (the fit then stands as its
-// own check found it).
+// missed (and at once on a plane, a sphere, a cylinder, a cone or a torus, whose nearest
+// point jumps only across a centre, an axis or a core circle, by about a diameter, which
+// no fit that holds its samples follows), and also when an evaluation fails or the search
+// runs past 40,000 evaluations (the fit then stands as its own check found it).
 bool Fit_MissesAJump(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
                      BSplineCurve const* fitted, double tolerance);
 

@@ -491,20 +491,6 @@ TEST(QueriesReferenceKeptTest, PiecesAfterALongRunOfShortOnesKeepTheirShareOfThe
   Expect_KeptCases("surface_loops", 20261431, {4128u});
 }
 
-// A small sphere on a Bezier sheet whose crease (v = 2/3) is a ridge of the sphere's side:
-// the loop meets the crease, turns and runs back along it on the other piece, 3e-7 from it
-// in v, within the tolerance of the crease line. The boxes above the crease filed the
-// points of the stretch below it that their split lines met as their own, paired them with
-// the curve above and were split towards the turn until the curve ended inside the sheet
-// ("Intersection point #0 not paired"); and the turn itself, on the crease, took the
-// directions of the piece below in the boxes above, where it could only start a segment.
-// A box now sees a point on its crease with the directions of its own piece, and leaves
-// out the points of the piece beyond a crease whose curve runs along it.
-TEST(QueriesReferenceKeptTest, ALoopThatTurnsBackAlongACreaseIsTracedOnBothPieces)
-{
-  Expect_KeptCases("surface_loops", 20261532, {54060u});
-}
-
 // A small sphere on a Bezier sheet whose loop passes 16 degrees from the sphere's pole:
 // the move of the loop from the sphere's B-spline form onto the sphere projects it, and
 // the coarse mapping of that projection kept samples a third of the loop apart, between
@@ -522,10 +508,15 @@ TEST(QueriesReferenceKeptTest, ALoopNearASpheresPoleIsMovedOntoTheSphereWhole)
 // from one of the points, within the same-point tolerance of it: the split line's own
 // crossing of the curve was the same point and was left out, the point stayed in the part
 // above only, and the part below lost the curve ("Intersection point #2 not paired", a
-// curve ending inside the sheet). Such a split now runs through the point.
+// curve ending inside the sheet). On a Bezier sheet whose crease (v = 2/3) is a ridge of
+// the sphere's side (54060), the loop meets the crease, turns and runs back along it on
+// the other piece within 1e-6 of it: the boxes along the crease were split so beside the
+// points of the two stretches again and again, down to tiny boxes, and the curve ended
+// inside the sheet. Such a split now runs through the point.
 TEST(QueriesReferenceKeptTest, ASplitBesideAPointRunsThroughIt)
 {
   Expect_KeptCases("surface_loops", 20261640, {51254u});
+  Expect_KeptCases("surface_loops", 20261532, {54060u});
 }
 
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the

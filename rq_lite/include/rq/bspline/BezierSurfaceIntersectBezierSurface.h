@@ -256,26 +256,10 @@ public:
   // database (first, last, then those between).
   bool IConstParmCrvAndAddToDB(double parameter, unsigned char direction, SurfSurfIsectInterval* interval,
                                bool onSurface1);
-  // Appends p to the database and to the interval when it lies in it (Classify_PointInBox)
-  // and is new there; otherwise takes it out of the database again (point = -1). Always
-  // true.
+  // Appends p to the database and to the interval when it lies in it and is new there;
+  // otherwise takes it out of the database again (point = -1). Always true.
   bool ConditionallyAddPtOnCurveToIntervalAndDatabase(SurfSurfIsectInterval* interval,
                                                       SurfSurfIsectPtOnCurve const* p, int* point);
-  // The point lies beyond a side of the box that is a crease of surface 1, within the
-  // tolerance of it, and its curve runs along that side: a stretch of curve on the piece
-  // beyond the crease that hugs it (where the crease is a ridge or a valley of the second
-  // operand's side, the curve meets the crease, turns and runs back along it on the other
-  // piece). That piece's boxes trace the stretch; filed in this box too, its points on
-  // each split line would pair with this piece's own curve beside them, and the box would
-  // be split towards the turn until the hunt's depth runs out.
-  bool PointOfPieceBeyondCrease(SurfSurfIsectInterval const& interval, SurfSurfIsectPtOnCurve const& p,
-                                SurfSurfIsectSideClass const& side) const;
-  // Interval_ClassifyPtAndVect of the point as the box sees it (PointSeenFromBox: on a
-  // crease that bounds the box, the directions of the piece inside; where the curve meets
-  // a crease and turns back along the other piece, as at a ridge, the two pieces' curves
-  // leave the point in opposite senses), false also for a point of the piece beyond a
-  // crease (PointOfPieceBeyondCrease). Every filing of a point into a box goes through it.
-  bool Classify_PointInBox(SurfSurfIsectInterval const& interval, int point, SurfSurfIsectPtInInterval& entry) const;
   // The first entry equivalent to the new one with fewer than two differing side bits.
   bool PtInIntervalAlreadyExists(SurfSurfIsectInterval const* interval, SurfSurfIsectPtInInterval const& entry,
                                  int* existing) const;
