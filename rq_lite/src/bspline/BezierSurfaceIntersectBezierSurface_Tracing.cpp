@@ -468,7 +468,7 @@ bool BezierSurfaceIntersectBezierSurface::FindPointOnCrossingLine(int segment, u
   RQ::Array<SurfSurfIsectPtOnCurve> found;
   SurfSurfIsectPtOnCurve candidate;
   if (!IConstParmCrv(line, across, seg.box1, seg.box2, true, &found) ||
-      !FindClosestPointToChord(segment, &found, &candidate) ||
+      !FindClosestPointToBranch(seg.start, seg.end, &found, &candidate) ||
       !LiesOnCurveOfChord(points_[seg.start].point, points_[seg.end].point, candidate.point))
     return false;
   *result = candidate;

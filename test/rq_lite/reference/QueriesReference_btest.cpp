@@ -328,10 +328,12 @@ TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTu
 // only in stretches heading back (79119): no point of the line headed from start to end,
 // the tracing gave up with 2079 ("Could not compute point during tracing split") and the
 // curve came back up to 0.023 off its surfaces with stretches lost. The segment is now
-// split on the line across the other direction, which the curve crosses heading onwards.
+// split on the line across the other direction, which the curve crosses heading onwards
+// (a B-spline sheet whose curve makes an S across both lines: 20261631 case 39055).
 TEST(QueriesReferenceKeptTest, AWindingCurveIsSplitAcrossTheOtherDirectionWhereItsSplitLineHeadsBack)
 {
   Expect_KeptCases("surface_surface", 20261431, {79119u, 85884u});
+  Expect_KeptCases("surface_surface", 20261631, {39055u});
 }
 
 // A plane's curve on a Bezier sheet that wiggles across a split line of its traced

@@ -427,8 +427,9 @@ public:
   // halfway between the ends' parameters in it: where no point of the split line heads
   // from start to end between them (a curve that winds, crossing the line about at right
   // angles to the chord or past an end), the curve still crosses that line heading
-  // onwards. Taken as FindClosestPointToChord takes it, and only within a quarter of the
-  // chord's length of the chord; false otherwise.
+  // onwards. Taken as FindClosestPointToBranch takes it, and only with its foot on the
+  // chord between the ends and within a quarter of the chord's length of it; false
+  // otherwise.
   bool FindPointOnCrossingLine(int segment, unsigned char direction, SurfSurfIsectPtOnCurve* result);
   // Among the candidates whose tangent points from the segment's start towards its end and
   // that lie neither behind start nor ahead of end along the curve's direction there (as
