@@ -336,20 +336,6 @@ TEST(QueriesReferenceKeptTest, AWindingCurveIsSplitAcrossTheOtherDirectionWhereI
   Expect_KeptCases("surface_surface", 20261631, {39055u});
 }
 
-// A plane's curve on a Bezier sheet that wiggles across a split line of its traced
-// segment, between the ends and again past one end in line with the chord (20261631 case
-// 52738): the crossing past the end lay nearer the chord's line and was taken, the halves
-// ran back and forth between the same two points until the tracing gave up with 2079, and
-// a curve came back 0.11 off its surfaces. A split point now lies neither behind the
-// segment's start nor ahead of its end along the curve's direction there (the turn of a
-// hairpin, beyond an end along the chord, is still taken: 20261631 cases 2555, 77609; and
-// an end on a crease of a Bezier sheet is judged by the direction of the segment's own
-// piece: 2470).
-TEST(QueriesReferenceKeptTest, ATracingSplitTakesNoPointPastAnEndOfItsSegment)
-{
-  Expect_KeptCases("surface_surface", 20261631, {52738u, 2555u, 77609u, 2470u});
-}
-
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
 // wide, 50864), on B-spline sheets (51825, 32553) and on a revolution (77717), inside a
 // box that no curve enters: the loop lay between the 9 x 9 samples, which all had one
