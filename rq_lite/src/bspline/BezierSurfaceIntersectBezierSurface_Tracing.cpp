@@ -387,10 +387,9 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
       SaveSeg(segment);
       return Error::Insufficient_memory;
     }
-    usable = FindClosestPointToChord(segment, &found, &added);
+    usable = ChooseTracingSplitPoint(start, end, direction, &found, &added);
     if (!usable && !found.IsEmpty())
-      usable = FindPointOnCrossingLine(segment, direction, &added) ||
-               ChooseTracingSplitPoint(start, end, direction, &found, &added);
+      usable = FindPointOnCrossingLine(segment, direction, &added);
     // A curve from one end to the other inside the box crosses every line between them.
     double const a = points_[start].end1.end.s[direction], b = points_[end].end1.end.s[direction];
     if (found.IsEmpty() && parameter > std::min(a, b) && parameter < std::max(a, b) &&
@@ -468,46 +467,10 @@ bool BezierSurfaceIntersectBezierSurface::FindPointOnCrossingLine(int segment, u
   RQ::Array<SurfSurfIsectPtOnCurve> found;
   SurfSurfIsectPtOnCurve candidate;
   if (!IConstParmCrv(line, across, seg.box1, seg.box2, true, &found) ||
-      !FindClosestPointToChord(segment, &found, &candidate) ||
+      !FindClosestPointToBranch(seg.start, seg.end, &found, &candidate) ||
       !LiesOnCurveOfChord(points_[seg.start].point, points_[seg.end].point, candidate.point))
     return false;
   *result = candidate;
-  return true;
-}
-
-bool BezierSurfaceIntersectBezierSurface::FindClosestPointToChord(int segment,
-                                                                  RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
-                                                                  SurfSurfIsectPtOnCurve* result) const
-{
-  // The ends' directions as the segment's box sees them (on a crease, its own piece's).
-  SurfSurfIsectSeg const& seg = segments_[segment];
-  SurfSurfIsectPtOnCurve scratchA, scratchB;
-  SurfSurfIsectPtOnCurve const& a = PointSeenFromBox(seg.start, seg.box1, &scratchA);
-  SurfSurfIsectPtOnCurve const& b = PointSeenFromBox(seg.end, seg.box1, &scratchB);
-  Vector3D d = b.point;
-  d -= a.point;
-  int best = -1;
-  double nearest = 0.0;
-  for (int k = 0; k < candidates->Size(); ++k)
-  {
-    SurfSurfIsectPtOnCurve const& c = (*candidates)[k];
-    if (!(c.tangent.DotProduct(d) > 0.0))
-      continue;
-    Vector3D fromStart = c.point, fromEnd = c.point;
-    fromStart -= a.point;
-    fromEnd -= b.point;
-    if (fromStart.DotProduct(a.tangent) < 0.0 || fromEnd.DotProduct(b.tangent) > 0.0)
-      continue;
-    double const distance = Vector3D::ProjectPoint(a.point, d, c.point, nullptr, nullptr);
-    if (best < 0 || distance < nearest)
-    {
-      best = k;
-      nearest = distance;
-    }
-  }
-  if (best < 0)
-    return false;
-  *result = (*candidates)[best];
   return true;
 }
 

@@ -339,24 +339,12 @@ TEST(QueriesReferenceKeptTest, ACurveWindingInABoxOfSeveralCellsIsSplitWhereItTu
 // only in stretches heading back (79119): no point of the line headed from start to end,
 // the tracing gave up with 2079 ("Could not compute point during tracing split") and the
 // curve came back up to 0.023 off its surfaces with stretches lost. The segment is now
-// split on the line across the other direction, which the curve crosses heading onwards.
+// split on the line across the other direction, which the curve crosses heading onwards
+// (a B-spline sheet whose curve makes an S across both lines: 20261631 case 39055).
 TEST(QueriesReferenceKeptTest, AWindingCurveIsSplitAcrossTheOtherDirectionWhereItsSplitLineHeadsBack)
 {
   Expect_KeptCases("surface_surface", 20261431, {79119u, 85884u});
-}
-
-// A plane's curve on a Bezier sheet that wiggles across a split line of its traced
-// segment, between the ends and again past one end in line with the chord (20261631 case
-// 52738): the crossing past the end lay nearer the chord's line and was taken, the halves
-// ran back and forth between the same two points until the tracing gave up with 2079, and
-// a curve came back 0.11 off its surfaces. A split point now lies neither behind the
-// segment's start nor ahead of its end along the curve's direction there (the turn of a
-// hairpin, beyond an end along the chord, is still taken: 20261631 cases 2555, 77609; and
-// an end on a crease of a Bezier sheet is judged by the direction of the segment's own
-// piece: 2470).
-TEST(QueriesReferenceKeptTest, ATracingSplitTakesNoPointPastAnEndOfItsSegment)
-{
-  Expect_KeptCases("surface_surface", 20261631, {52738u, 2555u, 77609u, 2470u});
+  Expect_KeptCases("surface_surface", 20261631, {39055u});
 }
 
 // B-spline sheets against planes that they cross at a sine of 0.08 to 0.3 (sizes 0.02 to

@@ -406,17 +406,15 @@ public:
   static void EvaluateSegment(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double t,
                               RQ::IsectProjPoint& point, RQ::Vector3D& arcPoint);
   // Splits the segment at a new point (the handed-over one with usePoint, else the point
-  // of surface 1's iso-line at the parameter nearest the chord, FindClosestPointToChord):
-  // the segment keeps its first half and a new last segment takes the second. Gives the
+  // of surface 1's iso-line at the parameter that ChooseTracingSplitPoint takes): the
+  // segment keeps its first half and a new last segment takes the second. Gives the
   // segment up (saved) with 2079 and its message for a parameter outside its box, ends
   // closer than 10 same-point tolerances ("Segment too short!"), depth 15 or no new point
-  // (where the iso-line has points but none heading from start to end between them, the
-  // line across it, FindPointOnCrossingLine, is tried, then the iso-line's point nearest
-  // the chord that heads from start to end, FindClosestPointToBranch), with 2 when the
-  // iso-line fails. An iso-line strictly between the ends' parameters that meets nothing,
-  // in the box or beyond it (FindPointBeyondSegmentBox), drops the segment (no curve joins
-  // its ends): 2080 with "No intersection point between the ends of a segment - segment
-  // dropped!".
+  // (where no point of the iso-line heads from start to end, the line across it,
+  // FindPointOnCrossingLine, is tried first), with 2 when the iso-line fails. An iso-line
+  // strictly between the ends' parameters that meets nothing, in the box or beyond it
+  // (FindPointBeyondSegmentBox), drops the segment (no curve joins its ends): 2080 with "No
+  // intersection point between the ends of a segment - segment dropped!".
   RQ::Error SplitTracingSegment(int segment, double parameter, unsigned char direction,
                                 RQ::IsectProjPoint const& point, bool usePoint);
   // The point of the segment's curve on surface 1's iso-line at the parameter beyond the
@@ -431,21 +429,12 @@ public:
   bool FindPointBeyondSegmentBox(int segment, double parameter, unsigned char direction,
                                  SurfSurfIsectPtOnCurve* result);
   // The point of the segment's curve on surface 1's iso-line across the other direction,
-  // halfway between the ends' parameters in it: where no point of the split line heads
-  // from start to end between them (a curve that winds, crossing the line about at right
-  // angles to the chord or past an end), the curve still crosses that line heading
-  // onwards. Taken as FindClosestPointToChord takes it, and only within a quarter of the
-  // chord's length of the chord; false otherwise.
+  // halfway between the ends' parameters in it: where the split line's points all head
+  // back from end to start (a curve that winds, crossing the line about at right angles to
+  // the chord), the curve still crosses that line heading onwards. Taken as
+  // FindClosestPointToBranch takes it, and only with its foot on the chord between the ends
+  // and within a quarter of the chord's length of it; false otherwise.
   bool FindPointOnCrossingLine(int segment, unsigned char direction, SurfSurfIsectPtOnCurve* result);
-  // Among the candidates whose tangent points from the segment's start towards its end and
-  // that lie neither behind start nor ahead of end along the curve's direction there (as
-  // the segment's box sees the ends, PointSeenFromBox), the one nearest the
-  // line through the two points: a split line that the curve also crosses past an end, in
-  // line with the chord, gives the crossing between the ends (a hairpin's turn, beyond an
-  // end along the chord but ahead of start and behind end, is kept). False when there is
-  // none.
-  bool FindClosestPointToChord(int segment, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
-                               SurfSurfIsectPtOnCurve* result) const;
   // Among the candidates whose tangent points from start towards end, the one nearest the
   // line through the two points; false when none does.
   bool FindClosestPointToBranch(int start, int end, RQ::Array<SurfSurfIsectPtOnCurve> const* candidates,
