@@ -484,12 +484,13 @@ void BezierSurfaceIntersectBezierSurface::DetermineMultiPtSplitVar(SurfSurfIsect
   if (interval->stalled && dir == interval->lastSplitDirection &&
       size[other] > 10.0 * geometry_->samePointTolerance)
     dir = other;
-  double t = range[dir].Midpoint();
+  double const middle = range[dir].Midpoint();
   Interval const& box = interval->box1[dir];
   double const quarter = 0.25 * box.Width();
-  t = std::max(box.Min() + quarter, std::min(box.Max() - quarter, t));
+  double const t = std::max(box.Min() + quarter, std::min(box.Max() - quarter, middle));
   *direction = dir;
-  *parameter = SplitThroughNearPoint(interval, dir, t);
+  // Kept a quarter of the box from its sides, the split may fall beside a point.
+  *parameter = t != middle ? SplitThroughNearPoint(interval, dir, t) : t;
   *separating = separates[dir];
 }
 

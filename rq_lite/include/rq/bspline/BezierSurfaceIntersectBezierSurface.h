@@ -342,7 +342,8 @@ public:
   void Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction, double* parameter) const;
   void DetermineMultiPtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                 double* parameter, bool* separating) const;
-  // The split parameter moved onto a point of the box that lies within 4 same-point
+  // The split parameter, where DetermineMultiPtSplitVar keeps it a quarter of the box from
+  // the box's sides, moved onto a point of the box that lies within 4 same-point
   // tolerances of the split line (along the direction, by the point's partial) without
   // lying on it: the line's own crossing of the curve there would be the same point and
   // be left out, while the point, off the line beyond the tolerance, would go to one part
