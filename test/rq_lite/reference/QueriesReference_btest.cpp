@@ -357,6 +357,7 @@ TEST(QueriesReferenceKeptTest, AWindingCurveIsSplitAcrossTheOtherDirectionWhereI
 TEST(QueriesReferenceKeptTest, ACurveWindingBetweenTheEndsOfASegmentIsSplitWhereItCrossesTowardsTheEnd)
 {
   Expect_KeptCases("surface_surface", 20261531, {7976u, 30181u, 64196u, 66904u});
+  Expect_KeptCases("surface_surface", 20261631, {52738u});
 }
 
 // Small loops of a plane on Bezier sheets (0.03 x 0.055 in parameters of a cell 0.33
@@ -404,6 +405,7 @@ TEST(QueriesReferenceKeptTest, ALargeCurveIsMovedOffTheFormWithinItsOwnTolerance
 TEST(QueriesReferenceKeptTest, ACurveRunningRoundATorusBetweenTwoMappingSamplesIsMovedOntoIt)
 {
   Expect_KeptCases("surface_surface", 20261531, {60407u, 91715u});
+  Expect_KeptCases("surface_surface", 20261631, {29317u});
 }
 
 // A curve that crosses a split line of the hunt at a grazing angle lies within the
