@@ -148,6 +148,29 @@ bool Arc_LeavesLimits(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval
   return false;
 }
 
+// Of the candidates that `keep` takes, the index of the one nearest the line through origin
+// along d; -1 when it takes none.
+template <class Keep>
+int NearestToLine(Vector3D const& origin, Vector3D const& d, RQ::Array<SurfSurfIsectPtOnCurve> const& candidates,
+                  Keep const& keep)
+{
+  int best = -1;
+  double nearest = 0.0;
+  for (int k = 0; k < candidates.Size(); ++k)
+  {
+    SurfSurfIsectPtOnCurve const& c = candidates[k];
+    if (!keep(c))
+      continue;
+    double const distance = Vector3D::ProjectPoint(origin, d, c.point, nullptr, nullptr);
+    if (best < 0 || distance < nearest)
+    {
+      best = k;
+      nearest = distance;
+    }
+  }
+  return best;
+}
+
 } // namespace
 
 void BezierSurfaceIntersectBezierSurface::SaveSeg(int segment)
@@ -481,20 +504,8 @@ bool BezierSurfaceIntersectBezierSurface::FindClosestPointToBranch(int start, in
   Vector3D const& origin = points_[start].point;
   Vector3D d = points_[end].point;
   d -= origin;
-  int best = -1;
-  double nearest = 0.0;
-  for (int k = 0; k < candidates->Size(); ++k)
-  {
-    SurfSurfIsectPtOnCurve const& c = (*candidates)[k];
-    if (!(c.tangent.DotProduct(d) > 0.0))
-      continue;
-    double const distance = Vector3D::ProjectPoint(origin, d, c.point, nullptr, nullptr);
-    if (best < 0 || distance < nearest)
-    {
-      best = k;
-      nearest = distance;
-    }
-  }
+  int const best =
+    NearestToLine(origin, d, *candidates, [&d](SurfSurfIsectPtOnCurve const& c) { return c.tangent.DotProduct(d) > 0.0; });
   if (best < 0)
     return false;
   *result = (*candidates)[best];
@@ -528,20 +539,7 @@ bool BezierSurfaceIntersectBezierSurface::ChooseTracingSplitPoint(int start, int
     Vector3D const& origin = points_[start].point;
     Vector3D d = points_[end].point;
     d -= origin;
-    int best = -1;
-    double nearest = 0.0;
-    for (int k = 0; k < candidates->Size(); ++k)
-    {
-      SurfSurfIsectPtOnCurve const& c = (*candidates)[k];
-      if (!headsTowardsEnd(c))
-        continue;
-      double const distance = Vector3D::ProjectPoint(origin, d, c.point, nullptr, nullptr);
-      if (best < 0 || distance < nearest)
-      {
-        best = k;
-        nearest = distance;
-      }
-    }
+    int const best = NearestToLine(origin, d, *candidates, headsTowardsEnd);
     if (best >= 0)
     {
       *result = (*candidates)[best];

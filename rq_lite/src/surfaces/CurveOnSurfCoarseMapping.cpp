@@ -58,14 +58,14 @@ Vector2D Interpolated_Parameters(Array<double> const& parameters, Array<IsectPro
   return Vector2D::Combine(ParametersOf(samples[i].end1), 1.0 - s, ParametersOf(samples[i + 1].end1), s);
 }
 
-// Whether uv lies more than a quarter of a period from the reference in a closed direction:
+// Whether uv lies a quarter of a period or more from the reference in a closed direction:
 // there the copy closest to the reference is no longer plainly the one the curve is on.
 bool Beyond_QuarterPeriod(IntervalVector2D const& periods, bool uPeriodic, bool vPeriodic, Vector2D const& reference,
                           Vector2D const& uv)
 {
   bool const periodic[2] = {uPeriodic, vPeriodic};
   for (int d = 0; d < 2; ++d)
-    if (periodic[d] && std::fabs(uv[d] - reference[d]) > 0.25 * periods[d].Width())
+    if (periodic[d] && std::fabs(uv[d] - reference[d]) >= 0.25 * periods[d].Width())
       return true;
   return false;
 }
@@ -339,12 +339,8 @@ Error CurveOnSurfCoarseMapping::Bisect(bool alongFeet, std::vector<Projected>& p
 
 bool CurveOnSurfCoarseMapping::Spans_QuarterPeriod(int j) const
 {
-  Vector2D const a = ParametersOf(samples_[j - 1].end1), b = ParametersOf(samples_[j].end1);
-  bool const periodic[2] = {uPeriodic_, vPeriodic_};
-  for (short d = 0; d < 2; ++d)
-    if (periodic[d] && std::fabs(b[d] - a[d]) >= 0.25 * periods_[d].Width())
-      return true;
-  return false;
+  return Beyond_QuarterPeriod(periods_, uPeriodic_, vPeriodic_, ParametersOf(samples_[j - 1].end1),
+                              ParametersOf(samples_[j].end1));
 }
 
 bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur) const

@@ -76,76 +76,35 @@ Vector2D Lerp(Vector2D const& a, Vector2D const& b, double s)
   return Vector2D(a.U() + s * (b.U() - a.U()), a.V() + s * (b.V() - a.V()));
 }
 
-// The brackets of 1e-12 of the limits across which the feet stay more than `apart` apart,
-// in increasing order; false when an evaluation fails or the search runs past its bound.
-bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
-                std::vector<std::pair<Foot, Foot>>* jumps)
+// A gap of the jump searches: its feet, its depth of halving and the bulge of the gap it
+// was halved from (the foot at that gap's middle less the mean of its ends' feet).
+struct JumpGap
 {
-  struct Gap
-  {
-    Foot lo, hi;
-    int depth;
-  };
+  Foot lo, hi;
+  int depth;
+  Vector3D parentBulge;
+};
+
+// The brackets of 1e-12 of the limits across which the feet stay more than `apart` apart,
+// in increasing order: each of 64 even gaps is halved while halve(gap, bulge) holds for the
+// bulge of its middle foot; false when an evaluation fails or the search runs past its
+// bound.
+template <class Halve>
+bool Search_Jumps(FootEvaluator& feet, Interval const& limits, double apart, std::vector<std::pair<Foot, Foot>>* jumps,
+                  Halve const& halve)
+{
   std::vector<Foot> even(EvenSamples + 1);
   for (int i = 0; i <= EvenSamples; ++i)
     if (!feet.At(limits.Interpolate(static_cast<double>(i) / EvenSamples), &even[static_cast<std::size_t>(i)]))
       return false;
   // Last in, first out, the later gap pushed first: the jumps come out in increasing order.
-  std::vector<Gap> open;
+  std::vector<JumpGap> open;
   for (int i = EvenSamples - 1; i >= 0; --i)
-    open.push_back({even[static_cast<std::size_t>(i)], even[static_cast<std::size_t>(i) + 1], 0});
+    open.push_back({even[static_cast<std::size_t>(i)], even[static_cast<std::size_t>(i) + 1], 0, Vector3D(0.0, 0.0, 0.0)});
   double const narrowest = NarrowestShare * limits.Width();
   while (!open.empty())
   {
-    Gap const gap = open.back();
-    open.pop_back();
-    if (gap.hi.t - gap.lo.t < narrowest)
-    {
-      if (gap.lo.P.Distance(gap.hi.P) > apart)
-        jumps->emplace_back(gap.lo, gap.hi);
-      continue;
-    }
-    Foot middle;
-    if (!feet.At(0.5 * (gap.lo.t + gap.hi.t), &middle))
-      return false;
-    double const bulge = middle.P.Distance(Midpoint(gap.lo.P, gap.hi.P));
-    if (gap.depth < LeastDepth || bulge > 0.2 * tolerance)
-    {
-      open.push_back({middle, gap.hi, gap.depth + 1});
-      open.push_back({gap.lo, middle, gap.depth + 1});
-    }
-  }
-  return true;
-}
-
-// The brackets of 1e-12 of the limits across which the feet stay more than `apart` apart,
-// sought at less cost than Find_Jumps where the feet bend: each of 64 even gaps is halved,
-// and a half is halved again while its bulge (the foot at its middle less the mean of its
-// ends' feet) departs by more than a tenth of `tolerance` from a quarter of its parent's
-// (what a smooth motion of the foot gives). A jump inside a half keeps its bulge at half
-// the jump's size, three quarters of it beyond a quarter of the parent's. False when an
-// evaluation fails or the search runs past its bound.
-bool Find_JumpsOfSmoothFeet(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
-                            std::vector<std::pair<Foot, Foot>>* jumps)
-{
-  struct Gap
-  {
-    Foot lo, hi;
-    Vector3D parentBulge;
-    bool hasParent;
-  };
-  std::vector<Foot> even(EvenSamples + 1);
-  for (int i = 0; i <= EvenSamples; ++i)
-    if (!feet.At(limits.Interpolate(static_cast<double>(i) / EvenSamples), &even[static_cast<std::size_t>(i)]))
-      return false;
-  std::vector<Gap> open;
-  for (int i = EvenSamples - 1; i >= 0; --i)
-    open.push_back(
-      {even[static_cast<std::size_t>(i)], even[static_cast<std::size_t>(i) + 1], Vector3D(0.0, 0.0, 0.0), false});
-  double const narrowest = NarrowestShare * limits.Width();
-  while (!open.empty())
-  {
-    Gap const gap = open.back();
+    JumpGap const gap = open.back();
     open.pop_back();
     if (gap.hi.t - gap.lo.t < narrowest)
     {
@@ -158,15 +117,38 @@ bool Find_JumpsOfSmoothFeet(FootEvaluator& feet, Interval const& limits, double 
       return false;
     Vector3D bulge = middle.P;
     bulge -= Midpoint(gap.lo.P, gap.hi.P);
-    Vector3D excess = bulge;
-    excess -= Vector3D(0.25 * gap.parentBulge.X(), 0.25 * gap.parentBulge.Y(), 0.25 * gap.parentBulge.Z());
-    if (!gap.hasParent || excess.Magnitude() > 0.1 * tolerance)
+    if (halve(gap, bulge))
     {
-      open.push_back({middle, gap.hi, bulge, true});
-      open.push_back({gap.lo, middle, bulge, true});
+      open.push_back({middle, gap.hi, gap.depth + 1, bulge});
+      open.push_back({gap.lo, middle, gap.depth + 1, bulge});
     }
   }
   return true;
+}
+
+// The jumps, every gap halved four times and then while its bulge exceeds a fifth of
+// `tolerance`.
+bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
+                std::vector<std::pair<Foot, Foot>>* jumps)
+{
+  return Search_Jumps(feet, limits, apart, jumps, [tolerance](JumpGap const& gap, Vector3D const& bulge) {
+    return gap.depth < LeastDepth || bulge.Magnitude() > 0.2 * tolerance;
+  });
+}
+
+// The jumps sought at less cost than Find_Jumps where the feet bend: each even gap is
+// halved, and a half is halved again while its bulge departs by more than a tenth of
+// `tolerance` from a quarter of its parent's (what a smooth motion of the foot gives). A
+// jump inside a half keeps its bulge at half the jump's size, three quarters of it beyond
+// a quarter of the parent's.
+bool Find_JumpsOfSmoothFeet(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
+                            std::vector<std::pair<Foot, Foot>>* jumps)
+{
+  return Search_Jumps(feet, limits, apart, jumps, [tolerance](JumpGap const& gap, Vector3D const& bulge) {
+    Vector3D excess = bulge;
+    excess -= Vector3D(0.25 * gap.parentBulge.X(), 0.25 * gap.parentBulge.Y(), 0.25 * gap.parentBulge.Z());
+    return gap.depth == 0 || excess.Magnitude() > 0.1 * tolerance;
+  });
 }
 
 // The (u, v) of the point of the surface nearest to both a and b (the least of the larger
