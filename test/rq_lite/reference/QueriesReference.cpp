@@ -1501,6 +1501,71 @@ double Implicit(SurfaceCase const& c, Vector3D const& p, bool* inside)
   }
 }
 
+// Whether a crossing of the line from a to b at p that OpenCASCADE's intersection did not
+// report lies on the spline surface: the surface's nearest point to p lies within tol of
+// it, inside the patch, and the line's points a hundred tolerances before and after p lie
+// on either side of the surface. `ambiguous` is set where that cannot be judged: a foot on
+// the patch's border or a line nearly tangent to the surface there.
+bool MissedSplineCrossing(SurfaceCase const& c, Vector3D const& a, Vector3D const& b, Vector3D const& p, double tol,
+                          bool* ambiguous)
+{
+  *ambiguous = false;
+  Vector3D const d = Sub(b, a);
+  double const length = d.Magnitude();
+  if (length <= 0)
+    return false;
+  Vector3D const L = Vector3D(d.X() / length, d.Y() / length, d.Z() / length);
+  // The foot of q on the surface, its parameters and the signed distance along the normal.
+  auto side = [&](Vector3D const& q, double* distance, double* sine) {
+    GeomAPI_ProjectPointOnSurf projector(gp_Pnt(q.X(), q.Y(), q.Z()), c.occt);
+    if (projector.NbPoints() == 0)
+      return std::optional<double>();
+    double u = 0, v = 0;
+    projector.LowerDistanceParameters(u, v);
+    if (std::fabs(u) < 1e-6 || std::fabs(u - 1) < 1e-6 || std::fabs(v) < 1e-6 || std::fabs(v - 1) < 1e-6)
+      return std::optional<double>();
+    gp_Pnt S;
+    gp_Vec Su, Sv;
+    c.occt->D1(u, v, S, Su, Sv);
+    gp_Vec const N = Su.Crossed(Sv);
+    if (N.Magnitude() <= 0)
+      return std::optional<double>();
+    *distance = projector.LowerDistance();
+    *sine = std::fabs(N.Dot(gp_Vec(L.X(), L.Y(), L.Z()))) / N.Magnitude();
+    return std::optional<double>(gp_Vec(S, gp_Pnt(q.X(), q.Y(), q.Z())).Dot(N) / N.Magnitude());
+  };
+  try
+  {
+    double distance = 0, sine = 0, dummy = 0, ignored = 0;
+    if (!side(p, &distance, &sine))
+    {
+      *ambiguous = true;
+      return false;
+    }
+    if (distance > tol)
+      return false;
+    if (sine < 0.05)
+    {
+      *ambiguous = true;
+      return false;
+    }
+    double const h = 100.0 * tol;
+    std::optional<double> const before = side(Add(p, L, -h), &dummy, &ignored);
+    std::optional<double> const after = side(Add(p, L, h), &dummy, &ignored);
+    if (!before || !after)
+    {
+      *ambiguous = true;
+      return false;
+    }
+    return (*before < 0) != (*after < 0);
+  }
+  catch (Standard_Failure const&)
+  {
+    *ambiguous = true;
+    return false;
+  }
+}
+
 Outcome CurveSurfaceCase(Rng& rng, Input& in)
 {
   Outcome out;
@@ -1731,6 +1796,22 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
     if (!used[static_cast<std::size_t>(i)])
     {
       Vector3D const& p = points[i].end2.P;
+      // OpenCASCADE's intersection misses a crossing now and then (about a patch's
+      // border): a crossing it did not report is judged by the surface's nearest point and
+      // the line's side of the surface on either side of it.
+      if (spline)
+      {
+        bool ambiguous = false;
+        if (MissedSplineCrossing(c, a, b, p, tol, &ambiguous))
+          continue;
+        // An earlier fault stands; else the case is skipped as the reference's own
+        // ambiguous crossings are.
+        if (ambiguous && !out.failed)
+        {
+          out.skipped = true;
+          return out;
+        }
+      }
       out.Fail("extra crossing at " + Num(p.X()) + ", " + Num(p.Y()) + ", " + Num(p.Z()), 1.0);
     }
   return out;

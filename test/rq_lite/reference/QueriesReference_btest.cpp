@@ -142,6 +142,15 @@ TEST(QueriesReferenceKeptTest, ACurveDippingThroughAPlaneAboutAKinkCrossesItFour
   Expect_KeptCases("curve_surface", 20261670, {22035u});
 }
 
+// A line crossing a B-spline surface just inside its border (v = 0.001): OpenCASCADE's
+// intersection reported only a crossing beyond the line's end, and the check counted the
+// right answer as extra. A crossing it does not report is now judged by the surface's
+// nearest point and the line's side of the surface before and after it.
+TEST(QueriesReferenceKeptTest, ACrossingJustInsideASplineSurfacesBorderIsJudgedByItsSides)
+{
+  Expect_KeptCases("curve_surface", 20261772, {48518u});
+}
+
 // An ellipse crossing both legs of a corner of a Bezier curve of size 0.01, the two
 // crossings 4.8e-7 apart: within the library's same-point distance they are one point, and
 // the check counted the one it keeps as a lost crossing.
