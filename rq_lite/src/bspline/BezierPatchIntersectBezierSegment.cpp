@@ -174,9 +174,43 @@ void BezierPatchIntersectBezierSegment::InitIntervalList(RQ::NonLinearSystemInte
   }
 }
 
-void BezierPatchIntersectBezierSegment::SaveSolution(double const* x)
+void BezierPatchIntersectBezierSegment::Polish_Solution(double* x) const
+{
+  auto gap = [this](double const* y) {
+    Vector3D S, C;
+    BezierPatch::Evaluate(Patch_, Vector2D(y[0], y[1]), S);
+    BezierSegment::Evaluate(Segment_, y[2], C);
+    return S.Distance(C);
+  };
+  double best = gap(x);
+  for (int step = 0; step < PolishSteps && !(best <= RQ::Tolerance::SamePoint_); ++step)
+  {
+    Vector3D S, su, sv, C, tangent;
+    BezierPatch::Evaluate_Partials(Patch_, Vector2D(x[0], x[1]), S, su, sv);
+    BezierSegment::Evaluate_Derivative(Segment_, x[2], C, tangent);
+    // su du + sv dv - tangent dt = C - S, by Cramer's rule.
+    Vector3D const f = Vector3D::Combine(C, 1.0, S, -1.0);
+    Vector3D const back(-tangent.X(), -tangent.Y(), -tangent.Z());
+    double const det = su.DotProduct(sv.CrossProduct(back));
+    if (!(std::fabs(det) > 0.0))
+      return;
+    double const y[3] = {x[0] + f.DotProduct(sv.CrossProduct(back)) / det,
+                         x[1] + su.DotProduct(f.CrossProduct(back)) / det,
+                         x[2] + su.DotProduct(sv.CrossProduct(f)) / det};
+    double const d = gap(y);
+    if (!(d < best))
+      return;
+    best = d;
+    for (int i = 0; i < 3; ++i)
+      x[i] = y[i];
+  }
+}
+
+void BezierPatchIntersectBezierSegment::SaveSolution(double const* solution)
 {
   Head_ -= 1;
+  double x[3] = {solution[0], solution[1], solution[2]};
+  Polish_Solution(x);
   // The iteration ends here converged or not: a point off either entity, or outside the
   // patch and the range searched, is no crossing.
   for (int i = 0; i < 3; ++i)

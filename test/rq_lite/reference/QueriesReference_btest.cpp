@@ -142,6 +142,15 @@ TEST(QueriesReferenceKeptTest, ACurveDippingThroughAPlaneAboutAKinkCrossesItFour
   Expect_KeptCases("curve_surface", 20261670, {22035u});
 }
 
+// A line through the tube of a torus of size about 1000, its two crossings nearly normal:
+// the solver's iteration ended on the parameters' convergence 1.2e-6 from the torus at the
+// second crossing, beyond the same-point distance, and the crossing was dropped with
+// status 0. The point is now brought onto both by Newton steps before it is judged.
+TEST(QueriesReferenceKeptTest, ACrossingOfALargeTorusIsBroughtWithinTheSamePointDistance)
+{
+  Expect_KeptCases("curve_surface", 20261772, {4660u});
+}
+
 // A line crossing a B-spline surface just inside its border (v = 0.001): OpenCASCADE's
 // intersection reported only a crossing beyond the line's end, and the check counted the
 // right answer as extra. A crossing it does not report is now judged by the surface's

@@ -617,6 +617,40 @@ TEST_F(SurfaceIntersectorTest, ACurveCrossingAClosedSurfaceOnItsSeamIsMetOnce)
   }
 }
 
+TEST_F(SurfaceIntersectorTest, ALineThroughTheTubeOfALargeTorusMeetsItOnBothSides)
+{
+  // A torus of size about 1000 and a line through its tube, nearly normal to it at both
+  // crossings: the solve of the second ended on the parameters' convergence 1.2e-6 apart,
+  // beyond the same-point distance, and that crossing was dropped with no error. Both come
+  // back, each within the same-point distance of the line and of the torus.
+  Vector3D const o(-698.38561501916547, -402.05472246672309, -1031.0544711729046);
+  double const major = 654.84406758152238, minor = 186.93754361867076;
+  bool ok = false;
+  RQ::Frame const frame(o, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Torus* made = nullptr;
+  Error const error = RQ::Torus::Create(frame, major, minor, &made);
+  ASSERT_EQ(error, Error::No_errors);
+  Analytic const torus = Keep(error, made, [=](Vector3D const& p) {
+    Vector3D const r = Minus(p, o);
+    return std::fabs(std::hypot(std::hypot(r.X(), r.Y()) - major, r.Z()) - minor);
+  });
+  Owned<RQ::Line> line = NewLine(Vector3D(1067.4789266311764, -1561.2059287169786, -1188.8277123214873),
+                                 Vector3D(-2066.4393504501422, 757.09648378353234, -666.84755097852508));
+  RQ::Array<IsectProjPoint> points;
+  ASSERT_EQ(torus.get()->Intersect_Curve(line.get(), nullptr, nullptr, &points), Error::No_errors);
+  ASSERT_EQ(points.Size(), 2);
+  // The chord through the tube's core is about its diameter.
+  EXPECT_NEAR(points[0].end2.P.Distance(points[1].end2.P), 2.0 * minor, 0.01 * minor);
+  for (int i = 0; i < points.Size(); ++i)
+  {
+    IsectProjPoint const& p = points[i];
+    EXPECT_LE(p.end1.P.Distance(p.end2.P), RQ::Tolerance::SamePoint_) << "crossing " << i;
+    EXPECT_LE(p.end2.P.Distance(At(line.get(), p.end2.s[0])), RQ::Tolerance::SamePoint_) << "crossing " << i;
+    EXPECT_LE(torus.distance(p.end1.P), RQ::Tolerance::SamePoint_) << "crossing " << i;
+  }
+}
+
 // One surface/curve case: the crossings expected in order along the curve.
 struct CurveCase
 {

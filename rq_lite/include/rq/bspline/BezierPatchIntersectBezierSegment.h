@@ -64,6 +64,8 @@ public:
   static constexpr double SingularPointOffset = 2e-3;
   static constexpr double SingularPointSine = 1e-2;
   static constexpr double SingularPointMargin = 100.0;
+  // The most Newton steps that bring a solution's patch and piece points together.
+  static constexpr int PolishSteps = 4;
 
   ~BezierPatchIntersectBezierSegment() override;
 
@@ -102,6 +104,11 @@ private:
   // about it is singular), when the patch and the piece meet there within
   // Tolerance::SamePoint_.
   void Record_SingularPoint();
+  // Newton steps on the patch and the piece from x, each kept while it brings their points
+  // closer, until they lie within Tolerance::SamePoint_: the solver ends on the
+  // parameters' convergence, which on a large patch leaves the points up to its partials
+  // times Tolerance::Convergence apart.
+  void Polish_Solution(double* x) const;
 
   std::unique_ptr<BezierStack> PatchStack_;
   std::unique_ptr<BezierStack> SegmentStack_;
