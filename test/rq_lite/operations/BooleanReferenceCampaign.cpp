@@ -398,7 +398,7 @@ private:
 };
 
 // The volume and area of the models (both 0 for none); false when a measure fails.
-bool Model_Measure(EntityList<CurvedModel> const& models, Measure* m)
+bool Model_Measure(EntityList<CurvedModel> const& models, Measure* m, Error* why = nullptr)
 {
   DefaultSizeMeasures const measures;
   *m = Measure();
@@ -406,8 +406,11 @@ bool Model_Measure(EntityList<CurvedModel> const& models, Measure* m)
   {
     // A volume request integrates the area too, to the tolerance of its own measure.
     RQ::MassProperties properties;
-    if (models[i]->Compute_MassProperties(1.0, RQ::MassProperties::Volume | RQ::MassProperties::Area, 1e-6, false,
-                                          &properties) != Error::No_errors)
+    Error const error = models[i]->Compute_MassProperties(1.0, RQ::MassProperties::Volume | RQ::MassProperties::Area,
+                                                          1e-6, false, &properties);
+    if (why)
+      *why = error;
+    if (error != Error::No_errors)
       return false;
     m->volume += properties.volume;
     m->area += properties.area;
@@ -973,10 +976,11 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
       return report;
     }
   Measure ours;
-  if (!Model_Measure(results, &ours))
+  Error measured = Error::No_errors;
+  if (!Model_Measure(results, &ours, &measured))
   {
     report.kind = OperationReport::WrongSuccess;
-    report.why = "the result cannot be measured";
+    report.why = "the result cannot be measured (status " + std::to_string(static_cast<int>(measured.ToValue())) + ")";
     return report;
   }
   report.volume = ours.volume;
