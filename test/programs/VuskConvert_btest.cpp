@@ -395,8 +395,10 @@ TEST_F(VuskConvert, DamagedModelsAreRefusedAndKeepTheOldFile)
   {
     fs::copy_file(fs::path(PROGRAMS_CONVERTER_INPUTS) / c.file, folder_.path() / c.file,
                   fs::copy_options::overwrite_existing);
-    // The limit turns a run without end into a failure of the case, not of the suite.
-    const Outcome r = run(std::string(c.file) + " out.vusk", "ulimit -t 60; ");
+    // The limit turns a run without end into a failure of the case, not of the suite. The
+    // slowest refusal, the torus's failed repair, takes about 10 s of processor time on an
+    // idle machine and six times that on a loaded one, so the limit leaves room for both.
+    const Outcome r = run(std::string(c.file) + " out.vusk", "ulimit -t 300; ");
     EXPECT_EQ(1, r.status) << c.file << "\n" << r.output.substr(0, 2000);
     EXPECT_NE(std::string::npos, r.output.find(c.cause)) << c.file << "\n" << r.output.substr(0, 2000);
     EXPECT_EQ(before, contents(out)) << c.file;
