@@ -25,7 +25,11 @@ TEST(ConverterFuzz, MutantsNeverCrashLoseFacesOrReplaceTheOldFile)
 #else
   options.count = 400;
 #endif
-  converter_fuzz::Stats const stats = converter_fuzz::Run_Campaign(PROGRAMS_VUSK_CONVERT, folder.path(), options);
+  // The limit only turns a run without end into a failure: the slowest mutant of this seed
+  // takes about 11 s here and several times that on a busy machine.
+  double const limitSeconds = 300.0;
+  converter_fuzz::Stats const stats =
+    converter_fuzz::Run_Campaign(PROGRAMS_VUSK_CONVERT, folder.path(), options, limitSeconds);
   EXPECT_EQ(options.count, stats.cases);
   for (std::string const& failure : stats.failures)
     ADD_FAILURE() << failure;
