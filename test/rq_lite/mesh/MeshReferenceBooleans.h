@@ -321,20 +321,34 @@ inline bool Overlap_InBoth(Solid const& a, Solid const& b, Draw const& draw)
   return false;
 }
 
-// One pair of solids and its three Booleans.
-inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally& tally)
+// The pair of solids of one case, tessellated, with its setting; `random` goes on to draw
+// the case's points.
+struct BooleanPair
 {
-  std::mt19937_64 random(varn_test::CaseSeed(seed, index));
+  std::mt19937_64 random;
+  bool unitSize = false;  // model size 1 (else the default size)
+  double tolerance = 0.0;
+  int kind = 0;  // below 3 random, 3 to 5 on top, 6 touching, 7 shallow, 8 coinciding
+  std::string placement;
+  Solid a, b;
+};
+
+inline BooleanPair Make_BooleanPair(std::uint64_t seed, std::size_t index)
+{
+  BooleanPair pair;
+  std::mt19937_64& random = pair.random;
+  random.seed(varn_test::CaseSeed(seed, index));
   Draw const draw = [&random](double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
   };
-  bool const unitSize = random() % 2 == 0;
+  pair.unitSize = random() % 2 == 0;
   static double const tolerances[] = {1e-6, 1e-5, 1e-4};
-  double const tolerance = tolerances[random() % 3];
-  int const kind = static_cast<int>(random() % 9);
-  std::string placement;
+  pair.tolerance = tolerances[random() % 3];
+  int const kind = pair.kind = static_cast<int>(random() % 9);
+  std::string& placement = pair.placement;
   Placement_Solids solids;
-  Solid a, b;
+  Solid& a = pair.a;
+  Solid& b = pair.b;
   if (kind < 3)
   {
     placement = "random";
@@ -357,6 +371,23 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
   placement = a.kind + ", " + b.kind + ", " + placement;
   Tessellate(a, 0.01 * a.size);
   Tessellate(b, 0.01 * b.size);
+  return pair;
+}
+
+// One pair of solids and its three Booleans.
+inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally& tally)
+{
+  BooleanPair made = Make_BooleanPair(seed, index);
+  std::mt19937_64& random = made.random;
+  Draw const draw = [&random](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  bool const unitSize = made.unitSize;
+  double const tolerance = made.tolerance;
+  int const kind = made.kind;
+  std::string const& placement = made.placement;
+  Solid const& a = made.a;
+  Solid const& b = made.b;
   tally.cases++;
 
   double const previousSize = RQ::Tolerance::GetModelSize();
