@@ -109,6 +109,10 @@ KeptBooleanCase const KeptBooleanCases[] = {
   {1772120, 590, "ConeApexOnAFilletedBlockAgainstAReferenceThatDoesNotAddUp",
    "the intersection (0.0202, as the union and the subtraction imply) was counted a wrong success against "
    "OpenCASCADE's empty common part, whose union and subtraction of the pair imply 0.016 and 0.103", 3},
+  {1772130, 441, "TorusCrossingASphereAgainstAReferenceThatNestsIt",
+   "the intersection (0.1032) and the subtraction were counted wrong successes against OpenCASCADE's Booleans, "
+   "which put the whole torus (0.1246) inside the sphere where 1,257 of the 6,084 corners of its triangles lie "
+   "outside the sphere, up to 0.11", 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kept, MeshReferenceKeptBoolean, ::testing::ValuesIn(KeptBooleanCases),
