@@ -234,6 +234,9 @@ TEST_P(MeshReferenceRepeatedBoolean, AnswersTheSameWhereverTheHeapPutsItsEntitie
 RepeatedBooleanCase const RepeatedBooleanCases[] = {
   {1772120, 746, "TorusCentredOnAFilletedBlockFace",
    "from one run to the next between one and three of the operations agreed, the others were refused"},
+  {20261231, 14, "RandomBoxAndSphereAtTheDefaultSize",
+   "the results' volumes differed from run to run, the intersection's (0.0345436) and the subtraction's by up to "
+   "1.6e-7"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kept, MeshReferenceRepeatedBoolean, ::testing::ValuesIn(RepeatedBooleanCases),
