@@ -37,6 +37,24 @@ bool Expand_IfCompressed(MeshModel* model)
   return model->Expand() == Error::No_errors;
 }
 
+// Adds the pairs of `from` to `into` in the order in which `from` was given them (the
+// order of association of its old entities), so that the order in which `into` lists its
+// entities, and which of several entities paired with one partner comes first, follow the
+// imprint's work rather than where the entities lie in memory.
+void Pairs_Append_InRecordedOrder(EntityMapper& into, EntityMapper const& from)
+{
+  EntityList<Entity> olds;
+  from.Inquire_Entities(true, &olds);
+  for (int i = 0; i < olds.Size(); i++)
+  {
+    unsigned long const uid = UIDMapper::Entity_UID(olds[i]);
+    Array<unsigned long> partners;
+    from.Map_UID(uid, &partners);
+    for (int k = 0; k < partners.Size(); k++)
+      into.Add_Mapping(uid, partners[k], false);
+  }
+}
+
 } // namespace
 
 MeshModelImprinter::MeshModelImprinter()
@@ -92,9 +110,9 @@ bool MeshModelImprinter::Faces_Imprint_Faces(MeshModel* target, MeshModel* tool,
     return vertices;
   bool const edges = vertices && imprinter.ImprintAndPairEdges();
   imprinter.PairFaces();
-  (*pairs)->Unite(imprinter.vertexPairs);
-  (*pairs)->Unite(imprinter.edgePairs);
-  (*pairs)->Unite(imprinter.facePairs);
+  Pairs_Append_InRecordedOrder(**pairs, imprinter.vertexPairs);
+  Pairs_Append_InRecordedOrder(**pairs, imprinter.edgePairs);
+  Pairs_Append_InRecordedOrder(**pairs, imprinter.facePairs);
   return vertices && edges;
 }
 

@@ -27,8 +27,8 @@ namespace RQ
 namespace
 {
 
-// Edge records first, grouped by edge (by address) and by increasing parameter; an
-// unordered pair of parameters counts as larger.
+// Edge records first, grouped by edge (in the order the edges were made) and by
+// increasing parameter; an unordered pair of parameters counts as larger.
 int IntersectionCompare(void const* a, void const* b)
 {
   MeshIntersectionPoint const& x = *static_cast<MeshIntersectionPoint const*>(a);
@@ -45,8 +45,8 @@ int IntersectionCompare(void const* a, void const* b)
       return 0;
     return 1;
   }
-  std::uintptr_t const p = reinterpret_cast<std::uintptr_t>(x.edgeSide);
-  std::uintptr_t const q = reinterpret_cast<std::uintptr_t>(y.edgeSide);
+  std::uint64_t const p = x.edgeSide ? x.edgeSide->Inquire_Serial() : 0;
+  std::uint64_t const q = y.edgeSide ? y.edgeSide->Inquire_Serial() : 0;
   return p < q ? -1 : 1;
 }
 

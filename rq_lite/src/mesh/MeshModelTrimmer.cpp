@@ -21,6 +21,7 @@
 #include "rq/topology/Shell.h"
 #include "rq/topology/InteriorShellSeparation.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 using namespace RQ;
@@ -66,12 +67,15 @@ bool Face_Inquire_RelativeOrientation(MeshFace const* face, MeshFace const* othe
   return FacePlaneOf(face).normal.DotProduct(FacePlaneOf(other).normal) <= 0.0;
 }
 
-// Orders two faces (the arguments point at face pointers) by the addresses of their sheets.
+// Orders two faces (the arguments point at face pointers) by their sheets, in the order the
+// sheets were made (faces without a sheet first).
 int FaceCompare(void const* a, void const* b)
 {
   Sheet const* const f = (*static_cast<Face* const*>(a))->Inquire_Sheet();
   Sheet const* const g = (*static_cast<Face* const*>(b))->Inquire_Sheet();
-  return CompareEntitiesByPtr(&f, &g);
+  std::uint64_t const x = f ? f->Inquire_Serial() : 0;
+  std::uint64_t const y = g ? g->Inquire_Serial() : 0;
+  return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 // The faces one model keeps and removes after its classification.

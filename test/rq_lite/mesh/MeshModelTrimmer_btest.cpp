@@ -4,7 +4,10 @@
 // Boolean's flags (and their assembly), and the checks of the map's shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "MeshBoxTestModels.h"
 #include "MeshTestChecks.h"
@@ -304,6 +307,47 @@ TEST_F(MeshModelTrimmerTest, ListedFacesLeaveTheirSheets)
     EXPECT_EQ(a.faces[f]->Inquire_Sheet(), a.faces[0]->Inquire_Sheet()) << f;
     EXPECT_EQ(b.faces[f]->Inquire_Sheet(), b.faces[2]->Inquire_Sheet()) << f;
   }
+}
+
+// The sheets made from listed faces of two sheets come in an order that the sheets give,
+// not where they lie in memory: the same when other boxes were made and deleted around the
+// two (so that the second box's sheet may take memory below the first's).
+TEST_F(MeshModelTrimmerTest, ListedFacesLeaveTheirSheetsInAnOrderOfTheSheets)
+{
+  // Of each made sheet, which box its faces come from, with `gaps` boxes made before the
+  // first box and deleted before the second.
+  auto made_order = [](int gaps) {
+    ModelKeeper keeper;
+    MeshModel* const model = keeper.Keep(RQTest::New_MeshModel());
+    std::vector<MeshModel*> spare;
+    for (int k = 0; k < gaps; k++)
+      spare.push_back(RQTest::New_Box(Vector3D(0, 0, 0), Vector3D(1, 1, 1)));
+    RQTest::MeshBox const a = Add_Box(model, Vector3D(0, 0, 0), Vector3D(1, 1, 1));
+    for (MeshModel* box : spare)
+      box->Delete();
+    RQTest::MeshBox const b = Add_Box(model, Vector3D(3, 0, 0), Vector3D(4, 1, 1));
+    RQ::EntityList<MeshFace> listed;
+    listed.Append(a.faces[1]);
+    listed.Append(b.faces[1]);
+    RQ::EntityList<RQ::MeshSheet> made;
+    std::string order;
+    if (MeshModelTrimmer::Faces_Separate_FromSheets(&listed, &made) != Error::No_errors)
+      return std::string("failed");
+    for (int i = 0; i < made.Size(); i++)
+    {
+      RQ::EntityList<RQ::Face> faces;
+      made[i]->Inquire_Faces(&faces, nullptr);
+      auto const of = [&faces](RQTest::MeshBox const& box) {
+        return !faces.IsEmpty() && std::find(std::begin(box.faces), std::end(box.faces), faces[0]) != std::end(box.faces);
+      };
+      order += of(a) ? 'a' : of(b) ? 'b' : '?';
+    }
+    return order;
+  };
+  std::string const first = made_order(0);
+  EXPECT_EQ(first.size(), 2u);
+  for (int gaps = 1; gaps <= 4; gaps++)
+    EXPECT_EQ(made_order(gaps), first) << gaps << " boxes made and deleted";
 }
 
 // Gluing an edge whose vertices are neither shared with nor paired to its partner's is

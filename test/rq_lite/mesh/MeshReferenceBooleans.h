@@ -12,8 +12,9 @@
 // boundaries, classified against each solid by BRepClass3d_SolidClassifier, lie inside the
 // results exactly when the operation says so. Where OpenCASCADE's own Booleans of a pair
 // do not add up, or it finds no common part of two random solids that come within three
-// deflections of each other, or of two solids with points inside both, only the points
-// judge.
+// deflections of each other, or of two solids with points inside both, or makes the whole
+// of one solid their common part where a point of its boundary lies outside the other,
+// only the points judge.
 //
 // Counted as failures: a success whose results disagree or fail their integrity check; a
 // failure after which an operand is gone, changed (its volume, area or face and vertex
@@ -321,20 +322,53 @@ inline bool Overlap_InBoth(Solid const& a, Solid const& b, Draw const& draw)
   return false;
 }
 
-// One pair of solids and its three Booleans.
-inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally& tally)
+// True when a point of the inner solid's boundary lies outside the outer solid: one of up
+// to 300 vertices of the inner one's triangles (points of its surface), taken evenly, more
+// than three deflections outside the outer one (by the solid classifier) and farther than
+// that from the outer one's triangles. For a pair whose common part the reference makes
+// the whole inner solid.
+inline bool Boundary_Outside(Solid const& inner, Solid const& outer)
 {
-  std::mt19937_64 random(varn_test::CaseSeed(seed, index));
+  double const away = 3.0 * std::max(inner.deflection, outer.deflection);
+  std::size_t const stride = std::max<std::size_t>(1, inner.triangles.size() / 300);
+  for (std::size_t t = 0; t < inner.triangles.size(); t += stride)
+  {
+    gp_Pnt const& p = inner.triangles[t][0];
+    if (BRepClass3d_SolidClassifier(outer.shape, p, away).State() == TopAbs_OUT &&
+        !Near_Triangles(p, outer.triangles, away))
+      return true;
+  }
+  return false;
+}
+
+// The pair of solids of one case, tessellated, with its setting; `random` goes on to draw
+// the case's points.
+struct BooleanPair
+{
+  std::mt19937_64 random;
+  bool unitSize = false;  // model size 1 (else the default size)
+  double tolerance = 0.0;
+  int kind = 0;  // below 3 random, 3 to 5 on top, 6 touching, 7 shallow, 8 coinciding
+  std::string placement;
+  Solid a, b;
+};
+
+inline BooleanPair Make_BooleanPair(std::uint64_t seed, std::size_t index)
+{
+  BooleanPair pair;
+  std::mt19937_64& random = pair.random;
+  random.seed(varn_test::CaseSeed(seed, index));
   Draw const draw = [&random](double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
   };
-  bool const unitSize = random() % 2 == 0;
+  pair.unitSize = random() % 2 == 0;
   static double const tolerances[] = {1e-6, 1e-5, 1e-4};
-  double const tolerance = tolerances[random() % 3];
-  int const kind = static_cast<int>(random() % 9);
-  std::string placement;
+  pair.tolerance = tolerances[random() % 3];
+  int const kind = pair.kind = static_cast<int>(random() % 9);
+  std::string& placement = pair.placement;
   Placement_Solids solids;
-  Solid a, b;
+  Solid& a = pair.a;
+  Solid& b = pair.b;
   if (kind < 3)
   {
     placement = "random";
@@ -357,6 +391,23 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
   placement = a.kind + ", " + b.kind + ", " + placement;
   Tessellate(a, 0.01 * a.size);
   Tessellate(b, 0.01 * b.size);
+  return pair;
+}
+
+// One pair of solids and its three Booleans.
+inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally& tally)
+{
+  BooleanPair made = Make_BooleanPair(seed, index);
+  std::mt19937_64& random = made.random;
+  Draw const draw = [&random](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  bool const unitSize = made.unitSize;
+  double const tolerance = made.tolerance;
+  int const kind = made.kind;
+  std::string const& placement = made.placement;
+  Solid const& a = made.a;
+  Solid const& b = made.b;
   tally.cases++;
 
   double const previousSize = RQ::Tolerance::GetModelSize();
@@ -508,9 +559,15 @@ inline void Run_BooleanCase(std::uint64_t seed, std::size_t index, BooleanTally&
       double volumeOff = judged ? std::fabs(total - referenceVolume) : 0.0;
       double areaOff = judged ? std::fabs(totalArea - referenceArea) : 0.0;
       // An empty common part where some of 300 points of the boxes' overlap lie inside
-      // both solids is OpenCASCADE's failure (a torus centred on the filleted block's face).
-      if ((volumeOff > volumeAllowed || areaOff > areaAllowed) && common <= 1e-12 &&
-          Overlap_InBoth(a, b, draw))
+      // both solids is OpenCASCADE's failure (a torus centred on the filleted block's face),
+      // and so is a common part that is the whole of one solid where a point of that
+      // solid's boundary lies outside the other (a torus crossing a sphere's boundary, all
+      // of it inside by the reference).
+      bool const disagrees = volumeOff > volumeAllowed || areaOff > areaAllowed;
+      bool const nestedA = std::fabs(common - volume[0]) <= addingUp;
+      bool const nestedB = std::fabs(common - volume[1]) <= addingUp;
+      if (disagrees && ((common <= 1e-12 && Overlap_InBoth(a, b, draw)) ||
+                        (nestedB && Boundary_Outside(b, a)) || (nestedA && Boundary_Outside(a, b))))
       {
         tally.referenceFailed++;
         volumeOff = areaOff = 0.0;
