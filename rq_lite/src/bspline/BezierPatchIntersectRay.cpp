@@ -51,8 +51,11 @@ public:
   }
   void UpdateIntervalJacobian() override
   {
+    // Each partial of the patch depends on both of its parameters; with RefreshPartials_ a
+    // change of either bounds both again.
+    bool const patchChanged = System_->RefreshPartials_ && (!JacobianValid_[0] || !JacobianValid_[1]);
     for (short d = 0; d < 2; ++d)
-      if (!JacobianValid_[d])
+      if (patchChanged || !JacobianValid_[d])
       {
         IntervalVector3D partial;
         BezierPatch::Compute_PartialsExtentBox(Patch_, d, partial);
@@ -190,5 +193,21 @@ bool BezierPatchIntersectRay::Intersect(BSplineInterval const* patch, Vector3D c
     system->AxisHint2_ = axisHint2 ? *axisHint2 : *axisHint1;
   }
   system->Hit_ = hit;
-  return system->Solve();
+  system->RefreshPartials_ = false;
+  bool const found = system->Solve();
+  if (!system->Inquire_PassesExceeded())
+    return found;
+  return system->Solve_WithFreshPartials(found);
+}
+
+bool BezierPatchIntersectRay::Solve_WithFreshPartials(bool found)
+{
+  // The first solve's hit stands where the second finds none nearer.
+  RQ::IsectProjPoint const first = *Hit_;
+  RefreshPartials_ = true;
+  bool const again = Solve();
+  RefreshPartials_ = false;
+  if (found && (!again || first.end2.s[0] < Hit_->end2.s[0]))
+    *Hit_ = first;
+  return found || again;
 }

@@ -11,6 +11,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/CurveProjectionServices.h"
+#include "rq/curves/CurveRangeFilter.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Point.h"
 #include "rq/object/CopyEvent.h"
@@ -677,6 +678,11 @@ Error Curve::Intersect_Curve(Curve const* other, Interval const* limits, Interva
         status = filtered1;
     }
   }
+  // The pieces holding the ends of either range were searched whole.
+  if (limits)
+    Drop_CrossingsOutsideRange(this, *limits, true, *results);
+  if (otherLimits)
+    Drop_CrossingsOutsideRange(other, *otherLimits, false, *results);
   IsectProjPoint::Array_Sort(*results, false);
   return status;
 }

@@ -13,6 +13,7 @@
 #include "rq/bspline/BezierCurveIntersectUnPlane.h"
 #include "rq/bspline/BezierSurfaceIntersectBezierCurve.h"
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+#include "rq/curves/CurveRangeFilter.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/object/EntityList.h"
@@ -483,6 +484,9 @@ Error SurfaceIntersector::Intersect_Curve(Surface const* surface, Curve const* c
     if (error != Error::No_errors)
       status = error;
   }
+  // The pieces holding the range's ends were searched whole.
+  if (range)
+    Drop_CrossingsOutsideRange(curve, *range, false, *points);
   IsectProjPoint::Array_Sort(*points, true);
   Drop_RepeatedCrossings(curve, *points);
   return status;

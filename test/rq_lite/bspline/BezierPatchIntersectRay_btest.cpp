@@ -1,7 +1,8 @@
 // Tests of ray/patch hits: the nearer of two folds, the half-open range of the ray
-// parameter, a direction of any length, and a ray that misses.
+// parameter, a direction of any length, a ray that misses, and rays past a sphere's pole.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "BSplineSurfaceTestTools.h"
@@ -73,4 +74,46 @@ TEST(BezierPatchIntersectRay, HitAtTheUpperLimitIsExcludedAndAtTheLowerIncluded)
   Interval const limits(-10, 10);
   EXPECT_FALSE(BezierPatchIntersectRay::Intersect(patch, Vector3D(3, 3, -1), direction, &limits, nullptr, nullptr, &hit));
   EXPECT_FALSE(hit.Valid());
+}
+
+TEST(BezierPatchIntersectRay, ARayPassingASpherePoleFindsTheNearCrossing)
+{
+  // An octant of the unit sphere as a rational biquadratic patch whose side v = 1 is the
+  // pole (0, 0, 1). Rays from above, through the pole or 3e-6 beside it (origin shifted in
+  // x and y), at theta below the tangent plane there and heading psi round the axis:
+  // along the pole every box keeps its bounds of the u partial from the whole patch (that
+  // partial vanishes at the pole), the solve ran out of passes and gave the far crossing
+  // (or none). Each comes back at the closed form's near crossing, 1.5 along the ray.
+  double const s = std::sqrt(0.5);
+  double const arc[3][3] = {{1, 0, 1}, {1, 1, s}, {0, 1, 1}};  // a quarter circle: x, y, weight
+  std::vector<double> points;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+    {
+      double const w = arc[i][2] * arc[j][2];
+      points.insert(points.end(), {w * arc[i][0] * arc[j][0], w * arc[i][1] * arc[j][0], w * arc[j][1], w});
+    }
+  auto surface = RQTest::BezierSurface(2, 2, {0, 1}, {0, 1}, points, 4, true);
+  RQ::BSplineInterval const* patch = surface->bsplineData.Inquire_Interval(0, 0);
+  struct Case
+  {
+    double theta, psi, off;  // degrees, degrees, the origin's shift
+  } const cases[] = {{5, 55, 3e-6},  {5, 15, 3e-6},  {10, 75, 3e-6}, {20, 45, 3e-6},
+                     {25, 35, 0},    {30, 5, 0},     {40, 15, 3e-6}, {70, 45, 3e-6}};
+  Interval const limits(0, 100);
+  for (Case const& c : cases)
+  {
+    double const t = c.theta * M_PI / 180, p = c.psi * M_PI / 180;
+    Vector3D const d(std::cos(t) * std::cos(p), std::cos(t) * std::sin(p), -std::sin(t));
+    Vector3D const origin(-1.5 * d.X() + c.off, -1.5 * d.Y() + c.off, 1.0 - 1.5 * d.Z());
+    // The ray's near crossing with the sphere.
+    double const b = origin.DotProduct(d), near = -b - std::sqrt(b * b - (origin.SquaredMagnitude() - 1.0));
+    RQ::IsectProjPoint hit;
+    bool const found = BezierPatchIntersectRay::Intersect(patch, origin, d, &limits, nullptr, nullptr, &hit);
+    EXPECT_TRUE(found) << c.theta << " " << c.psi << " " << c.off;
+    if (!found)
+      continue;
+    EXPECT_NEAR(hit.end2.s[0], near, 1e-7) << c.theta << " " << c.psi << " " << c.off;
+    EXPECT_LE(hit.distance, 1e-6) << c.theta << " " << c.psi << " " << c.off;
+  }
 }

@@ -1276,6 +1276,50 @@ Outcome InstanceClosestCase(Rng& rng, Input& in)
 }
 
 // ---------------------------------------------------------------------------------------
+// Ranges of a curve
+
+// A random part of the curve's range to ask with: anywhere, from or to a crossing's
+// parameter exactly (the crossing at an end of the range), or a narrow range about one.
+Interval RandomSubRange(Rng& rng, Interval const& whole, std::vector<double> const& crossings, Input& in)
+{
+  int const mode = crossings.empty() ? 0 : rng.I(0, 2);
+  Interval sub = whole;
+  if (mode == 0)
+  {
+    double const x = rng.U(whole.Min(), whole.Max()), y = rng.U(whole.Min(), whole.Max());
+    sub = Interval(std::min(x, y), std::max(x, y));
+  }
+  else
+  {
+    double const t = crossings[static_cast<std::size_t>(rng.I(0, static_cast<int>(crossings.size()) - 1))];
+    if (mode == 1)
+      sub = rng.P(0.5) ? Interval(t, rng.U(t, whole.Max())) : Interval(rng.U(whole.Min(), t), t);
+    else
+    {
+      double const half = whole.Width() * std::pow(10.0, rng.U(-6.0, -2.0));
+      sub = Interval(std::max(whole.Min(), t - half), std::min(whole.Max(), t + half));
+    }
+  }
+  in << " range [" << sub.Min() << ", " << sub.Max() << "]";
+  return sub;
+}
+
+// Whether an answer at parameter t and point p of the curve lies beyond the range: t
+// outside it and p farther than `slack` from the curve's points at both ends.
+bool BeyondRange(Curve const* curve, Interval const& range, double t, Vector3D const& p, double slack)
+{
+  if (range.ContainsValue(t))
+    return false;
+  for (double e : {range.Min(), range.Max()})
+  {
+    Vector3D q;
+    if (curve->Evaluate(e, q) != Error::No_errors || q.Distance(p) <= slack)
+      return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
 // Curve/curve crossings, in the plane z = 0.
 
 struct Crossing
@@ -1383,6 +1427,86 @@ std::vector<Crossing> ReferenceCrossings(CurveCase const& a, CurveCase const& b,
   return found;
 }
 
+// The library's crossings of the two curves over their ranges (null: their limits),
+// judged against the reference crossings of the whole curves: those within both ranges
+// must be found, those beyond one but at its end (within `slack`) may be, and no answer
+// may lie beyond either range.
+void JudgeCurveCurve(CurveCase const& a, CurveCase const& b, std::vector<Crossing> const& reference,
+                     Interval const* rangeA, Interval const* rangeB, Outcome& out)
+{
+  double const size = a.size;
+  std::string over;
+  if (rangeA)
+    over += "first over [" + Num(rangeA->Min()) + ", " + Num(rangeA->Max()) + "]: ";
+  if (rangeB)
+    over += "second over [" + Num(rangeB->Min()) + ", " + Num(rangeB->Max()) + "]: ";
+  double const tol = 1e-6 * size;
+  double const slack = std::max(tol, RQ::Tolerance::SamePoint_);
+  std::vector<Crossing> expected, optional;
+  for (Crossing const& x : reference)
+  {
+    bool const inA = !rangeA || rangeA->ContainsValue(x.s), inB = !rangeB || rangeB->ContainsValue(x.t);
+    if (inA && inB)
+      expected.push_back(x);
+    else if ((inA || !BeyondRange(a.curve, *rangeA, x.s, x.p, slack)) &&
+             (inB || !BeyondRange(b.curve, *rangeB, x.t, x.p, slack)))
+      optional.push_back(x);
+  }
+  RQ::Array<IsectProjPoint> points;
+  Error const error = a.curve->Intersect_Curve(b.curve, rangeA, rangeB, &points);
+  if (error != Error::No_errors)
+    out.Fail(over + "error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
+  std::vector<bool> used(static_cast<std::size_t>(points.Size()), false);
+  std::vector<double> nearest(expected.size(), 1e300);
+  for (std::size_t k = 0; k < expected.size(); ++k)
+  {
+    int match = -1;
+    for (int i = 0; i < points.Size(); ++i)
+    {
+      double const d = points[i].end1.P.Distance(expected[k].p);
+      if (d < nearest[k])
+        nearest[k] = d, match = i;
+    }
+    if (match >= 0 && nearest[k] <= tol)
+      used[static_cast<std::size_t>(match)] = true;
+  }
+  for (Crossing const& x : optional)
+    for (int i = 0; i < points.Size(); ++i)
+      if (points[i].end1.P.Distance(x.p) <= tol)
+        used[static_cast<std::size_t>(i)] = true;
+  // Crossings closer together than the library's same-point distance are one point to it
+  // (it keeps one of them): one of them found is enough.
+  for (std::size_t k = 0; k < expected.size(); ++k)
+  {
+    if (nearest[k] <= tol)
+      continue;
+    bool merged = false;
+    for (std::size_t j = 0; j < expected.size(); ++j)
+      if (j != k && nearest[j] <= tol && expected[j].p.Distance(expected[k].p) < RQ::Tolerance::SamePoint_)
+        merged = true;
+    if (!merged)
+      out.Fail(over + "lost the crossing at " + Num(expected[k].p.X()) + ", " + Num(expected[k].p.Y()) +
+                 " (nearest answer " + Num(nearest[k]) + ")",
+               std::min(1.0, nearest[k] / size));
+  }
+  for (int i = 0; i < points.Size(); ++i)
+  {
+    if (used[static_cast<std::size_t>(i)])
+      continue;
+    IsectProjPoint const& p = points[i];
+    if ((rangeA && BeyondRange(a.curve, *rangeA, p.end1.s[0], p.end1.P, slack)) ||
+        (rangeB && BeyondRange(b.curve, *rangeB, p.end2.s[0], p.end2.P, slack)))
+    {
+      out.Fail(over + "a crossing beyond the ranges at " + Num(p.end1.s[0]) + ", " + Num(p.end2.s[0]), 1.0);
+      continue;
+    }
+    double const gap = p.end1.P.Distance(p.end2.P);
+    out.Fail(over + "extra crossing at " + Num(p.end1.P.X()) + ", " + Num(p.end1.P.Y()) + " (its ends " + Num(gap) +
+               " apart)",
+             std::min(1.0, std::max(gap, tol) / size));
+  }
+}
+
 Outcome CurveCurveCase(Rng& rng, Input& in)
 {
   Outcome out;
@@ -1419,48 +1543,26 @@ Outcome CurveCurveCase(Rng& rng, Input& in)
     out.skipped = true;
     return out;
   }
-  RQ::Array<IsectProjPoint> points;
-  Error const error = a.curve->Intersect_Curve(b.curve, nullptr, nullptr, &points);
-  double const tol = 1e-6 * size;
-  if (error != Error::No_errors)
-    out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
-  std::vector<bool> used(static_cast<std::size_t>(points.Size()), false);
-  std::vector<double> nearest(expected.size(), 1e300);
-  for (std::size_t k = 0; k < expected.size(); ++k)
+  JudgeCurveCurve(a, b, expected, nullptr, nullptr, out);
+  // A share of the cases asks again with a part of the range of one curve or of both.
+  if (rng.P(0.3))
   {
-    int match = -1;
-    for (int i = 0; i < points.Size(); ++i)
+    int const which = rng.I(0, 2);
+    Interval subA = a.range, subB = b.range;
+    std::vector<double> onA, onB;
+    for (Crossing const& x : expected)
+      onA.push_back(x.s), onB.push_back(x.t);
+    if (which != 1)
     {
-      double const d = points[i].end1.P.Distance(expected[k].p);
-      if (d < nearest[k])
-        nearest[k] = d, match = i;
+      in << " first";
+      subA = RandomSubRange(rng, a.range, onA, in);
     }
-    if (match >= 0 && nearest[k] <= tol)
-      used[static_cast<std::size_t>(match)] = true;
-  }
-  // Crossings closer together than the library's same-point distance are one point to it
-  // (it keeps one of them): one of them found is enough.
-  for (std::size_t k = 0; k < expected.size(); ++k)
-  {
-    if (nearest[k] <= tol)
-      continue;
-    bool merged = false;
-    for (std::size_t j = 0; j < expected.size(); ++j)
-      if (j != k && nearest[j] <= tol && expected[j].p.Distance(expected[k].p) < RQ::Tolerance::SamePoint_)
-        merged = true;
-    if (!merged)
-      out.Fail("lost the crossing at " + Num(expected[k].p.X()) + ", " + Num(expected[k].p.Y()) + " (nearest answer " +
-                   Num(nearest[k]) + ")",
-               std::min(1.0, nearest[k] / size));
-  }
-  for (int i = 0; i < points.Size(); ++i)
-  {
-    if (used[static_cast<std::size_t>(i)])
-      continue;
-    IsectProjPoint const& p = points[i];
-    double const gap = p.end1.P.Distance(p.end2.P);
-    out.Fail("extra crossing at " + Num(p.end1.P.X()) + ", " + Num(p.end1.P.Y()) + " (its ends " + Num(gap) + " apart)",
-             std::min(1.0, std::max(gap, tol) / size));
+    if (which != 0)
+    {
+      in << " second";
+      subB = RandomSubRange(rng, b.range, onB, in);
+    }
+    JudgeCurveCurve(a, b, expected, which != 1 ? &subA : nullptr, which != 0 ? &subB : nullptr, out);
   }
   return out;
 }
@@ -1566,6 +1668,119 @@ bool MissedSplineCrossing(SurfaceCase const& c, Vector3D const& a, Vector3D cons
   }
 }
 
+// A reference crossing of a curve: its point and the curve's parameter there.
+struct CurveCrossing
+{
+  Vector3D p;
+  double t = 0.0;
+};
+
+// The parameter of a crossing of the line from a to b (over [0, 1]) with the spline
+// surface, from OpenCASCADE's surface parameters and its length w along the line, brought
+// to the surface by Newton steps on (u, v, t) (a range's end placed at it must lie at the
+// crossing well within the library's same-point distance).
+double PolishedLineParameter(SurfaceCase const& c, Vector3D const& a, Vector3D const& b, double u, double v, double w)
+{
+  Vector3D const d = Sub(b, a);
+  double t = w / d.Magnitude();
+  for (int step = 0; step < 8; ++step)
+  {
+    gp_Pnt S;
+    gp_Vec Su, Sv;
+    c.occt->D1(u, v, S, Su, Sv);
+    Vector3D const L = Add(a, d, t);
+    // Su du + Sv dv - d dt = L - S, by Cramer's rule.
+    Vector3D const f(L.X() - S.X(), L.Y() - S.Y(), L.Z() - S.Z());
+    Vector3D const su(Su.X(), Su.Y(), Su.Z()), sv(Sv.X(), Sv.Y(), Sv.Z()), back = Scaled(d, -1.0);
+    double const det = su.DotProduct(sv.CrossProduct(back));
+    if (!(std::fabs(det) > 0.0))
+      break;
+    double const du = f.DotProduct(sv.CrossProduct(back)) / det;
+    double const dv = su.DotProduct(f.CrossProduct(back)) / det;
+    double const dt = su.DotProduct(sv.CrossProduct(f)) / det;
+    u = std::clamp(u + du, 0.0, 1.0), v = std::clamp(v + dv, 0.0, 1.0), t += dt;
+    if (std::fabs(dt) < 1e-16)
+      break;
+  }
+  return t;
+}
+
+// The library's crossings of the curve over `range` (null: its limits) with the surface,
+// judged against the reference crossings of the whole curve: those in the range must be
+// found, those beyond it but at an end (within `slack`) may be, and no answer may lie
+// beyond the range. An extra answer on a spline surface is judged by its sides; where that
+// is ambiguous the whole curve's case is skipped (a range's case just leaves it).
+void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D const& a, Vector3D const& b,
+                       std::vector<CurveCrossing> const& reference, Interval const* range, double tol, Outcome& out)
+{
+  std::string const over =
+    range ? "over [" + Num(range->Min()) + ", " + Num(range->Max()) + "]: " : std::string();
+  double const slack = std::max(tol, RQ::Tolerance::SamePoint_);
+  std::vector<Vector3D> expected, optional;
+  for (CurveCrossing const& x : reference)
+    if (!range || range->ContainsValue(x.t))
+      expected.push_back(x.p);
+    else if (!BeyondRange(curve, *range, x.t, x.p, slack))
+      optional.push_back(x.p);
+  RQ::Array<IsectProjPoint> points;
+  Error const error = c.surface->Intersect_Curve(curve, nullptr, range, &points);
+  if (error != Error::No_errors)
+    out.Fail(over + "error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
+  std::vector<bool> used(static_cast<std::size_t>(points.Size()), false);
+  for (Vector3D const& x : expected)
+  {
+    int match = -1;
+    double nearest = 1e300;
+    for (int i = 0; i < points.Size(); ++i)
+    {
+      double const d = points[i].end2.P.Distance(x);
+      if (d < nearest && !used[static_cast<std::size_t>(i)])
+        nearest = d, match = i;
+    }
+    if (match < 0 || nearest > tol)
+      out.Fail(over + "lost the crossing at " + Num(x.X()) + ", " + Num(x.Y()) + ", " + Num(x.Z()) +
+                 " (nearest answer " + Num(nearest) + ")",
+               std::min(1.0, nearest / c.size));
+    else
+      used[static_cast<std::size_t>(match)] = true;
+  }
+  for (Vector3D const& x : optional)
+    for (int i = 0; i < points.Size(); ++i)
+      if (!used[static_cast<std::size_t>(i)] && points[i].end2.P.Distance(x) <= tol)
+      {
+        used[static_cast<std::size_t>(i)] = true;
+        break;
+      }
+  for (int i = 0; i < points.Size(); ++i)
+    if (!used[static_cast<std::size_t>(i)])
+    {
+      Vector3D const& p = points[i].end2.P;
+      if (range && BeyondRange(curve, *range, points[i].end2.s[0], p, slack))
+      {
+        out.Fail(over + "a crossing beyond the range at t = " + Num(points[i].end2.s[0]), 1.0);
+        continue;
+      }
+      // OpenCASCADE's intersection misses a crossing now and then (about a patch's
+      // border): a crossing it did not report is judged by the surface's nearest point and
+      // the line's side of the surface on either side of it.
+      if (spline)
+      {
+        bool ambiguous = false;
+        if (MissedSplineCrossing(c, a, b, p, tol, &ambiguous))
+          continue;
+        // An earlier fault stands; else the case is skipped as the reference's own
+        // ambiguous crossings are.
+        if (ambiguous && !out.failed)
+        {
+          if (!range)
+            out.skipped = true;
+          return;
+        }
+      }
+      out.Fail(over + "extra crossing at " + Num(p.X()) + ", " + Num(p.Y()) + ", " + Num(p.Z()), 1.0);
+    }
+}
+
 Outcome CurveSurfaceCase(Rng& rng, Input& in)
 {
   Outcome out;
@@ -1639,7 +1854,7 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
   }
 
   // The reference crossings.
-  std::vector<Vector3D> expected;
+  std::vector<CurveCrossing> expected;
   bool skip = false;
   if (spline)
   {
@@ -1670,10 +1885,10 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
           if (std::fabs(u) < 1e-6 || std::fabs(u - 1) < 1e-6 || std::fabs(v) < 1e-6 || std::fabs(v - 1) < 1e-6)
             skip = true;
           bool known = false;
-          for (Vector3D const& k : expected)
-            known = known || k.Distance(p) < 1e-9 * size;
+          for (CurveCrossing const& k : expected)
+            known = known || k.p.Distance(p) < 1e-9 * size;
           if (!known)
-            expected.push_back(p);
+            expected.push_back({p, PolishedLineParameter(c, a, b, u, v, w)});
         }
       }
     }
@@ -1747,10 +1962,10 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
         if (sine < 0.05 || !std::isfinite(sine) || nearRim)
           skip = true;
         bool known = false;
-        for (Vector3D const& k : expected)
-          known = known || k.Distance(p) < 1e-9 * size;
+        for (CurveCrossing const& k : expected)
+          known = known || k.p.Distance(p) < 1e-9 * size;
         if (inside && !known)
-          expected.push_back(p);
+          expected.push_back({p, 0.5 * (lo + hi)});
       }
       t0 = t1, f0 = f1;
     }
@@ -1769,51 +1984,19 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
     out.skipped = true;
     return out;
   }
-  RQ::Array<IsectProjPoint> points;
-  Error const error = c.surface->Intersect_Curve(curve, nullptr, nullptr, &points);
   double const tol = 1e-6 * std::max(size, 1e-3);
-  if (error != Error::No_errors)
-    out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
-  std::vector<bool> used(static_cast<std::size_t>(points.Size()), false);
-  for (Vector3D const& x : expected)
+  JudgeCurveSurface(c, curve, spline, a, b, expected, nullptr, tol, out);
+  if (out.skipped)
+    return out;
+  // A share of the cases asks again with a part of the curve's range.
+  if (rng.P(0.3))
   {
-    int match = -1;
-    double nearest = 1e300;
-    for (int i = 0; i < points.Size(); ++i)
-    {
-      double const d = points[i].end2.P.Distance(x);
-      if (d < nearest && !used[static_cast<std::size_t>(i)])
-        nearest = d, match = i;
-    }
-    if (match < 0 || nearest > tol)
-      out.Fail("lost the crossing at " + Num(x.X()) + ", " + Num(x.Y()) + ", " + Num(x.Z()) + " (nearest answer " +
-                   Num(nearest) + ")",
-               std::min(1.0, nearest / size));
-    else
-      used[static_cast<std::size_t>(match)] = true;
+    std::vector<double> parameters;
+    for (CurveCrossing const& x : expected)
+      parameters.push_back(x.t);
+    Interval const sub = RandomSubRange(rng, range, parameters, in);
+    JudgeCurveSurface(c, curve, spline, a, b, expected, &sub, tol, out);
   }
-  for (int i = 0; i < points.Size(); ++i)
-    if (!used[static_cast<std::size_t>(i)])
-    {
-      Vector3D const& p = points[i].end2.P;
-      // OpenCASCADE's intersection misses a crossing now and then (about a patch's
-      // border): a crossing it did not report is judged by the surface's nearest point and
-      // the line's side of the surface on either side of it.
-      if (spline)
-      {
-        bool ambiguous = false;
-        if (MissedSplineCrossing(c, a, b, p, tol, &ambiguous))
-          continue;
-        // An earlier fault stands; else the case is skipped as the reference's own
-        // ambiguous crossings are.
-        if (ambiguous && !out.failed)
-        {
-          out.skipped = true;
-          return out;
-        }
-      }
-      out.Fail("extra crossing at " + Num(p.X()) + ", " + Num(p.Y()) + ", " + Num(p.Z()), 1.0);
-    }
   return out;
 }
 

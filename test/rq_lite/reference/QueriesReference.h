@@ -9,6 +9,9 @@
 //                     rotation, uniform and non-uniform scale, shear), through a tree
 //   curve_curve       the crossings of two curves in one plane
 //   curve_surface     the crossings of a line or B-spline curve with a surface
+//                     (both families ask a share of their cases again over a random part
+//                     of a curve's range, an end now and then at a crossing: the crossings
+//                     in the range must be found, one at an end kept, none beyond given)
 //   surface_surface   the intersection curves of a surface with a plane or a sphere, every
 //                     branch and closed loop
 //   surface_loops     the closed loops that a small sphere cuts round a point of a sphere,

@@ -881,3 +881,14 @@ TEST(QueriesReferenceKeptTest, APairWithTheRevolvedPartnerFirstIsFoundAsTheOther
   for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
     Expect_KeptCases(family, 20261460, {79u, 349u, 442u, 1408u, 3351u, 3457u, 3796u, 3950u, 9859u});
 }
+
+// A line or a B-spline curve asked over a part of its range against every surface kind,
+// and two curves over parts of theirs: the intersectors search the Bezier pieces that
+// hold the range's ends whole, and crossings on those pieces beyond the range came back
+// (a cone and a line asked over [0.361, 0.462] gave one at t = 0.474). Crossings beyond
+// a range are now dropped; one at its end stays.
+TEST(QueriesReferenceKeptTest, AnIntersectionOverAPartOfACurvesRangeKeepsToIt)
+{
+  Expect_KeptCases("curve_surface", 20261775, {0u, 54u, 67u, 137u, 197u, 280u, 302u, 405u, 467u, 875u});
+  Expect_KeptCases("curve_curve", 20261775, {5u, 35u, 40u, 61u, 104u, 223u, 228u, 335u});
+}

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/TransformMatrix.h"
@@ -281,6 +282,59 @@ TEST_F(CircleOnBSplines, ACircleIsOneImplicitObjectOfAProjectionTree)
     EXPECT_EQ(fromTree.end1.entity, circle.get()) << what;
     EXPECT_EQ(fromTree.end1.s[0], own.end1.s[0]) << what;
     EXPECT_EQ(fromTree.distance, own.distance) << what;
+  }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CircleOnBSplines, RangesOfEitherCurveKeepOnlyTheCrossingsWithinBoth)
+{
+  // The line y = 0.5 over [0, 1] from x = -2 to 2 (one Bezier piece, searched whole)
+  // crosses the unit circle at 150 and 30 degrees: each range keeps only the crossings
+  // that lie within it and the other's, a crossing at a range's end included.
+  Owned<Circle> circle = MakeCircle(Frame(), 1.0);
+  RQ::Line* made = nullptr;
+  ASSERT_EQ(RQ::Line::Create(Vector3D(-2, 0.5, 0), Vector3D(4, 0, 0), Interval(0.0, 1.0), &made), Error::No_errors);
+  Owned<RQ::Line> line(made);
+  RQ::Array<RQ::IsectProjPoint> whole;
+  ASSERT_EQ(line->Intersect_Curve(circle.get(), nullptr, nullptr, &whole), Error::No_errors);
+  ASSERT_EQ(whole.Size(), 2);
+  double const t0 = whole[0].end1.s[0];
+  EXPECT_NEAR(t0, (2.0 - std::sqrt(0.75)) / 4.0, 1e-9);
+  EXPECT_NEAR(whole[0].end2.s[0], 150.0, 1e-6);
+  EXPECT_NEAR(whole[1].end2.s[0], 30.0, 1e-6);
+  struct Case
+  {
+    char const* name;
+    Interval lineRange, circleRange;  // [1, 0]: the whole curve
+    std::vector<int> kept;            // the indices into the whole curves' crossings
+  };
+  Interval const whole1(1.0, 0.0);
+  Case const cases[] = {
+    {"the line's second half", Interval(0.5, 1.0), whole1, {1}},
+    {"the circle's upper left", whole1, Interval(90.0, 360.0), {0}},
+    {"the circle between them", whole1, Interval(40.0, 140.0), {}},
+    {"the line ending at the first", Interval(0.0, t0), whole1, {0}},
+    {"the line starting at the first", Interval(t0, 0.5), whole1, {0}},
+    {"the circle ending at the second", whole1, Interval(0.0, whole[1].end2.s[0]), {1}},
+    {"each keeping the other's", Interval(0.0, 0.5), Interval(0.0, 90.0), {}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Interval const* lineRange = c.lineRange.Min() <= c.lineRange.Max() ? &c.lineRange : nullptr;
+    Interval const* circleRange = c.circleRange.Min() <= c.circleRange.Max() ? &c.circleRange : nullptr;
+    RQ::Array<RQ::IsectProjPoint> points;
+    ASSERT_EQ(line->Intersect_Curve(circle.get(), lineRange, circleRange, &points), Error::No_errors);
+    ASSERT_EQ(static_cast<std::size_t>(points.Size()), c.kept.size());
+    for (std::size_t i = 0; i < c.kept.size(); ++i)
+    {
+      RQ::IsectProjPoint const& expected = whole[c.kept[i]];
+      ExpectPoint(points[static_cast<int>(i)].end1.P, expected.end1.P, 1e-7, "crossing " + std::to_string(i));
+    }
   }
 }
 

@@ -715,6 +715,68 @@ TEST_F(SurfaceIntersectorTest, SurfaceCurvePointsComeSortedAlongTheCurve)
   }
 }
 
+TEST_F(SurfaceIntersectorTest, ARangeOfTheCurveKeepsOnlyTheCrossingsWithinIt)
+{
+  // Each curve is one Bezier piece, which the search takes whole: the crossings of the
+  // whole curve, then ranges that hold the first only, the later ones only, none (the
+  // middle between two), and the first at the range's start and end exactly. A crossing
+  // outside the range was given back (a line with the range [0.38, 0.46] met a sphere at
+  // t = 0.327).
+  RQ::BSplineCurve* made = RQTest::NewCurve(3, {0, 1}, {3, 0, -1, 2, 0, 3, 1, 0, -3, 0, 0, 1}, 3, false, true);
+  Owned<RQ::BSplineCurve> zigzag(made);
+  Held<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  Held<RQ::Sphere> ball = NewSphere(2.0);
+  Held<RQ::BSplineSurface> tube(RQTest::Cylinder(1.0, 1.0));
+  Owned<RQ::Line> throughBall = NewLine(Vector3D(0, 3, 1), Vector3D(0, -3, 1));
+  Owned<RQ::Line> throughTube = NewLine(Vector3D(-2, 0.6, 0.5), Vector3D(2, 0.6, 0.5));
+  struct Pair
+  {
+    char const* name;
+    Surface const* surface;
+    RQ::Curve const* curve;
+  };
+  Pair const pairs[] = {{"plane and cubic", ground.get(), zigzag.get()},
+                        {"sphere and line", ball.get(), throughBall.get()},
+                        {"Bezier tube and line", tube.get(), throughTube.get()}};
+  for (Pair const& pair : pairs)
+  {
+    SCOPED_TRACE(pair.name);
+    RQ::Array<IsectProjPoint> whole;
+    ASSERT_EQ(pair.surface->Intersect_Curve(pair.curve, nullptr, nullptr, &whole), Error::No_errors);
+    ASSERT_GE(whole.Size(), 2);
+    Interval limits;
+    ASSERT_EQ(pair.curve->Inquire_Limits(limits), Error::No_errors);
+    double const t0 = whole[0].end2.s[0], t1 = whole[1].end2.s[0];
+    double const middle = 0.5 * (t0 + t1), gap = t1 - t0;
+    struct Ranged
+    {
+      char const* name;
+      Interval range;
+      int first, count;  // the crossings of the whole curve expected
+    };
+    Ranged const ranges[] = {
+      {"about the first", Interval(std::max(limits.Min(), t0 - 0.25 * gap), middle), 0, 1},
+      {"after the first", Interval(middle, limits.Max()), 1, whole.Size() - 1},
+      {"between two", Interval(middle - 0.1 * gap, middle + 0.1 * gap), 0, 0},
+      {"starting at the first", Interval(t0, middle), 0, 1},
+      {"ending at the first", Interval(std::max(limits.Min(), t0 - 0.25 * gap), t0), 0, 1},
+    };
+    for (Ranged const& r : ranges)
+    {
+      SCOPED_TRACE(r.name);
+      RQ::Array<IsectProjPoint> points;
+      ASSERT_EQ(pair.surface->Intersect_Curve(pair.curve, nullptr, &r.range, &points), Error::No_errors);
+      ASSERT_EQ(points.Size(), r.count);
+      for (int i = 0; i < points.Size(); ++i)
+      {
+        IsectProjPoint const& expected = whole[r.first + i];
+        EXPECT_LE(points[i].end2.P.Distance(expected.end2.P), 1e-6) << "crossing " << i;
+        EXPECT_LE(points[i].end1.P.Distance(points[i].end2.P), 1e-6) << "crossing " << i;
+      }
+    }
+  }
+}
+
 TEST_F(SurfaceIntersectorTest, AHorizontalCircleMeetsAConeAtAShallowAngleTwice)
 {
   // A circle at one height of a cone with a vertical axis (the bottom edge of a revolution

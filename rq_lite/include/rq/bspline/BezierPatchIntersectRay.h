@@ -3,7 +3,10 @@
 // with the ray's origin at the plane's origin (a rational patch by its weighted offsets,
 // whose zeros are those of the true offsets), and the interval subdivision of
 // NonLinearSystem (unknowns u, v; 50 boxes) finds where the projected patch passes
-// through the origin.
+// through the origin. A solve that ends at the pass limit is run again with both partials
+// of the patch bounded afresh in every box whose (u, v) changes (Solve_WithFreshPartials):
+// past a sphere's pole, where the u partial vanishes, the boxes kept that partial's bounds
+// from the whole patch and the first solve could give the far hit or none.
 //
 // The ray's direction is normalised on entry, so the reported ray parameter r is a length
 // along the ray. The plane's axes are built from two hint directions (the patch's own
@@ -59,6 +62,12 @@ private:
   BezierPatchIntersectRay();
   static BezierPatchIntersectRay* Obtain();
   bool Resize_BezierStacks();
+  // After a solve that ended at the pass limit: the same solve again with both partials of
+  // the patch bounded again whenever either parameter's range changes (RefreshPartials_).
+  // A box keeps the bounds of a partial until its own parameter changes, and once that
+  // parameter has narrowed to the solver's floor the bounds, made over a larger box, never
+  // shrink. The nearer hit of the two solves is kept; whether either found one.
+  bool Solve_WithFreshPartials(bool found);
 
   std::unique_ptr<BezierStack> PatchStack_;
   mutable int NextStackPiece_ = 0;
@@ -70,6 +79,7 @@ private:
   RQ::Vector3D AxisHint1_;
   RQ::Vector3D AxisHint2_;
   RQ::IsectProjPoint* Hit_ = nullptr;
+  bool RefreshPartials_ = false;
 
   friend class BezierPatchIntersectRayInterval;
 };

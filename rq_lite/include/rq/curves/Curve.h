@@ -102,7 +102,8 @@ public:
                                                           double tolerance, bool* exceeded,
                                                           IsectProjPoint* result) const;
   // The crossings with another curve, sorted by this curve's parameter; candidates
-  // farther apart than Tolerance::LargeSamePoint_ plus both forms' deviations are dropped.
+  // farther apart than Tolerance::LargeSamePoint_ plus both forms' deviations are dropped,
+  // and so are those beyond either range but at its ends (CurveRangeFilter).
   virtual Error Intersect_Curve(Curve const* other, Interval const* limits,
                                 Interval const* otherLimits, Array<IsectProjPoint>* results) const;
   // The parameter range between the points of the curve nearest to two coordinates; on a

@@ -69,7 +69,9 @@ public:
   // is then moved to its foot on the plane. A point is given once: of two neighbours at
   // the same curve point (within Tolerance::SamePoint_, the curve there also halfway
   // between their parameters), as where a curve crosses a closed surface on its seam, the
-  // one nearer the curve stays.
+  // one nearer the curve stays. No point beyond the range is given, though the pieces
+  // holding its ends are searched whole: one at an end (within Tolerance::SamePoint_ of
+  // the curve's point there) stays (CurveRangeFilter).
   static Error Intersect_Curve(Surface const* surface, Curve const* curve, IntervalVector2D const* limits,
                                Interval const* range, Array<IsectProjPoint>* points);
   // The line both planes share as one intersection curve (none, and 0, for parallel
