@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq/surfaces/PSpaceCurve.h"
 
 namespace
@@ -366,6 +368,94 @@ TEST_F(CurvedFaceIntegration2DTest, CylinderPatchAreaIsRadiusTimesAngleTimesHeig
   EXPECT_NEAR(FaceArea(scene.face, 0, &error), expected, 1e-6 * expected);
   EXPECT_EQ(error, Error::No_errors);
 }
+
+// Faces of a sphere of radius 2 about the origin (u the longitude, v the latitude, in
+// degrees) whose loop meets the pole at one vertex: its sides reach the pole at their own
+// longitudes, on the pole's line in (u,v) or a little short of it (as an intersection
+// curve passing the pole within the tolerance does), and the loop steps across to the
+// next side without a side of its own there. The face is what the sides and straight
+// (u,v) steps between them enclose: its area R^2 times the integral of cos v over that
+// polygon, -R^2 times the integral of sin v du around it (Green), exact per straight
+// segment; the fan volume from the centre is R / 3 of the area, negated when the loop
+// is walked backwards.
+struct PoleFace
+{
+  char const* name;
+  std::vector<std::array<Vector2D, 2>> sides;
+};
+
+void PrintTo(PoleFace const& f, std::ostream* out)
+{
+  *out << f.name;
+}
+
+double SphereArea_OfPolygon(double radius, std::vector<Vector2D> const& corners)
+{
+  double const rad = M_PI / 180.0;
+  double sum = 0.0;
+  for (size_t i = 0; i < corners.size(); i++)
+  {
+    Vector2D const& p = corners[i];
+    Vector2D const& q = corners[(i + 1) % corners.size()];
+    double const du = (q[0] - p[0]) * rad, v0 = p[1] * rad, v1 = q[1] * rad;
+    sum += std::fabs(v1 - v0) < 1e-12 ? du * std::sin(v0) : du * (std::cos(v0) - std::cos(v1)) / (v1 - v0);
+  }
+  return -radius * radius * sum;
+}
+
+class CurvedFaceIntegration2DPoleFace : public CurvedFaceIntegration2DTest,
+                                        public ::testing::WithParamInterface<PoleFace>
+{
+};
+
+TEST_P(CurvedFaceIntegration2DPoleFace, IsMeasuredToTheToleranceAsked)
+{
+  PoleFace const face = GetParam();
+  double const radius = 2.0;
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), radius, &sphere), Error::No_errors);
+  CurvedParameterFaceScene scene(sphere);
+  ASSERT_NE(scene.Add_LoopOfSides(face.sides, true), nullptr);
+  std::vector<Vector2D> corners;
+  for (auto const& side : face.sides)
+  {
+    corners.push_back(side[0]);
+    corners.push_back(side[1]);
+  }
+  double const area = SphereArea_OfPolygon(radius, corners);
+  Vector3D const centre(0.0, 0.0, 0.0);
+  for (double tolerance : {1e-6, 1e-9})
+    for (unsigned char reverse : {0, 1})
+    {
+      MassProperties sheet;
+      EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(scene.face, 1.0, MassProperties::Area, true, nullptr, reverse,
+                                                     tolerance, true, &sheet),
+                Error::No_errors)
+        << tolerance << " " << int(reverse);
+      EXPECT_NEAR(sheet.area, area, 2.0 * tolerance * area) << tolerance << " " << int(reverse);
+      MassProperties fan;
+      EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(scene.face, 1.0, MassProperties::Volume, false, &centre, reverse,
+                                                     tolerance * area, false, &fan),
+                Error::No_errors)
+        << tolerance << " " << int(reverse);
+      double const volume = (reverse ? -1.0 : 1.0) * radius * area / 3.0;
+      EXPECT_NEAR(fan.volume, volume, 2.0 * tolerance * area) << tolerance << " " << int(reverse);
+    }
+}
+
+std::vector<PoleFace> PoleFaces()
+{
+  Vector2D const a(30.0, 50.0), b(110.0, 50.0);
+  return {
+    {"MeridiansOnThePoleLine", {{Vector2D(30.0, 90.0), a}, {a, b}, {b, Vector2D(110.0, 90.0)}}},
+    {"MeridianEndingShortOfThePole", {{Vector2D(30.0, 90.0), a}, {a, b}, {b, Vector2D(110.0, 89.995)}}},
+    {"SideSlantingPastThePole", {{Vector2D(30.0, 90.0), a}, {a, b}, {b, Vector2D(200.0, 89.995)}}},
+    {"BothSidesShortOfThePole", {{Vector2D(30.0, 89.99), a}, {a, b}, {b, Vector2D(250.0, 89.995)}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurvedFaceIntegration2DPoleFace, ::testing::ValuesIn(PoleFaces()),
+                         [](::testing::TestParamInfo<PoleFace> const& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -5,7 +5,8 @@
 // (u,v) segment (PSpaceCurve::Create_Linear) from its corner to the next. The edge's curve
 // is the side's image: the chord between its vertices where the surface maps the side
 // straight (a plane, a ruling), else the B-spline form of the segment on the surface. Corners may lie beyond the surface's base period, so that loops can
-// be drawn in any period of a periodic surface.
+// be drawn in any period of a periodic surface. Add_LoopOfSides draws a loop of sides
+// whose ends need not meet in (u,v), as a loop through a pole does.
 //
 // The model, and with it the surface and every curve its topology binds, is deleted with
 // the scene.
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "rq/base/Array.h"
@@ -94,6 +96,54 @@ public:
     }
     if (coedges)
       *coedges = made;
+    return loop;
+  }
+
+  // A loop of (u,v) sides that need not meet: each side is a straight segment from its
+  // first point to its second, and the vertex between a side and the next lies midway
+  // between the surface points of the one's end and the other's start (a side ending on a
+  // pole at one longitude and the next starting there at another share the pole's
+  // vertex). The face's outer loop when `outer`; null when refused.
+  RQ::CurvedLoop* Add_LoopOfSides(std::vector<std::array<RQ::Vector2D, 2>> const& sides, bool outer)
+  {
+    RQ::Surface const* const surface = face->Inquire_Surface(nullptr);
+    int const n = static_cast<int>(sides.size());
+    std::vector<RQ::CurvedVertex*> vertices;
+    for (int i = 0; i < n; i++)
+    {
+      RQ::Vector3D end, start;
+      EXPECT_EQ(surface->Evaluate(sides[(i + n - 1) % n][1], end), RQ::Error::No_errors);
+      EXPECT_EQ(surface->Evaluate(sides[i][0], start), RQ::Error::No_errors);
+      RQ::Vector3D const middle(0.5 * (end.X() + start.X()), 0.5 * (end.Y() + start.Y()),
+                                0.5 * (end.Z() + start.Z()));
+      RQ::CurvedVertex* vertex = nullptr;
+      EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, middle, &vertex), RQ::Error::No_errors);
+      vertices.push_back(vertex);
+    }
+    RQ::EntityList<RQ::CurvedEdge> edges;
+    RQ::Array<unsigned char> senses;
+    RQ::EntityList<RQ::SurfaceCurve> none;
+    for (int i = 0; i < n; i++)
+    {
+      edges.Append(Edge(vertices[i], vertices[(i + 1) % n], Side_Curve(sides[i][0], sides[i][1])));
+      senses.Append(0);
+      none.Append(nullptr);
+    }
+    RQ::CurvedLoop* loop = nullptr;
+    RQ::EntityList<RQ::CurvedCoedge> made;
+    RQ::Error const error =
+      RQ::CurvedLoop::Op_Create(face, outer, &edges, &senses, nullptr, &none, nullptr, nullptr, &loop, &made);
+    if (error != RQ::Error::No_errors || made.Size() != n)
+    {
+      ADD_FAILURE() << "loop not made: " << static_cast<int>(error.ToValue());
+      return nullptr;
+    }
+    for (int i = 0; i < n; i++)
+    {
+      RQ::PSpaceCurve* segment = nullptr;
+      EXPECT_EQ(RQ::PSpaceCurve::Create_Linear(surface, sides[i][0], sides[i][1], &segment), RQ::Error::No_errors);
+      EXPECT_EQ(made[i]->Attach_SurfaceCurve(segment, 0, nullptr), RQ::Error::No_errors);
+    }
     return loop;
   }
 
