@@ -48,11 +48,61 @@ public:
   }
 };
 
+// A straight (u,v) segment from a to b over the parameters 0 to 1, pinned at both ends.
+class StraightIntegration2DBoundary : public Integration2DBoundary
+{
+public:
+  Vector2D a{0.0, 0.0};
+  Vector2D b{0.0, 0.0};
+
+  void Evaluate(double t, Vector2D& uv) const override
+  {
+    if (t == 0.0)
+      uv = a;
+    else if (t == 1.0)
+      uv = b;
+    else
+      uv = Vector2D(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]));
+  }
+};
+
 Vector3D Difference(Vector3D const& a, Vector3D const& b)
 {
   Vector3D d = a;
   d -= b;
   return d;
+}
+
+// Whether the (u,v) gap between a coedge's end `a` and the next coedge's start `b` is
+// bridged by a straight segment of its own rather than closed by pinning both curves to
+// the midpoint. Where a curve meets a vertex on a surface's pole, its end lies anywhere
+// along the pole's line in (u,v) (an intersection curve passing within the tolerance of a
+// sphere's pole ends at some u, the seam at another): pinned, the two pieces jump by
+// most of the face's width at their ends, and the quadrature never settles there. A
+// gap below 1e-6 of the face's (u,v) box keeps the pinning; so does a gap whose
+// straight segment leaves the two ends' points on the surface (a whole period across a
+// seam), by more than the ends' distance plus LargeSamePoint_.
+bool Junction_Bridged(Surface const* surface, IntervalVector2D const& box, Vector2D const& a, Vector2D const& b)
+{
+  double const du = b[0] - a[0], dv = b[1] - a[1];
+  double const size = std::max(box.U().Width(), box.V().Width());
+  if (!(std::sqrt(du * du + dv * dv) > 1e-6 * size))
+    return false;
+  Vector3D pa, pb;
+  if (surface->Evaluate(a, pa) != Error::No_errors || surface->Evaluate(b, pb) != Error::No_errors)
+    return false;
+  double const reach = Difference(pa, pb).Magnitude() + Tolerance::LargeSamePoint_;
+  int const samples = 8;
+  for (int k = 1; k < samples; k++)
+  {
+    double const t = static_cast<double>(k) / samples;
+    Vector3D p;
+    if (surface->Evaluate(Vector2D(a[0] + t * du, a[1] + t * dv), p) != Error::No_errors)
+      return false;
+    if (std::min(Difference(p, pa).Magnitude(), Difference(p, pb).Magnitude()) > reach)
+      return false;
+  }
+  return true;
 }
 
 CurvedFaceIntegration2DPoint const* Record(Integration2DPoint const* point)
@@ -659,14 +709,22 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
   auto shape = [&](double shapeTolerance) -> Error {
     for (EntityList<CurvedCoedge> const& coedges : rings)
     {
-      // The start of each coedge is the end of the one before: each is found once, the first
-      // coedge's kept for the last.
-      Vector2D first;
-      error = coedges[0]->Compute_StartSurfaceParameter(first, nullptr);
-      if (error != Error::No_errors)
-        return error;
-      Vector2D s = first;
-      for (int i = 0; i < coedges.Size(); i++)
+      // The (u,v) point where each coedge starts, the midpoint of its start and the end
+      // of the one before, and the gap between those two; a bridged gap (see
+      // Junction_Bridged) lets both curves keep their own ends.
+      int const count = coedges.Size();
+      std::vector<Vector2D> joints(count), gaps(count);
+      std::vector<char> bridged(count, 0);
+      for (int i = 0; i < count; i++)
+      {
+        error = coedges[i]->Compute_StartSurfaceParameter(joints[i], &gaps[i]);
+        if (error != Error::No_errors)
+          return error;
+        Vector2D const before(joints[i][0] - 0.5 * gaps[i][0], joints[i][1] - 0.5 * gaps[i][1]);
+        Vector2D const after(joints[i][0] + 0.5 * gaps[i][0], joints[i][1] + 0.5 * gaps[i][1]);
+        bridged[i] = Junction_Bridged(integrator.surface_, box, before, after) ? 1 : 0;
+      }
+      for (int i = 0; i < count; i++)
       {
         CurvedCoedge const* const coedge = coedges[i];
         unsigned char sense = 0;
@@ -679,13 +737,12 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
           return error;
         bool const forward = (reverse == 0) == (sense == 0);
         double const range[2] = {forward ? limits.Min() : limits.Max(), forward ? limits.Max() : limits.Min()};
-        Vector2D e = first;
-        if (i + 1 < coedges.Size())
-        {
-          error = coedges[i + 1]->Compute_StartSurfaceParameter(e, nullptr);
-          if (error != Error::No_errors)
-            return error;
-        }
+        int const next = i + 1 < count ? i + 1 : 0;
+        Vector2D const s = bridged[i] ? Vector2D(joints[i][0] + 0.5 * gaps[i][0], joints[i][1] + 0.5 * gaps[i][1])
+                                      : joints[i];
+        Vector2D const e = bridged[next] ? Vector2D(joints[next][0] - 0.5 * gaps[next][0],
+                                                    joints[next][1] - 0.5 * gaps[next][1])
+                                         : joints[next];
         boundary.curve = curve;
         boundary.sense = sense;
         boundary.startParameter = range[0];
@@ -708,7 +765,20 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
           if (code != Error::No_errors)
             last = code;
         }
-        s = e;
+        if (bridged[next])
+        {
+          // The bridge from this coedge's end to the next one's start (walked the other
+          // way round when the loops are).
+          Vector2D const after(joints[next][0] + 0.5 * gaps[next][0], joints[next][1] + 0.5 * gaps[next][1]);
+          StraightIntegration2DBoundary bridge;
+          bridge.a = reverse != 0 ? after : e;
+          bridge.b = reverse != 0 ? e : after;
+          double const whole[2] = {0.0, 1.0};
+          double integral = 0.0;
+          Error const code = integrator.Integrate(bridge, whole, shapeTolerance, true, &integral);
+          if (code != Error::No_errors)
+            last = code;
+        }
       }
     }
     return Error::No_errors;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "CurvedParameterFaceScene.h"
 #include "MassPropertiesExpectations.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
+#include "rq_lite/surfaces/PSpaceTestSplines.h"
 #include "rq/base/Frame.h"
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
@@ -30,6 +32,7 @@
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq/surfaces/PSpaceCurve.h"
 
 namespace
@@ -366,6 +369,156 @@ TEST_F(CurvedFaceIntegration2DTest, CylinderPatchAreaIsRadiusTimesAngleTimesHeig
   EXPECT_NEAR(FaceArea(scene.face, 0, &error), expected, 1e-6 * expected);
   EXPECT_EQ(error, Error::No_errors);
 }
+
+// Faces of a sphere of radius 2 about the origin (u the longitude, v the latitude, in
+// degrees) whose loop meets the pole at one vertex: its sides reach the pole at their own
+// longitudes, on the pole's line in (u,v) or a little short of it, and the loop steps
+// across to the next side without a side of its own there. A side may hook along the
+// pole's line within a short last span, as an intersection curve passing the pole within
+// the tolerance does: its (u,v) swings through most of the face where the curve moves
+// little. The face is what the sides and the straight (u,v) steps between them enclose:
+// its area is R^2 times the integral of cos v over that region, -R^2 times the integral
+// of sin v du around it (Green), exact on a straight segment and by composite Simpson
+// rules on each span of a curved side; the fan volume from the centre is R / 3 of the
+// area, negated when the loop is walked backwards.
+struct PoleSide
+{
+  std::vector<Vector2D> points;  // control points
+  std::vector<double> knots;     // empty: a straight segment between two points
+};
+
+struct PoleFace
+{
+  char const* name;
+  std::vector<PoleSide> sides;
+};
+
+void PrintTo(PoleFace const& f, std::ostream* out)
+{
+  *out << f.name;
+}
+
+RQ::BSplineCurve* PoleSide_Spline(PoleSide const& side)
+{
+  if (side.knots.empty())
+    return RQTest::PSpaceSpline(side.points, 1);
+  int const n = static_cast<int>(side.points.size());
+  int const degree = static_cast<int>(side.knots.size()) - n - 1;
+  RQ::BSplineCurve* curve = nullptr;
+  EXPECT_EQ(RQ::BSplineCurve::Create(&curve, n, degree, false, false, true, 0), Error::No_errors);
+  for (size_t k = 0; k < side.knots.size(); k++)
+    EXPECT_EQ(curve->bsplineData.Assign_Knot(static_cast<int>(k), 0, side.knots[k]), Error::No_errors);
+  for (int k = 0; k < n; k++)
+  {
+    double const uv[2] = {side.points[k].U(), side.points[k].V()};
+    EXPECT_EQ(curve->bsplineData.Assign_ControlPoint(k, 0, uv), Error::No_errors);
+  }
+  return curve;
+}
+
+// The integral of sin v du (radians) along the straight segment p -> q.
+double SinVdU_Straight(Vector2D const& p, Vector2D const& q)
+{
+  double const rad = M_PI / 180.0;
+  double const du = (q[0] - p[0]) * rad, v0 = p[1] * rad, v1 = q[1] * rad;
+  return std::fabs(v1 - v0) < 1e-12 ? du * std::sin(v0) : du * (std::cos(v0) - std::cos(v1)) / (v1 - v0);
+}
+
+// The same along a coedge's (u,v) curve, span by span (Simpson, 4096 parts each).
+double SinVdU_Curve(CurvedCoedge const* coedge, RQ::Surface const* surface, std::vector<double> const& knots)
+{
+  RQ::SurfaceCurve const* const curve = coedge->Inquire_SurfaceCurve(nullptr);
+  double const rad = M_PI / 180.0;
+  auto f = [&](double t) {
+    Vector2D uv, d;
+    EXPECT_EQ(curve->Evaluate_SurfaceParameterDerivative(surface, t, uv, d), Error::No_errors);
+    return std::sin(uv[1] * rad) * d[0] * rad;
+  };
+  double sum = 0.0;
+  for (size_t k = 0; k + 1 < knots.size(); k++)
+  {
+    double const a = knots[k], b = knots[k + 1];
+    if (!(b > a))
+      continue;
+    int const parts = 4096;
+    double const h = (b - a) / parts;
+    double span = f(a) + f(b);
+    for (int m = 1; m < parts; m++)
+      span += (m % 2 ? 4.0 : 2.0) * f(a + m * h);
+    sum += span * h / 3.0;
+  }
+  return sum;
+}
+
+class CurvedFaceIntegration2DPoleFace : public CurvedFaceIntegration2DTest,
+                                        public ::testing::WithParamInterface<PoleFace>
+{
+};
+
+TEST_P(CurvedFaceIntegration2DPoleFace, IsMeasuredToTheToleranceAsked)
+{
+  PoleFace const face = GetParam();
+  double const radius = 2.0;
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), radius, &sphere), Error::No_errors);
+  CurvedParameterFaceScene scene(sphere);
+  std::vector<RQ::BSplineCurve*> splines;
+  for (PoleSide const& side : face.sides)
+    splines.push_back(PoleSide_Spline(side));
+  EntityList<CurvedCoedge> coedges;
+  ASSERT_NE(scene.Add_LoopOfSides(splines, true, &coedges), nullptr);
+  double sinVdU = 0.0;
+  size_t const n = face.sides.size();
+  for (size_t k = 0; k < n; k++)
+  {
+    PoleSide const& side = face.sides[k];
+    sinVdU += side.knots.empty() ? SinVdU_Straight(side.points.front(), side.points.back())
+                                 : SinVdU_Curve(coedges[static_cast<int>(k)], sphere, side.knots);
+    sinVdU += SinVdU_Straight(side.points.back(), face.sides[(k + 1) % n].points.front());
+  }
+  double const area = -radius * radius * sinVdU;
+  Vector3D const centre(0.0, 0.0, 0.0);
+  for (double tolerance : {1e-6, 1e-9})
+    for (unsigned char reverse : {0, 1})
+    {
+      MassProperties sheet;
+      EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(scene.face, 1.0, MassProperties::Area, true, nullptr, reverse,
+                                                     tolerance, true, &sheet),
+                Error::No_errors)
+        << tolerance << " " << int(reverse);
+      EXPECT_NEAR(sheet.area, area, 2.0 * tolerance * area) << tolerance << " " << int(reverse);
+      MassProperties fan;
+      EXPECT_EQ(CurvedFaceIntegration2D::ProcessFace(scene.face, 1.0, MassProperties::Volume, false, &centre, reverse,
+                                                     tolerance * area, false, &fan),
+                Error::No_errors)
+        << tolerance << " " << int(reverse);
+      double const volume = (reverse ? -1.0 : 1.0) * radius * area / 3.0;
+      EXPECT_NEAR(fan.volume, volume, 2.0 * tolerance * area) << tolerance << " " << int(reverse);
+    }
+}
+
+std::vector<PoleFace> PoleFaces()
+{
+  Vector2D const a(30.0, 50.0), b(110.0, 50.0);
+  PoleSide const down{{Vector2D(30.0, 90.0), a}, {}};
+  PoleSide const along{{a, b}, {}};
+  double const last = 1.0 - 1e-4;
+  return {
+    {"MeridiansOnThePoleLine", {down, along, {{b, Vector2D(110.0, 90.0)}, {}}}},
+    {"MeridianEndingShortOfThePole", {down, along, {{b, Vector2D(110.0, 89.995)}, {}}}},
+    {"SideSlantingPastThePole", {down, along, {{b, Vector2D(200.0, 89.995)}, {}}}},
+    {"BothSidesShortOfThePole", {{{Vector2D(30.0, 89.99), a}, {}}, along, {{b, Vector2D(250.0, 89.995)}, {}}}},
+    // Up the meridian, then along the pole's line to 200 degrees within the last 1e-4 of
+    // the side's parameter.
+    {"SideHookingAlongThePole",
+     {down, along,
+      {{b, Vector2D(110.0, 75.0), Vector2D(110.0, 89.98), Vector2D(110.5, 89.995), Vector2D(200.0, 89.995)},
+       {0.0, 0.0, 0.0, 0.0, last, 1.0, 1.0, 1.0, 1.0}}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CurvedFaceIntegration2DPoleFace, ::testing::ValuesIn(PoleFaces()),
+                         [](::testing::TestParamInfo<PoleFace> const& info) { return std::string(info.param.name); });
 
 } // namespace
 

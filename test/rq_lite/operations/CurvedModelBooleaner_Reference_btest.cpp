@@ -338,6 +338,13 @@ Replay const Replays[] = {
   // operands' faces are now searched for such a shallow kept part, and it is refused with
   // 2080 as the union and the intersection were.
   {"SphereBulgingShallowlyThroughABoxFace", 1771700, 516},
+  // A sphere and a torus at the default size (tolerance 1e-4) whose intersection curve
+  // passes 5e-5 from the sphere's pole, where its vertex was put: the intersection's two
+  // sphere faces meet the pole at the seam's longitude and at the curve's own, and the
+  // face integration pinned both curves to the midpoint there, a jump across most of the
+  // face in (u,v) that never settled (mass properties 2054 at 1e-6 for a result answered
+  // with status 0). The gap along the pole's line is now a straight piece of its own.
+  {"SphereAndTorusCurvePassingThePole", 1772200, 1215},
 };
 
 class BooleanReferenceReplay : public ::testing::TestWithParam<Replay>

@@ -5,7 +5,9 @@
 // (u,v) segment (PSpaceCurve::Create_Linear) from its corner to the next. The edge's curve
 // is the side's image: the chord between its vertices where the surface maps the side
 // straight (a plane, a ruling), else the B-spline form of the segment on the surface. Corners may lie beyond the surface's base period, so that loops can
-// be drawn in any period of a periodic surface.
+// be drawn in any period of a periodic surface. Add_LoopOfSides draws a loop of
+// parameter-space B-spline sides whose ends need not meet in (u,v), as a loop through a
+// pole does.
 //
 // The model, and with it the surface and every curve its topology binds, is deleted with
 // the scene.
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "rq/base/Array.h"
+#include "rq/base/Interval.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -92,6 +95,75 @@ public:
                 RQ::Error::No_errors);
       EXPECT_EQ(made[i]->Attach_SurfaceCurve(segment, 0, nullptr), RQ::Error::No_errors);
     }
+    if (coedges)
+      *coedges = made;
+    return loop;
+  }
+
+  // A loop of sides that need not meet in (u,v): each side is a parameter-space B-spline
+  // (the scene takes it), its edge's curve the B-spline form of its image, and the vertex
+  // between a side and the next lies midway between the surface points of the one's end
+  // and the other's start (a side ending on a pole at one longitude and the next starting
+  // there at another share the pole's vertex). The face's outer loop when `outer`; its
+  // coedges into `coedges` when given; null when refused.
+  RQ::CurvedLoop* Add_LoopOfSides(std::vector<RQ::BSplineCurve*> const& sides, bool outer,
+                                  RQ::EntityList<RQ::CurvedCoedge>* coedges = nullptr)
+  {
+    RQ::Surface const* const surface = face->Inquire_Surface(nullptr);
+    int const n = static_cast<int>(sides.size());
+    std::vector<RQ::PSpaceCurve*> curves;
+    std::vector<RQ::Vector2D> starts, ends;
+    for (RQ::BSplineCurve* side : sides)
+    {
+      RQ::PSpaceCurve* curve = nullptr;
+      EXPECT_EQ(RQ::PSpaceCurve::Create(side, surface, &curve), RQ::Error::No_errors);
+      RQ::Interval limits;
+      EXPECT_EQ(curve->Inquire_Limits(limits), RQ::Error::No_errors);
+      RQ::Vector2D a, b;
+      EXPECT_EQ(curve->Evaluate_SurfaceParameter(surface, limits.Min(), a), RQ::Error::No_errors);
+      EXPECT_EQ(curve->Evaluate_SurfaceParameter(surface, limits.Max(), b), RQ::Error::No_errors);
+      curves.push_back(curve);
+      starts.push_back(a);
+      ends.push_back(b);
+    }
+    std::vector<RQ::CurvedVertex*> vertices;
+    for (int i = 0; i < n; i++)
+    {
+      RQ::Vector3D end, start;
+      EXPECT_EQ(surface->Evaluate(ends[(i + n - 1) % n], end), RQ::Error::No_errors);
+      EXPECT_EQ(surface->Evaluate(starts[i], start), RQ::Error::No_errors);
+      RQ::Vector3D const middle(0.5 * (end.X() + start.X()), 0.5 * (end.Y() + start.Y()),
+                                0.5 * (end.Z() + start.Z()));
+      RQ::CurvedVertex* vertex = nullptr;
+      EXPECT_EQ(RQ::CurvedVertex::Op_Create(model, middle, &vertex), RQ::Error::No_errors);
+      vertices.push_back(vertex);
+    }
+    RQ::EntityList<RQ::CurvedEdge> edges;
+    RQ::Array<unsigned char> senses;
+    RQ::EntityList<RQ::SurfaceCurve> none;
+    for (int i = 0; i < n; i++)
+    {
+      bool reparameterized = false;
+      double deviation = 0.0;
+      RQ::BSplineCurve* form = nullptr;
+      EXPECT_EQ(curves[i]->Create_BSpline(nullptr, 0.0, &form, &reparameterized, &deviation), RQ::Error::No_errors);
+      edges.Append(Edge(vertices[i], vertices[(i + 1) % n], form));
+      senses.Append(0);
+      none.Append(nullptr);
+    }
+    RQ::CurvedLoop* loop = nullptr;
+    RQ::EntityList<RQ::CurvedCoedge> made;
+    RQ::Error const error =
+      RQ::CurvedLoop::Op_Create(face, outer, &edges, &senses, nullptr, &none, nullptr, nullptr, &loop, &made);
+    if (error != RQ::Error::No_errors || made.Size() != n)
+    {
+      ADD_FAILURE() << "loop not made: " << static_cast<int>(error.ToValue());
+      for (RQ::PSpaceCurve* curve : curves)
+        curve->Delete();
+      return nullptr;
+    }
+    for (int i = 0; i < n; i++)
+      EXPECT_EQ(made[i]->Attach_SurfaceCurve(curves[i], 0, nullptr), RQ::Error::No_errors);
     if (coedges)
       *coedges = made;
     return loop;

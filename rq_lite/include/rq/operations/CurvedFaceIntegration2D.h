@@ -44,10 +44,14 @@
 //
 // ProcessFace: the result is accumulated, never cleared. Each coedge of each loop (from
 // the face's first loop once around the ring; singular loops and loops without coedges
-// skipped) gives eight boundary pieces of equal parameter ranges (a quadrature triangle over
+// skipped) gives four boundary pieces of equal parameter ranges (a quadrature triangle over
 // a whole coedge that bends both ways can agree with its parts by chance), the coedge's
 // ends the loop's vertices in (u,v) (CurvedCoedge::Compute_StartSurfaceParameter), so
-// neighbouring pieces meet exactly.
+// neighbouring pieces meet exactly. Where a coedge's end and the next one's start lie
+// apart in (u,v) by more than 1e-6 of the face's box while the straight segment between
+// them stays on the surface within their distance plus LargeSamePoint_ of them (a pole's
+// line: a curve reaching a vertex on a sphere's pole at a longitude of its own), both
+// keep their own ends and that segment is a boundary piece of its own.
 // Errors: 3077 (Missing_geometry, "Topology is missing support Geometry") for a face
 // without surface or a coedge without surface curve; the errors of the face's (u,v) box,
 // of the coedges' ends and of their curve limits are returned as they come. Integration's
