@@ -881,3 +881,14 @@ TEST(QueriesReferenceKeptTest, APairWithTheRevolvedPartnerFirstIsFoundAsTheOther
   for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
     Expect_KeptCases(family, 20261460, {79u, 349u, 442u, 1408u, 3351u, 3457u, 3796u, 3950u, 9859u});
 }
+
+// A B-spline sheet against a small torus (R 0.015, r 0.0055) cutting a branch and, beside
+// it in the same hunting box, a closed loop smaller than the box's samples: the search for
+// an extremum of the partner's side about which such a loop lies took the plane and the
+// sphere only, and the loop was lost with status 0. It now takes the cylinder, the cone and
+// the torus too, by functions of the point whose extrema are their distance's.
+TEST(QueriesReferenceKeptTest, ALoopBesideABranchWithATorusPartnerIsFoundAboutItsExtremum)
+{
+  Expect_KeptCases("surface_pairs", 20261661, {9722u});
+}
+
