@@ -892,3 +892,13 @@ TEST(QueriesReferenceKeptTest, ALoopBesideABranchWithATorusPartnerIsFoundAboutIt
   Expect_KeptCases("surface_pairs", 20261661, {9722u});
 }
 
+// Spheres, a revolution and a cone against a cone: stretches of the curve were lost (up to
+// 22 of 104 points, 8.6e-4 off), where the solve of an iso-line and a patch of the cone ran
+// out of passes. They are held since such a solve is run again with both partials of the
+// patch bounded afresh in every box.
+TEST(QueriesReferenceKeptTest, AStretchWhoseSolveAgainstAConeRanOutOfPassesIsKept)
+{
+  Expect_KeptCases("surface_pairs", 20261660, {63u, 20521u});
+  Expect_KeptCases("surface_pairs", 20261661, {4458u});
+  Expect_KeptCases("surface_pairs", 20261662, {6516u, 7676u});
+}
