@@ -288,16 +288,31 @@ bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& 
   return false;
 }
 
+// Whether no corner of the grid cell (ci, cj) lies beyond the same-point tolerance on the
+// positive side of the second operand (or the negative one): a corner within the tolerance
+// lies on the curve, on neither side, and a loop may pass through it.
+bool CellCorners_AvoidSide(SideGrid const& grid, int ci, int cj, bool positive, double same)
+{
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b)
+    {
+      double const g = grid.At(ci + a, cj + b);
+      if (positive ? g > same : g < -same)
+        return false;
+    }
+  return true;
+}
+
 // Whether surface 1 has inside the box a minimum or maximum of the second operand's side
 // beyond the same-point tolerance on the other side from the sample it is sought from: a
 // region of the other side lies about it, bounded by a closed loop, when the box's sides
 // all lie on the sample's side (a box that no curve enters) or when, with `unsampled`,
-// the corners of the grid cell holding the extremum do too (a region that no sample
-// holds, not the far side of a branch through the box). The samples it is sought from
-// are the local minima of the side's magnitude that lie nearer the operand than the
-// grid's spacing in 3-D (a loop between samples lies nearer them than that: the side
-// changes no faster than the point), nearest first. The extremum's parameters are handed
-// back.
+// no corner of the grid cell holding the extremum lies beyond the tolerance on its side
+// (a region that no sample holds, not the far side of a branch through the box). The
+// samples it is sought from are the local minima of the side's magnitude that lie nearer
+// the operand than the grid's spacing in 3-D (a loop between samples lies nearer them
+// than that: the side changes no faster than the point), nearest first. The extremum's
+// parameters are handed back.
 bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                          SideGrid const& grid, bool unsampled, RQ::Vector2D* extremum)
 {
@@ -335,11 +350,7 @@ bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const
     {
       int const ci = std::min(nu - 1, static_cast<int>(std::floor((uv[0] - box.U().Min()) / box.U().Width() * nu)));
       int const cj = std::min(nv - 1, static_cast<int>(std::floor((uv[1] - box.V().Min()) / box.V().Width() * nv)));
-      bool corners = ci >= 0 && cj >= 0;
-      for (int a = 0; a < 2 && corners; ++a)
-        for (int b = 0; b < 2 && corners; ++b)
-          corners = (grid.At(ci + a, cj + b) > same) == positive && (grid.At(ci + a, cj + b) < -same) == !positive;
-      if (!corners)
+      if (!(ci >= 0 && cj >= 0 && CellCorners_AvoidSide(grid, ci, cj, !positive, same)))
         continue;
     }
     *extremum = uv;
