@@ -172,17 +172,78 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
 constexpr int StationaryIterations = 12;
 constexpr int StationaryStarts = 4;
 
+// The gradient and Hessian over surface 1's (u, v) of a function of the point whose 3-D
+// gradient is g and whose 3-D Hessian is c I + ca a a^T + cw w w^T (a and w unit vectors).
+struct SideDerivatives
+{
+  double fu = 0.0, fv = 0.0, huu = 0.0, huv = 0.0, hvv = 0.0;
+};
+
+SideDerivatives Compose_SideDerivatives(Vector3D const& g, double c, double ca, Vector3D const& a, double cw,
+                                        Vector3D const& w, Vector3D const& Su, Vector3D const& Sv,
+                                        Vector3D const& Suu, Vector3D const& Suv, Vector3D const& Svv)
+{
+  double const au = a.DotProduct(Su), av = a.DotProduct(Sv);
+  double const wu = w.DotProduct(Su), wv = w.DotProduct(Sv);
+  SideDerivatives d;
+  d.fu = g.DotProduct(Su);
+  d.fv = g.DotProduct(Sv);
+  d.huu = c * Su.DotProduct(Su) + ca * au * au + cw * wu * wu + g.DotProduct(Suu);
+  d.huv = c * Su.DotProduct(Sv) + ca * au * av + cw * wu * wv + g.DotProduct(Suv);
+  d.hvv = c * Sv.DotProduct(Sv) + ca * av * av + cw * wv * wv + g.DotProduct(Svv);
+  return d;
+}
+
+// The derivatives over (u, v) of a function of the cylinder's, cone's or torus's point S
+// that is stationary where its signed distance is: half the squared distance from the
+// cylinder's axis, the cone's distance itself (the nappe's side is linear across the
+// meridian), half the squared distance from the torus's core circle. Each has the same
+// minima and maxima over the surface as the distance where the distance's own function
+// is smooth. False on the axis (no radial direction), where the cone's and torus's are
+// not.
+bool Find_RevolvedSideDerivatives(SurfSurfIsectRevolved const& revolved, Vector3D const& S, Vector3D const& Su,
+                                  Vector3D const& Sv, Vector3D const& Suu, Vector3D const& Suv, Vector3D const& Svv,
+                                  SideDerivatives* derivatives)
+{
+  Vector3D const& a = revolved.axis;
+  Vector3D const d = Vector3D::Combine(S, 1.0, revolved.origin, -1.0);
+  double const z = d.DotProduct(a);
+  Vector3D const radial = Vector3D::Combine(d, 1.0, a, -z);
+  double const rho = radial.Magnitude();
+  if (revolved.kind == SurfSurfIsectRevolved::Cylinder)
+  {
+    // Gradient: the radial vector; Hessian: I - a a^T.
+    *derivatives = Compose_SideDerivatives(radial, 1.0, -1.0, a, 0.0, a, Su, Sv, Suu, Suv, Svv);
+    return true;
+  }
+  if (!(rho > RQ::Tolerance::Convergence * std::max(1.0, revolved.radius)) || !std::isfinite(rho))
+    return false;
+  Vector3D w = radial;
+  w *= 1.0 / rho;
+  if (revolved.kind == SurfSurfIsectRevolved::Cone)
+  {
+    // Gradient: cos w - sin a; Hessian: cos (I - a a^T - w w^T) / rho.
+    double const c = std::cos(revolved.second) / rho;
+    Vector3D const g = Vector3D::Combine(w, std::cos(revolved.second), a, -std::sin(revolved.second));
+    *derivatives = Compose_SideDerivatives(g, c, -c, a, -c, w, Su, Sv, Suu, Suv, Svv);
+    return true;
+  }
+  // Gradient: d - R w; Hessian: I - (R / rho) (I - a a^T - w w^T).
+  double const k = revolved.radius / rho;
+  Vector3D const g = Vector3D::Combine(d, 1.0, w, -revolved.radius);
+  *derivatives = Compose_SideDerivatives(g, 1.0 - k, k, a, k, w, Su, Sv, Suu, Suv, Svv);
+  return true;
+}
+
 // Newton's iteration from uv to a point of surface 1 where the second operand's side is
 // stationary (the surface's normal along the side's gradient): for the plane the side's
-// value n.S, for the sphere half its squared distance from the centre, whose gradient and
+// value n.S, for the sphere half its squared distance from the centre, for the cylinder,
+// cone and torus the functions of Find_RevolvedSideDerivatives, whose gradient and
 // Hessian over (u, v) come from the partials. True when it settles inside the box at a
-// minimum or a maximum (a positive determinant of the Hessian), with uv there. False for
-// the other revolved operands, whose sides this search does not take.
+// minimum or a maximum (a positive determinant of the Hessian), with uv there.
 bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                        RQ::Vector2D& uv)
 {
-  if (!side.plane && !side.sphere)
-    return false;
   RQ::Surface const* const surface = geometry->first.surface;
   for (int iteration = 0; iteration < StationaryIterations; ++iteration)
   {
@@ -195,6 +256,13 @@ bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& 
       Vector3D const& n = side.form.normal;
       fu = n.DotProduct(Su), fv = n.DotProduct(Sv);
       huu = n.DotProduct(Suu), huv = n.DotProduct(Suv), hvv = n.DotProduct(Svv);
+    }
+    else if (side.revolved)
+    {
+      SideDerivatives d;
+      if (!Find_RevolvedSideDerivatives(*side.revolved, S, Su, Sv, Suu, Suv, Svv, &d))
+        return false;
+      fu = d.fu, fv = d.fv, huu = d.huu, huv = d.huv, hvv = d.hvv;
     }
     else
     {
@@ -220,16 +288,31 @@ bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& 
   return false;
 }
 
+// Whether no corner of the grid cell (ci, cj) lies beyond the same-point tolerance on the
+// positive side of the second operand (or the negative one): a corner within the tolerance
+// lies on the curve, on neither side, and a loop may pass through it.
+bool CellCorners_AvoidSide(SideGrid const& grid, int ci, int cj, bool positive, double same)
+{
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b)
+    {
+      double const g = grid.At(ci + a, cj + b);
+      if (positive ? g > same : g < -same)
+        return false;
+    }
+  return true;
+}
+
 // Whether surface 1 has inside the box a minimum or maximum of the second operand's side
 // beyond the same-point tolerance on the other side from the sample it is sought from: a
 // region of the other side lies about it, bounded by a closed loop, when the box's sides
 // all lie on the sample's side (a box that no curve enters) or when, with `unsampled`,
-// the corners of the grid cell holding the extremum do too (a region that no sample
-// holds, not the far side of a branch through the box). The samples it is sought from
-// are the local minima of the side's magnitude that lie nearer the operand than the
-// grid's spacing in 3-D (a loop between samples lies nearer them than that: the side
-// changes no faster than the point), nearest first. The extremum's parameters are handed
-// back.
+// no corner of the grid cell holding the extremum lies beyond the tolerance on its side
+// (a region that no sample holds, not the far side of a branch through the box). The
+// samples it is sought from are the local minima of the side's magnitude that lie nearer
+// the operand than the grid's spacing in 3-D (a loop between samples lies nearer them
+// than that: the side changes no faster than the point), nearest first. The extremum's
+// parameters are handed back.
 bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                          SideGrid const& grid, bool unsampled, RQ::Vector2D* extremum)
 {
@@ -267,11 +350,7 @@ bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const
     {
       int const ci = std::min(nu - 1, static_cast<int>(std::floor((uv[0] - box.U().Min()) / box.U().Width() * nu)));
       int const cj = std::min(nv - 1, static_cast<int>(std::floor((uv[1] - box.V().Min()) / box.V().Width() * nv)));
-      bool corners = ci >= 0 && cj >= 0;
-      for (int a = 0; a < 2 && corners; ++a)
-        for (int b = 0; b < 2 && corners; ++b)
-          corners = (grid.At(ci + a, cj + b) > same) == positive && (grid.At(ci + a, cj + b) < -same) == !positive;
-      if (!corners)
+      if (!(ci >= 0 && cj >= 0 && CellCorners_AvoidSide(grid, ci, cj, !positive, same)))
         continue;
     }
     *extremum = uv;

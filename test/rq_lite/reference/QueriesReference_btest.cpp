@@ -892,3 +892,24 @@ TEST(QueriesReferenceKeptTest, AnIntersectionOverAPartOfACurvesRangeKeepsToIt)
   Expect_KeptCases("curve_surface", 20261775, {0u, 54u, 67u, 137u, 197u, 280u, 302u, 405u, 467u, 875u});
   Expect_KeptCases("curve_curve", 20261775, {5u, 35u, 40u, 61u, 104u, 223u, 228u, 335u});
 }
+
+// A B-spline sheet against a small torus (R 0.015, r 0.0055) cutting a branch and, beside
+// it in the same hunting box, a closed loop smaller than the box's samples: the search for
+// an extremum of the partner's side about which such a loop lies took the plane and the
+// sphere only, and the loop was lost with status 0. It now takes the cylinder, the cone and
+// the torus too, by functions of the point whose extrema are their distance's.
+TEST(QueriesReferenceKeptTest, ALoopBesideABranchWithATorusPartnerIsFoundAboutItsExtremum)
+{
+  Expect_KeptCases("surface_pairs", 20261661, {9722u});
+}
+
+// Spheres, a revolution and a cone against a cone: stretches of the curve were lost (up to
+// 22 of 104 points, 8.6e-4 off), where the solve of an iso-line and a patch of the cone ran
+// out of passes. They are held since such a solve is run again with both partials of the
+// patch bounded afresh in every box.
+TEST(QueriesReferenceKeptTest, AStretchWhoseSolveAgainstAConeRanOutOfPassesIsKept)
+{
+  Expect_KeptCases("surface_pairs", 20261660, {63u, 20521u});
+  Expect_KeptCases("surface_pairs", 20261661, {4458u});
+  Expect_KeptCases("surface_pairs", 20261662, {6516u, 7676u});
+}

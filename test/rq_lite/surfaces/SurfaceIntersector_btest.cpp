@@ -824,4 +824,96 @@ TEST_F(SurfaceIntersectorTest, AHorizontalCircleMeetsAConeAtAShallowAngleTwice)
   }
 }
 
+// A bicubic sheet x = 1 + slope z + tilt (z - 0.6) over y = u - 0.5, z = v (uniform knots,
+// 10 x 10 control points at their Greville abscissae, so that the sheet is that plane
+// exactly), one control point moved out by `bump` in x: the plane follows the partner
+// about the line z = 0.6 and the bump pokes through it below.
+Owned<RQ::BSplineSurface> SheetWithABump(double slope, double tilt, double bump)
+{
+  std::vector<double> knots{0, 0, 0, 0};
+  for (int k = 1; k <= 6; ++k)
+    knots.push_back(k / 7.0);
+  knots.insert(knots.end(), {1, 1, 1, 1});
+  std::vector<double> points;
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 10; ++i)
+    {
+      double const y = (knots[i + 1] + knots[i + 2] + knots[i + 3]) / 3.0 - 0.5;
+      double const z = (knots[j + 1] + knots[j + 2] + knots[j + 3]) / 3.0;
+      double const x = 1.0 + slope * z + tilt * (z - 0.6) + (i == 5 && j == 2 ? bump : 0.0);
+      points.insert(points.end(), {x, y, z});
+    }
+  return RQTest::StandardSurface(3, 3, knots, knots, points, 3, false);
+}
+
+TEST_F(SurfaceIntersectorTest, ALoopBesideABranchIsFoundWithACylinderOrConePartner)
+{
+  // A sheet crossing a cylinder (radius 1 about the z axis) or a cone (radius 1 at z = 0,
+  // semi-angle 20 degrees) along a branch near z = 0.6, with a bump below it that pokes
+  // through the partner by 1e-4 to 3.3e-4: a small closed loop beside the branch. The
+  // loop lay between the hunt's samples and was lost with status 0: with the cylinder the
+  // search for an extremum of the partner's side took the plane and the sphere only; with
+  // the cone one corner of the sample cell holding the extremum lay on the curve (7.9e-7
+  // off the cone) and the cell was taken for the far side of a branch.
+  double const degree = M_PI / 180.0;
+  struct Case
+  {
+    char const* name;
+    double angle; // 0 for the cylinder
+    double tilt;
+    double bump;
+  } const cases[] = {
+    {"cylinder", 0.0, 0.6, 0.649533},
+    {"cone", 20.0, 1.0, 1.087811},
+  };
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), 1.0, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  RQ::Cone* madeCone = nullptr;
+  ASSERT_EQ(RQ::Cone::Create(RQ::Frame(), 1.0, 20.0, &madeCone), Error::No_errors);
+  Held<RQ::Cone> cone(madeCone);
+  IntervalVector2D const partnerLimits(Interval(-90.0, 90.0), Interval(-1.0, 2.0));
+  ASSERT_EQ(cylinder->Relimit(partnerLimits), Error::No_errors);
+  ASSERT_EQ(cone->Relimit(partnerLimits), Error::No_errors);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    double const slope = std::tan(c.angle * degree);
+    // The partner's signed distance: outside positive.
+    auto const side = [&](Vector3D const& p) {
+      return (std::hypot(p.X(), p.Y()) - 1.0 - slope * p.Z()) * std::cos(c.angle * degree);
+    };
+    Surface const* const partner = c.angle == 0.0 ? static_cast<Surface const*>(cylinder.get()) : cone.get();
+    Held<RQ::BSplineSurface> sheet(SheetWithABump(slope, c.tilt, c.bump));
+
+    // The reference: below v = 0.3 the sheet lies inside the partner but about the bump,
+    // which pokes out by little.
+    double highest = -1.0;
+    for (int a = 0; a <= 200; ++a)
+      for (int b = 0; b <= 200; ++b)
+        highest = std::max(highest, side(At(sheet.get(), Vector2D(a / 200.0, 0.3 * b / 200.0))));
+    ASSERT_GT(highest, 5e-5);
+    ASSERT_LT(highest, 1e-3);
+
+    Curves curves;
+    ASSERT_EQ(sheet->Intersect_Surface(partner, nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
+    ASSERT_EQ(curves.list.Size(), 2);
+    int loops = 0;
+    for (int k = 0; k < curves.list.Size(); ++k)
+    {
+      RQ::IntersectionCurve const* curve = curves.list[k];
+      ExpectOnBothSurfaces(curve, sheet.get(), partner, 1e-5,
+                           [&](Vector3D const& p) { EXPECT_LE(std::fabs(side(p)), 1e-5); });
+      Interval const limits = LimitsOf(curve);
+      Vector3D const start = At(curve, limits.Min());
+      if (start.Z() < 0.3)
+      {
+        ++loops;
+        EXPECT_LE(start.Distance(At(curve, limits.Max())), 1e-5);
+      }
+    }
+    EXPECT_EQ(loops, 1);
+  }
+}
+
 } // namespace
