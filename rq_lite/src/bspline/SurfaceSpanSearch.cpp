@@ -52,6 +52,19 @@ struct Scratch
   bool inUse = false;
 };
 
+// The degree up to which a part is also bounded through its squared distance's Bezier form
+// (its net has four times the control net's size, and the span's costs the square of that).
+constexpr int MaxSquaredDistanceDegree = 5;
+
+// The binomial coefficient n over k, for n up to twice MaxSquaredDistanceDegree.
+double Binomial(int n, int k)
+{
+  double value = 1.0;
+  for (int i = 1; i <= k; ++i)
+    value = value * (n - k + i) / i;
+  return value;
+}
+
 class SpanBound
 {
 public:
@@ -92,6 +105,13 @@ public:
       queue_.pop_back();
       if (!(part.lower < Target()))
         break;
+      // Bounded through the squared distance only when taken: most parts queued are never
+      // taken.
+      if (!(Squared_Distance_Bound(part.net) < Target()))
+      {
+        Free_Net(part.net);
+        continue;
+      }
       Test_Corners(part);
       if (part.depth < SurfaceSpanSearch::MaxDepth)
         Split(part);
@@ -99,6 +119,25 @@ public:
     }
     if (haveCorner_)
       Take_Corner();
+  }
+
+  // Lower bounds of the distance to the span's four quarters (see
+  // SurfaceSpanSearch::Bound_Quarters); false when the span cannot be bounded.
+  bool Quarter_Bounds(double* bounds)
+  {
+    std::size_t const root = Read_Net();
+    if (root == NoNet)
+      return false;
+    if (best_->end1.entity)
+      Aim_At(best_->end1.P);
+    std::size_t left = NoNet, right = NoNet;
+    Halve(root, 0, left, right);
+    std::size_t nets[4];
+    Halve(left, 1, nets[0], nets[1]);
+    Halve(right, 1, nets[2], nets[3]);
+    for (int k = 0; k < 4; ++k)
+      bounds[k] = std::max(Lower_Bound(nets[k]), Squared_Distance_Bound(nets[k]));
+    return true;
   }
 
 private:
@@ -127,7 +166,7 @@ private:
       return net;
     }
     std::size_t const net = pool_.size();
-    pool_.resize(net + Points() * Stride);
+    pool_.resize(net + Points() * Stride + Squared_Size() * 2);
     return net;
   }
   void Free_Net(std::size_t net) { free_.push_back(net); }
@@ -190,6 +229,7 @@ private:
         }
         out[3] = values[3];
       }
+    Read_SquaredNet(net);
     return net;
   }
 
@@ -253,6 +293,131 @@ private:
     return bound;
   }
 
+  // The squared distance's net of a part: its Bezier coefficients of degree twice the net's
+  // in u and v, two numbers each (those of (Y . Y) and of w^2, with Y the homogeneous offset
+  // of the net from the point, x w - q w, and w its weights), after the part's control net
+  // in its block of the pool; none above MaxSquaredDistanceDegree.
+  std::size_t Squared_Size() const
+  {
+    if (pu_ > MaxSquaredDistanceDegree || pv_ > MaxSquaredDistanceDegree)
+      return 0;
+    return static_cast<std::size_t>((2 * pu_ + 1) * (2 * pv_ + 1));
+  }
+  double* Squared_At(std::size_t net, int a, int b)
+  {
+    return &pool_[net + Points() * Stride + static_cast<std::size_t>((a + b * (2 * pu_ + 1)) * 2)];
+  }
+
+  // The squared distance's net of the whole span from its control net (the products of
+  // every pair of control points), and the largest offset of its control points from the
+  // point (weights divided out), which bounds the rounding of every part's coefficients.
+  void Read_SquaredNet(std::size_t net)
+  {
+    std::size_t const size = Squared_Size();
+    if (size == 0)
+      return;
+    int const nu = 2 * pu_ + 1, nv = 2 * pv_ + 1;
+    double* const squared = Squared_At(net, 0, 0);
+    std::fill(squared, squared + size * 2, 0.0);
+    std::size_t const n = Points();
+    points_.resize(n * 6);
+    reach_ = 0.0;
+    for (int j = 0; j <= pv_; ++j)
+      for (int i = 0; i <= pu_; ++i)
+      {
+        double const* const h = At(net, i, j);
+        double* const y = &points_[static_cast<std::size_t>(i + j * (pu_ + 1)) * 6];
+        for (int c = 0; c < 3; ++c)
+          y[c] = h[c] - point_[c] * h[3];
+        y[3] = h[3];
+        y[4] = Binomial(pu_, i) * Binomial(pv_, j);
+        y[5] = static_cast<double>(i + j * nu);
+        reach_ = std::max(reach_, std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]) / h[3]);
+      }
+    // The products of every pair once, twice over for two different points.
+    for (std::size_t a = 0; a < n; ++a)
+    {
+      double const* const ya = &points_[a * 6];
+      for (std::size_t b = a; b < n; ++b)
+      {
+        double const* const yb = &points_[b * 6];
+        double const weight = (a == b ? 1.0 : 2.0) * ya[4] * yb[4];
+        double* const to = squared + static_cast<std::size_t>(ya[5] + yb[5]) * 2;
+        to[0] += weight * (ya[0] * yb[0] + ya[1] * yb[1] + ya[2] * yb[2]);
+        to[1] += weight * ya[3] * yb[3];
+      }
+    }
+    // In the basis of the doubled degrees.
+    for (int l = 0; l < nv; ++l)
+      for (int k = 0; k < nu; ++k)
+      {
+        double* const to = squared + static_cast<std::size_t>(k + l * nu) * 2;
+        double const divisor = Binomial(2 * pu_, k) * Binomial(2 * pv_, l);
+        to[0] /= divisor;
+        to[1] /= divisor;
+      }
+  }
+
+  // A lower bound of the distance from the point to the part whose net starts at `net`,
+  // through its squared distance's net: |S - q|^2 = (Y . Y) / w^2 lies between the least
+  // and the largest quotient of their coefficients (the weights' coefficients are all
+  // positive). Where the point is about as far from a whole region of the part (a centre
+  // of its curvature), the control points' hull bounds only to the square of the part's
+  // size times its curvature, while this bound follows the distance itself and clears the
+  // best one's rounding after a few halvings. Lowered by the rounding of the products and
+  // of the halvings (each quotient is a mean of products of offsets no longer than the
+  // span's) and by 1e-11 (|point| + bound), a thousandth of the rounding a part must beat;
+  // 0 (no bound) above MaxSquaredDistanceDegree.
+  double Squared_Distance_Bound(std::size_t net)
+  {
+    std::size_t const size = Squared_Size();
+    if (size == 0)
+      return 0.0;
+    double const* const squared = Squared_At(net, 0, 0);
+    double least = Tolerance::Infinity;
+    for (std::size_t k = 0; k < size; ++k)
+    {
+      if (!(squared[2 * k + 1] > 0.0))
+        return 0.0;
+      least = std::min(least, squared[2 * k] / squared[2 * k + 1]);
+    }
+    least -= 1e-12 * reach_ * reach_;
+    double const bound = std::sqrt(std::max(0.0, least));
+    return std::max(0.0, bound - 1e-11 * (point_.Magnitude() + bound));
+  }
+
+  // The squared distance's net of `net` halved at the middle along u (direction 0) or v
+  // into those of `lower` and `upper` (de Casteljau's steps, as the control net).
+  void Halve_SquaredNet(std::size_t net, int direction, std::size_t lower, std::size_t upper)
+  {
+    if (Squared_Size() == 0)
+      return;
+    int const degree = direction == 0 ? 2 * pu_ : 2 * pv_;
+    int const rows = direction == 0 ? 2 * pv_ : 2 * pu_;
+    row_.resize(static_cast<std::size_t>((degree + 1) * 2));
+    for (int r = 0; r <= rows; ++r)
+    {
+      for (int k = 0; k <= degree; ++k)
+      {
+        double const* const from = direction == 0 ? Squared_At(net, k, r) : Squared_At(net, r, k);
+        row_[static_cast<std::size_t>(k * 2)] = from[0];
+        row_[static_cast<std::size_t>(k * 2 + 1)] = from[1];
+      }
+      for (int level = 0; level <= degree; ++level)
+      {
+        double const* const first = &row_[0];
+        double const* const last = &row_[static_cast<std::size_t>((degree - level) * 2)];
+        double* const low = direction == 0 ? Squared_At(lower, level, r) : Squared_At(lower, r, level);
+        double* const high =
+          direction == 0 ? Squared_At(upper, degree - level, r) : Squared_At(upper, r, degree - level);
+        low[0] = first[0], low[1] = first[1];
+        high[0] = last[0], high[1] = last[1];
+        for (std::size_t k = 0; k < static_cast<std::size_t>((degree - level) * 2); ++k)
+          row_[k] = 0.5 * (row_[k] + row_[k + 2]);
+      }
+    }
+  }
+
   // The net halved at the middle along u (direction 0) or v into two new nets.
   void Halve(std::size_t net, int direction, std::size_t& lower, std::size_t& upper)
   {
@@ -284,6 +449,7 @@ private:
           row_[k] = 0.5 * (row_[k] + row_[k + Stride]);
       }
     }
+    Halve_SquaredNet(net, direction, lower, upper);
   }
 
   void Split(Part const& part)
@@ -402,9 +568,30 @@ private:
   std::vector<double>& cu_;
   std::vector<double>& cv_;
   std::vector<Part>& queue_;
+  // The largest offset of the span's control points from the point.
+  double reach_ = 0.0;
 };
 
 } // namespace
+
+bool SurfaceSpanSearch::Bound_Quarters(Surface const* surface, BSplineInterval const* span, Vector3D const& point,
+                                       IsectProjPoint const* nearest, double bounds[4])
+{
+  thread_local Scratch kept;
+  Scratch own;
+  Scratch& scratch = kept.inUse ? own : kept;
+  scratch.inUse = true;
+  // The bounds aim at the nearest point given, if any; nothing is written to it.
+  IsectProjPoint aim;
+  if (nearest && nearest->end1.entity)
+    aim = *nearest;
+  else
+    aim.distance = Tolerance::Infinity;
+  SpanBound bound(surface, span, point, false, &aim, scratch);
+  bool const bounded = bound.Quarter_Bounds(bounds);
+  scratch.inUse = false;
+  return bounded;
+}
 
 void SurfaceSpanSearch::Search(Surface const* surface, BSplineInterval const* span, Vector3D const& point,
                                 bool insideOnly, IsectProjPoint* best)

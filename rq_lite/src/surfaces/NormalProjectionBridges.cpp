@@ -29,6 +29,7 @@ constexpr int LeastDepth = 4;
 constexpr int MaxEvaluations = 40000;
 constexpr double NarrowestShare = 1e-12;
 constexpr double HalfWidthShare = 1e-6;
+constexpr double WidestHalfWidthShare = 1e-4;
 constexpr int Checks = 32;
 
 // A foot of the projection: the curve parameter, the (u, v) and the point of the surface.
@@ -186,11 +187,46 @@ bool NearestToBoth(Surface const* surface, Foot const& a, Foot const& b, Vector2
   return true;
 }
 
-// Puts the middle of the bridge on a line of the surface's discontinuities that one of its
-// two halves crosses within a twentieth of its length from the middle (the curve's own
-// crossing of the line then falls on the bridge's middle, not a split too small to fit
-// beside it); false when a half crosses such a line that near its other end.
-bool Snap_MiddleToBreaks(Surface const* surface, NormalProjectionBridge* bridge)
+// The bridge's middle moved onto the line of (u, v) where parameter `d` is `c`, if there it
+// still lies within `tolerance` of both sides' feet; else a joint on the half from `end`
+// (from or to) where it crosses that line at share `s` of its length, reached at the
+// middle of that half's range (the middle, nearer to both sides' feet than any point of the
+// line, then stays off it, and the crossing falls on the joint, not on a split too small to
+// fit beside the middle). False when that half has a joint already.
+bool Put_CrossingNearTheMiddle(Surface const* surface, std::pair<Foot, Foot> const& jump, double tolerance,
+                               int d, double c, bool fromSide, double s, NormalProjectionBridge* bridge)
+{
+  Vector2D snapped = bridge->middle;
+  snapped[d] = c;
+  Vector3D S;
+  if (surface->Evaluate(snapped, S) != Error::No_errors)
+    return false;
+  if (S.Distance(jump.first.P) <= tolerance && S.Distance(jump.second.P) <= tolerance)
+  {
+    bridge->middle = snapped;
+    return true;
+  }
+  Vector2D const end = fromSide ? bridge->from : bridge->to;
+  Vector2D joint = Lerp(end, bridge->middle, s);
+  joint[d] = c;
+  double const t = fromSide ? 0.5 * (bridge->start + bridge->at) : 0.5 * (bridge->at + bridge->end);
+  for (std::pair<double, Vector2D> const& other : bridge->joints)
+    if (other.first == t)
+      return false;  // the half crosses two lines near the middle
+  bridge->joints.emplace_back(t, joint);
+  std::sort(bridge->joints.begin(), bridge->joints.end(),
+            [](std::pair<double, Vector2D> const& x, std::pair<double, Vector2D> const& y) { return x.first < y.first; });
+  return true;
+}
+
+// Puts the crossing of a line of the surface's discontinuities that one of the bridge's two
+// halves crosses within a twentieth of its length from the middle on the middle, or on a
+// joint of that half where the middle cannot move onto the line (Put_CrossingNearTheMiddle):
+// the curve's own crossing of the line then falls on a split of the bridge, not on a split
+// too small to fit beside one; false when a half crosses such a line that near its other
+// end, or one half twice.
+bool Snap_MiddleToBreaks(Surface const* surface, std::pair<Foot, Foot> const& jump, double tolerance,
+                         NormalProjectionBridge* bridge)
 {
   constexpr double Near = 0.05;
   for (unsigned char d : {Surface::iU, Surface::iV})
@@ -201,9 +237,9 @@ bool Snap_MiddleToBreaks(Surface const* surface, NormalProjectionBridge* bridge)
     for (int k = 0; k < breaks.Size(); ++k)
     {
       double const c = breaks[k];
-      double const ends[2] = {bridge->from[d], bridge->to[d]};
-      for (double const end : ends)
+      for (bool const fromSide : {true, false})
       {
+        double const end = fromSide ? bridge->from[d] : bridge->to[d];
         double const m = bridge->middle[d];
         if (!((end - c) * (m - c) < 0.0))
           continue;
@@ -211,19 +247,34 @@ bool Snap_MiddleToBreaks(Surface const* surface, NormalProjectionBridge* bridge)
         if (s < Near)
           return false;
         if (s > 1.0 - Near)
-          bridge->middle[d] = c;
+        {
+          if (!Put_CrossingNearTheMiddle(surface, jump, tolerance, d, c, fromSide, s, bridge))
+            return false;
+        }
       }
     }
   }
   return true;
 }
 
-// The bridge's (u, v) at t within [bridge.start, bridge.end].
+// The bridge's (u, v) at t within [bridge.start, bridge.end]: straight between its
+// vertices (the ends, its joints and the middle) in the order of their parameters.
 Vector2D On_Bridge(NormalProjectionBridge const& bridge, double t)
 {
-  if (t <= bridge.at)
-    return Lerp(bridge.from, bridge.middle, (t - bridge.start) / (bridge.at - bridge.start));
-  return Lerp(bridge.middle, bridge.to, (t - bridge.at) / (bridge.end - bridge.at));
+  double t0 = bridge.start, t1 = bridge.end;
+  Vector2D uv0 = bridge.from, uv1 = bridge.to;
+  auto narrow = [&](double at, Vector2D const& uv) {
+    if (at <= t && at > t0)
+      t0 = at, uv0 = uv;
+    if (at >= t && at < t1)
+      t1 = at, uv1 = uv;
+  };
+  narrow(bridge.at, bridge.middle);
+  for (std::pair<double, Vector2D> const& joint : bridge.joints)
+    narrow(joint.first, joint.second);
+  if (t1 == t0)
+    return uv0;
+  return Lerp(uv0, uv1, (t - t0) / (t1 - t0));
 }
 
 // Whether the bridge's points lie within the tolerance of the feet: at even parameters
@@ -245,6 +296,42 @@ bool Holds(FootEvaluator& feet, Surface const* surface, NormalProjectionBridge c
       return false;
   }
   return true;
+}
+
+// The bridge over one jump through `nearest` (the surface point nearest to both sides'
+// feet), 1e-6 of the limits wide on either side of the jump, or 1e-5 or 1e-4 where the
+// narrower does not hold: near the jump the two sides' feet lie equally near the curve
+// within the rounding of the nearest-point search over a stretch of the curve, and the feet
+// the function gives there change sides back and forth; the jump found is one such change,
+// and the bridge holds once those changes fall on the part of it near its middle, within the
+// tolerance of both sides. False when none holds or `previous` (the last bridge kept) or the
+// limits leave no room.
+bool Bridge_Jump(FootEvaluator& feet, Surface const* surface, Interval const& limits,
+                 std::pair<Foot, Foot> const& jump, Vector2D const& nearest, double tolerance,
+                 NormalProjectionBridge const* previous, NormalProjectionBridge* bridge)
+{
+  for (double share = HalfWidthShare; share <= WidestHalfWidthShare * 1.0001; share *= 10.0)
+  {
+    double const halfWidth = share * limits.Width();
+    NormalProjectionBridge trial;
+    trial.at = 0.5 * (jump.first.t + jump.second.t);
+    trial.start = trial.at - halfWidth;
+    trial.end = trial.at + halfWidth;
+    trial.middle = nearest;
+    if (trial.start <= limits.Min() || trial.end >= limits.Max() || (previous && trial.start <= previous->end))
+      return false;
+    Foot from, to;
+    if (!feet.At(trial.start, &from) || !feet.At(trial.end, &to))
+      return false;
+    trial.from = from.uv;
+    trial.to = to.uv;
+    if (Snap_MiddleToBreaks(surface, jump, tolerance, &trial) && Holds(feet, surface, trial, jump, tolerance))
+    {
+      *bridge = trial;
+      return true;
+    }
+  }
+  return false;
 }
 
 // The nearest point of a plane never jumps; that of a sphere, cylinder, cone or torus only
@@ -293,26 +380,15 @@ bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const&
   std::vector<std::pair<Foot, Foot>> jumps;
   if (!Find_Jumps(feet, limits, tolerance, 0.4 * tolerance, &jumps) || jumps.empty())
     return false;
-  double const halfWidth = HalfWidthShare * limits.Width();
   for (std::pair<Foot, Foot> const& jump : jumps)
   {
-    NormalProjectionBridge bridge;
-    bridge.at = 0.5 * (jump.first.t + jump.second.t);
-    bridge.start = bridge.at - halfWidth;
-    bridge.end = bridge.at + halfWidth;
-    if (bridge.start <= limits.Min() || bridge.end >= limits.Max() ||
-        (!bridges->empty() && bridge.start <= bridges->back().end))
-      return false;
-    Foot from, to;
+    Vector2D nearest;
     double reach = 0.0;
-    if (!feet.At(bridge.start, &from) || !feet.At(bridge.end, &to) ||
-        !NearestToBoth(surface, jump.first, jump.second, &bridge.middle, &reach) || !(reach <= tolerance))
+    if (!NearestToBoth(surface, jump.first, jump.second, &nearest, &reach) || !(reach <= tolerance))
       return false;
-    bridge.from = from.uv;
-    bridge.to = to.uv;
-    if (!Snap_MiddleToBreaks(surface, &bridge))
-      return false;
-    if (!Holds(feet, surface, bridge, jump, tolerance))
+    NormalProjectionBridge bridge;
+    if (!Bridge_Jump(feet, surface, limits, jump, nearest, tolerance, bridges->empty() ? nullptr : &bridges->back(),
+                     &bridge))
       return false;
     bridges->push_back(bridge);
   }
@@ -361,8 +437,12 @@ Error BridgedNormalProjectedCurve::Inquire_Discontinuities(short direction, Arra
   for (int k = 0; k < given.Size(); ++k)
     all.emplace_back(given[k], k < givenKinds.Size() ? givenKinds[k] : 0);
   for (NormalProjectionBridge const& bridge : bridges_)
+  {
     for (double t : {bridge.start, bridge.at, bridge.end})
       all.emplace_back(t, 0);
+    for (std::pair<double, Vector2D> const& joint : bridge.joints)
+      all.emplace_back(joint.first, 0);
+  }
   std::sort(all.begin(), all.end(),
             [](std::pair<double, int> const& a, std::pair<double, int> const& b) { return a.first < b.first; });
   params.Clear();

@@ -18,6 +18,7 @@
 #ifndef RQ_SURFACES_NORMALPROJECTIONBRIDGES_H
 #define RQ_SURFACES_NORMALPROJECTIONBRIDGES_H
 
+#include <utility>
 #include <vector>
 
 #include "rq/base/Array.h"
@@ -34,11 +35,14 @@ class BSplineCurve;
 class Surface;
 
 // One bridge: over [start, end] of the curve parameter the (u, v) run straight from the
-// foot at start to `middle` (at the jump, `at`) and straight on to the foot at end.
+// foot at start to `middle` (at the jump, `at`) and straight on to the foot at end, through
+// the joints (parameter and (u, v), in increasing order) on the way, each on the straight
+// line of its half.
 struct NormalProjectionBridge
 {
   double start = 0.0, at = 0.0, end = 0.0;
   Vector2D from, middle, to;
+  std::vector<std::pair<double, Vector2D>> joints;
 };
 
 // Seeks every jump of `function` (in its parameter-space mode) over its limits: the feet
@@ -46,10 +50,13 @@ struct NormalProjectionBridge
 // of `tolerance` from the mean of its ends' feet (every gap at least to its sixteenths), a
 // jump being a bracket of 1e-12 of the limits across which the feet stay more than 0.4
 // `tolerance` apart (a jump of half the tolerance shows in the halves that hold it). Each
-// jump is bridged over 1e-6 of the limits on either side of it through the point of the
-// surface nearest to both sides' feet (on a line of the surface's discontinuities where
-// the bridge crosses one next to that point), and the bridge is kept only when that point
-// and the bridge's points at 33 parameters along it lie within `tolerance` of the feet.
+// jump is bridged over 1e-6 of the limits on either side of it (1e-5 or 1e-4 where the
+// narrower does not hold: the feet may change sides back and forth over a stretch about the
+// jump, where both lie equally near within the rounding of the nearest-point search)
+// through the point of the surface nearest to both sides' feet (on a line of the surface's
+// discontinuities where the bridge crosses one next to that point and the tolerance holds
+// there, else with a joint on that line), and the bridge is kept only when that point and
+// the bridge's points at 33 parameters along it lie within `tolerance` of the feet.
 // True with `bridges` in increasing order when at least one jump is found and every jump
 // is bridged; false when there is none, when one cannot be bridged (no point of the
 // surface near enough to both sides), or when an evaluation fails or the search runs past

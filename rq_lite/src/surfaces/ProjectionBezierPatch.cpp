@@ -204,14 +204,17 @@ void ProjectionBezierPatch::Search_FromPointSides(RQ::Surface const* surface, RQ
 
 void ProjectionBezierPatch::Search_Quarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch,
                                             RQ::IntervalVector2D const& box, RQ::Vector3D const& point, int depth,
-                                            RQ::IsectProjPoint* result)
+                                            double const* lower, RQ::IsectProjPoint* result)
 {
   double const um = box.U().Interpolate(0.5), vm = box.V().Interpolate(0.5);
   RQ::Interval const us[2] = {RQ::Interval(box.U().Min(), um), RQ::Interval(um, box.U().Max())};
   RQ::Interval const vs[2] = {RQ::Interval(box.V().Min(), vm), RQ::Interval(vm, box.V().Max())};
+  int index = 0;
   for (RQ::Interval const& u : us)
     for (RQ::Interval const& v : vs)
     {
+      if (lower && !(lower[index++] < result->distance - 1e-8 * (point.Magnitude() + result->distance)))
+        continue;
       RQ::IntervalVector2D const quarter(u, v);
       RQ::Vector2D start;
       RQ::SurfaceProjectPoint::Compute_SeedParameter(surface, quarter, point, start);
@@ -229,7 +232,7 @@ void ProjectionBezierPatch::Search_Quarters(RQ::Surface const* surface, RQ::Inte
       if (converged && inside && local.distance < result->distance - rounding)
         *result = local;
       if (depth < MaxQuarterDepth && (!converged || Ends_InsideOnSide(patch, quarter, local)))
-        Search_Quarters(surface, patch, quarter, point, depth + 1, result);
+        Search_Quarters(surface, patch, quarter, point, depth + 1, nullptr, result);
     }
 }
 
@@ -268,7 +271,12 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
     search = Hull_Bound(patch_, point, n) < result->distance - rounding;
   }
   if (search)
-    Search_Quarters(surface, box, box, point, 1, result);
+  {
+    double lower[4] = {0.0, 0.0, 0.0, 0.0};
+    bool const bounded = result->distance < RQ::Tolerance::Infinity &&
+                         RQ::SurfaceSpanSearch::Bound_Quarters(surface, patch_, point, result, lower);
+    Search_Quarters(surface, box, box, point, 1, bounded ? lower : nullptr, result);
+  }
   Search_FromPointSides(surface, patch_, box, point, result);
   if (!startsOnly)
     RQ::SurfaceSpanSearch::Search(surface, patch_, point, true, result);

@@ -913,3 +913,24 @@ TEST(QueriesReferenceKeptTest, AStretchWhoseSolveAgainstAConeRanOutOfPassesIsKep
   Expect_KeptCases("surface_pairs", 20261661, {4458u});
   Expect_KeptCases("surface_pairs", 20261662, {6516u, 7676u});
 }
+
+// Curve projection across a valley of a Bezier sheet whose nearest point jumps by 1.7
+// tolerances: over a stretch about the jump the two sides' feet lie equally near within the
+// rounding of the nearest-point search, and the feet given there change sides back and
+// forth; the bridge, 1e-6 of the range wide about one such change, met the other side's
+// feet a third of the way along its first half, 1.2 and 1.6 tolerances from its points
+// (2054). The bridge is now widened until those changes fall on its part near the middle.
+TEST(QueriesReferenceKeptTest, ABridgeIsWidenedOverTheStretchWhereBothSidesFeetAreEquallyNear)
+{
+  Expect_KeptCases("curve_projection", 20261641, {7727u, 48913u});
+}
+
+// Curve projection across a valley of a Bezier sheet whose nearest point jumps by 2
+// tolerances, the sheet's point nearest to both sides' feet lying just off the crease
+// (0.996 tolerances from both): the bridge's middle was moved onto the crease, which its
+// half crossed next to it, and lay 1.0045 and 1.0013 tolerances from one side there
+// (2054). The middle now stays off the crease and the half gets a joint where it crosses.
+TEST(QueriesReferenceKeptTest, ABridgeCrossingACreaseNextToItsMiddleGetsAJointThere)
+{
+  Expect_KeptCases("curve_projection", 20261641, {89987u, 98633u});
+}

@@ -9,16 +9,22 @@
 // bound of its distance to the point: the largest of the distance to the box of its
 // control points and the least offsets of those points along the unit directions from the
 // point to their mean and to the nearest point known (the part lies in the hull of its
-// control points, weights divided out, all of them positive). Parts are taken best first;
-// a part whose bound cannot beat the nearest distance known by more than the best one's
-// rounding, 1e-8 (|point| + best), is dropped. The corners of a part are points of the
+// control points, weights divided out, all of them positive). Parts are taken best first
+// by that bound; a part whose bound cannot beat the nearest distance known by more than the
+// best one's rounding, 1e-8 (|point| + best), is dropped. A part taken (of degrees up to 5)
+// is bounded through the Bezier form of its squared distance to the point too (the least
+// quotient of its coefficients by those of the squared weights; the span's form is halved
+// with its net), which follows the distance itself where the point lies about as far from
+// a whole region of the part (a centre of its curvature, where the hull's bound stays below
+// by the square of the part's size times its curvature), and dropped alike when that bound
+// cannot beat the best: none of its points could. The corners of a part are points of the
 // surface: the nearest one that beats the best bounds the parts from then on, and at the
 // end the local iteration over the whole span starts from it (the corner itself is the
 // answer when the iteration does not converge nearer, unless only points inside are asked
 // for). A part halved MaxDepth times (a 1024th of the span each way) is not halved
 // again, and at most MaxParts parts are taken (a point about as far from a whole region of
 // the span, like a sphere's centre or a revolution's axis, leaves a region of parts whose
-// bounds stay just below the best; at a 64th of the span and 256 parts two near misses
+// hull bounds stay just below the best; at a 64th of the span and 256 parts two near misses
 // of 1e-5 of the distance remained in the reference check, on a Bezier sheet and on a
 // revolution).
 //
@@ -59,6 +65,14 @@ public:
   // for a point nearer to `point` than *best (see the file comment).
   static void Search(Surface const* surface, BSplineInterval const* span, Vector3D const& point, bool insideOnly,
                      IsectProjPoint* best);
+
+  // Lower bounds of the distance from `point` to the four quarters of `span` (its box halved
+  // in u and v), in the order (low u, low v), (low u, high v), (high u, low v), (high u,
+  // high v), from the quarters' control nets as Search bounds its parts (with `nearest`, a
+  // point of the surface, also along the direction to it). False, with no bounds, for a
+  // span that Search leaves alone.
+  static bool Bound_Quarters(Surface const* surface, BSplineInterval const* span, Vector3D const& point,
+                             IsectProjPoint const* nearest, double bounds[4]);
 };
 
 } // namespace RQ

@@ -21,7 +21,8 @@
 // (another dip of a wavy patch can be nearer), is followed by the iterations of the
 // patch's quarters, each
 // from its own seed (MaxQuarterDepth levels of quarters: one, the quarters of quarters
-// costing more than they found in the reference check). A side of the patch that is one
+// costing more than they found in the reference check; a quarter whose control net bounds
+// it beyond the best distance known is not iterated). A side of the patch that is one
 // point (a cone's apex) is searched as well, from the line out of it that points most
 // nearly at the query (see Search_FromPointSides). Then the branch and bound of
 // RQ::SurfaceSpanSearch runs over the patch while the bounds of its parts can still beat
@@ -113,9 +114,12 @@ private:
   // The iterations of the four quarters of `box` (inside the patch's parameter box
   // `patch`), each kept when it converges nearer than the result, and of the quarters of
   // those that again end on an inner side or do not converge, while depth < MaxQuarterDepth.
+  // With `lower` (lower bounds of the distance to the four quarters of the whole patch, in
+  // the order of RQ::SurfaceSpanSearch::Bound_Quarters), a quarter whose bound cannot beat
+  // the result beyond its rounding is not iterated: nothing it gave could be kept.
   static void Search_Quarters(RQ::Surface const* surface, RQ::IntervalVector2D const& patch,
                               RQ::IntervalVector2D const& box, RQ::Vector3D const& point, int depth,
-                              RQ::IsectProjPoint* result);
+                              double const* lower, RQ::IsectProjPoint* result);
 
   // For each side of the patch that is one point (a cone's apex, a sphere's pole; its
   // control points coincide): the iteration from the foot of the query on the line out of
