@@ -881,3 +881,14 @@ TEST(QueriesReferenceKeptTest, APairWithTheRevolvedPartnerFirstIsFoundAsTheOther
   for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
     Expect_KeptCases(family, 20261460, {79u, 349u, 442u, 1408u, 3351u, 3457u, 3796u, 3950u, 9859u});
 }
+
+// A sphere against a cylinder whose curve crosses the cylinder's seam twice at a grazing
+// angle about the sphere's equator: the hunt found both crossings on the seam's lower copy,
+// the arc between them dipped onto the upper copy, and its exact middle, beyond the lower
+// copy in parameters, was refused as a point outside the limits ("Could not compute point
+// during tracing split", 2079). The middle is now taken on the copy within the segment's
+// box.
+TEST(QueriesReferenceKeptTest, AnArcMiddleBeyondASeamOfThePartnerIsTakenOnTheOtherCopy)
+{
+  Expect_KeptCases("surface_pairs", 20261662, {2110u});
+}
