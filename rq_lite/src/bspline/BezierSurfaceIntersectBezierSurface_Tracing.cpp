@@ -148,6 +148,34 @@ bool Arc_LeavesLimits(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval
   return false;
 }
 
+// The middle of an arc that lies beyond a seam of a closed operand (the curve passes onto
+// the seam's other copy between the segment's ends, as where it crosses the seam twice at a
+// grazing angle) is taken on the copy that lies within the segment's box on that operand,
+// where it is classified as a point of the surface; a parameter with no copy in the box is
+// left as it is.
+void TakeSeamCopyWithinBox(SurfSurfIsectGeometry const* geometry, SurfSurfIsectSeg const& segment,
+                           IsectProjPoint* point)
+{
+  SurfSurfIsectSurfaceGeometry const* const operands[2] = {&geometry->first, &geometry->second};
+  RQ::IntervalVector2D const* const boxes[2] = {&segment.box1, &segment.box2};
+  RQ::IsectProjPointEnd* const ends[2] = {&point->end1, &point->end2};
+  for (int k = 0; k < (geometry->twoSurfaces ? 2 : 1); ++k)
+    for (int c = 0; c < 2; ++c)
+    {
+      if (!(c == 0 ? operands[k]->closedU : operands[k]->closedV))
+        continue;
+      Interval const& range = operands[k]->limits[c];
+      Interval const& box = (*boxes[k])[c];
+      double const period = range.Width();
+      double const s = ends[k]->s[c];
+      if (!(period > 0.0) || (s >= range.Min() && s <= range.Max()))
+        continue;
+      double const copy = s < range.Min() ? s + period : s - period;
+      if (copy >= box.Min() && copy <= box.Max())
+        ends[k]->s[c] = copy;
+    }
+}
+
 // Of the candidates that `keep` takes, the index of the one nearest the line through origin
 // along d; -1 when it takes none.
 template <class Keep>
@@ -401,7 +429,11 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
   SurfSurfIsectPtOnCurve added;
   bool usable = false;
   if (usePoint)
-    usable = CalcPtOnCurve(geometry_, point, &added);
+  {
+    IsectProjPoint middle = point;
+    TakeSeamCopyWithinBox(geometry_, segments_[segment], &middle);
+    usable = CalcPtOnCurve(geometry_, middle, &added);
+  }
   else
   {
     RQ::Array<SurfSurfIsectPtOnCurve> found;

@@ -825,6 +825,8 @@ TEST(QueriesReferenceKeptTest, ACurveAcrossTheSeamOfALargeSphereIsTracedOnOneCop
 TEST(QueriesReferenceKeptTest, ACurveWithPiecesThatBarelyMoveKeepsItsShareOfTheRangeAndIsFitted)
 {
   Expect_KeptCases("surface_pairs", 20261560, {3306u, 7833u});
+  // An extrusion of size about 1000 against a sphere (2054 at the move onto the sphere).
+  Expect_KeptCases("surface_pairs", 20261661, {21257u});
 }
 
 // A Bezier sheet against a torus whose curve runs along the torus's seam and crosses it at
@@ -933,4 +935,26 @@ TEST(QueriesReferenceKeptTest, ABridgeIsWidenedOverTheStretchWhereBothSidesFeetA
 TEST(QueriesReferenceKeptTest, ABridgeCrossingACreaseNextToItsMiddleGetsAJointThere)
 {
   Expect_KeptCases("curve_projection", 20261641, {89987u, 98633u});
+}
+
+// A sphere against a cylinder whose curve crosses the cylinder's seam twice at a grazing
+// angle about the sphere's equator: the hunt found both crossings on the seam's lower copy,
+// the arc between them dipped onto the upper copy, and its exact middle, beyond the lower
+// copy in parameters, was refused as a point outside the limits ("Could not compute point
+// during tracing split", 2079). The middle is now taken on the copy within the segment's
+// box.
+TEST(QueriesReferenceKeptTest, AnArcMiddleBeyondASeamOfThePartnerIsTakenOnTheOtherCopy)
+{
+  Expect_KeptCases("surface_pairs", 20261662, {2110u});
+}
+
+// A Bezier sheet of size about 1000 against a cone whose limits end 0.2 from its apex: the
+// curve's move onto the cone projects it, and near the apex the feet swung round the cone
+// between two samples of the coarse mapping; the projection flipped its copy by a period
+// in mid-interval, the fit split there until its pieces were too small (2054) and the curve
+// was dropped. Held since the mapping bisects an interval whose feet lie a quarter of a
+// period apart.
+TEST(QueriesReferenceKeptTest, ACurveNearAConesApexIsMovedOntoTheConeWhole)
+{
+  Expect_KeptCases("surface_pairs", 20261661, {26809u});
 }
