@@ -71,23 +71,12 @@ public:
     for (RQ::Vector2D const& uv : corners)
       vertices.push_back(Vertex(uv));
     RQ::EntityList<RQ::CurvedEdge> edges;
-    RQ::Array<unsigned char> senses;
-    RQ::EntityList<RQ::SurfaceCurve> none;
     for (int i = 0; i < n; i++)
-    {
       edges.Append(Edge(vertices[i], vertices[(i + 1) % n], Side_Curve(corners[i], corners[(i + 1) % n])));
-      senses.Append(0);
-      none.Append(nullptr);
-    }
-    RQ::CurvedLoop* loop = nullptr;
     RQ::EntityList<RQ::CurvedCoedge> made;
-    RQ::Error const error =
-      RQ::CurvedLoop::Op_Create(face, outer, &edges, &senses, nullptr, &none, nullptr, nullptr, &loop, &made);
-    if (error != RQ::Error::No_errors || made.Size() != n)
-    {
-      ADD_FAILURE() << "loop not made: " << static_cast<int>(error.ToValue());
+    RQ::CurvedLoop* const loop = Loop_OfEdges(&edges, outer, &made);
+    if (!loop)
       return nullptr;
-    }
     for (int i = 0; i < n; i++)
     {
       RQ::PSpaceCurve* segment = nullptr;
@@ -139,8 +128,6 @@ public:
       vertices.push_back(vertex);
     }
     RQ::EntityList<RQ::CurvedEdge> edges;
-    RQ::Array<unsigned char> senses;
-    RQ::EntityList<RQ::SurfaceCurve> none;
     for (int i = 0; i < n; i++)
     {
       bool reparameterized = false;
@@ -148,16 +135,11 @@ public:
       RQ::BSplineCurve* form = nullptr;
       EXPECT_EQ(curves[i]->Create_BSpline(nullptr, 0.0, &form, &reparameterized, &deviation), RQ::Error::No_errors);
       edges.Append(Edge(vertices[i], vertices[(i + 1) % n], form));
-      senses.Append(0);
-      none.Append(nullptr);
     }
-    RQ::CurvedLoop* loop = nullptr;
     RQ::EntityList<RQ::CurvedCoedge> made;
-    RQ::Error const error =
-      RQ::CurvedLoop::Op_Create(face, outer, &edges, &senses, nullptr, &none, nullptr, nullptr, &loop, &made);
-    if (error != RQ::Error::No_errors || made.Size() != n)
+    RQ::CurvedLoop* const loop = Loop_OfEdges(&edges, outer, &made);
+    if (!loop)
     {
-      ADD_FAILURE() << "loop not made: " << static_cast<int>(error.ToValue());
       for (RQ::PSpaceCurve* curve : curves)
         curve->Delete();
       return nullptr;
@@ -228,6 +210,29 @@ private:
     }
     EXPECT_EQ(edge->Attach_Curve(curve, 0, nullptr), RQ::Error::No_errors);
     return edge;
+  }
+
+  // The loop of the face through `edges` in their order, each used forwards, its coedges
+  // into `made`; the face's outer loop when `outer`. Null when refused.
+  RQ::CurvedLoop* Loop_OfEdges(RQ::EntityList<RQ::CurvedEdge>* edges, bool outer,
+                               RQ::EntityList<RQ::CurvedCoedge>* made)
+  {
+    RQ::Array<unsigned char> senses;
+    RQ::EntityList<RQ::SurfaceCurve> none;
+    for (int i = 0; i < edges->Size(); i++)
+    {
+      senses.Append(0);
+      none.Append(nullptr);
+    }
+    RQ::CurvedLoop* loop = nullptr;
+    RQ::Error const error =
+      RQ::CurvedLoop::Op_Create(face, outer, edges, &senses, nullptr, &none, nullptr, nullptr, &loop, made);
+    if (error != RQ::Error::No_errors || made->Size() != edges->Size())
+    {
+      ADD_FAILURE() << "loop not made: " << static_cast<int>(error.ToValue());
+      return nullptr;
+    }
+    return loop;
   }
 };
 

@@ -660,23 +660,34 @@ struct CurveCase
   std::vector<Vector3D> crossings;
 };
 
-TEST_F(SurfaceIntersectorTest, SurfaceCurvePointsComeSortedAlongTheCurve)
+// Curves crossing surfaces more than once, each curve one Bezier piece: a cubic running
+// towards -x that crosses z = 0 three times (along the curve the plane's u = x falls), and
+// lines through a sphere, away from its seam and poles, and through a Bezier-form tube.
+struct CrossingCurves
 {
-  // A cubic running towards -x that crosses z = 0 three times: along the curve the
-  // plane's u = x falls, so an order by the surface end would be reversed.
-  RQ::BSplineCurve* made = RQTest::NewCurve(3, {0, 1}, {3, 0, -1, 2, 0, 3, 1, 0, -3, 0, 0, 1}, 3, false, true);
-  Owned<RQ::BSplineCurve> zigzag(made);
+  Owned<RQ::BSplineCurve> zigzag{RQTest::NewCurve(3, {0, 1}, {3, 0, -1, 2, 0, 3, 1, 0, -3, 0, 0, 1}, 3, false, true)};
   Held<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
   Held<RQ::Sphere> ball = NewSphere(2.0);
-  Held<RQ::BSplineSurface> tube(RQTest::Cylinder(1.0, 1.0));
-  // Through the ball away from its seam and poles.
+  Held<RQ::BSplineSurface> tube{RQTest::Cylinder(1.0, 1.0)};
   Owned<RQ::Line> throughBall = NewLine(Vector3D(0, 3, 1), Vector3D(0, -3, 1));
   Owned<RQ::Line> throughTube = NewLine(Vector3D(-2, 0.6, 0.5), Vector3D(2, 0.6, 0.5));
+};
+
+TEST_F(SurfaceIntersectorTest, SurfaceCurvePointsComeSortedAlongTheCurve)
+{
+  // On the plane an order by the surface end would be reversed.
+  CrossingCurves const scene;
+  Surface const* const ground = scene.ground.get();
+  RQ::Curve const* const zigzag = scene.zigzag.get();
+  Surface const* const ball = scene.ball.get();
+  Surface const* const tube = scene.tube.get();
+  RQ::Curve const* const throughBall = scene.throughBall.get();
+  RQ::Curve const* const throughTube = scene.throughTube.get();
   CurveCase const cases[] = {
-    {"plane", ground.get(), zigzag.get(), {}},
-    {"sphere through its cached form", ball.get(), throughBall.get(),
+    {"plane", ground, zigzag, {}},
+    {"sphere through its cached form", ball, throughBall,
      {Vector3D(0, std::sqrt(3.0), 1), Vector3D(0, -std::sqrt(3.0), 1)}},
-    {"Bezier-form tube", tube.get(), throughTube.get(), {Vector3D(-0.8, 0.6, 0.5), Vector3D(0.8, 0.6, 0.5)}},
+    {"Bezier-form tube", tube, throughTube, {Vector3D(-0.8, 0.6, 0.5), Vector3D(0.8, 0.6, 0.5)}},
   };
   for (CurveCase const& c : cases)
   {
@@ -722,22 +733,16 @@ TEST_F(SurfaceIntersectorTest, ARangeOfTheCurveKeepsOnlyTheCrossingsWithinIt)
   // middle between two), and the first at the range's start and end exactly. A crossing
   // outside the range was given back (a line with the range [0.38, 0.46] met a sphere at
   // t = 0.327).
-  RQ::BSplineCurve* made = RQTest::NewCurve(3, {0, 1}, {3, 0, -1, 2, 0, 3, 1, 0, -3, 0, 0, 1}, 3, false, true);
-  Owned<RQ::BSplineCurve> zigzag(made);
-  Held<RQ::Plane> ground = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
-  Held<RQ::Sphere> ball = NewSphere(2.0);
-  Held<RQ::BSplineSurface> tube(RQTest::Cylinder(1.0, 1.0));
-  Owned<RQ::Line> throughBall = NewLine(Vector3D(0, 3, 1), Vector3D(0, -3, 1));
-  Owned<RQ::Line> throughTube = NewLine(Vector3D(-2, 0.6, 0.5), Vector3D(2, 0.6, 0.5));
+  CrossingCurves const scene;
   struct Pair
   {
     char const* name;
     Surface const* surface;
     RQ::Curve const* curve;
   };
-  Pair const pairs[] = {{"plane and cubic", ground.get(), zigzag.get()},
-                        {"sphere and line", ball.get(), throughBall.get()},
-                        {"Bezier tube and line", tube.get(), throughTube.get()}};
+  Pair const pairs[] = {{"plane and cubic", scene.ground.get(), scene.zigzag.get()},
+                        {"sphere and line", scene.ball.get(), scene.throughBall.get()},
+                        {"Bezier tube and line", scene.tube.get(), scene.throughTube.get()}};
   for (Pair const& pair : pairs)
   {
     SCOPED_TRACE(pair.name);
