@@ -182,6 +182,17 @@ public:
   // may start here. True when on or in the box and joinable at least one way.
   static bool ClassifyPtAndVect(SurfSurfIsectPtOnCurveEnd const& end, RQ::IntervalVector2D const& box,
                                 double tolerance, SurfSurfIsectSideClass& side, bool* joinable);
+  // An end within the tolerance of a corner of the limits where the curve enters across
+  // one of the corner's sides and leaves across the other (ClassifyPtAndVect: joinable
+  // neither way): the curve clips the corner, and no box beside the limits holds the
+  // stretch. When the end lies exactly on one of the two sides in parameters (the
+  // boundary line it was found on), that side is the one it crosses: the other is marked
+  // clipped (clippedCornerSide), left out of every classification of the end, and the
+  // end classified into end->sideClass and joinable again; true when it then joins one
+  // way. False, the end unchanged, anywhere else, and where it lies exactly on both sides
+  // or on neither.
+  static bool ClassifyPtClippingLimitsCorner(SurfSurfIsectPtOnCurveEnd* end, RQ::IntervalVector2D const& limits,
+                                             double tolerance, bool* joinable);
   // (du |partials[0]|, dv |partials[1]|), normalised when its length exceeds
   // Tolerance::DivideByZero_ squared (true), else left scaled (false).
   static bool SurfVectScaleByPartials(RQ::Vector2D& direction, RQ::Vector3D const* partials);
