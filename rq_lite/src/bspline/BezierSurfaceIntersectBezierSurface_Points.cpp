@@ -351,6 +351,17 @@ bool BezierSurfaceIntersectBezierSurface::ClassifyPtClippingLimitsCorner(SurfSur
   bool const onV = end->end.s[1] == ((vSide & Side::SideVMin) ? limits.V().Min() : limits.V().Max());
   if (onU == onV)
     return false;
+  // The other side's crossing, along the curve's direction from the end: within the
+  // tolerance of the corner it is a corner point too, and the stretch across the corner no
+  // longer than about twice the tolerance is one point (the curve through the corner).
+  short const along = onU ? 1 : 0;
+  double const corner = along == 0 ? ((uSide & Side::SideUMin) ? limits.U().Min() : limits.U().Max())
+                                   : ((vSide & Side::SideVMin) ? limits.V().Min() : limits.V().Max());
+  double const offset = std::fabs(end->end.s[along] - corner) * (along == 0 ? end->su : end->sv).Magnitude();
+  double const run = std::fabs(end->scaledDirection[along]);
+  double const rise = std::fabs(end->scaledDirection[1 - along]);
+  if (!(offset * rise > tolerance * run))
+    return false;
   end->clippedCornerSide = onU ? vSide : uSide;
   if (!ClassifyPtAndVect(*end, limits, tolerance, side, both))
   {

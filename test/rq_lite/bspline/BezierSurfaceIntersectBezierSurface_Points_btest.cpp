@@ -197,12 +197,18 @@ TEST(BezierSurfaceIntersectBezierSurfacePoints, ACrossingAtACornerOfTheLimitsTha
     bool canEnd, canStart;
     IntervalVector2D const* box; // a box of the hunt sharing the corner
   } const cases[] = {
-    {"on the v-minimum side beside the low corner, in across it and out across u = 0",
-     {0.3 * tol, 0.0}, 135.0, true, Side::SideUMin, Side::SideVMin, false, true, &lowBox},
-    {"on the u-minimum side beside the low corner, the same curve leaving",
-     {0.0, 0.4 * tol}, 135.0, true, Side::SideVMin, Side::SideUMin, true, false, &lowBox},
+    // In across v = 0 and out across u = 0 at 1.7 tolerances from the corner.
+    {"on the v-minimum side beside the low corner, the other crossing beyond the tolerance",
+     {0.3 * tol, 0.0}, 100.0, true, Side::SideUMin, Side::SideVMin, false, true, &lowBox},
+    // In across v = 0 at 2.3 tolerances from the corner.
+    {"on the u-minimum side beside the low corner, leaving",
+     {0.0, 0.4 * tol}, 170.0, true, Side::SideVMin, Side::SideUMin, true, false, &lowBox},
+    // In across v = 0 at 1.4 tolerances from the corner.
     {"on the u-maximum side beside the corner (1, 0), leaving",
      {1.0, 0.5 * tol}, 20.0, true, Side::SideVMin, Side::SideUMax, true, false, &rightBox},
+    // Out across u = 0 at 0.3 tolerances from the corner: a curve through the corner.
+    {"both crossings within the tolerance of the corner", {0.3 * tol, 0.0}, 135.0, false, 0, 0, false, false,
+     nullptr},
     {"exactly at the corner", {0.0, 0.0}, 135.0, false, 0, 0, false, false, nullptr},
     {"within the tolerance of both sides, exactly on neither",
      {0.3 * tol, 0.3 * tol}, 135.0, false, 0, 0, false, false, nullptr},
@@ -217,7 +223,9 @@ TEST(BezierSurfaceIntersectBezierSurfacePoints, ACrossingAtACornerOfTheLimitsTha
     end.end = EndAt(plane.get(), c.uv.U(), c.uv.V());
     double const a = c.degrees * Pi / 180.0;
     end.parameterDirection = Vector2D(std::cos(a), std::sin(a));
-    end.scaledDirection = end.parameterDirection;
+    end.scaledDirection = end.parameterDirection; // |su| = |sv| = 1
+    end.su = Vector3D(1, 0, 0);
+    end.sv = Vector3D(0, 1, 0);
     bool joinable[2] = {false, false};
     EXPECT_EQ(Intersector::ClassifyPtClippingLimitsCorner(&end, limits, tol, joinable), c.resolved);
     EXPECT_EQ(int(end.clippedCornerSide), int(c.clipped));

@@ -238,11 +238,13 @@ TEST(BezierSurfaceIntersectBezierSurface, ACurveAcrossACreaseIsTracedInAFewPiece
 }
 
 // The floor z = 0 over the unit square cut by an upright plane that clips a corner of the
-// square: the curve enters across one side and leaves across the other, within the
-// same-point tolerance (1e-6) of the corner at one crossing or at both. Each such
-// crossing lies on both sides to the tolerance, where the curve enters across one and
-// leaves across the other, and was dropped as joining nothing: the stretch across the
-// corner was lost with status 0. It is found between its two crossings.
+// square: the curve enters across one side and leaves across the other, one crossing
+// within the same-point tolerance (1e-6) of the corner and the other beyond it. The
+// crossing near the corner lies on both sides to the tolerance, where the curve enters
+// across one and leaves across the other, and was dropped as joining nothing; the box
+// about the other one found no partner, and the stretch across the corner was lost with
+// status 0. It is found between its two crossings. With both crossings within the
+// tolerance of the corner the stretch is one point, as before: no curve.
 TEST(BezierSurfaceIntersectBezierSurface, ACurveClippingACornerOfTheLimitsIsFound)
 {
   ASSERT_EQ(RQ::Tolerance::SamePoint_, 1e-6);
@@ -251,11 +253,13 @@ TEST(BezierSurfaceIntersectBezierSurface, ACurveClippingACornerOfTheLimitsIsFoun
   {
     char const* name;
     Vector3D a, b; // the crossings of the corner's two sides
+    int curves;
   } const cases[] = {
-    {"both crossings within the tolerance of the low corner", {3e-7, 0, 0}, {0, 4e-7, 0}},
-    {"one crossing beyond it, at the corner (1, 0)", {1.0 - 2.2e-6, 0, 0}, {1, 5e-7, 0}},
-    {"one crossing beyond it, at the corner (1, 1)", {1, 1.0 - 3e-6, 0}, {1.0 - 6e-7, 1, 0}},
-    {"both within the tolerance of the corner (0, 1)", {0, 1.0 - 5e-7, 0}, {2e-7, 1, 0}},
+    {"one crossing beyond the tolerance, at the corner (1, 0)", {1.0 - 2.2e-6, 0, 0}, {1, 5e-7, 0}, 1},
+    {"one crossing beyond it, at the corner (1, 1)", {1, 1.0 - 3e-6, 0}, {1.0 - 6e-7, 1, 0}, 1},
+    {"one crossing beyond it, at the low corner", {1.5e-6, 0, 0}, {0, 8e-7, 0}, 1},
+    {"both crossings within the tolerance of the low corner", {3e-7, 0, 0}, {0, 4e-7, 0}, 0},
+    {"both within the tolerance of the corner (0, 1)", {0, 1.0 - 5e-7, 0}, {2e-7, 1, 0}, 0},
   };
   double const tolerance = 1e-5;
   for (Case const& c : cases)
@@ -278,7 +282,7 @@ TEST(BezierSurfaceIntersectBezierSurface, ACurveClippingACornerOfTheLimitsIsFoun
     EXPECT_EQ(Intersector::BezSurface_Intersect_BezSurface(floor.get(), nullptr, wall.get(), nullptr, tolerance,
                                                            &raw.records),
               Error::No_errors);
-    EXPECT_EQ(raw.records.Size(), 1);
+    EXPECT_EQ(raw.records.Size(), c.curves);
     if (raw.records.Size() != 1)
       continue;
     RQ::BSplineCurve const* curve = raw.records[0].curve3D;

@@ -528,12 +528,15 @@ TEST(QueriesReferenceKeptTest, ASplitBesideAPointRunsThroughIt)
 }
 
 // Bezier sheets against a plane that clips a corner of the sheet: the curve enters across
-// one side within the same-point tolerance of the corner and leaves across the other, at
-// one crossing (22510: 2.3e-6 inside the sheet) or at both (20831). Each such crossing lay
-// on both sides to the tolerance, where the curve enters across one side and leaves across
-// the other, and was dropped as joining nothing; the box about the other crossing found no
-// partner and was dropped too, and the stretch across the corner was lost with status 0.
-// The crossing now keeps the side that it was found on, and the stretch is traced.
+// one side and leaves across the other, one crossing within the same-point distance of
+// the corner and the other 2.3e-6 from it (22510). The near crossing lay on both sides to
+// the tolerance, where the curve enters across one side and leaves across the other, and
+// was dropped as joining nothing; the box about the other crossing found no partner and
+// was dropped too, and the stretch across the corner was lost with status 0. The crossing
+// now keeps the side that it was found on, and the stretch is traced. Where both crossings
+// lie within the same-point distance of the corner (20831: 1.7e-7 and 2e-7 from it), the
+// stretch is one point to the library, which answers no curve there: the check leaves
+// such reference points out.
 TEST(QueriesReferenceKeptTest, ACurveClippingACornerOfASheetIsTracedAcrossIt)
 {
   Expect_KeptCases("surface_surface", 20261731, {20831u});
