@@ -99,6 +99,14 @@ SurfSurfIsectPtOnCurveEnd const& EndOn(SurfSurfIsectPtOnCurve const* point, bool
   return onSurface1 ? point->end1 : point->end2;
 }
 
+int CountSides(unsigned char sides)
+{
+  int n = 0;
+  for (; sides; sides &= static_cast<unsigned char>(sides - 1))
+    ++n;
+  return n;
+}
+
 Vector2D Parameters(IsectProjPointEnd const& end)
 {
   return Vector2D(end.s[0], end.s[1]);
@@ -129,7 +137,8 @@ bool Classify_End(SurfSurfIsectPtOnCurveEnd* end, IntervalVector2D const& limits
                   SurfSurfIsectPtOnCurve* point)
 {
   bool joinable[2] = {false, false};
-  if (!BezierSurfaceIntersectBezierSurface::ClassifyPtAndVect(*end, limits, tolerance, end->sideClass, joinable))
+  if (!BezierSurfaceIntersectBezierSurface::ClassifyPtAndVect(*end, limits, tolerance, end->sideClass, joinable) &&
+      !BezierSurfaceIntersectBezierSurface::ClassifyPtClippingLimitsCorner(end, limits, tolerance, joinable))
     return false;
   if (!joinable[0])
     point->incomingSegment = SurfSurfIsectPtOnCurve::NoJoin;
@@ -287,6 +296,7 @@ bool BezierSurfaceIntersectBezierSurface::ClassifyPtAndVect(SurfSurfIsectPtOnCur
 {
   if (!ClassifyPt(end.end, box, tolerance, &side.sides))
     return false;
+  side.sides = static_cast<unsigned char>(side.sides & ~end.clippedCornerSide);
   side.inwardClass = Side::ClassNone;
   side.outwardClass = Side::ClassNone;
   static BoxEnd const boxEnds[4] = {
@@ -315,6 +325,53 @@ bool BezierSurfaceIntersectBezierSurface::ClassifyPtAndVect(SurfSurfIsectPtOnCur
   joinable[0] = side.inwardClass != Side::ClassAcross;
   joinable[1] = side.outwardClass != Side::ClassAcross;
   return joinable[0] || joinable[1];
+}
+
+bool BezierSurfaceIntersectBezierSurface::ClassifyPtClippingLimitsCorner(SurfSurfIsectPtOnCurveEnd* end,
+                                                                        IntervalVector2D const& limits,
+                                                                        double tolerance, bool* joinable)
+{
+  if (end->clippedCornerSide != 0)
+    return false;
+  SurfSurfIsectSideClass side;
+  bool both[2] = {false, false};
+  // Outside the limits, or joinable one way already: no corner to resolve.
+  if (!ClassifyPt(end->end, limits, tolerance, &side.sides) || CountSides(side.sides) != 2 ||
+      ClassifyPtAndVect(*end, limits, tolerance, side, both))
+    return false;
+  // Two sides of one direction would be a range narrower than the tolerance: not a corner.
+  unsigned char const uSides = Side::SideUMin | Side::SideUMax;
+  unsigned char const vSides = Side::SideVMin | Side::SideVMax;
+  unsigned char const uSide = side.sides & uSides, vSide = side.sides & vSides;
+  if (uSide == 0 || vSide == 0)
+    return false;
+  // The side that the point lies on exactly in parameters is the one it was found on, and
+  // crosses; the other one lies within the tolerance only.
+  bool const onU = end->end.s[0] == ((uSide & Side::SideUMin) ? limits.U().Min() : limits.U().Max());
+  bool const onV = end->end.s[1] == ((vSide & Side::SideVMin) ? limits.V().Min() : limits.V().Max());
+  if (onU == onV)
+    return false;
+  // The other side's crossing, along the curve's direction from the end: within the
+  // tolerance of the corner it is a corner point too, and the stretch across the corner no
+  // longer than about twice the tolerance is one point (the curve through the corner).
+  short const along = onU ? 1 : 0;
+  double const corner = along == 0 ? ((uSide & Side::SideUMin) ? limits.U().Min() : limits.U().Max())
+                                   : ((vSide & Side::SideVMin) ? limits.V().Min() : limits.V().Max());
+  double const offset = std::fabs(end->end.s[along] - corner) * (along == 0 ? end->su : end->sv).Magnitude();
+  double const run = std::fabs(end->scaledDirection[along]);
+  double const rise = std::fabs(end->scaledDirection[1 - along]);
+  if (!(offset * rise > tolerance * run))
+    return false;
+  end->clippedCornerSide = onU ? vSide : uSide;
+  if (!ClassifyPtAndVect(*end, limits, tolerance, side, both))
+  {
+    end->clippedCornerSide = 0;
+    return false;
+  }
+  end->sideClass = side;
+  joinable[0] = both[0];
+  joinable[1] = both[1];
+  return true;
 }
 
 bool BezierSurfaceIntersectBezierSurface::SurfVectScaleByPartials(Vector2D& direction, Vector3D const* partials)

@@ -180,6 +180,73 @@ TEST(BezierSurfaceIntersectBezierSurfacePoints, InwardAndOutwardClasses)
   EXPECT_FALSE(Intersector::ClassifyPtAndVect(outside, box, tol, side, joinable));
 }
 
+TEST(BezierSurfaceIntersectBezierSurfacePoints, ACrossingAtACornerOfTheLimitsThatTheCurveClipsKeepsTheSideItCrosses)
+{
+  double const tol = RQ::Tolerance::SamePoint_;
+  auto plane = RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0);
+  IntervalVector2D const limits(0.0, 1.0, 0.0, 1.0);
+  // A box of the hunt at the low corner, and one at the corner (1, 0).
+  IntervalVector2D const lowBox(0.0, 0.25, 0.0, 0.5), rightBox(0.5, 1.0, 0.0, 0.25);
+  struct Case
+  {
+    char const* name;
+    Vector2D uv;
+    double degrees; // the curve direction in parameter space, from +u
+    bool resolved;
+    unsigned char clipped, sides;
+    bool canEnd, canStart;
+    IntervalVector2D const* box; // a box of the hunt sharing the corner
+  } const cases[] = {
+    // In across v = 0 and out across u = 0 at 1.7 tolerances from the corner.
+    {"on the v-minimum side beside the low corner, the other crossing beyond the tolerance",
+     {0.3 * tol, 0.0}, 100.0, true, Side::SideUMin, Side::SideVMin, false, true, &lowBox},
+    // In across v = 0 at 2.3 tolerances from the corner.
+    {"on the u-minimum side beside the low corner, leaving",
+     {0.0, 0.4 * tol}, 170.0, true, Side::SideVMin, Side::SideUMin, true, false, &lowBox},
+    // In across v = 0 at 1.4 tolerances from the corner.
+    {"on the u-maximum side beside the corner (1, 0), leaving",
+     {1.0, 0.5 * tol}, 20.0, true, Side::SideVMin, Side::SideUMax, true, false, &rightBox},
+    // Out across u = 0 at 0.3 tolerances from the corner: a curve through the corner.
+    {"both crossings within the tolerance of the corner", {0.3 * tol, 0.0}, 135.0, false, 0, 0, false, false,
+     nullptr},
+    {"exactly at the corner", {0.0, 0.0}, 135.0, false, 0, 0, false, false, nullptr},
+    {"within the tolerance of both sides, exactly on neither",
+     {0.3 * tol, 0.3 * tol}, 135.0, false, 0, 0, false, false, nullptr},
+    {"at the corner, into the box", {0.3 * tol, 0.0}, 45.0, false, 0, 0, false, false, nullptr},
+    {"on a side away from the corner", {0.5, 0.0}, 135.0, false, 0, 0, false, false, nullptr},
+    {"outside the limits", {0.5, -0.5}, 135.0, false, 0, 0, false, false, nullptr},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SurfSurfIsectPtOnCurveEnd end;
+    end.end = EndAt(plane.get(), c.uv.U(), c.uv.V());
+    double const a = c.degrees * Pi / 180.0;
+    end.parameterDirection = Vector2D(std::cos(a), std::sin(a));
+    end.scaledDirection = end.parameterDirection; // |su| = |sv| = 1
+    end.su = Vector3D(1, 0, 0);
+    end.sv = Vector3D(0, 1, 0);
+    bool joinable[2] = {false, false};
+    EXPECT_EQ(Intersector::ClassifyPtClippingLimitsCorner(&end, limits, tol, joinable), c.resolved);
+    EXPECT_EQ(int(end.clippedCornerSide), int(c.clipped));
+    if (!c.resolved)
+      continue;
+    EXPECT_EQ(int(end.sideClass.sides), int(c.sides));
+    EXPECT_EQ(joinable[0], c.canEnd);
+    EXPECT_EQ(joinable[1], c.canStart);
+    // A box of the hunt at the same corner leaves the clipped side out too.
+    Side side;
+    bool inBox[2] = {false, false};
+    EXPECT_TRUE(Intersector::ClassifyPtAndVect(end, *c.box, tol, side, inBox));
+    EXPECT_EQ(int(side.sides), int(c.sides));
+    EXPECT_EQ(inBox[0], c.canEnd);
+    EXPECT_EQ(inBox[1], c.canStart);
+    // Resolved once: a second call changes nothing.
+    EXPECT_FALSE(Intersector::ClassifyPtClippingLimitsCorner(&end, limits, tol, joinable));
+    EXPECT_EQ(int(end.clippedCornerSide), int(c.clipped));
+  }
+}
+
 TEST(BezierSurfaceIntersectBezierSurfacePoints, APointCarriesTheCurveDirectionOnBothOperands)
 {
   // z = 0 over [0, 1]^2 with parameters (x, y); the plane x = 0.5 with y = -1 + 3u,

@@ -4,6 +4,7 @@
 // iso-parameter at a chord distance, and a curve across a crease of surface 1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,75 @@ TEST(BezierSurfaceIntersectBezierSurface, ACurveAcrossACreaseIsTracedInAFewPiece
     ridge = std::min(ridge, p.Distance(Vector3D(1.0, 0.8, 0.5)));
   }
   EXPECT_LT(ridge, tolerance);
+}
+
+// The floor z = 0 over the unit square cut by an upright plane that clips a corner of the
+// square: the curve enters across one side and leaves across the other, one crossing
+// within the same-point tolerance (1e-6) of the corner and the other beyond it. The
+// crossing near the corner lies on both sides to the tolerance, where the curve enters
+// across one and leaves across the other, and was dropped as joining nothing; the box
+// about the other one found no partner, and the stretch across the corner was lost with
+// status 0. It is found between its two crossings. With both crossings within the
+// tolerance of the corner the stretch is one point, as before: no curve.
+TEST(BezierSurfaceIntersectBezierSurface, ACurveClippingACornerOfTheLimitsIsFound)
+{
+  ASSERT_EQ(RQ::Tolerance::SamePoint_, 1e-6);
+  auto floor = RQTest::HorizontalPlane(0.0, 0.0, 1.0, 0.0, 1.0);
+  struct Case
+  {
+    char const* name;
+    Vector3D a, b; // the crossings of the corner's two sides
+    int curves;
+  } const cases[] = {
+    {"one crossing beyond the tolerance, at the corner (1, 0)", {1.0 - 2.2e-6, 0, 0}, {1, 5e-7, 0}, 1},
+    {"one crossing beyond it, at the corner (1, 1)", {1, 1.0 - 3e-6, 0}, {1.0 - 6e-7, 1, 0}, 1},
+    {"one crossing beyond it, at the low corner", {1.5e-6, 0, 0}, {0, 8e-7, 0}, 1},
+    {"both crossings within the tolerance of the low corner", {3e-7, 0, 0}, {0, 4e-7, 0}, 0},
+    {"both within the tolerance of the corner (0, 1)", {0, 1.0 - 5e-7, 0}, {2e-7, 1, 0}, 0},
+  };
+  double const tolerance = 1e-5;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Vector3D along = c.b;
+    along -= c.a;
+    along.Normalize();
+    // The wall's corners: 2 either way along the line through the crossings, z = -1 and 1.
+    auto corner = [&](double s, double z) {
+      Vector3D p = along;
+      p *= s;
+      p += c.a;
+      p[2] = z;
+      return p;
+    };
+    auto wall = RQTest::BilinearPatch(corner(-2, -1), corner(2, -1), corner(-2, 1), corner(2, 1));
+    RQTest::RawCurves raw;
+    RecordingErrorHandler log;
+    EXPECT_EQ(Intersector::BezSurface_Intersect_BezSurface(floor.get(), nullptr, wall.get(), nullptr, tolerance,
+                                                           &raw.records),
+              Error::No_errors);
+    EXPECT_EQ(raw.records.Size(), c.curves);
+    if (raw.records.Size() != 1)
+      continue;
+    RQ::BSplineCurve const* curve = raw.records[0].curve3D;
+    Interval range;
+    curve->Inquire_Limits(range);
+    Vector3D first, last;
+    curve->Evaluate(range.Min(), first);
+    curve->Evaluate(range.Max(), last);
+    // From one crossing to the other, either way round, and on both planes between them.
+    double const ends = std::min(first.Distance(c.a) + last.Distance(c.b), first.Distance(c.b) + last.Distance(c.a));
+    EXPECT_LT(ends, 1e-9);
+    for (int i = 0; i <= 20; ++i)
+    {
+      Vector3D p;
+      curve->Evaluate(range.Interpolate(i / 20.0), p);
+      Vector3D offset = p;
+      offset -= c.a;
+      EXPECT_NEAR(p.Z(), 0.0, tolerance) << "at " << i;
+      EXPECT_NEAR(offset.X() * along.Y() - offset.Y() * along.X(), 0.0, tolerance) << "at " << i;
+    }
+  }
 }
 
 TEST(BezierSurfaceIntersectBezierSurface, KnotIntervalsSpannedByARange)

@@ -2100,6 +2100,70 @@ std::string SurfaceSurfaceSkipReason(bool withoutNormal, double largestSine)
          (withoutNormal ? ", some without a normal" : "");
 }
 
+// Whether the zero set of `second` crosses the side of the box from the corner at (u, v)
+// along the parameter dir, within `near` of the corner point C: on the stretch of the side
+// from the corner to its first cell of the grid, bisected.
+bool CrossesSideNearCorner(SurfaceCase const& c, SecondSurface const& second, Vector2D const& corner, int dir,
+                           double cell, Vector3D const& C, double near)
+{
+  Vector2D far = corner;
+  far[dir] += corner[dir] == c.box[dir].Min() ? cell : -cell;
+  Vector3D P;
+  c.surface->Evaluate(far, P);
+  double const g0 = second.Value(C), g1 = second.Value(P);
+  if (g0 == 0.0)
+    return true;
+  if ((g0 < 0) == (g1 < 0))
+    return false;
+  double lo = 0, hi = 1;
+  for (int it = 0; it < 60; ++it)
+  {
+    double const m = 0.5 * (lo + hi);
+    Vector2D uv = corner;
+    uv[dir] += m * (far[dir] - corner[dir]);
+    c.surface->Evaluate(uv, P);
+    if ((second.Value(P) < 0) == (g0 < 0))
+      lo = m;
+    else
+      hi = m;
+  }
+  return P.Distance(C) <= near;
+}
+
+// Whether the reference point S lies within the same-point distance of a corner of the
+// box whose two sides the zero set both crosses within that distance of it (neither side
+// a seam, where the curve would go on across): the stretch of curve inside the box there
+// is no longer than about twice that distance, and its ends, the crossings of the two
+// sides, are one point to the library, which answers no curve for it. Such a point is left
+// out of the reference.
+bool OnAStretchThroughACorner(SurfaceCase const& c, SecondSurface const& second, Vector3D const& S, int n)
+{
+  double const near = RQ::Tolerance::SamePoint_;
+  IntervalVector2D const& box = c.box;
+  for (double u : {box.U().Min(), box.U().Max()})
+    for (double v : {box.V().Min(), box.V().Max()})
+    {
+      Vector2D const corner(u, v);
+      Vector3D C;
+      c.surface->Evaluate(corner, C);
+      if (C.Distance(S) > near)
+        continue;
+      bool through = true;
+      for (int dir = 0; dir < 2 && through; ++dir)
+      {
+        // The opposite side in dir at the same point: a seam when it is the same 3-D point.
+        Vector2D opposite = corner;
+        opposite[dir] = corner[dir] == box[dir].Min() ? box[dir].Max() : box[dir].Min();
+        Vector3D O;
+        c.surface->Evaluate(opposite, O);
+        through = O.Distance(C) > near && CrossesSideNearCorner(c, second, corner, dir, box[dir].Width() / n, C, near);
+      }
+      if (through)
+        return true;
+    }
+  return false;
+}
+
 // Judges the intersection of the case's surface with the other one (the plane or the
 // sphere `second`) against the zero set of second's implicit form over the surface's grid.
 // With `closed` each end of a curve must meet an end of a curve or lie on a side of the
@@ -2178,6 +2242,8 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
           largestLeftOut = std::max(largestLeftOut, sine);
           continue;
         }
+        if (OnAStretchThroughACorner(c, second, S, n))
+          continue;
         minSine = std::min(minSine, sine);
         // Points on a border of a non-periodic parameter are where curves end: left out.
         reference.push_back(S);

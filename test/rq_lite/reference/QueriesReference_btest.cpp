@@ -527,6 +527,22 @@ TEST(QueriesReferenceKeptTest, ASplitBesideAPointRunsThroughIt)
   Expect_KeptCases("surface_loops", 20261532, {54060u});
 }
 
+// Bezier sheets against a plane that clips a corner of the sheet: the curve enters across
+// one side and leaves across the other, one crossing within the same-point distance of
+// the corner and the other 2.3e-6 from it (22510). The near crossing lay on both sides to
+// the tolerance, where the curve enters across one side and leaves across the other, and
+// was dropped as joining nothing; the box about the other crossing found no partner and
+// was dropped too, and the stretch across the corner was lost with status 0. The crossing
+// now keeps the side that it was found on, and the stretch is traced. Where both crossings
+// lie within the same-point distance of the corner (20831: 1.7e-7 and 2e-7 from it), the
+// stretch is one point to the library, which answers no curve there: the check leaves
+// such reference points out.
+TEST(QueriesReferenceKeptTest, ACurveClippingACornerOfASheetIsTracedAcrossIt)
+{
+  Expect_KeptCases("surface_surface", 20261731, {20831u});
+  Expect_KeptCases("surface_surface", 20261531, {22510u});
+}
+
 // Members under a stretch or a shear (B-spline and Bezier sheets, cones, tori): the
 // nearest point in the parent frame lay in a dip that neither the local nearest point nor
 // any object's nearest point led to (a torus stretched by 0.35 and 2.4 answered 89 for

@@ -182,6 +182,20 @@ public:
   // may start here. True when on or in the box and joinable at least one way.
   static bool ClassifyPtAndVect(SurfSurfIsectPtOnCurveEnd const& end, RQ::IntervalVector2D const& box,
                                 double tolerance, SurfSurfIsectSideClass& side, bool* joinable);
+  // An end within the tolerance of a corner of the limits where the curve enters across
+  // one of the corner's sides and leaves across the other (ClassifyPtAndVect: joinable
+  // neither way): the curve clips the corner, and no box beside the limits holds the
+  // stretch. When the end lies exactly on one of the two sides in parameters (the
+  // boundary line it was found on), that side is the one it crosses; when the curve,
+  // straight along its direction from the end, crosses the other side beyond the
+  // tolerance of the corner, the stretch is the curve's: that side is marked clipped
+  // (clippedCornerSide), left out of every classification of the end, and the end
+  // classified into end->sideClass and joinable again; true when it then joins one way.
+  // False, the end unchanged, anywhere else: where it lies exactly on both sides or on
+  // neither, and where both crossings lie within the tolerance of the corner (a stretch
+  // of about the tolerance or less, a curve through the corner, one point).
+  static bool ClassifyPtClippingLimitsCorner(SurfSurfIsectPtOnCurveEnd* end, RQ::IntervalVector2D const& limits,
+                                             double tolerance, bool* joinable);
   // (du |partials[0]|, dv |partials[1]|), normalised when its length exceeds
   // Tolerance::DivideByZero_ squared (true), else left scaled (false).
   static bool SurfVectScaleByPartials(RQ::Vector2D& direction, RQ::Vector3D const* partials);

@@ -142,6 +142,10 @@ struct SurfSurfIsectPtOnCurveEnd
   bool degenerateTangent = false;
   // Against the operand's searched limits.
   SurfSurfIsectSideClass sideClass;
+  // The side bit of a corner of the searched limits that the curve clips, on which the
+  // point lies within the same-point tolerance without crossing it there (the point
+  // crosses the corner's other side): every classification of the end leaves it out.
+  unsigned char clippedCornerSide = 0;
 };
 
 // One intersection point, an element of the intersector's point database. A fresh point
