@@ -881,3 +881,15 @@ TEST(QueriesReferenceKeptTest, APairWithTheRevolvedPartnerFirstIsFoundAsTheOther
   for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
     Expect_KeptCases(family, 20261460, {79u, 349u, 442u, 1408u, 3351u, 3457u, 3796u, 3950u, 9859u});
 }
+
+// A cylinder, a cone or a sphere intersected with a cylinder or a torus as the first
+// operand, the curve running along the first surface's seam (parallel cylinders: a line on
+// it) or crossing it: a line across a box beside the seam's upper copy met the curve at the
+// lower copy too, outside the box, and the hunt took the pair in the box for a winding curve
+// and split it until the pass limit. Half the curve was lost with 2080 or 2055. Only the
+// crossings in the box now count.
+TEST(QueriesReferenceKeptTest, APairAlongTheFirstSurfacesSeamIsFoundWhole)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261761, {1182u, 2047u, 2520u, 2770u, 3077u, 3217u});
+  Expect_KeptCases("surface_pairs_swapped", 20261460, {344u, 1736u, 2712u});
+}

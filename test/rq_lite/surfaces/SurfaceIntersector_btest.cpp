@@ -762,4 +762,70 @@ TEST_F(SurfaceIntersectorTest, AHorizontalCircleMeetsAConeAtAShallowAngleTwice)
   }
 }
 
+TEST_F(SurfaceIntersectorTest, ParallelCylindersMeetInBothLinesWhenOneRunsAlongTheFirstsSeam)
+{
+  // Two cylinders about parallel axes meet in two lines; the first cylinder's seam is
+  // turned onto one of them. The hunt's boxes next to the seam's upper copy met a line
+  // across them at the lower copy too, outside the box, took the pair in the box for a
+  // winding curve and split it to the depth limit: the stretch was lost with 2080. Both
+  // lines come back whole, on both cylinders, with no error.
+  struct Case
+  {
+    double r1, r2, distance, heading;
+  } const cases[] = {
+    {0.27673222065908432, 0.56304710027210236, 0.65929, 0.30},
+    {1.2099667068446651, 1.670500343850533, 0.81302, 2.40},
+    {588.39844954952594, 541.73964659937349, 1125.43, -0.46},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.r1);
+    double const size = std::max(c.r1, c.r2);
+    // In the first cylinder's frame: the second axis at angle `heading`, the lines at
+    // heading +- t, the seam on heading + t.
+    double const t = std::acos((c.distance * c.distance + c.r1 * c.r1 - c.r2 * c.r2) / (2.0 * c.distance * c.r1));
+    Vector3D const o1(0.1 * size, -0.2 * size, 0.3 * size);
+    Vector3D const o2(o1.X() + c.distance * std::cos(c.heading), o1.Y() + c.distance * std::sin(c.heading), o1.Z());
+    bool ok = false;
+    RQ::Frame const frame1(o1, Vector3D(0, 0, 1), Vector3D(std::cos(c.heading + t), std::sin(c.heading + t), 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Frame const frame2(o2, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Cylinder* made1 = nullptr;
+    RQ::Cylinder* made2 = nullptr;
+    ASSERT_EQ(RQ::Cylinder::Create(frame1, c.r1, &made1), Error::No_errors);
+    Held<RQ::Cylinder> first(made1);
+    ASSERT_EQ(RQ::Cylinder::Create(frame2, c.r2, &made2), Error::No_errors);
+    Held<RQ::Cylinder> second(made2);
+    double const low = -0.8 * size, high = 0.7 * size;
+    ASSERT_EQ(first->Relimit(IntervalVector2D(0.0, 360.0, low, high)), Error::No_errors);
+    ASSERT_EQ(second->Relimit(IntervalVector2D(0.0, 360.0, 2.0 * low, 2.0 * high)), Error::No_errors);
+
+    double const tolerance = std::max(1e-5 * size, 1e-4);
+    Curves curves;
+    ASSERT_EQ(first->Intersect_Surface(second.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    // The z reached along each line, at 101 points of each curve.
+    double reach[2][2] = {{1e300, -1e300}, {1e300, -1e300}};
+    for (int i = 0; i < curves.list.Size(); ++i)
+    {
+      Interval const limits = LimitsOf(curves.list[i]);
+      for (int k = 0; k <= 100; ++k)
+      {
+        Vector3D const p = At(curves.list[i], limits.Interpolate(k / 100.0));
+        EXPECT_NEAR(std::hypot(p.X() - o1.X(), p.Y() - o1.Y()), c.r1, 2.0 * tolerance);
+        EXPECT_NEAR(std::hypot(p.X() - o2.X(), p.Y() - o2.Y()), c.r2, 2.0 * tolerance);
+        double const angle = std::atan2(p.Y() - o1.Y(), p.X() - o1.X()) - c.heading;
+        int const line = std::sin(angle) > 0.0 ? 0 : 1;
+        reach[line][0] = std::min(reach[line][0], p.Z() - o1.Z());
+        reach[line][1] = std::max(reach[line][1], p.Z() - o1.Z());
+      }
+    }
+    for (int line = 0; line < 2; ++line)
+    {
+      EXPECT_NEAR(reach[line][0], low, 2.0 * tolerance) << "line " << line;
+      EXPECT_NEAR(reach[line][1], high, 2.0 * tolerance) << "line " << line;
+    }
+  }
+}
+
 } // namespace
