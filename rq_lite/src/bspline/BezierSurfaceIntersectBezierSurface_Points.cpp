@@ -152,45 +152,72 @@ constexpr int SeamSideProjections = 12;
 // curve that leaves the seam.
 constexpr double SeamSideMinimum = 1e-7;
 
-// The side of a seam of the operand in the direction on which the curve lies a small step
-// along its tangent from the point, on both sides of it: 1 the upper side (its parameter
-// there in the upper half of the range), -1 the lower side, 0 neither (also where the
-// curve stays on the seam: it runs along it) or unknown.
-// The stepped point is brought onto the curve by alternate projections onto both
-// surfaces.
-int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
-                    unsigned char dir)
+// The sides of a seam of the operand in the direction on which the curve lies `step` along
+// its tangent from the point, backwards (sides[0]) and forwards (sides[1]): 1 the upper
+// side (the parameter there in the upper half of the range), -1 the lower side, 0 on the
+// seam (to rounding of the projections). The stepped point is brought onto the curve by
+// alternate projections onto both surfaces. False where a projection fails.
+bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
+                     unsigned char dir, double step, int sides[2])
 {
   RQ::Surface const* const surfaces[2] = {geometry->first.surface, geometry->second.surface};
   SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry, onSurface1);
-  SurfSurfIsectPtOnCurveEnd const& end = EndOn(&point, onSurface1);
   RQ::Interval const& range = operand.naturalLimits[dir];
-  double const step = SeamSideStep * range.Width() * (dir == 0 ? end.su : end.sv).Magnitude();
-  if (!surfaces[0] || !surfaces[1] || !(step > 0.0))
-    return 0;
-  int side = 0;
-  for (double sense : {-1.0, 1.0})
+  for (int s = 0; s < 2; ++s)
   {
-    Vector3D Q = Vector3D::Combine(point.point, 1.0, point.tangent, sense * step);
+    Vector3D Q = Vector3D::Combine(point.point, 1.0, point.tangent, (s == 0 ? -1.0 : 1.0) * step);
     IsectProjPoint foot;
     for (int k = 0; k < 2 * SeamSideProjections; ++k)
     {
       if (surfaces[k % 2]->Compute_CoordMinimumDistance(Q, nullptr, nullptr, &foot) != RQ::Error::No_errors)
-        return 0;
+        return false;
       Q = foot.end1.P;
     }
     if (operand.surface->Compute_CoordMinimumDistance(Q, nullptr, nullptr, &foot) != RQ::Error::No_errors)
-      return 0;
+      return false;
     int const here = foot.end1.s[dir] > range.Midpoint() ? 1 : -1;
-    // A curve that stays on the seam (to rounding of the projections) runs along it.
     double const fromSeam = here > 0 ? range.Max() - foot.end1.s[dir] : foot.end1.s[dir] - range.Min();
-    if (!(fromSeam > SeamSideMinimum * range.Width()))
-      return 0;
-    if (side != 0 && here != side)
-      return 0;
-    side = here;
+    sides[s] = fromSeam > SeamSideMinimum * range.Width() ? here : 0;
   }
-  return side;
+  return true;
+}
+
+// The curve lies on opposite sides of the seam a quarter, a sixteenth or a 64th of `step`
+// before and after the point: it crosses the seam there, and comes back across it within
+// the step (a curve that runs close along the seam, crossing it twice a short way apart).
+// A curve that touches the seam lies on one side of it at every step.
+bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
+                                bool onSurface1, unsigned char dir, double step)
+{
+  for (double fraction : {0.25, 0.0625, 0.015625})
+  {
+    int sides[2] = {0, 0};
+    if (StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, sides) && sides[0] * sides[1] < 0)
+      return true;
+  }
+  return false;
+}
+
+// The side of a seam of the operand in the direction on which the curve lies a small step
+// along its tangent from the point, on both sides of it: 1 the upper side (its parameter
+// there in the upper half of the range), -1 the lower side, 0 neither (also where the
+// curve stays on the seam: it runs along it, or where it crosses the seam within the step
+// and comes back, CurveCrossesSeamWithinStep) or unknown.
+int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
+                    unsigned char dir)
+{
+  SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry, onSurface1);
+  SurfSurfIsectPtOnCurveEnd const& end = EndOn(&point, onSurface1);
+  RQ::Interval const& range = operand.naturalLimits[dir];
+  double const step = SeamSideStep * range.Width() * (dir == 0 ? end.su : end.sv).Magnitude();
+  if (!geometry->first.surface || !geometry->second.surface || !(step > 0.0))
+    return 0;
+  int sides[2] = {0, 0};
+  if (!StepSidesOfSeam(geometry, point, onSurface1, dir, step, sides) || sides[0] == 0 || sides[0] != sides[1])
+    return 0;
+  if (CurveCrossesSeamWithinStep(geometry, point, onSurface1, dir, step))
+    return 0;
+  return sides[0];
 }
 
 } // namespace

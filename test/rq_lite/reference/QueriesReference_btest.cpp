@@ -893,3 +893,14 @@ TEST(QueriesReferenceKeptTest, APairAlongTheFirstSurfacesSeamIsFoundWhole)
   Expect_KeptCases("surface_pairs_swapped", 20261761, {1182u, 2047u, 2520u, 2770u, 3077u, 3217u});
   Expect_KeptCases("surface_pairs_swapped", 20261460, {344u, 1736u, 2712u});
 }
+
+// A sphere against a cone as the first operand whose curve crosses the cone's seam twice
+// 0.8 apart at a shallow angle, at size about 400: the hunt's test of a touch stepped 2.7
+// along the curve, beyond both crossings, found the curve below the seam either way and put
+// both points on the seam's lower copy; the bulge beyond the seam, 0.14 across, was lost
+// with status 0. A point whose curve lies on both sides of the seam at a shorter step is a
+// crossing.
+TEST(QueriesReferenceKeptTest, ACurveCrossingTheFirstSurfacesSeamTwiceCloseTogetherKeepsTheBulge)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261460, {866u});
+}

@@ -828,4 +828,50 @@ TEST_F(SurfaceIntersectorTest, ParallelCylindersMeetInBothLinesWhenOneRunsAlongT
   }
 }
 
+TEST_F(SurfaceIntersectorTest, ALoopBulgingAShortWayAcrossTheFirstsSeamKeepsTheBulge)
+{
+  // A large cylinder and a small sphere centred on it: the loop they cut reaches a short way
+  // across the cylinder's seam, crossing it twice closer together than the step by which
+  // the hunt tells a crossing from a touch. Both crossings were taken for touches of the
+  // seam from below and put on its lower copy, and the bulge beyond the seam was lost
+  // (2080 here, no error in other such pairs). The loop comes back whole, with no error:
+  // its least angle about the axis is the bulge's.
+  double const radius = 1000.0, ball = 20.0;
+  double const excursion = 0.05;
+  // The loop's half-width in angle about the axis, at the sphere centre's height.
+  double const halfWidth = std::acos(1.0 - ball * ball / (2.0 * radius * radius));
+  double const beyond = excursion / radius;
+  double const heading = halfWidth - beyond;
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -100.0, 100.0)), Error::No_errors);
+  Vector3D const radial(std::cos(heading), std::sin(heading), 0.0);
+  Vector3D const centre(radius * radial.X(), radius * radial.Y(), 0.0);
+  bool ok = false;
+  RQ::Frame const frame(centre, radial, Vector3D(0, 0, 1), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Sphere* madeSphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(frame, ball, &madeSphere), Error::No_errors);
+  Held<RQ::Sphere> sphere(madeSphere);
+
+  double const tolerance = 1e-3;
+  Curves curves;
+  ASSERT_EQ(cylinder->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+  ASSERT_GE(curves.list.Size(), 1);
+  double least = 1e300;
+  for (int i = 0; i < curves.list.Size(); ++i)
+  {
+    Interval const limits = LimitsOf(curves.list[i]);
+    for (int k = 0; k <= 2000; ++k)
+    {
+      Vector3D const p = At(curves.list[i], limits.Interpolate(k / 2000.0));
+      EXPECT_NEAR(std::hypot(p.X(), p.Y()), radius, 2.0 * tolerance);
+      EXPECT_NEAR(p.Distance(centre), ball, 2.0 * tolerance);
+      least = std::min(least, radius * std::atan2(p.Y(), p.X()));
+    }
+  }
+  EXPECT_NEAR(least, -excursion, 0.2 * excursion);
+}
+
 } // namespace
