@@ -198,11 +198,29 @@ bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfI
   return false;
 }
 
+// StepSidesOfSeam at the step, or at 4 or 16 times it where the curve stays within the
+// rounding of the seam both ways at the shorter ones: a curve that touches the seam flatly
+// (nearly osculating it, as where a cylinder meets a sphere tangent to its seam's meridian)
+// leaves it by less than the rounding within the first step.
+bool SidesOfSeamBeyondRounding(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
+                               bool onSurface1, unsigned char dir, double step, int sides[2])
+{
+  for (double factor : {1.0, 4.0, 16.0})
+  {
+    if (!StepSidesOfSeam(geometry, point, onSurface1, dir, factor * step, sides))
+      return false;
+    if (sides[0] != 0 || sides[1] != 0)
+      break;
+  }
+  return true;
+}
+
 // The side of a seam of the operand in the direction on which the curve lies a small step
-// along its tangent from the point, on both sides of it: 1 the upper side (its parameter
-// there in the upper half of the range), -1 the lower side, 0 neither (also where the
-// curve stays on the seam: it runs along it, or where it crosses the seam within the step
-// and comes back, CurveCrossesSeamWithinStep) or unknown.
+// along its tangent from the point (farther where it stays within rounding of the seam,
+// SidesOfSeamBeyondRounding), on both sides of it: 1 the upper side (its parameter there
+// in the upper half of the range), -1 the lower side, 0 neither (also where the curve
+// stays on the seam: it runs along it, or where it crosses the seam within the step and
+// comes back, CurveCrossesSeamWithinStep) or unknown.
 int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
                     unsigned char dir)
 {
@@ -213,7 +231,8 @@ int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurv
   if (!geometry->first.surface || !geometry->second.surface || !(step > 0.0))
     return 0;
   int sides[2] = {0, 0};
-  if (!StepSidesOfSeam(geometry, point, onSurface1, dir, step, sides) || sides[0] == 0 || sides[0] != sides[1])
+  if (!SidesOfSeamBeyondRounding(geometry, point, onSurface1, dir, step, sides) || sides[0] == 0 ||
+      sides[0] != sides[1])
     return 0;
   if (CurveCrossesSeamWithinStep(geometry, point, onSurface1, dir, step))
     return 0;

@@ -904,3 +904,13 @@ TEST(QueriesReferenceKeptTest, ACurveCrossingTheFirstSurfacesSeamTwiceCloseToget
 {
   Expect_KeptCases("surface_pairs_swapped", 20261460, {866u});
 }
+
+// A sphere as the first operand against an upright cylinder through a point of its seam at
+// the equator: their curve touches the seam there so flatly that the touch test's step
+// along it stayed within rounding of the seam, the curve was taken for one along the seam
+// and the point put on the lower copy, and a stretch beside it was lost with status 0
+// (8e-4 off). Where both steps stay within rounding, farther ones tell the side.
+TEST(QueriesReferenceKeptTest, ACurveTouchingTheFirstSurfacesSeamFlatlyKeepsItsStretchThere)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261780, {796u});
+}

@@ -874,4 +874,84 @@ TEST_F(SurfaceIntersectorTest, ALoopBulgingAShortWayAcrossTheFirstsSeamKeepsTheB
   EXPECT_NEAR(least, -excursion, 0.2 * excursion);
 }
 
+TEST_F(SurfaceIntersectorTest, ALoopTouchingTheFirstsSeamFlatlyKeepsItsStretchThere)
+{
+  // A sphere and an upright cylinder through a point of its seam at the equator: the loop
+  // they cut touches the seam there from the side of its upper copy, and so flatly that the
+  // hunt's step along the curve stayed within rounding of the seam, took the curve for one
+  // along the seam and put the point on the lower copy; a stretch next to it was lost with
+  // no error. Every point of the loop in closed form (the cylinder's circle within the
+  // sphere's horizontal circles, inside the cylinder's limits) lies on the curves.
+  Vector3D const centre(-2.1296293245579978, -0.22002015283829179, 0.5388006608687943);
+  double const ball = 0.79775272579793233;
+  Vector3D const axis(-0.99741908781370991, 0.65227894382418672, 0.46604792619325197);
+  double const radius = 1.1810439172372573, height = 0.81557344837920376;
+  bool ok = false;
+  RQ::Frame const ballFrame(centre, Vector3D(0, 0, 1), Vector3D(-0.058154011203184065, 0.9983076234212479, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Frame const axisFrame(axis, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Sphere* madeSphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(ballFrame, ball, &madeSphere), Error::No_errors);
+  Held<RQ::Sphere> sphere(madeSphere);
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(axisFrame, radius, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -height, height)), Error::No_errors);
+
+  // The tolerance at which the stretch was lost (how the hunt splits depends on it).
+  double const tolerance = 1.5890804888737886e-05;
+  Curves curves;
+  ASSERT_EQ(sphere->Intersect_Surface(cylinder.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+  std::vector<std::vector<Vector3D>> polylines;
+  for (int i = 0; i < curves.list.Size(); ++i)
+  {
+    Interval const limits = LimitsOf(curves.list[i]);
+    polylines.emplace_back();
+    for (int k = 0; k <= 3000; ++k)
+      polylines.back().push_back(At(curves.list[i], limits.Interpolate(k / 3000.0)));
+  }
+  auto const distanceToCurves = [&](Vector3D const& q) {
+    double best = 1e300;
+    for (std::vector<Vector3D> const& line : polylines)
+      for (std::size_t k = 1; k < line.size(); ++k)
+      {
+        Vector3D const d = Minus(line[k], line[k - 1]);
+        Vector3D const w = Minus(q, line[k - 1]);
+        double const f = std::min(std::max(w.DotProduct(d) / std::max(d.DotProduct(d), 1e-300), 0.0), 1.0);
+        best = std::min(best, q.Distance(Vector3D::Combine(line[k - 1], 1.0, d, f)));
+      }
+    return best;
+  };
+  int checked = 0;
+  auto const check = [&](Vector3D const& q) {
+    if (std::fabs(q.Z() - axis.Z()) > height)
+      return;
+    EXPECT_LE(distanceToCurves(q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+    ++checked;
+  };
+  // By the cylinder's angle, and by the height (the loop is steep in one where it is flat
+  // in the other).
+  double const cx = axis.X() - centre.X(), cy = axis.Y() - centre.Y();
+  double const apart = std::hypot(cx, cy);
+  for (int k = 0; k < 2000; ++k)
+  {
+    double const theta = 2.0 * M_PI * k / 2000.0;
+    double const x = cx + radius * std::cos(theta), y = cy + radius * std::sin(theta);
+    double const inside = ball * ball - x * x - y * y;
+    if (inside >= 0.0)
+      for (double side : {-1.0, 1.0})
+        check(Vector3D(centre.X() + x, centre.Y() + y, centre.Z() + side * std::sqrt(inside)));
+    double const z = ball * (2.0 * k / 2000.0 - 1.0);
+    double const r = std::sqrt(ball * ball - z * z);
+    double const along = (apart * apart + r * r - radius * radius) / (2.0 * apart);
+    double const across = r * r - along * along;
+    if (across >= 0.0)
+      for (double side : {-1.0, 1.0})
+        check(Vector3D(centre.X() + (along * cx - side * std::sqrt(across) * cy) / apart,
+                       centre.Y() + (along * cy + side * std::sqrt(across) * cx) / apart, centre.Z() + z));
+  }
+  EXPECT_GT(checked, 100);
+}
+
 } // namespace
