@@ -43,6 +43,22 @@ double CrossingSine(SurfSurfIsectPtOnCurve const& p)
   return cross.Magnitude();
 }
 
+// Leaves out of `found` the points of a line of surface 1 that lie outside its box. A curve
+// that runs along surface 1's seam meets a line across the box on the seam's upper copy, and
+// the point is moved onto the lower copy (PointOnLowerSeamCopy): in a box that holds the
+// upper copy and not the lower one that point is no crossing of the box.
+void KeepCrossingsInBox(RQ::IntervalVector2D const& box1, double tolerance,
+                        RQ::Array<SurfSurfIsectPtOnCurve>* found)
+{
+  for (int k = found->Size() - 1; k >= 0; --k)
+  {
+    unsigned char sides = 0;
+    RQ::Array<SurfSurfIsectPtOnCurve> const& view = *found;
+    if (!BezierSurfaceIntersectBezierSurface::ClassifyPt(view[k].end1.end, box1, tolerance, &sides))
+      found->Remove(k);
+  }
+}
+
 int CountBits(unsigned char bits)
 {
   int n = 0;
@@ -428,7 +444,10 @@ bool BezierSurfaceIntersectBezierSurface::PairWindsInLargeBox(SurfSurfIsectInter
       continue;
     RQ::Array<SurfSurfIsectPtOnCurve> found;
     SurfSurfIsectPtOnCurve onward;
-    if (!IConstParmCrv(line, dir, interval->box1, interval->box2, true, &found) || found.IsEmpty())
+    if (!IConstParmCrv(line, dir, interval->box1, interval->box2, true, &found))
+      return false;
+    KeepCrossingsInBox(interval->box1, geometry_->samePointTolerance, &found);
+    if (found.IsEmpty())
       return false;
     // Where the operands nearly touch the crossings' directions mean little: left to the
     // tracing, as before.

@@ -160,52 +160,123 @@ constexpr int SeamSideProjections = 12;
 // The least distance from the seam, in fractions of its range, of the stepped point of a
 // curve that leaves the seam.
 constexpr double SeamSideMinimum = 1e-7;
+// The least distance from the seam, in the same fractions, at which a stepped point below
+// SeamSideMinimum still tells a side worth stepping farther for (a curve along the seam
+// stays on it to the rounding of the parameters, far below this).
+constexpr double SeamSideFaint = 1e-10;
 
-// The side of a seam of the operand in the direction on which the curve lies a small step
-// along its tangent from the point, on both sides of it: 1 the upper side (its parameter
-// there in the upper half of the range), -1 the lower side, 0 neither (also where the
-// curve stays on the seam: it runs along it) or unknown.
-// The stepped point is brought onto the curve by alternate projections onto both
-// surfaces.
-int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
-                    unsigned char dir)
+// The sides of a seam of the operand in the direction on which the curve lies `step` along
+// its tangent from the point, backwards (sides[0]) and forwards (sides[1]): 1 the upper
+// side (the parameter there in the upper half of the range), -1 the lower side, 0 on the
+// seam (to rounding of the projections); `faint` (may be null) the same with SeamSideFaint
+// for SeamSideMinimum. The stepped point is brought onto the curve by alternate
+// projections onto both surfaces. False where a projection fails.
+bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
+                     unsigned char dir, double step, int sides[2], int faint[2] = nullptr)
 {
   RQ::Surface const* const surfaces[2] = {geometry->first.surface, geometry->second.surface};
   SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry, onSurface1);
-  SurfSurfIsectPtOnCurveEnd const& end = EndOn(&point, onSurface1);
   RQ::Interval const& range = operand.naturalLimits[dir];
-  double const step = SeamSideStep * range.Width() * (dir == 0 ? end.su : end.sv).Magnitude();
-  if (!surfaces[0] || !surfaces[1] || !(step > 0.0))
-    return 0;
-  int side = 0;
-  for (double sense : {-1.0, 1.0})
+  for (int s = 0; s < 2; ++s)
   {
-    Vector3D Q = Vector3D::Combine(point.point, 1.0, point.tangent, sense * step);
+    Vector3D Q = Vector3D::Combine(point.point, 1.0, point.tangent, (s == 0 ? -1.0 : 1.0) * step);
     IsectProjPoint foot;
     for (int k = 0; k < 2 * SeamSideProjections; ++k)
     {
       if (surfaces[k % 2]->Compute_CoordMinimumDistance(Q, nullptr, nullptr, &foot) != RQ::Error::No_errors)
-        return 0;
+        return false;
       Q = foot.end1.P;
     }
     if (operand.surface->Compute_CoordMinimumDistance(Q, nullptr, nullptr, &foot) != RQ::Error::No_errors)
-      return 0;
+      return false;
     int const here = foot.end1.s[dir] > range.Midpoint() ? 1 : -1;
-    // A curve that stays on the seam (to rounding of the projections) runs along it.
     double const fromSeam = here > 0 ? range.Max() - foot.end1.s[dir] : foot.end1.s[dir] - range.Min();
-    if (!(fromSeam > SeamSideMinimum * range.Width()))
-      return 0;
-    if (side != 0 && here != side)
-      return 0;
-    side = here;
+    sides[s] = fromSeam > SeamSideMinimum * range.Width() ? here : 0;
+    if (faint)
+      faint[s] = fromSeam > SeamSideFaint * range.Width() ? here : 0;
   }
-  return side;
+  return true;
+}
+
+// The curve lies on opposite sides of the seam a quarter or a sixteenth of `step` before
+// and after the point: it crosses the seam there, and comes back across it within the step
+// (a curve that runs close along the seam, crossing it twice a short way apart). A curve
+// that touches the seam lies on one side of it at every step. (Two crossings closer than a
+// sixteenth of the step enclose a bulge of about the square of that length times the
+// curvature, within the tolerance at the sizes traced.)
+bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
+                                bool onSurface1, unsigned char dir, double step)
+{
+  for (double fraction : {0.25, 0.0625})
+  {
+    int sides[2] = {0, 0};
+    if (StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, sides) && sides[0] * sides[1] < 0)
+      return true;
+  }
+  return false;
+}
+
+// StepSidesOfSeam at the step, or at 4 or 16 times it where the curve stays within the
+// rounding of the seam both ways at the shorter ones while lying off it on one side by more
+// than SeamSideFaint: a curve that touches the seam flatly (nearly osculating it, as where a
+// cylinder meets a sphere tangent to its seam's meridian) leaves it by less than the
+// rounding within the first step. A curve along the seam is not stepped farther.
+bool SidesOfSeamBeyondRounding(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
+                               bool onSurface1, unsigned char dir, double step, int sides[2])
+{
+  for (double factor : {1.0, 4.0, 16.0})
+  {
+    int faint[2] = {0, 0};
+    if (!StepSidesOfSeam(geometry, point, onSurface1, dir, factor * step, sides, faint))
+      return false;
+    if (sides[0] != 0 || sides[1] != 0 || faint[0] == 0 || faint[0] != faint[1])
+      break;
+  }
+  return true;
+}
+
+// The side of a seam of the operand in the direction on which the curve lies a small step
+// along its tangent from the point (farther where it stays within rounding of the seam,
+// SidesOfSeamBeyondRounding), on both sides of it: 1 the upper side (its parameter there
+// in the upper half of the range), -1 the lower side, 0 neither (also where the curve
+// stays on the seam: it runs along it, or where it crosses the seam within the step and
+// comes back, CurveCrossesSeamWithinStep, asked where the seam line's nearest other point
+// lies within the step) or unknown.
+int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
+                    unsigned char dir, double nearestOther)
+{
+  SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry, onSurface1);
+  SurfSurfIsectPtOnCurveEnd const& end = EndOn(&point, onSurface1);
+  RQ::Interval const& range = operand.naturalLimits[dir];
+  double const step = SeamSideStep * range.Width() * (dir == 0 ? end.su : end.sv).Magnitude();
+  if (!geometry->first.surface || !geometry->second.surface || !(step > 0.0))
+    return 0;
+  int sides[2] = {0, 0};
+  if (!SidesOfSeamBeyondRounding(geometry, point, onSurface1, dir, step, sides) || sides[0] == 0 ||
+      sides[0] != sides[1])
+    return 0;
+  // Crossing back within the step, the curve meets the seam line there again.
+  if (nearestOther < step && CurveCrossesSeamWithinStep(geometry, point, onSurface1, dir, step))
+    return 0;
+  return sides[0];
+}
+
+// The 3-D distance from intersection point k of a line to the nearest other one; infinite
+// when it is alone.
+double NearestOtherCrossing(RQ::Array<IsectProjPoint> const& found, int k)
+{
+  double nearest = RQ::Tolerance::Infinity;
+  for (int j = 0; j < found.Size(); ++j)
+    if (j != k)
+      nearest = std::min(nearest, found[j].end1.P.Distance(found[k].end1.P));
+  return nearest;
 }
 
 } // namespace
 
 bool BezierSurfaceIntersectBezierSurface::PlaceSeamTouchOnItsSide(IsectProjPoint const& found,
-                                                                  SurfSurfIsectPtOnCurve* point) const
+                                                                  SurfSurfIsectPtOnCurve* point,
+                                                                  double nearestOther) const
 {
   if (!geometry_->twoSurfaces)
     return false;
@@ -224,7 +295,7 @@ bool BezierSurfaceIntersectBezierSurface::PlaceSeamTouchOnItsSide(IsectProjPoint
       bool const along = dir == 0 ? dv > du : du > dv;
       if (!closed || !along || !(end.sideClass.sides & (low | high)))
         continue;
-      int const side = CurveSideOfSeam(geometry_, *point, onSurface1, dir);
+      int const side = CurveSideOfSeam(geometry_, *point, onSurface1, dir, nearestOther);
       if (side == 0)
         continue;
       IsectProjPoint moved = found;
@@ -449,7 +520,8 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
     // A curve that touches a seam is kept on the seam's copy on its own side; one along the
     // seam keeps the lower copy only, and a point found on the upper copy alone is moved
     // onto the lower one.
-    if (PlaceSeamTouchOnItsSide(point, &result) || !PointTangentToUpperSeamBoundary(&result) ||
+    if (PlaceSeamTouchOnItsSide(point, &result, NearestOtherCrossing(found, k)) ||
+        !PointTangentToUpperSeamBoundary(&result) ||
         (!LowerSeamCopyAmong(found, k) && PointOnLowerSeamCopy(point, &result)))
       points->Append(result);
   }

@@ -974,3 +974,36 @@ TEST(QueriesReferenceKeptTest, ACurveNearAConesApexIsMovedOntoTheConeWhole)
 {
   Expect_KeptCases("surface_pairs", 20261661, {26809u});
 }
+
+// A cylinder, a cone or a sphere intersected with a cylinder or a torus as the first
+// operand, the curve running along the first surface's seam (parallel cylinders: a line on
+// it) or crossing it: a line across a box beside the seam's upper copy met the curve at the
+// lower copy too, outside the box, and the hunt took the pair in the box for a winding curve
+// and split it until the pass limit. Half the curve was lost with 2080 or 2055. Only the
+// crossings in the box now count.
+TEST(QueriesReferenceKeptTest, APairAlongTheFirstSurfacesSeamIsFoundWhole)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261761, {1182u, 2047u, 2520u, 2770u, 3077u, 3217u});
+  Expect_KeptCases("surface_pairs_swapped", 20261460, {344u, 1736u, 2712u});
+}
+
+// A sphere against a cone as the first operand whose curve crosses the cone's seam twice
+// 0.8 apart at a shallow angle, at size about 400: the hunt's test of a touch stepped 2.7
+// along the curve, beyond both crossings, found the curve below the seam either way and put
+// both points on the seam's lower copy; the bulge beyond the seam, 0.14 across, was lost
+// with status 0. A point whose curve lies on both sides of the seam at a shorter step is a
+// crossing.
+TEST(QueriesReferenceKeptTest, ACurveCrossingTheFirstSurfacesSeamTwiceCloseTogetherKeepsTheBulge)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261460, {866u});
+}
+
+// A sphere as the first operand against an upright cylinder through a point of its seam at
+// the equator: their curve touches the seam there so flatly that the touch test's step
+// along it stayed within rounding of the seam, the curve was taken for one along the seam
+// and the point put on the lower copy, and a stretch beside it was lost with status 0
+// (8e-4 off). Where both steps stay within rounding, farther ones tell the side.
+TEST(QueriesReferenceKeptTest, ACurveTouchingTheFirstSurfacesSeamFlatlyKeepsItsStretchThere)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261780, {796u});
+}

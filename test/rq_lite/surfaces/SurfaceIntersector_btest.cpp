@@ -921,4 +921,196 @@ TEST_F(SurfaceIntersectorTest, ALoopBesideABranchIsFoundWithACylinderOrConePartn
   }
 }
 
+TEST_F(SurfaceIntersectorTest, ParallelCylindersMeetInBothLinesWhenOneRunsAlongTheFirstsSeam)
+{
+  // Two cylinders about parallel axes meet in two lines; the first cylinder's seam is
+  // turned onto one of them. The hunt's boxes next to the seam's upper copy met a line
+  // across them at the lower copy too, outside the box, took the pair in the box for a
+  // winding curve and split it to the depth limit: the stretch was lost with 2080. Both
+  // lines come back whole, on both cylinders, with no error.
+  struct Case
+  {
+    double r1, r2, distance, heading;
+  } const cases[] = {
+    {0.27673222065908432, 0.56304710027210236, 0.65929, 0.30},
+    {1.2099667068446651, 1.670500343850533, 0.81302, 2.40},
+    {588.39844954952594, 541.73964659937349, 1125.43, -0.46},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.r1);
+    double const size = std::max(c.r1, c.r2);
+    // In the first cylinder's frame: the second axis at angle `heading`, the lines at
+    // heading +- t, the seam on heading + t.
+    double const t = std::acos((c.distance * c.distance + c.r1 * c.r1 - c.r2 * c.r2) / (2.0 * c.distance * c.r1));
+    Vector3D const o1(0.1 * size, -0.2 * size, 0.3 * size);
+    Vector3D const o2(o1.X() + c.distance * std::cos(c.heading), o1.Y() + c.distance * std::sin(c.heading), o1.Z());
+    bool ok = false;
+    RQ::Frame const frame1(o1, Vector3D(0, 0, 1), Vector3D(std::cos(c.heading + t), std::sin(c.heading + t), 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Frame const frame2(o2, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Cylinder* made1 = nullptr;
+    RQ::Cylinder* made2 = nullptr;
+    ASSERT_EQ(RQ::Cylinder::Create(frame1, c.r1, &made1), Error::No_errors);
+    Held<RQ::Cylinder> first(made1);
+    ASSERT_EQ(RQ::Cylinder::Create(frame2, c.r2, &made2), Error::No_errors);
+    Held<RQ::Cylinder> second(made2);
+    double const low = -0.8 * size, high = 0.7 * size;
+    ASSERT_EQ(first->Relimit(IntervalVector2D(0.0, 360.0, low, high)), Error::No_errors);
+    ASSERT_EQ(second->Relimit(IntervalVector2D(0.0, 360.0, 2.0 * low, 2.0 * high)), Error::No_errors);
+
+    double const tolerance = std::max(1e-5 * size, 1e-4);
+    Curves curves;
+    ASSERT_EQ(first->Intersect_Surface(second.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    // The z reached along each line, at 101 points of each curve.
+    double reach[2][2] = {{1e300, -1e300}, {1e300, -1e300}};
+    for (int i = 0; i < curves.list.Size(); ++i)
+    {
+      Interval const limits = LimitsOf(curves.list[i]);
+      for (int k = 0; k <= 100; ++k)
+      {
+        Vector3D const p = At(curves.list[i], limits.Interpolate(k / 100.0));
+        EXPECT_NEAR(std::hypot(p.X() - o1.X(), p.Y() - o1.Y()), c.r1, 2.0 * tolerance);
+        EXPECT_NEAR(std::hypot(p.X() - o2.X(), p.Y() - o2.Y()), c.r2, 2.0 * tolerance);
+        double const angle = std::atan2(p.Y() - o1.Y(), p.X() - o1.X()) - c.heading;
+        int const line = std::sin(angle) > 0.0 ? 0 : 1;
+        reach[line][0] = std::min(reach[line][0], p.Z() - o1.Z());
+        reach[line][1] = std::max(reach[line][1], p.Z() - o1.Z());
+      }
+    }
+    for (int line = 0; line < 2; ++line)
+    {
+      EXPECT_NEAR(reach[line][0], low, 2.0 * tolerance) << "line " << line;
+      EXPECT_NEAR(reach[line][1], high, 2.0 * tolerance) << "line " << line;
+    }
+  }
+}
+
+TEST_F(SurfaceIntersectorTest, ALoopBulgingAShortWayAcrossTheFirstsSeamKeepsTheBulge)
+{
+  // A large cylinder and a small sphere centred on it: the loop they cut reaches a short way
+  // across the cylinder's seam, crossing it twice closer together than the step by which
+  // the hunt tells a crossing from a touch. Both crossings were taken for touches of the
+  // seam from below and put on its lower copy, and the bulge beyond the seam was lost
+  // (2080 here, no error in other such pairs). The loop comes back whole, with no error:
+  // its least angle about the axis is the bulge's.
+  double const radius = 1000.0, ball = 20.0;
+  double const excursion = 0.05;
+  // The loop's half-width in angle about the axis, at the sphere centre's height.
+  double const halfWidth = std::acos(1.0 - ball * ball / (2.0 * radius * radius));
+  double const beyond = excursion / radius;
+  double const heading = halfWidth - beyond;
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(), radius, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -100.0, 100.0)), Error::No_errors);
+  Vector3D const radial(std::cos(heading), std::sin(heading), 0.0);
+  Vector3D const centre(radius * radial.X(), radius * radial.Y(), 0.0);
+  bool ok = false;
+  RQ::Frame const frame(centre, radial, Vector3D(0, 0, 1), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Sphere* madeSphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(frame, ball, &madeSphere), Error::No_errors);
+  Held<RQ::Sphere> sphere(madeSphere);
+
+  double const tolerance = 1e-3;
+  Curves curves;
+  ASSERT_EQ(cylinder->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+  ASSERT_GE(curves.list.Size(), 1);
+  double least = 1e300;
+  for (int i = 0; i < curves.list.Size(); ++i)
+  {
+    Interval const limits = LimitsOf(curves.list[i]);
+    for (int k = 0; k <= 2000; ++k)
+    {
+      Vector3D const p = At(curves.list[i], limits.Interpolate(k / 2000.0));
+      EXPECT_NEAR(std::hypot(p.X(), p.Y()), radius, 2.0 * tolerance);
+      EXPECT_NEAR(p.Distance(centre), ball, 2.0 * tolerance);
+      least = std::min(least, radius * std::atan2(p.Y(), p.X()));
+    }
+  }
+  EXPECT_NEAR(least, -excursion, 0.2 * excursion);
+}
+
+TEST_F(SurfaceIntersectorTest, ALoopTouchingTheFirstsSeamFlatlyKeepsItsStretchThere)
+{
+  // A sphere and an upright cylinder through a point of its seam at the equator: the loop
+  // they cut touches the seam there from the side of its upper copy, and so flatly that the
+  // hunt's step along the curve stayed within rounding of the seam, took the curve for one
+  // along the seam and put the point on the lower copy; a stretch next to it was lost with
+  // no error. Every point of the loop in closed form (the cylinder's circle within the
+  // sphere's horizontal circles, inside the cylinder's limits) lies on the curves.
+  Vector3D const centre(-2.1296293245579978, -0.22002015283829179, 0.5388006608687943);
+  double const ball = 0.79775272579793233;
+  Vector3D const axis(-0.99741908781370991, 0.65227894382418672, 0.46604792619325197);
+  double const radius = 1.1810439172372573, height = 0.81557344837920376;
+  bool ok = false;
+  RQ::Frame const ballFrame(centre, Vector3D(0, 0, 1), Vector3D(-0.058154011203184065, 0.9983076234212479, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Frame const axisFrame(axis, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Sphere* madeSphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(ballFrame, ball, &madeSphere), Error::No_errors);
+  Held<RQ::Sphere> sphere(madeSphere);
+  RQ::Cylinder* madeCylinder = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(axisFrame, radius, &madeCylinder), Error::No_errors);
+  Held<RQ::Cylinder> cylinder(madeCylinder);
+  ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -height, height)), Error::No_errors);
+
+  // The tolerance at which the stretch was lost (how the hunt splits depends on it).
+  double const tolerance = 1.5890804888737886e-05;
+  Curves curves;
+  ASSERT_EQ(sphere->Intersect_Surface(cylinder.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+  std::vector<std::vector<Vector3D>> polylines;
+  for (int i = 0; i < curves.list.Size(); ++i)
+  {
+    Interval const limits = LimitsOf(curves.list[i]);
+    polylines.emplace_back();
+    for (int k = 0; k <= 3000; ++k)
+      polylines.back().push_back(At(curves.list[i], limits.Interpolate(k / 3000.0)));
+  }
+  auto const distanceToCurves = [&](Vector3D const& q) {
+    double best = 1e300;
+    for (std::vector<Vector3D> const& line : polylines)
+      for (std::size_t k = 1; k < line.size(); ++k)
+      {
+        Vector3D const d = Minus(line[k], line[k - 1]);
+        Vector3D const w = Minus(q, line[k - 1]);
+        double const f = std::min(std::max(w.DotProduct(d) / std::max(d.DotProduct(d), 1e-300), 0.0), 1.0);
+        best = std::min(best, q.Distance(Vector3D::Combine(line[k - 1], 1.0, d, f)));
+      }
+    return best;
+  };
+  int checked = 0;
+  auto const check = [&](Vector3D const& q) {
+    if (std::fabs(q.Z() - axis.Z()) > height)
+      return;
+    EXPECT_LE(distanceToCurves(q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+    ++checked;
+  };
+  // By the cylinder's angle, and by the height (the loop is steep in one where it is flat
+  // in the other).
+  double const cx = axis.X() - centre.X(), cy = axis.Y() - centre.Y();
+  double const apart = std::hypot(cx, cy);
+  for (int k = 0; k < 2000; ++k)
+  {
+    double const theta = 2.0 * M_PI * k / 2000.0;
+    double const x = cx + radius * std::cos(theta), y = cy + radius * std::sin(theta);
+    double const inside = ball * ball - x * x - y * y;
+    if (inside >= 0.0)
+      for (double side : {-1.0, 1.0})
+        check(Vector3D(centre.X() + x, centre.Y() + y, centre.Z() + side * std::sqrt(inside)));
+    double const z = ball * (2.0 * k / 2000.0 - 1.0);
+    double const r = std::sqrt(ball * ball - z * z);
+    double const along = (apart * apart + r * r - radius * radius) / (2.0 * apart);
+    double const across = r * r - along * along;
+    if (across >= 0.0)
+      for (double side : {-1.0, 1.0})
+        check(Vector3D(centre.X() + (along * cx - side * std::sqrt(across) * cy) / apart,
+                       centre.Y() + (along * cy + side * std::sqrt(across) * cx) / apart, centre.Z() + z));
+  }
+  EXPECT_GT(checked, 100);
+}
+
 } // namespace

@@ -235,8 +235,11 @@ public:
   // the seam) is made the point of the seam's copy on that side (true); a curve along the
   // seam, or any other point, is left as it is (false). Taken on the wrong copy, a touch
   // could pair with neither neighbour, and the upper copy of a point along a seam is left
-  // out (PointTangentToUpperSeamBoundary).
-  bool PlaceSeamTouchOnItsSide(RQ::IsectProjPoint const& found, SurfSurfIsectPtOnCurve* point) const;
+  // out (PointTangentToUpperSeamBoundary). `nearestOther`, the 3-D distance to the nearest
+  // other point that the seam line met, tells where the curve may cross the seam and come
+  // back across it a short way off (two crossings, not a touch).
+  bool PlaceSeamTouchOnItsSide(RQ::IsectProjPoint const& found, SurfSurfIsectPtOnCurve* point,
+                               double nearestOther = RQ::Tolerance::Infinity) const;
   // The first equivalent database point (index), else -1 and false.
   bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
   // Appends the point; index = its position. Always true.
