@@ -44,6 +44,18 @@ IsectProjPointEnd EndAt(RQ::BSplineSurface const* surface, double u, double v, V
   return end;
 }
 
+// A point of the curve at (u, v) of a plane whose partials are unit vectors along x and y,
+// the curve heading `degrees` from +u in parameter space.
+SurfSurfIsectPtOnCurveEnd HeadingAt(RQ::BSplineSurface const* plane, Vector2D const& uv, double degrees)
+{
+  SurfSurfIsectPtOnCurveEnd end;
+  end.end = EndAt(plane, uv.U(), uv.V());
+  double const a = degrees * Pi / 180.0;
+  end.parameterDirection = Vector2D(std::cos(a), std::sin(a));
+  end.scaledDirection = end.parameterDirection; // |su| = |sv| = 1
+  return end;
+}
+
 // The pair of ends at (u1, v1) on a and (u2, v2) on b.
 IsectProjPoint PairAt(RQ::BSplineSurface const* a, Vector2D const& uv1, RQ::BSplineSurface const* b,
                       Vector2D const& uv2)
@@ -160,11 +172,7 @@ TEST(BezierSurfaceIntersectBezierSurfacePoints, InwardAndOutwardClasses)
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
-    SurfSurfIsectPtOnCurveEnd end;
-    end.end = EndAt(plane.get(), c.uv.U(), c.uv.V());
-    double const a = c.degrees * Pi / 180.0;
-    end.parameterDirection = Vector2D(std::cos(a), std::sin(a));
-    end.scaledDirection = end.parameterDirection; // |su| = |sv| = 1
+    SurfSurfIsectPtOnCurveEnd const end = HeadingAt(plane.get(), c.uv, c.degrees);
     Side side;
     bool joinable[2] = {false, false};
     EXPECT_EQ(Intersector::ClassifyPtAndVect(end, box, tol, side, joinable), c.canEnd || c.canStart);
@@ -219,11 +227,7 @@ TEST(BezierSurfaceIntersectBezierSurfacePoints, ACrossingAtACornerOfTheLimitsTha
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
-    SurfSurfIsectPtOnCurveEnd end;
-    end.end = EndAt(plane.get(), c.uv.U(), c.uv.V());
-    double const a = c.degrees * Pi / 180.0;
-    end.parameterDirection = Vector2D(std::cos(a), std::sin(a));
-    end.scaledDirection = end.parameterDirection; // |su| = |sv| = 1
+    SurfSurfIsectPtOnCurveEnd end = HeadingAt(plane.get(), c.uv, c.degrees);
     end.su = Vector3D(1, 0, 0);
     end.sv = Vector3D(0, 1, 0);
     bool joinable[2] = {false, false};
