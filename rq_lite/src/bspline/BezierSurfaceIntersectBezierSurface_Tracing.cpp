@@ -176,6 +176,36 @@ void TakeSeamCopyWithinBox(SurfSurfIsectGeometry const* geometry, SurfSurfIsectS
     }
 }
 
+// Whether the chain of segments through point `through` runs, within `steps` segments
+// either way, from a copy of point `start` to a copy of point `end` (other points at the
+// same place, as on the two copies of a seam): the stretch between the two is traced there.
+bool ChainRunsBetweenCopies(int through, int start, int end, double samePoint,
+                            RQ::Array<SurfSurfIsectSeg> const& segments,
+                            RQ::Array<SurfSurfIsectPtOnCurve> const& points, int steps)
+{
+  auto const copyOf = [&points, samePoint](int k, int of) {
+    return k != of && points[k].point.Distance(points[of].point) <= samePoint;
+  };
+  // The point reached from `through` along the chain (forwards or backwards) that is a
+  // copy of `of`; false when the chain ends, closes or runs out of steps first.
+  auto const reaches = [&](bool forwards, int of) {
+    int p = through;
+    for (int k = 0; k < steps; ++k)
+    {
+      int const s = forwards ? points[p].outgoingSegment : points[p].incomingSegment;
+      if (s < 0)
+        return false;
+      p = forwards ? segments[s].end : segments[s].start;
+      if (p == through)
+        return false;
+      if (copyOf(p, of))
+        return true;
+    }
+    return false;
+  };
+  return (reaches(false, start) && reaches(true, end)) || (reaches(false, end) && reaches(true, start));
+}
+
 // Of the candidates that `keep` takes, the index of the one nearest the line through origin
 // along d; -1 when it takes none.
 template <class Keep>
@@ -459,7 +489,18 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
     }
   }
   int existing = -1;
-  if (!usable || PtOnCurveAlreadyExists(&added, &existing))
+  if (usable && PtOnCurveAlreadyExists(&added, &existing) &&
+      ChainRunsBetweenCopies(existing, start, end, samePoint, segments_, points_, segments_.Size()))
+  {
+    // The split lands on a point of another chain that runs between copies of the ends:
+    // the segment, between points on a seam of a closed operand, traces that stretch
+    // again on the seam's other copy. It is left out: the branch ends at one and starts
+    // again at the other.
+    segments_[segment].dropped = true;
+    SaveSeg(segment);
+    return Error::No_errors;
+  }
+  if (!usable || existing >= 0)
   {
     RQ::ErrorLogger::LogError(RQ::CharString(TracePrefix) + "Could not compute point during tracing split!\n" +
                               "     :  Likely inaccurate intersection curve!\n");

@@ -1017,3 +1017,13 @@ TEST(QueriesReferenceKeptTest, ACrossingAtTheStartOfARangeFoundJustBeforeItIsKep
 {
   Expect_KeptCases("curve_surface", 20261790, {81303u});
 }
+
+// An upright cylinder first against a sphere whose seam it meets at the equator: the curve
+// touches the seam there and crosses it above and below, and the short stretch between the
+// crossings is traced on the seam's lower copy through the touch, while a segment between
+// the crossings' upper copies spans it again. Its split landed on the touch, a point of the
+// other chain, and the curve was left 2.2e-4 off with 2079. Such a segment is left out.
+TEST(QueriesReferenceKeptTest, ASegmentBetweenSeamCopiesOfAStretchTracedOnTheOtherCopyIsLeftOut)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261790, {4780u});
+}
