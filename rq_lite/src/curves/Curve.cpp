@@ -680,15 +680,9 @@ Error Curve::Intersect_Curve(Curve const* other, Interval const* limits, Interva
   }
   // The pieces holding the ends of either range were searched whole.
   if (limits)
-    Drop_CrossingsOutsideRange(this, *limits, true, *results,
-                               [other](IsectProjPoint const& record, Vector3D const& point, double* distance) {
-                                 return Distance_FromTangentLine(other, record.end2.s[0], point, distance);
-                               });
+    Drop_CrossingsOutsideRange(this, *limits, true, *results);
   if (otherLimits)
-    Drop_CrossingsOutsideRange(other, *otherLimits, false, *results,
-                               [this](IsectProjPoint const& record, Vector3D const& point, double* distance) {
-                                 return Distance_FromTangentLine(this, record.end1.s[0], point, distance);
-                               });
+    Drop_CrossingsOutsideRange(other, *otherLimits, false, *results);
   IsectProjPoint::Array_Sort(*results, false);
   return status;
 }

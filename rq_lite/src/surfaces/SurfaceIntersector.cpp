@@ -486,11 +486,7 @@ Error SurfaceIntersector::Intersect_Curve(Surface const* surface, Curve const* c
   }
   // The pieces holding the range's ends were searched whole.
   if (range)
-    Drop_CrossingsOutsideRange(curve, *range, false, *points,
-                               [surface](IsectProjPoint const& record, Vector3D const& point, double* distance) {
-                                 return Distance_FromTangentPlane(surface, record.end1.s[0], record.end1.s[1], point,
-                                                                  distance);
-                               });
+    Drop_CrossingsOutsideRange(curve, *range, false, *points);
   IsectProjPoint::Array_Sort(*points, true);
   Drop_RepeatedCrossings(curve, *points);
   return status;

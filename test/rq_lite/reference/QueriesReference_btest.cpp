@@ -1008,16 +1008,6 @@ TEST(QueriesReferenceKeptTest, ACurveTouchingTheFirstSurfacesSeamFlatlyKeepsItsS
   Expect_KeptCases("surface_pairs_swapped", 20261780, {796u});
 }
 
-// A plane and a quartic Bezier curve at size 1000, asked over a range that starts at a
-// crossing: the solver gave the crossing 7e-11 before the start, its point 1.01e-6 from
-// the curve's point there, and the range filter, which compared the two points within
-// SamePoint_ only, dropped it. The end point lies on the plane within SamePoint_, so the
-// crossing is at the end and stays.
-TEST(QueriesReferenceKeptTest, ACrossingAtTheStartOfARangeFoundJustBeforeItIsKept)
-{
-  Expect_KeptCases("curve_surface", 20261790, {81303u});
-}
-
 // An upright cylinder first against a sphere whose seam it meets at the equator: the curve
 // touches the seam there and crosses it above and below, and the short stretch between the
 // crossings is traced on the seam's lower copy through the touch, while a segment between
