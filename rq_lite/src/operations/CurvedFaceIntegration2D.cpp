@@ -710,19 +710,21 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
     for (EntityList<CurvedCoedge> const& coedges : rings)
     {
       // The (u,v) point where each coedge starts, the midpoint of its start and the end
-      // of the one before, and the gap between those two; a bridged gap (see
-      // Junction_Bridged) lets both curves keep their own ends.
+      // of the one before; and the two ends themselves (`before` the one before's end,
+      // `after` this one's start), which a bridged gap (see Junction_Bridged) lets both
+      // curves keep.
       int const count = coedges.Size();
-      std::vector<Vector2D> joints(count), gaps(count);
+      std::vector<Vector2D> joints(count), before(count), after(count);
       std::vector<char> bridged(count, 0);
       for (int i = 0; i < count; i++)
       {
-        error = coedges[i]->Compute_StartSurfaceParameter(joints[i], &gaps[i]);
+        Vector2D gap;
+        error = coedges[i]->Compute_StartSurfaceParameter(joints[i], &gap);
         if (error != Error::No_errors)
           return error;
-        Vector2D const before(joints[i][0] - 0.5 * gaps[i][0], joints[i][1] - 0.5 * gaps[i][1]);
-        Vector2D const after(joints[i][0] + 0.5 * gaps[i][0], joints[i][1] + 0.5 * gaps[i][1]);
-        bridged[i] = Junction_Bridged(integrator.surface_, box, before, after) ? 1 : 0;
+        before[i] = Vector2D(joints[i][0] - 0.5 * gap[0], joints[i][1] - 0.5 * gap[1]);
+        after[i] = Vector2D(joints[i][0] + 0.5 * gap[0], joints[i][1] + 0.5 * gap[1]);
+        bridged[i] = Junction_Bridged(integrator.surface_, box, before[i], after[i]) ? 1 : 0;
       }
       for (int i = 0; i < count; i++)
       {
@@ -738,11 +740,8 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
         bool const forward = (reverse == 0) == (sense == 0);
         double const range[2] = {forward ? limits.Min() : limits.Max(), forward ? limits.Max() : limits.Min()};
         int const next = i + 1 < count ? i + 1 : 0;
-        Vector2D const s = bridged[i] ? Vector2D(joints[i][0] + 0.5 * gaps[i][0], joints[i][1] + 0.5 * gaps[i][1])
-                                      : joints[i];
-        Vector2D const e = bridged[next] ? Vector2D(joints[next][0] - 0.5 * gaps[next][0],
-                                                    joints[next][1] - 0.5 * gaps[next][1])
-                                         : joints[next];
+        Vector2D const s = bridged[i] ? after[i] : joints[i];
+        Vector2D const e = bridged[next] ? before[next] : joints[next];
         boundary.curve = curve;
         boundary.sense = sense;
         boundary.startParameter = range[0];
@@ -769,10 +768,9 @@ Error CurvedFaceIntegration2D::ProcessFace(CurvedFace const* face, double densit
         {
           // The bridge from this coedge's end to the next one's start (walked the other
           // way round when the loops are).
-          Vector2D const after(joints[next][0] + 0.5 * gaps[next][0], joints[next][1] + 0.5 * gaps[next][1]);
           StraightIntegration2DBoundary bridge;
-          bridge.a = reverse != 0 ? after : e;
-          bridge.b = reverse != 0 ? e : after;
+          bridge.a = reverse != 0 ? after[next] : e;
+          bridge.b = reverse != 0 ? e : after[next];
           double const whole[2] = {0.0, 1.0};
           double integral = 0.0;
           Error const code = integrator.Integrate(bridge, whole, shapeTolerance, true, &integral);
