@@ -680,9 +680,17 @@ Error Curve::Intersect_Curve(Curve const* other, Interval const* limits, Interva
   }
   // The pieces holding the ends of either range were searched whole.
   if (limits)
-    Drop_CrossingsOutsideRange(this, *limits, true, *results);
+  {
+    Drop_CrossingsOutsideRange(this, *limits, true, *results, [this, other](IsectProjPoint& record) {
+      return Refine_CurveCurveCrossing(this, other, record);
+    });
+  }
   if (otherLimits)
-    Drop_CrossingsOutsideRange(other, *otherLimits, false, *results);
+  {
+    Drop_CrossingsOutsideRange(other, *otherLimits, false, *results, [this, other](IsectProjPoint& record) {
+      return Refine_CurveCurveCrossing(this, other, record);
+    });
+  }
   IsectProjPoint::Array_Sort(*results, false);
   return status;
 }

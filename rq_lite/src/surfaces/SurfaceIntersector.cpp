@@ -486,7 +486,9 @@ Error SurfaceIntersector::Intersect_Curve(Surface const* surface, Curve const* c
   }
   // The pieces holding the range's ends were searched whole.
   if (range)
-    Drop_CrossingsOutsideRange(curve, *range, false, *points);
+    Drop_CrossingsOutsideRange(curve, *range, false, *points, [surface, curve](IsectProjPoint& record) {
+      return Refine_CurveSurfaceCrossing(surface, curve, record);
+    });
   IsectProjPoint::Array_Sort(*points, true);
   Drop_RepeatedCrossings(curve, *points);
   return status;

@@ -1017,3 +1017,16 @@ TEST(QueriesReferenceKeptTest, ASegmentBetweenSeamCopiesOfAStretchTracedOnTheOth
 {
   Expect_KeptCases("surface_pairs_swapped", 20261790, {4780u});
 }
+
+// Planes and curves at size 1000 asked over a range that starts or ends at a crossing: the
+// solver gave the crossing a little beyond that end (20261790 81303: 7e-11 before the
+// start, its point 6.4e-7 off the plane and 1.01e-6 from the curve's point at the start),
+// and the range filter, which compared the two points within SamePoint_, dropped it. A
+// crossing beyond an end is now judged again by its point brought onto both entities. A
+// separate crossing stays dropped: on a small torus (20261791 80705, size 0.01) the range
+// starts 1.9e-6 after an exact crossing, at a point within SamePoint_ of the torus.
+TEST(QueriesReferenceKeptTest, ACrossingAtAnEndOfARangeFoundJustBeyondItIsKept)
+{
+  Expect_KeptCases("curve_surface", 20261790, {81303u});
+  Expect_KeptCases("curve_surface", 20261791, {25840u, 38647u, 62317u, 80705u});
+}

@@ -20,6 +20,7 @@
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Circle.h"
+#include "rq/curves/CurveRangeFilter.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
@@ -780,6 +781,102 @@ TEST_F(SurfaceIntersectorTest, ARangeOfTheCurveKeepsOnlyTheCrossingsWithinIt)
       }
     }
   }
+}
+
+TEST_F(SurfaceIntersectorTest, ACrossingFoundJustBeyondARangesEndIsKeptOnlyWhereItIsAtTheEnd)
+{
+  // A plane and a line at size 1000 (the line 30 degrees off the plane), and that line
+  // against a second line, crossing at t = 0.4. A solver's record of the crossing is as
+  // exact as its convergence: moved `off` SamePoint_ along the line from the true crossing
+  // (the plane's record keeps its foot on the plane, so it lies half that off the plane),
+  // its point can lie farther than SamePoint_ from the true crossing. The range asked
+  // starts (or ends) `gap` SamePoint_ along the line from the true crossing, outward.
+  double const same = RQ::Tolerance::SamePoint_;
+  Vector3D const crossing(1210.0, -640.0, 830.0);
+  Vector3D normal(0.3, -0.5, 0.8);
+  normal.Normalize();
+  Vector3D side = normal.CrossProduct(Vector3D(1, 0, 0));
+  side.Normalize();
+  // Along the line, unit: cos 30 degrees in the plane and sin 30 degrees along the normal.
+  Vector3D along = side;
+  along *= std::cos(M_PI / 6.0);
+  Vector3D rise = normal;
+  rise *= std::sin(M_PI / 6.0);
+  along += rise;
+  double const length = 3000.0, t0 = 0.4;
+  auto onLine = [&](double t) {
+    Vector3D p = along;
+    p *= (t - t0) * length;
+    p += crossing;
+    return p;
+  };
+  Held<RQ::Plane> plane = NewPlane(crossing, normal, side);
+  Owned<RQ::Line> line = NewLine(onLine(0.0), onLine(1.0));
+  Vector3D otherDirection = normal.CrossProduct(side);
+  Owned<RQ::Line> other = NewLine(Minus(crossing, Vector3D(otherDirection.X() * 1500.0, otherDirection.Y() * 1500.0,
+                                                                   otherDirection.Z() * 1500.0)),
+                                  Minus(crossing, Vector3D(-otherDirection.X() * 1500.0, -otherDirection.Y() * 1500.0,
+                                                           -otherDirection.Z() * 1500.0)));
+  struct Case
+  {
+    char const* name;
+    bool atStart;  // the range starts at the crossing, else ends there
+    double off;    // the record's point from the true crossing, outward, in SamePoint_
+    double gap;    // the range's end from the true crossing, inward, in SamePoint_
+    bool kept;
+  } const cases[] = {
+    {"found 1.01 SamePoint_ before a range starting at it", true, 1.01, 0.0, true},
+    {"found 3 SamePoint_ beyond a range ending at it", false, 3.0, 0.0, true},
+    {"found exactly, the range starting 1.5 SamePoint_ after it (on the plane within it)", true, 0.0, 1.5, false},
+    {"found 1.01 SamePoint_ off, the range starting 3 SamePoint_ after it", true, 1.01, 3.0, false},
+    {"found exactly, the range ending 1.2 SamePoint_ before it", false, 0.0, 1.2, false},
+  };
+  for (bool withPlane : {true, false})
+    for (Case const& c : cases)
+    {
+      SCOPED_TRACE(std::string(withPlane ? "plane: " : "line: ") + c.name);
+      double const sign = c.atStart ? -1.0 : 1.0;
+      double const t = t0 + sign * c.off * same / length, end = t0 - sign * c.gap * same / length;
+      Interval const range = c.atStart ? Interval(end, 1.0) : Interval(0.0, end);
+      IsectProjPoint record;
+      if (withPlane)
+      {
+        IsectProjPoint foot;
+        ASSERT_EQ(plane->Compute_CoordMinimumDistance(onLine(t), nullptr, nullptr, &foot), Error::No_errors);
+        record.end1 = foot.end1;
+      }
+      else
+      {
+        record.end1.entity = line.get();
+        record.end1.s[0] = t;
+        record.end1.P = onLine(t);
+      }
+      record.end2.entity = withPlane ? static_cast<RQ::Entity const*>(line.get()) : other.get();
+      record.end2.s[0] = withPlane ? t : 0.5;
+      record.end2.P = withPlane ? onLine(t) : crossing;
+      record.Compute_Distance();
+      RQ::Array<IsectProjPoint> points;
+      points.Append(record);
+      if (withPlane)
+        RQ::Drop_CrossingsOutsideRange(line.get(), range, false, points, [&](IsectProjPoint& r) {
+          return RQ::Refine_CurveSurfaceCrossing(plane.get(), line.get(), r);
+        });
+      else
+        RQ::Drop_CrossingsOutsideRange(line.get(), range, true, points, [&](IsectProjPoint& r) {
+          return RQ::Refine_CurveCurveCrossing(line.get(), other.get(), r);
+        });
+      EXPECT_EQ(points.Size(), c.kept ? 1 : 0);
+      if (!c.kept || points.Size() != 1)
+        continue;
+      // The true crossing, at the range's end: its parameter in the range, both points on it.
+      RQ::IsectProjPointEnd const& onCurve = withPlane ? points[0].end2 : points[0].end1;
+      RQ::IsectProjPointEnd const& onOther = withPlane ? points[0].end1 : points[0].end2;
+      EXPECT_TRUE(range.ContainsValue(onCurve.s[0])) << onCurve.s[0] - t0;
+      EXPECT_LE(onCurve.P.Distance(At(line.get(), onCurve.s[0])), 1e-9);
+      EXPECT_LE(onCurve.P.Distance(crossing), 1e-9);
+      EXPECT_LE(onOther.P.Distance(crossing), 1e-9);
+      EXPECT_LE(points[0].distance, 1e-9);
+    }
 }
 
 TEST_F(SurfaceIntersectorTest, AHorizontalCircleMeetsAConeAtAShallowAngleTwice)
