@@ -787,10 +787,11 @@ TEST_F(SurfaceIntersectorTest, ACrossingFoundJustBeyondARangesEndIsKeptOnlyWhere
 {
   // A plane and a line at size 1000 (the line 30 degrees off the plane), and that line
   // against a second line, crossing at t = 0.4. A solver's record of the crossing is as
-  // exact as its convergence: moved `off` SamePoint_ along the line from the true crossing
-  // (the plane's record keeps its foot on the plane, so it lies half that off the plane),
-  // its point can lie farther than SamePoint_ from the true crossing. The range asked
-  // starts (or ends) `gap` SamePoint_ along the line from the true crossing, outward.
+  // exact as its convergence: moved `off` SamePoint_ along the line from the true crossing,
+  // away from the range (the plane's record keeps its foot on the plane, so it lies half
+  // that off the plane), its point can lie farther than SamePoint_ from the true crossing.
+  // The range asked starts (or ends) at the true crossing or `gap` SamePoint_ past it
+  // along the line, so that the crossing lies just outside.
   double const same = RQ::Tolerance::SamePoint_;
   Vector3D const crossing(1210.0, -640.0, 830.0);
   Vector3D normal(0.3, -0.5, 0.8);
@@ -821,8 +822,8 @@ TEST_F(SurfaceIntersectorTest, ACrossingFoundJustBeyondARangesEndIsKeptOnlyWhere
   {
     char const* name;
     bool atStart;  // the range starts at the crossing, else ends there
-    double off;    // the record's point from the true crossing, outward, in SamePoint_
-    double gap;    // the range's end from the true crossing, inward, in SamePoint_
+    double off;    // the record's point from the true crossing, away from the range, in SamePoint_
+    double gap;    // the range's end from the true crossing, into the range, in SamePoint_
     bool kept;
   } const cases[] = {
     {"found 1.01 SamePoint_ before a range starting at it", true, 1.01, 0.0, true},
