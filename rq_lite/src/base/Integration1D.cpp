@@ -42,6 +42,13 @@ constexpr double roundingFactor = 50.0 * DBL_EPSILON;
 // have not resolved the integrand (see Estimate).
 constexpr double nonAsymptotic = 1e-3;
 
+// A first piece (the levels below are always split and their rules deferred) whose error
+// comes within this share of its target has its parent's rule evaluated after all, so that
+// the change between the two pieces and their parent bounds its error as it does deeper:
+// a weak singularity near the first nodes of a piece can pass the piece's own estimates
+// several times below its error, and smooth integrands end far below this share.
+constexpr double confirmShare = 1e-2;
+
 // The error hidden between an end of a piece and its outermost node, where neither rule
 // looks: the end value against the quadratic through the three outermost nodes on its side
 // (x[0] the outermost). A smooth integrand meets it to about the cubic term, which the
@@ -242,6 +249,16 @@ void Integration1D::Start(bool defer)
   Stack_Record(range_->Min(), range_->Max(), relative_ ? 0.0 : tolerance_, 0, defer, EndValues{}, stack_[0]);
 }
 
+double Integration1D::Target(Record const& r) const
+{
+  // In relative mode an integral that is zero up to the rounding of the integrand has no
+  // relative accuracy: the floor that the integrand states, shared by width, ends it.
+  double const width = std::fabs(range_->Max() - range_->Min()) > 0.0 ? range_->Max() - range_->Min() : 1.0;
+  double const share = relative_ ? zeroFloor_ * (r.b - r.a) / width : 0.0;
+  return std::max(relative_ ? std::max(std::fabs(r.estimate) * tolerance_, share) : r.tolerance,
+                  roundingFactor * r.magnitude);
+}
+
 void Integration1D::Split(bool defer)
 {
   Record const parent = stack_[head_];
@@ -267,9 +284,19 @@ void Integration1D::Split(bool defer)
   // it (a smooth half is accepted after one more split).
   Record& first = stack_[head_];
   Record& second = stack_[head_ + 1];
-  if (parent.estimated && first.estimated && second.estimated)
+  double parentEstimate = parent.estimate;
+  bool parentEstimated = parent.estimated;
+  if (!parentEstimated && first.estimated && second.estimated &&
+      (first.error > confirmShare * Target(first) || second.error > confirmShare * Target(second)))
   {
-    double const change = 2.0 * std::fabs(first.estimate + second.estimate - parent.estimate);
+    Record confirm = parent;
+    Estimate(parent.a, parent.b, parent.tolerance, parent.level, confirm);
+    parentEstimate = confirm.estimate;
+    parentEstimated = true;
+  }
+  if (parentEstimated && first.estimated && second.estimated)
+  {
+    double const change = 2.0 * std::fabs(first.estimate + second.estimate - parentEstimate);
     Record& holder = first.error >= second.error ? first : second;
     if (holder.error < 0.25 * change)
     {
@@ -289,11 +316,11 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   tolerance_ = tolerance;
   relative_ = relative;
   // The range and its halves are split unless a limit of work ends the run first, so their
-  // rules are evaluated only then: a run that accepts its quarters evaluates only them.
+  // rules are evaluated only then, or where a quarter's error comes near its target (see
+  // confirmShare): a run that accepts its quarters at once evaluates only them.
   Start(true);
 
   IntegrationTools::RefinementLimits limits("Integration1D");
-  double const width = std::fabs(range.Max() - range.Min()) > 0.0 ? range.Max() - range.Min() : 1.0;
   double error = 0.0;
   double rounding = 0.0;
   double scale = 0.0; // the sum of the accepted pieces' |estimate|
@@ -314,13 +341,7 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     }
     else
     {
-      // In relative mode an integral that is zero up to the rounding of the integrand has no
-      // relative accuracy: the floor that the integrand states, shared by width, ends it.
-      double const share = relative_ ? zeroFloor_ * (r.b - r.a) / width : 0.0;
-      double const target =
-        std::max(relative_ ? std::max(std::fabs(r.estimate) * tolerance_, share) : r.tolerance,
-                 roundingFactor * r.magnitude);
-      accept = (r.level >= minimumLevel && r.error <= target) || r.level >= maxLevel_ ||
+      accept = (r.level >= minimumLevel && r.error <= Target(r)) || r.level >= maxLevel_ ||
                limits.Accept(static_cast<long>(stats_.passes) + head_, static_cast<long>(maxPasses),
                              head_ > stackSize_ - 2, stackSize_);
     }

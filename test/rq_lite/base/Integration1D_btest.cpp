@@ -317,6 +317,33 @@ TEST_F(Integration1DTest, ReachesTheToleranceAskedOnRandomIntegrands)
   RecordProperty("worstRatio", std::to_string(worstRatio) + " in trial " + std::to_string(worstCase));
 }
 
+// A weak singularity |x - s|^p between the outermost nodes of a quarter: the quarter's own
+// estimates can lie several times below its error, and the change from its parent's rule
+// is what shows it. Every answer with status 0 meets its tolerance, over tolerances that
+// bring the quarter's estimate near its target.
+TEST_F(Integration1DTest, AWeakSingularityNearTheEndOfAQuarterMeetsTheTolerance)
+{
+  int checked = 0;
+  for (double p : {-0.1, -0.05, 0.05})
+    for (double at : {0.0015, 0.0023, 0.0035, 0.005}) // of the range, in the first quarter
+      for (bool relative : {true, false})
+        for (int step = 0; step < 24; step++)
+        {
+          double const a = 0.0, b = 1.0, s = a + at * (b - a);
+          double const exact = (std::pow(s - a, p + 1.0) + std::pow(b - s, p + 1.0)) / (p + 1.0);
+          double const tolerance = std::pow(10.0, -3.0 - 0.25 * step) * (relative ? 1.0 : exact);
+          SCOPED_TRACE("p " + Figure(p) + " at " + Figure(at) + (relative ? " rel " : " abs ") + Figure(tolerance));
+          Integrand f([p, s](double x) { return std::pow(std::fabs(x - s), p); });
+          double result = 0.0;
+          if (f.Integrate(Interval(a, b), tolerance, relative, &result) != Error::No_errors)
+            continue;
+          checked++;
+          double const allowed = (relative ? tolerance * exact : tolerance) + 1e-14 * exact;
+          EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
+        }
+  EXPECT_GT(checked, 200);
+}
+
 } // namespace
 
 namespace
@@ -446,11 +473,17 @@ public:
         stack.push_back(estimate(m, r.b, tol, r.level + 1));
         // The half whose errors are larger claims no less error than twice its parent's
         // change, both halves where neither comes near a quarter of it, where the run
-        // estimates the parent (from the second level on).
-        if (r.level >= 2)
+        // estimates the parent (from the second level on, and for the quarters where the
+        // error of either comes within a hundredth of its target).
+        Piece& first = stack[stack.size() - 2];
+        Piece& second = stack.back();
+        auto near = [&](Piece const& q) {
+          double const t = std::max(relative ? std::fabs(q.estimate) * tolerance : q.tolerance,
+                                    roundingFactor * q.magnitude);
+          return q.error > 1e-2 * t;
+        };
+        if (r.level >= 2 || (r.level == 1 && (near(first) || near(second))))
         {
-          Piece& first = stack[stack.size() - 2];
-          Piece& second = stack.back();
           double const change = 2.0 * std::fabs(first.estimate + second.estimate - r.estimate);
           Piece& holder = first.error >= second.error ? first : second;
           if (holder.error < 0.25 * change)

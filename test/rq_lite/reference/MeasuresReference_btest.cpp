@@ -187,6 +187,25 @@ TEST(MeasuresReference, KeptIntegration1DSingularitiesAnswer2054)
   EXPECT_NEAR(result, exact, 1e-12 * exact);
 }
 
+TEST(MeasuresReference, KeptIntegration1DWeakSingularityInAQuarter)
+{
+  // |x - s|^-0.0455 with s 0.2 into a range 97 wide: the quarter holding it claimed an
+  // error just below its target, seven times below its error, and no parent's rule was
+  // there to show the change (status 0 at 1.85 times the tolerance, --seed 20261810 case
+  // 66038).
+  double result = 0.0, exact = 0.0;
+  RQ::Error const code = MeasuresCampaign::Integrate_Closed(
+    3, 0.00010317700947211379, -0.045514098582438156, 119.09754218946053, 1.0, 118.87508751546494,
+    215.64737929351963, 8.4041268029250088e-07, false, &result, &exact);
+  if (code == RQ::Error::No_errors)
+  {
+    EXPECT_LE(std::fabs(result - exact), 8.4041268029250088e-07 + 1e-13 * std::fabs(exact))
+      << result << " against " << exact;
+  }
+  else
+    EXPECT_EQ(code, RQ::Error::Not_converging);
+}
+
 TEST(MeasuresReference, KeptEllipseLengthsBeyondTheLimits)
 {
   RQ::BSplineServices::Install();

@@ -165,6 +165,8 @@ private:
   // split.
   void Stack_Record(double a, double b, double tolerance, unsigned level, bool defer, EndValues const& ends,
                     Record& record);
+  // The error below which record is accepted (once past the levels always split).
+  double Target(Record const& record) const;
   // InitTopInterval and SplitTopInterval, deferring the rules of the levels always split.
   void Start(bool defer);
   void Split(bool defer);
