@@ -1017,3 +1017,14 @@ TEST(QueriesReferenceKeptTest, ASegmentBetweenSeamCopiesOfAStretchTracedOnTheOth
 {
   Expect_KeptCases("surface_pairs_swapped", 20261790, {4780u});
 }
+
+// A cylinder against a small torus (R 0.88, r 0.109), the curve found on the torus's
+// B-spline form: its 3-D curve lay 0.995 of the tolerance off the torus, and the move onto
+// the torus fitted the parameter-space curve to a quarter of the tolerance along the
+// torus, so that the two together put its points 1.012 tolerances off the curve with
+// status 0. The parameter-space curve is measured against the 3-D curve and fitted again
+// closer while it misses.
+TEST(QueriesReferenceKeptTest, AParameterSpaceCurveOnASmallTorusHoldsTheToleranceWithTheCurvesOwnOffset)
+{
+  Expect_KeptCases("surface_pairs", 20261777, {7106u});
+}
