@@ -4,6 +4,8 @@
 #include "rq/surfaces/BSplineSurfaceCacher.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Tolerance.h"
@@ -188,17 +190,95 @@ Error NormalProject_WithinBudget(Surface const* surface, RQ::Curve const* model,
   return surface->NormalProject_Curve(model, loosest, projected);
 }
 
-// The parameter-space curve on the source surface of a curve found on a form whose
-// parameters differ: the normal projection of its model curve, which must come in one
-// piece, to a quarter of the curve's own tolerance (at most the large same-point
-// tolerance, unless the fit cannot be made that close): the 3-D curve already lies up to
-// its tolerance off the surface, and the fit adds its own error to that, so that the
-// curve made from it holds the tolerance it carries. *result is null on failure.
-Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double tolerance, BSplineCurve** result)
+// How far a parameter-space curve's points on the surface lie from the model curve's at
+// the same parameters: the largest distance, and the largest part of a distance along
+// the surface's normal there (the model curve's own distance from the surface, to first
+// order; where the partials give no normal nothing is added to it). Sampled at the
+// distinct knots of both curves and at seven points between each two neighbours, so that
+// each polynomial piece of either is seen whole. `evaluated` is false when a point could
+// not be evaluated.
+struct MappedDeviation
+{
+  double distance = 0.0;
+  double alongNormal = 0.0;
+  bool evaluated = true;
+};
+
+// The distinct knots of a B-spline curve inside [limits], with the limits themselves.
+void Append_Knots(RQ::Curve const* curve, RQ::Interval const& limits, std::vector<double>& samples)
+{
+  samples.push_back(limits.Min());
+  samples.push_back(limits.Max());
+  BSplineCurve const* const bspline = BSplineCurve::Downcast(curve);
+  if (!bspline)
+    return;
+  RQ::Array<double> knots;
+  RQ::Array<int> multiplicities;
+  if (bspline->bsplineData.Inquire_UniqueKnotsAndMultiplicities(0, &knots, &multiplicities) != Error::No_errors)
+    return;
+  for (int i = 0; i < knots.Size(); ++i)
+    if (knots[i] > limits.Min() && knots[i] < limits.Max())
+      samples.push_back(knots[i]);
+}
+
+MappedDeviation Measure_MappedDeviation(Surface const* surface, RQ::Curve const* model,
+                                        BSplineCurve const* pspace)
+{
+  MappedDeviation result;
+  RQ::Interval limits = RQ::Interval::Invalid();
+  if (model->Inquire_Limits(limits) != Error::No_errors || !(limits.Max() > limits.Min()))
+  {
+    result.evaluated = false;
+    return result;
+  }
+  std::vector<double> knots;
+  Append_Knots(model, limits, knots);
+  Append_Knots(pspace, limits, knots);
+  std::sort(knots.begin(), knots.end());
+  knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
+  int const between = 8;
+  for (std::size_t i = 0; i < knots.size(); ++i)
+    for (int j = 0; j < (i + 1 < knots.size() ? between : 1); ++j)
+    {
+      double const t = j == 0 ? knots[i] : knots[i] + (knots[i + 1] - knots[i]) * j / between;
+      Vector3D point, uv, S, Su, Sv;
+      if (model->Evaluate(t, point) != Error::No_errors || pspace->Evaluate(t, uv) != Error::No_errors ||
+          surface->Evaluate_Partials(Vector2D(uv[0], uv[1]), S, Su, Sv) != Error::No_errors)
+      {
+        result.evaluated = false;
+        return result;
+      }
+      Vector3D offset = point;
+      offset -= S;
+      result.distance = std::max(result.distance, offset.Magnitude());
+      Vector3D normal = Su.CrossProduct(Sv);
+      if (normal.Normalize())
+        result.alongNormal = std::max(result.alongNormal, std::fabs(offset.DotProduct(normal)));
+    }
+  return result;
+}
+
+// The fit budget for another projection of a model curve whose parameter-space curve,
+// fitted to `budget`, missed the tolerance: the fit's error lies along the surface and
+// the model curve's own distance across it, so the two add in squares; the new budget
+// takes 0.7 of what the model curve's distance leaves, and at most half the last one. 0
+// when the model curve itself lies at the tolerance or beyond (no curve on the surface
+// holds it then).
+double Budget_WithinTolerance(double tolerance, double budget, MappedDeviation const& missed)
+{
+  double const left = tolerance * tolerance - missed.alongNormal * missed.alongNormal;
+  if (!(left > 0.0))
+    return 0.0;
+  return std::min(0.5 * budget, 0.7 * std::sqrt(left));
+}
+
+// The normal projection of a model curve fitted to `budget` (at most the large same-point
+// tolerance, unless the fit cannot be made that close), in one piece: its one B-spline
+// copied into *result (null on failure).
+Error Project_WithBudget(Surface const* surface, RQ::Curve const* model, double budget, BSplineCurve** result)
 {
   *result = nullptr;
   RQ::EntityList<RQ::PSpaceCurve> projected;
-  double const budget = 0.25 * tolerance;
   Error const status = NormalProject_WithinBudget(
     surface, model, std::min(budget, RQ::Tolerance::LargeSamePoint_), budget, &projected);
   if (status == Error::No_errors && projected.Size() == 1)
@@ -210,6 +290,42 @@ Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double 
   if (projected.Size() != 1)
     return Error::Inconsistent_projection;
   return *result ? Error::No_errors : Error::Insufficient_memory;
+}
+
+// The parameter-space curve on the source surface of a curve found on a form whose
+// parameters differ: the normal projection of its model curve to a quarter of the
+// curve's own tolerance. The 3-D curve already lies up to its tolerance off the surface
+// and the fit adds its own error to that, so the curve's points on the surface are
+// measured against the model curve's; while they miss the tolerance the projection is
+// fitted again closer (Budget_WithinTolerance), at most three times, and the closest
+// curve made is kept. A curve that held at the first fit is that fit's. One that still
+// misses comes with 2079 (where the model curve itself lies at the tolerance off the
+// surface or beyond, no fit holds it and the first is kept). *result is null on any other
+// failure.
+Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double tolerance, BSplineCurve** result)
+{
+  double budget = 0.25 * tolerance;
+  Error const status = Project_WithBudget(surface, model, budget, result);
+  if (status != Error::No_errors)
+    return status;
+  MappedDeviation best = Measure_MappedDeviation(surface, model, *result);
+  for (int round = 0; round < 3 && best.evaluated && best.distance > tolerance; ++round)
+  {
+    budget = Budget_WithinTolerance(tolerance, budget, best);
+    BSplineCurve* closer = nullptr;
+    if (!(budget > 0.0) || Project_WithBudget(surface, model, budget, &closer) != Error::No_errors)
+      break;
+    MappedDeviation const measured = Measure_MappedDeviation(surface, model, closer);
+    if (!measured.evaluated || !(measured.distance < best.distance))
+    {
+      closer->Delete();
+      break;
+    }
+    (*result)->Delete();
+    *result = closer;
+    best = measured;
+  }
+  return best.evaluated && best.distance > tolerance ? Error::Inaccurate_intersection : Error::No_errors;
 }
 
 } // namespace
@@ -240,10 +356,13 @@ Error BSplineSurfaceCacher::Filter_IntersectionCurve(Surface const* surface, BSp
   if (!model)
     return found != Error::No_errors ? found : Error::Invalid_entity;
   BSplineCurve* onSurface = nullptr;
+  // A parameter-space curve beyond the tolerance that no closer fit mends is kept, and
+  // the new curve says so.
+  Error projected = Error::No_errors;
   if (reparameterized)
   {
-    Error const projected = Project_ModelCurve(surface, model, curve->Inquire_Tolerance(), &onSurface);
-    if (projected != Error::No_errors)
+    projected = Project_ModelCurve(surface, model, curve->Inquire_Tolerance(), &onSurface);
+    if (projected != Error::No_errors && projected != Error::Inaccurate_intersection)
       return projected;
   }
   else if (!(onSurface = Copy_Of(curve->Inquire_PSpaceBSplineCurve(form))))
@@ -273,8 +392,11 @@ Error BSplineSurfaceCacher::Filter_IntersectionCurve(Surface const* surface, BSp
           : IntersectionCurve::Create(other, surface, onOther, onSurface, modelCopy, curve->Inquire_Tolerance(),
                                       newCurve);
   if (created != Error::No_errors)
+  {
     Delete_All({onSurface, onOther, modelCopy});
-  return created;
+    return created;
+  }
+  return projected;
 }
 
 Error BSplineSurfaceCacher::Filter_IntersectionCurves(Surface const* surface, BSplineSurface const* bspline,
@@ -291,13 +413,12 @@ Error BSplineSurfaceCacher::Filter_IntersectionCurves(Surface const* surface, BS
     IntersectionCurve* filtered = nullptr;
     Error const status = Filter_IntersectionCurve(surface, bspline, reparameterized, error, old, &filtered);
     old->Delete();
-    if (status == Error::No_errors)
+    if (filtered)
       (*curves)[k] = filtered;
     else
-    {
       curves->Remove(k);
+    if (status != Error::No_errors)
       result = status;
-    }
   }
   return result;
 }

@@ -1030,3 +1030,14 @@ TEST(QueriesReferenceKeptTest, ACrossingAtAnEndOfARangeFoundJustBeyondItIsKept)
   Expect_KeptCases("curve_surface", 20261790, {81303u});
   Expect_KeptCases("curve_surface", 20261791, {25840u, 38647u, 62317u, 80705u});
 }
+
+// A cylinder against a small torus (R 0.88, r 0.109), the curve found on the torus's
+// B-spline form: its 3-D curve lay 0.995 of the tolerance off the torus, and the move onto
+// the torus fitted the parameter-space curve to a quarter of the tolerance along the
+// torus, so that the two together put its points 1.012 tolerances off the curve with
+// status 0. The parameter-space curve is measured against the 3-D curve and fitted again
+// closer while it misses.
+TEST(QueriesReferenceKeptTest, AParameterSpaceCurveOnASmallTorusHoldsTheToleranceWithTheCurvesOwnOffset)
+{
+  Expect_KeptCases("surface_pairs", 20261777, {7106u});
+}

@@ -81,7 +81,8 @@ protected:
 // when asked (S' = (4 u', 2 v', 0)), with its v running backwards (normals reversed) when
 // asked, and with the given deviation. It counts its conversions and evaluations. Its
 // normal projection of a curve is the curve's (x, y) in parameter space, in one piece, or
-// in two when the curve crosses x = `gap`.
+// in two when the curve crosses x = `gap`, moved along x by `fitError` times the fit
+// tolerance asked (a fit that uses that much of its budget); it counts its projections.
 class Sheet : public RQ::Surface
 {
   RQ_DECLARE_CLASSID(Sheet)
@@ -94,9 +95,11 @@ public:
   double deviation = 0.0;
   bool periodicU = false;
   double gap = 1e9;
+  double fitError = 0.0;
   Error projectionError = Error::No_errors;
   mutable int conversions = 0;
   mutable int evaluations = 0;
+  mutable int projections = 0;
 
   char const* Inquire_Description() const override { return "Test Sheet"; }
   Error Inquire_ExtentBox(RQ::IntervalVector3D& box) const override
@@ -169,9 +172,11 @@ public:
     *result = nullptr;
     return Error::Not_implemented;
   }
-  Error NormalProject_Curve(RQ::Curve const* curve, double, RQ::EntityList<RQ::PSpaceCurve>* result) const override
+  Error NormalProject_Curve(RQ::Curve const* curve, double tolerance,
+                            RQ::EntityList<RQ::PSpaceCurve>* result) const override
   {
     result->Clear();
+    ++projections;
     if (projectionError != Error::No_errors)
       return projectionError;
     BSplineCurve const* model = BSplineCurve::Downcast(curve);
@@ -185,7 +190,7 @@ public:
     for (int k = 0; k < data.numControlPoints[0]; ++k)
     {
       std::vector<double> const p = RQTest::ControlPoint(data, k, 0);
-      points.insert(points.end(), {p[0], p[1]});
+      points.insert(points.end(), {p[0] + fitError * tolerance, p[1]});
       lowX = std::min(lowX, p[0]);
       highX = std::max(highX, p[0]);
     }
@@ -705,6 +710,95 @@ TEST_F(BSplineSurfaceCacherTest, TheListFilterDropsTheCurvesThatFail)
   ASSERT_EQ(own.Size(), 1);
   EXPECT_TRUE(own[0]->Inquire_OnSurface(form.bspline));
   own[0]->Delete();
+}
+
+// A curve found on the form lies some way off the sheet (z = offset), and the projection
+// onto the sheet errs along it by 0.96 of the fit tolerance asked, as a fit may: the two
+// add up. The parameter-space curve's points, measured densely against the 3-D curve's,
+// hold the curve's tolerance: the projection is made again closer while they miss it, a
+// curve that held at the first fit keeps it, and one lying beyond the tolerance off the
+// sheet (no fit can hold it) is kept with 2079.
+TEST_F(BSplineSurfaceCacherTest, AProjectedParameterSpaceCurveHoldsTheToleranceTogetherWithTheCurvesOffset)
+{
+  double const tolerance = 1e-5;
+  struct Case
+  {
+    char const* what;
+    double offset;
+    Error code;
+    bool again;
+  } const cases[] = {
+    {"well within: the first fit", 0.5, Error::No_errors, false},
+    {"near the tolerance: fitted again", 0.99, Error::No_errors, true},
+    {"nearer still: fitted again", 0.999, Error::No_errors, true},
+    {"beyond the tolerance: kept and tagged", 1.02, Error::Inaccurate_intersection, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Sheet* const sheet = NewSheet(true);
+    sheet->fitError = 0.96;
+    RQ::Plane* const plane = NewPlane();
+    Form const form = Inquire(sheet);
+    ASSERT_NE(form.bspline, nullptr);
+    double const z = c.offset * tolerance;
+    IntersectionCurve* made = nullptr;
+    ASSERT_EQ(IntersectionCurve::Create(form.bspline, plane, Segment({0.0, 0.5}, {1.0, 0.5}),
+                                        Segment({0.0, 0.0}, {4.0, 0.0}), Segment({0.0, 1.0, z}, {4.0, 1.0, z}),
+                                        tolerance, &made),
+              Error::No_errors);
+    Owned<IntersectionCurve> const curve(made);
+    IntersectionCurve* filteredCurve = nullptr;
+    EXPECT_EQ(BSplineSurfaceCacher::Filter_IntersectionCurve(sheet, form.bspline, true, 0.0, curve.get(),
+                                                             &filteredCurve),
+              c.code);
+    Owned<IntersectionCurve> const filtered(filteredCurve);
+    ASSERT_TRUE(filtered);
+    EXPECT_EQ(sheet->projections > 1, c.again);
+    double worst = 0.0;
+    for (int i = 0; i <= 1000; ++i)
+    {
+      double const t = i / 1000.0;
+      Vector3D point, onSheet;
+      Vector2D uv;
+      ASSERT_EQ(filtered->Evaluate(t, point), Error::No_errors);
+      ASSERT_EQ(filtered->Evaluate_SurfaceParameter(sheet, t, uv), Error::No_errors);
+      sheet->Evaluate(uv, onSheet);
+      worst = std::max(worst, point.Distance(onSheet));
+    }
+    if (c.code == Error::No_errors)
+      EXPECT_LE(worst, tolerance);
+    else
+      EXPECT_GT(worst, tolerance);
+  }
+}
+
+// The list filter keeps a curve made with 2079 and passes the code on.
+TEST_F(BSplineSurfaceCacherTest, TheListFilterKeepsACurveBeyondItsToleranceAndSaysSo)
+{
+  double const tolerance = 1e-5;
+  Sheet* const sheet = NewSheet(true);
+  RQ::Plane* const plane = NewPlane();
+  Form const form = Inquire(sheet);
+  ASSERT_NE(form.bspline, nullptr);
+  RQ::EntityList<IntersectionCurve> curves;
+  for (double z : {0.0, 1.5 * tolerance})
+  {
+    IntersectionCurve* made = nullptr;
+    ASSERT_EQ(IntersectionCurve::Create(form.bspline, plane, Segment({0.0, 0.5}, {1.0, 0.5}),
+                                        Segment({0.0, 0.0}, {4.0, 0.0}), Segment({0.0, 1.0, z}, {4.0, 1.0, z}),
+                                        tolerance, &made),
+              Error::No_errors);
+    curves.Append(made);
+  }
+  EXPECT_EQ(BSplineSurfaceCacher::Filter_IntersectionCurves(sheet, form.bspline, true, 0.0, &curves),
+            Error::Inaccurate_intersection);
+  ASSERT_EQ(curves.Size(), 2);
+  for (int k = 0; k < 2; ++k)
+  {
+    EXPECT_TRUE(curves[k]->Inquire_OnSurface(sheet));
+    curves[k]->Delete();
+  }
 }
 
 } // namespace

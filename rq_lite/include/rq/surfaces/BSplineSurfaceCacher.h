@@ -96,22 +96,27 @@ public:
   // the caller; null first and on failure): the form must be the curve's first or second
   // surface ("INTERNAL ERROR:  BSplineSurfaceCacher::Filter_IntersectionCurve:
   // IntersectionCurve not tied to BSplineSurface!\n", 2088), and a curve without its 3-D
-  // curve gives that query's error (2088). Its parameter-space curve on
-  // the surface is the normal projection of the curve's 3-D curve onto the surface
+  // curve gives that query's error (2088). Its parameter-space curve on the surface is
+  // the normal projection of the curve's 3-D curve onto the surface
   // (Surface::NormalProject_Curve, to the smaller of a quarter of the curve's tolerance
-  // and Tolerance::LargeSamePoint_, so that the 3-D curve's own deviation and the fit
-  // together stay within the curve's tolerance; its error
-  // returned, anything but exactly one piece 2093) when reparameterized, else a copy of its
-  // parameter-space curve on the form; the other surface's parameter-space curve and the
-  // 3-D curve are copied (2 when a copy cannot be made); IntersectionCurve::Create with the
-  // curve's tolerance gives the result.
+  // and Tolerance::LargeSamePoint_; its error returned, anything but exactly one piece
+  // 2093) when reparameterized, else a copy of its parameter-space curve on the form. The
+  // projection's points on the surface are measured against the 3-D curve's (at the knots
+  // of both and between them): the 3-D curve's own deviation and the fit's add up, so
+  // while they miss the curve's tolerance the projection is fitted again closer (at most
+  // three times); a curve that still misses (no fit holds one whose 3-D curve lies at the
+  // tolerance off the surface or beyond) is made with the closest fit and comes with 2079
+  // (set, not null). The other surface's parameter-space curve and the 3-D curve are
+  // copied (2 when a copy cannot be made); IntersectionCurve::Create with the curve's
+  // tolerance gives the result.
   static RQ::Error Filter_IntersectionCurve(RQ::Surface const* surface, RQ::BSplineSurface const* bspline,
                                             bool reparameterized, double error,
                                             RQ::IntersectionCurve const* curve,
                                             RQ::IntersectionCurve** newCurve);
   // Every curve of the list replaced by its filtered curve (nothing done when the form is
   // the surface), from the last to the first. A curve that cannot be filtered is deleted
-  // and removed from the list, and its failure returned (one nearer the front wins).
+  // and removed from the list, and its failure returned (one nearer the front wins); one
+  // made with 2079 stays, and the code is returned the same way.
   static RQ::Error Filter_IntersectionCurves(RQ::Surface const* surface, RQ::BSplineSurface const* bspline,
                                              bool reparameterized, double error,
                                              RQ::EntityList<RQ::IntersectionCurve>* curves);
