@@ -413,6 +413,9 @@ bool CurveOnSurfCoarseMapping::Interval_MayTravelHalfAPeriod(int j, Vector2D con
 bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, IsectProjPoint& middle,
                                                       std::vector<Projected>& projected) const
 {
+  bool const told[2] = {Bisection_Tells_Copy(0), Bisection_Tells_Copy(1)};
+  if (!told[0] && !told[1])
+    return false;
   double length = 0.0;
   if (!Interval_CurveLength(j, &length))
     return false;
@@ -425,7 +428,6 @@ bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, IsectProjPoint& mi
     return false;
   Vector2D const along =
     Vector2D::Combine(ParametersOf(samples_[j - 1].end1), 0.5, ParametersOf(samples_[j].end1), 0.5);
-  bool const told[2] = {Bisection_Tells_Copy(0), Bisection_Tells_Copy(1)};
   Vector2D foot;
   PeriodicGeometry::Compute_ClosestPeriodicSurfaceParameter(periods_, told[0], told[1], along,
                                                             ParametersOf(middle.end1), foot);
