@@ -316,17 +316,24 @@ Error CurveOnSurfCoarseMapping::Bisect(bool alongFeet, std::vector<Projected>& p
       KnotIndex_Compute_FootDeriv2D(j, cur);
     else
       KnotIndex_Compute_ProjectedDeriv2D(j, cur);
-    if (j == 0 || Accept_Interval(j, prev, cur))
+    // An interval that the ends accept is still bisected where its middle's foot runs the
+    // other way round (that foot is then the new sample).
+    IsectProjPoint sample;
+    bool const accepted = j == 0 || Accept_Interval(j, prev, cur);
+    bool const projectedMiddle = accepted && j > 0 && Middle_TakesTheOtherWay(j, sample, projected);
+    if (accepted && !projectedMiddle)
     {
       prev = cur;
       j++;
       continue;
     }
     double const t = 0.5 * sampleParameters_[j - 1] + 0.5 * sampleParameters_[j];
-    IsectProjPoint sample;
-    Error const error = Project_Sample(t, sample, projected);
-    if (error != Error::No_errors)
-      return error;
+    if (!projectedMiddle)
+    {
+      Error const error = Project_Sample(t, sample, projected);
+      if (error != Error::No_errors)
+        return error;
+    }
     samples_.Insert(j, 1, sample);
     sampleParameters_.Insert(j, 1, t);
     Update_FarthestSample(sample);
@@ -364,9 +371,8 @@ bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vect
          !Interval_MayTravelHalfAPeriod(j, prev, cur);
 }
 
-bool CurveOnSurfCoarseMapping::Interval_MayTravelHalfAPeriod(int j, Vector2D const& prev, Vector2D const& cur) const
+bool CurveOnSurfCoarseMapping::Interval_CurveLength(int j, double* length) const
 {
-  // The curve's length over the interval, by Simpson's rule on its speed.
   double const a = sampleParameters_[j - 1], b = sampleParameters_[j];
   double speed[3] = {0.0, 0.0, 0.0};
   for (int k = 0; k < 3; ++k)
@@ -376,21 +382,56 @@ bool CurveOnSurfCoarseMapping::Interval_MayTravelHalfAPeriod(int j, Vector2D con
       return false;
     speed[k] = first.Magnitude();
   }
-  double const length = (speed[0] + 4.0 * speed[1] + speed[2]) / 6.0 * (b - a);
+  *length = (speed[0] + 4.0 * speed[1] + speed[2]) / 6.0 * (b - a);
+  return true;
+}
+
+bool CurveOnSurfCoarseMapping::Bisection_Tells_Copy(int c) const
+{
+  bool const periodic[2] = {uPeriodic_, vPeriodic_};
+  // The parameter round a pole runs ever faster towards it, and a curve through the pole
+  // jumps in it there: no bisection tells its copy.
+  bool const roundPole = (poleAtLow_ || poleAtHigh_) && c != poleDirection_;
+  return periodic[c] && !roundPole;
+}
+
+bool CurveOnSurfCoarseMapping::Interval_MayTravelHalfAPeriod(int j, Vector2D const& prev, Vector2D const& cur) const
+{
+  double length = 0.0;
+  if (!Interval_CurveLength(j, &length))
+    return false;
   // Only a curve on the surface: its feet then run as far as it does.
   if (!(std::max(samples_[j - 1].distance, samples_[j].distance) <= 0.01 * length))
     return false;
-  bool const periodic[2] = {uPeriodic_, vPeriodic_};
   for (int c = 0; c < 2; ++c)
-  {
-    // The parameter round a pole runs ever faster towards it, and a curve through the pole
-    // jumps in it there: no bisection tells its copy.
-    bool const roundPole = (poleAtLow_ || poleAtHigh_) && c != poleDirection_;
-    if (periodic[c] && !roundPole &&
+    if (Bisection_Tells_Copy(c) &&
         length * std::max(std::fabs(prev[c]), std::fabs(cur[c])) >= 0.5 * periods_[c].Width())
       return true;
-  }
   return false;
+}
+
+bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, IsectProjPoint& middle,
+                                                      std::vector<Projected>& projected) const
+{
+  bool const told[2] = {Bisection_Tells_Copy(0), Bisection_Tells_Copy(1)};
+  if (!told[0] && !told[1])
+    return false;
+  double length = 0.0;
+  if (!Interval_CurveLength(j, &length))
+    return false;
+  // Only a curve on the surface, as for the speed test: off it the feet may jump where two
+  // sides are equally near, and the jump is the fit's to bridge.
+  if (!(std::max(samples_[j - 1].distance, samples_[j].distance) <= 0.01 * length))
+    return false;
+  double const t = 0.5 * sampleParameters_[j - 1] + 0.5 * sampleParameters_[j];
+  if (Project_Sample(t, middle, projected) != Error::No_errors || !(middle.distance <= 0.01 * length))
+    return false;
+  Vector2D const along =
+    Vector2D::Combine(ParametersOf(samples_[j - 1].end1), 0.5, ParametersOf(samples_[j].end1), 0.5);
+  Vector2D foot;
+  PeriodicGeometry::Compute_ClosestPeriodicSurfaceParameter(periods_, told[0], told[1], along,
+                                                            ParametersOf(middle.end1), foot);
+  return Beyond_QuarterPeriod(periods_, told[0], told[1], along, foot);
 }
 
 void CurveOnSurfCoarseMapping::Evaluate(double t, Vector2D& uv, Vector3D& point) const

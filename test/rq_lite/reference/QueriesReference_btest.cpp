@@ -1041,3 +1041,18 @@ TEST(QueriesReferenceKeptTest, AParameterSpaceCurveOnASmallTorusHoldsTheToleranc
 {
   Expect_KeptCases("surface_pairs", 20261777, {7106u});
 }
+
+// A cone of radius 271 against a sphere of radius 398 whose centre lies off the cone's
+// axis: their loop bulges round the cone's far side, and the move of the curve from the
+// cone's B-spline form onto the cone projects it. The coarse mapping of that projection
+// kept the samples at a third and two thirds of the loop, between which the curve runs 275
+// degrees round the axis, on copies 85 degrees apart the other way, and at both samples
+// the curve heads along the cone's height, turning the short way round: the projection
+// took each foot's copy nearest the nearest sample, which flipped by a period midway, the
+// fit split there until its pieces were too small ("interval too small", 2054) and no
+// curve was left. The mapping now bisects an interval whose middle's foot lies a quarter
+// of a period from the middle of its ends.
+TEST(QueriesReferenceKeptTest, ALoopBulgingRoundAConeBetweenTwoMappingSamplesIsMovedOntoIt)
+{
+  Expect_KeptCases("surface_surface", 20261771, {44549u});
+}

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "rq/base/Frame.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/Line.h"
+#include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
@@ -778,6 +780,74 @@ TEST_F(CoarseMapping, ACurveOnATorusRunningRoundItBetweenTwoSamplesKeepsItsCopy)
   ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
   EXPECT_TRUE(m.mapping.Inquire_UPeriodic());
   EXPECT_TRUE(m.mapping.Inquire_VPeriodic());
+  RQ::Array<IsectProjPoint> const& samples = m.mapping.Inquire_Samples();
+  RQ::Array<double> const& t = m.mapping.Inquire_SampleParameters();
+  ASSERT_GT(samples.Size(), 4);
+  for (int i = 1; i < samples.Size(); ++i)
+  {
+    Vector2D a, b, d;
+    path(t[i - 1], &a, &d);
+    path(t[i], &b, &d);
+    EXPECT_NEAR(UV(samples[i]).U() - UV(samples[i - 1]).U(), b.U() - a.U(), 0.01) << "samples at " << t[i - 1]
+                                                                                   << " and " << t[i];
+    EXPECT_NEAR(UV(samples[i]).V() - UV(samples[i - 1]).V(), b.V() - a.V(), 0.01) << "samples at " << t[i - 1]
+                                                                                   << " and " << t[i];
+  }
+}
+
+// A curve of cubic Hermite pieces through `pieces` + 1 points of a path (u, v)(t), t in
+// [0, 1], on the surface, in Bezier form; path(t, &uv, &d) gives the point and its
+// derivative in t.
+template <class Path>
+Owned<RQ::BSplineCurve> HermiteCurveAlong(RQ::Surface const* surface, Path const& path, int pieces)
+{
+  std::vector<double> knots, points;
+  for (int k = 0; k <= pieces; ++k)
+  {
+    double const t = static_cast<double>(k) / pieces;
+    knots.push_back(t);
+    Vector2D uv, d;
+    path(t, &uv, &d);
+    Vector3D S, Su, Sv;
+    EXPECT_EQ(surface->Evaluate_Partials(uv, S, Su, Sv), Error::No_errors);
+    Vector3D const D = Vector3D::Combine(Su, d.U() / (3.0 * pieces), Sv, d.V() / (3.0 * pieces));
+    if (k > 0)
+      for (int c = 0; c < 3; ++c)
+        points.push_back(S[c] - D[c]);
+    for (int c = 0; c < 3; ++c)
+      points.push_back(S[c]);
+    if (k < pieces)
+      for (int c = 0; c < 3; ++c)
+        points.push_back(S[c] + D[c]);
+  }
+  return Owned<RQ::BSplineCurve>(RQTest::NewCurve(3, knots, points, 3, false, true));
+}
+
+// A loop on a large cone (R 300, semi-angle 20) that bulges round the far side of the axis
+// between the samples at thirds: from t = 1/3 to 2/3 it runs 275 degrees round in u while
+// its v dips and comes back, and at both samples it heads mostly along v, turning back in
+// u the short way. The copy of the second sample nearest the first lies 85 degrees the
+// other way, and the derivative estimates and the speed in u at the samples all agreed
+// with that chord (an intersection curve of a cone of radius 271 and a sphere answered
+// 2054). The foot midway between the samples tells the way the curve runs.
+TEST_F(CoarseMapping, ALoopBulgingRoundAConeBetweenTwoSamplesKeepsItsCopy)
+{
+  RQ::Cone* made = nullptr;
+  ASSERT_EQ(RQ::Cone::Create(Frame(), 300.0, 20.0, &made), Error::No_errors);
+  Owned<RQ::Cone> const cone(made);
+  ASSERT_EQ(cone->Relimit(RQ::IntervalVector2D(0.0, 360.0, -650.0, 350.0)), Error::No_errors);
+  // The path in the cone's parameters (u in degrees) and its derivative in t.
+  auto const path = [](double t, Vector2D* uv, Vector2D* d) {
+    double const s = t - 0.5, w = 3.3 * M_PI, a = 139.3, z = 3.0 * M_PI;
+    *uv = Vector2D(190.0 + a * std::sin(w * s), 450.0 * std::cos(z * s) - 150.0);
+    *d = Vector2D(a * w * std::cos(w * s), -450.0 * z * std::sin(z * s));
+  };
+  Owned<RQ::BSplineCurve> const curve = HermiteCurveAlong(cone.get(), path, 64);
+  ASSERT_TRUE(curve.get());
+  Mapped m(curve.get(), cone.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  EXPECT_TRUE(m.mapping.Inquire_UPeriodic());
+  EXPECT_FALSE(m.mapping.Inquire_PoleAtLow());
   RQ::Array<IsectProjPoint> const& samples = m.mapping.Inquire_Samples();
   RQ::Array<double> const& t = m.mapping.Inquire_SampleParameters();
   ASSERT_GT(samples.Size(), 4);

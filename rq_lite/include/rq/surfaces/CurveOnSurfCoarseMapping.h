@@ -19,7 +19,9 @@
 // On a periodic surface the list is then refined by bisection until each pair of
 // neighbouring samples agrees with the local derivative of the projected curve and, for a
 // curve on the surface, lies close enough that at the speed in a periodic parameter at
-// either sample the curve cannot run half its period between them: at most 257 samples;
+// either sample the curve cannot run half its period between them, and has the foot of the
+// curve point midway between them within a quarter of a period of the middle of their
+// (u, v) (Middle_TakesTheOtherWay): at most 257 samples;
 // a 258th logs "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n" as an error and
 // gives 2054 (Not_converging), the samples so far kept.
 //
@@ -182,6 +184,22 @@ private:
   // for a curve within a hundredth of that length of the surface at both samples (its
   // feet then run as far as it does), and not for the parameter round a pole.
   bool Interval_MayTravelHalfAPeriod(int j, Vector2D const& prev, Vector2D const& cur) const;
+  // Whether the foot of the curve's point midway (in t) through the interval (j - 1, j),
+  // in its copy nearest the middle of the ends' (u, v), still lies a quarter of a period or
+  // more from it in a periodic direction: the curve then runs the other way round between
+  // the two samples, which agree with each other and with their derivative estimates all
+  // the same (a loop on a cone that bulges round the far side of the axis between samples
+  // at a third and two thirds of it, each turning back the short way). `middle` is that
+  // foot's record (as Project_Sample gives it), for the bisection to take. Only for a
+  // curve on the surface at the three points (as Interval_MayTravelHalfAPeriod asks), not
+  // for the parameter round a pole; false where the projection fails.
+  bool Middle_TakesTheOtherWay(int j, IsectProjPoint& middle, std::vector<Projected>& projected) const;
+  // The curve's length over the interval (j - 1, j), by Simpson's rule on its speed; false
+  // where a derivative cannot be evaluated.
+  bool Interval_CurveLength(int j, double* length) const;
+  // Whether the bisection tells the copy of parameter c (0 u, 1 v): c is periodic (or
+  // closed) and not the parameter round a pole.
+  bool Bisection_Tells_Copy(int c) const;
 
   Curve const* curve_;
   Surface const* surface_;
