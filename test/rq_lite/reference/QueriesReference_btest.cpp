@@ -1017,3 +1017,13 @@ TEST(QueriesReferenceKeptTest, ASegmentBetweenSeamCopiesOfAStretchTracedOnTheOth
 {
   Expect_KeptCases("surface_pairs_swapped", 20261790, {4780u});
 }
+
+// Curve projection onto a cylinder: next to the curve's end the fit's error in u changed
+// sign between the last samples but one and grew on past the next, so that the lines
+// through the samples' deviations passed below its peak in the last gap, and the answer
+// lay 1.0005 tolerances off its feet with status 0. The residual's components are now
+// bounded both ways where the deviation's lines hold.
+TEST(QueriesReferenceKeptTest, AProjectedCurveWhoseFitErrorTurnsBackNextToAGapIsCheckedThere)
+{
+  Expect_KeptCases("curve_projection", 20261775, {64396u});
+}
