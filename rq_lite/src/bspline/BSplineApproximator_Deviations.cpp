@@ -34,14 +34,16 @@ double const ExactModelShare = 0.9;
 
 // The model deviation of a fitted (u, v) (the function's value less the residual): the
 // residual carried through the surface's partials at the value (`linear`). Where that lies
-// within the model tolerance by less than a tenth of it, the distance between the
-// surface's points at the value and at the fitted (u, v) is measured too (the partials
-// miss the surface's bend across the residual), and replaces it when beyond the tolerance;
-// a deviation beyond it already, or well within it, stays as it is.
+// within the model tolerance by less than a tenth of it, or anywhere within it when the
+// residual crosses a crease or a curvature break of the surface (`acrossBreak`: the
+// partials at the value are one side's), the distance between the surface's points at the
+// value and at the fitted (u, v) is measured too (the partials miss the surface's bend
+// across the residual), and replaces it when beyond the tolerance; a deviation beyond it
+// already, or well within it off the breaks, stays as it is.
 double ModelDeviation(Surface const* surface, double const* value, double const* residual, double linear,
-                      double modelTolerance)
+                      double modelTolerance, bool acrossBreak)
 {
-  if (!(linear > ExactModelShare * modelTolerance) || !(linear <= modelTolerance))
+  if (!(linear <= modelTolerance) || (!acrossBreak && !(linear > ExactModelShare * modelTolerance)))
     return linear;
   Vector3D at, fitted;
   if (surface->Evaluate(Vector2D(value[0], value[1]), at) != Error::No_errors ||
@@ -191,8 +193,8 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
     Vector3D model;
     DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), sample->surfaceDerivU,
                                                       sample->surfaceDerivV, model);
-    sample->modelDeviation =
-      ModelDeviation(surface, sample->value.Data(), residual, model.Magnitude(), modelTolerance);
+    sample->modelDeviation = ModelDeviation(surface, sample->value.Data(), residual, model.Magnitude(),
+                                            modelTolerance, ResidualCrossesBreak(sample->value.Data(), residual));
   }
   if (!sample->hasDerivatives)
     return true;
@@ -382,6 +384,19 @@ Vector3D ModelResidual(double const* residual, Vector3D const& derivU, Vector3D 
 
 } // namespace
 
+bool BSplineApproximator::ResidualCrossesBreak(double const* value, double const* residual) const
+{
+  for (int d = 0; d < 2; ++d)
+    for (int k = 0; k < curvatureBreaks[d].Size(); ++k)
+    {
+      double const c = curvatureBreaks[d][k];
+      double const ya = value[d] - c, yb = value[d] - residual[d] - c;
+      if ((ya < 0.0) != (yb < 0.0) || (ya > 0.0) != (yb > 0.0))
+        return true;
+    }
+  return false;
+}
+
 bool BSplineApproximator::CreaseBetween(CheckPoint const& a, CheckPoint const& b, double* at) const
 {
   if (!surface)
@@ -539,7 +554,8 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
     if (probe.surfacePartialsFailed)
       return Error::No_errors;
     model = ModelResidual(residual, probe.surfaceDerivU, probe.surfaceDerivV);
-    probe.modelDeviation = ModelDeviation(surface, probe.value.Data(), residual, model.Magnitude(), modelTolerance);
+    probe.modelDeviation = ModelDeviation(surface, probe.value.Data(), residual, model.Magnitude(), modelTolerance,
+                                          ResidualCrossesBreak(probe.value.Data(), residual));
   }
   CheckPoint const middle{at,
                           {probe.deviation, probe.modelDeviation},

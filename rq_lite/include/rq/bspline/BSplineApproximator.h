@@ -244,6 +244,11 @@ public:
   // that a smooth fit may deviate more than the lines through the samples on either side
   // allow.
   bool CreaseBetween(CheckPoint const& a, CheckPoint const& b, double* at) const;
+  // Whether a function's value (u, v) and the fitted (u, v), the value less the residual,
+  // lie on two sides of one of the surface's creases or curvature breaks (or one on it and
+  // the other off): the surface's partials at the value are then one side's, and carry
+  // the residual into 3-D with the wrong bend.
+  bool ResidualCrossesBreak(double const* value, double const* residual) const;
   // The check of the gap between a and b (before and after their outer neighbours, null at
   // an end), halved depth times from a gap between samples, with *budget evaluations left
   // for that gap (each one made is taken from it). Where the deviation's lines hold the
