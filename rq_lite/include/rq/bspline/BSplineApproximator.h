@@ -68,8 +68,9 @@ struct alignas(64) BSplineFitSample
   bool hasDerivatives;    // evaluated with Evaluate_Derivatives; its derivatives are fitted too
   double deviation;       // length of the position residual after the last solve with it
   // The position residual carried into 3-D through the surface's partials; within the
-  // model tolerance by less than a tenth of it, the distance between the surface points at
-  // the value and at the fitted (u, v) instead where that lies beyond the tolerance.
+  // model tolerance by less than a tenth of it, or across a crease or curvature break of
+  // the surface, the distance between the surface points at the value and at the fitted
+  // (u, v) instead where that lies beyond the tolerance.
   double modelDeviation;
   // The surface's partials at value, kept from the first residual on: value never changes,
   // so every later pass carries its residual into 3-D with the same vectors.
