@@ -34,14 +34,16 @@ double const ExactModelShare = 0.9;
 
 // The model deviation of a fitted (u, v) (the function's value less the residual): the
 // residual carried through the surface's partials at the value (`linear`). Where that lies
-// within the model tolerance by less than a tenth of it, the distance between the
-// surface's points at the value and at the fitted (u, v) is measured too (the partials
-// miss the surface's bend across the residual), and replaces it when beyond the tolerance;
-// a deviation beyond it already, or well within it, stays as it is.
+// within the model tolerance by less than a tenth of it, or anywhere within it when the
+// residual crosses a crease or a curvature break of the surface (`acrossBreak`: the
+// partials at the value are one side's), the distance between the surface's points at the
+// value and at the fitted (u, v) is measured too (the partials miss the surface's bend
+// across the residual), and replaces it when beyond the tolerance; a deviation beyond it
+// already, or well within it off the breaks, stays as it is.
 double ModelDeviation(Surface const* surface, double const* value, double const* residual, double linear,
-                      double modelTolerance)
+                      double modelTolerance, bool acrossBreak)
 {
-  if (!(linear > ExactModelShare * modelTolerance) || !(linear <= modelTolerance))
+  if (!(linear <= modelTolerance) || (!acrossBreak && !(linear > ExactModelShare * modelTolerance)))
     return linear;
   Vector3D at, fitted;
   if (surface->Evaluate(Vector2D(value[0], value[1]), at) != Error::No_errors ||
@@ -191,8 +193,8 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
     Vector3D model;
     DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), sample->surfaceDerivU,
                                                       sample->surfaceDerivV, model);
-    sample->modelDeviation =
-      ModelDeviation(surface, sample->value.Data(), residual, model.Magnitude(), modelTolerance);
+    sample->modelDeviation = ModelDeviation(surface, sample->value.Data(), residual, model.Magnitude(),
+                                            modelTolerance, ResidualCrossesBreak(sample->value.Data(), residual));
   }
   if (!sample->hasDerivatives)
     return true;
@@ -277,24 +279,29 @@ bool BSplineApproximator::CalcAllDeviations(BSplineFitSolveRange const* range, B
 namespace
 {
 
-// The largest value on [a, b] that the lines through (before, a) and (b, after) allow
-// (one of them where the other point is missing), as a share of the tolerances, and where
-// it is reached: a concave deviation lies below both lines between a and b, so that this
-// bounds its peak there, be it smooth or a kink. *at is the lines' crossing, or the
-// middle when the bound is reached at an end.
-double GapBound(BSplineApproximator::CheckPoint const* before, BSplineApproximator::CheckPoint const& a,
-                BSplineApproximator::CheckPoint const& b, BSplineApproximator::CheckPoint const* after, int m,
-                double tolerance, double* at)
+// A value of the lines' bound: a parameter and a deviation, as a share of its tolerance.
+struct GapValue
 {
-  double const ya = a.deviation[m] / tolerance, yb = b.deviation[m] / tolerance;
+  double t;
+  double y;
+};
+
+// The largest value on [a, b] that the lines through (before, a) and (b, after) allow
+// (one of them where the other point is missing), and where it is reached: a concave
+// function lies below both lines between a and b, so that this bounds its peak there, be
+// it smooth or a kink. *at is the lines' crossing, or the middle when the bound is
+// reached at an end.
+double LinesBound(GapValue const* before, GapValue const& a, GapValue const& b, GapValue const* after, double* at)
+{
+  double const ya = a.y, yb = b.y;
   *at = 0.5 * (a.t + b.t);
   if (!before && !after)
     return std::max(ya, yb);
   double sl = 0.0, sr = 0.0;
   if (before)
-    sl = (ya - before->deviation[m] / tolerance) / (a.t - before->t);
+    sl = (ya - before->y) / (a.t - before->t);
   if (after)
-    sr = (after->deviation[m] / tolerance - yb) / (after->t - b.t);
+    sr = (after->y - yb) / (after->t - b.t);
   auto left = [&](double t) { return ya + sl * (t - a.t); };
   auto right = [&](double t) { return yb + sr * (t - b.t); };
   if (!after)
@@ -315,7 +322,80 @@ double GapBound(BSplineApproximator::CheckPoint const* before, BSplineApproximat
   return bound;
 }
 
+// The lines' bound of the deviations m (0 the residual's, 1 the model's) over [a, b], as
+// a share of the tolerance: it holds where the deviation bulges one way between before
+// and after.
+double GapBound(BSplineApproximator::CheckPoint const* before, BSplineApproximator::CheckPoint const& a,
+                BSplineApproximator::CheckPoint const& b, BSplineApproximator::CheckPoint const* after, int m,
+                double tolerance, double* at)
+{
+  auto value = [&](BSplineApproximator::CheckPoint const& p) { return GapValue{p.t, p.deviation[m] / tolerance}; };
+  GapValue const vb = before ? value(*before) : GapValue{0.0, 0.0};
+  GapValue const va = after ? value(*after) : GapValue{0.0, 0.0};
+  return LinesBound(before ? &vb : nullptr, value(a), value(b), after ? &va : nullptr, at);
+}
+
+// The bound of the length of the residual m over [a, b] from its components, each
+// bounded both ways (the lines' bound of the component and of its negative, at least its
+// values at a and b), as a share of the tolerance, and where the largest of those is
+// reached. A deviation whose residual turns back through zero next to the gap (a
+// component changes sign between a sample and its outer neighbour) bends up there, where
+// the deviation's own lines pass below it; its component keeps bending one way.
+double ComponentsGapBound(BSplineApproximator::CheckPoint const* before, BSplineApproximator::CheckPoint const& a,
+                          BSplineApproximator::CheckPoint const& b, BSplineApproximator::CheckPoint const* after,
+                          int m, double tolerance, double* at)
+{
+  *at = 0.5 * (a.t + b.t);
+  double squares = 0.0, largest = 0.0;
+  for (int c = 0; c < 3; ++c)
+  {
+    double component = 0.0;
+    for (double const sign : {1.0, -1.0})
+    {
+      auto value = [&](BSplineApproximator::CheckPoint const& p) {
+        return GapValue{p.t, sign * p.residual[m][c] / tolerance};
+      };
+      GapValue const vb = before ? value(*before) : GapValue{0.0, 0.0};
+      GapValue const va = after ? value(*after) : GapValue{0.0, 0.0};
+      double where = *at;
+      double bound = LinesBound(before ? &vb : nullptr, value(a), value(b), after ? &va : nullptr, &where);
+      bound = std::max(bound, std::max(value(a).y, value(b).y));
+      if (!(bound <= component))
+        component = bound;
+      if (!(bound <= largest))
+      {
+        largest = bound;
+        *at = where;
+      }
+    }
+    squares += component * component;
+  }
+  return std::sqrt(squares);
+}
+
+// The model residual of a parameter-space residual (u, v): carried through the surface's
+// partials.
+Vector3D ModelResidual(double const* residual, Vector3D const& derivU, Vector3D const& derivV)
+{
+  Vector3D model;
+  DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), derivU, derivV, model);
+  return model;
+}
+
 } // namespace
+
+bool BSplineApproximator::ResidualCrossesBreak(double const* value, double const* residual) const
+{
+  for (int d = 0; d < 2; ++d)
+    for (int k = 0; k < curvatureBreaks[d].Size(); ++k)
+    {
+      double const c = curvatureBreaks[d][k];
+      double const ya = value[d] - c, yb = value[d] - residual[d] - c;
+      if ((ya < 0.0) != (yb < 0.0) || (ya > 0.0) != (yb > 0.0))
+        return true;
+    }
+  return false;
+}
 
 bool BSplineApproximator::CreaseBetween(CheckPoint const& a, CheckPoint const& b, double* at) const
 {
@@ -350,25 +430,64 @@ Error BSplineApproximator::Check_BetweenSamples(bool* held)
       points.push_back(CheckPoint{sample->param[0],
                                   {sample->deviation, sample->modelDeviation},
                                   interval,
-                                  {sample->value[0], sample->value[1]}});
+                                  {sample->value[0], sample->value[1]},
+                                  {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}}});
   std::sort(points.begin(), points.end(), [](CheckPoint const& a, CheckPoint const& b) { return a.t < b.t; });
   points.erase(std::unique(points.begin(), points.end(),
                            [](CheckPoint const& a, CheckPoint const& b) { return a.t == b.t; }),
                points.end());
+  for (CheckPoint& point : points)
+    CheckPoint_AssignResiduals(&point);
   for (std::size_t k = 0; k + 1 < points.size(); ++k)
   {
     CheckPoint const* before = k > 0 ? &points[k - 1] : nullptr;
     CheckPoint const* after = k + 2 < points.size() ? &points[k + 2] : nullptr;
     int budget = MaxGapProbes;
-    Error const result = Check_Gap(before, points[k], points[k + 1], after, 0, &budget, held);
+    int componentsBudget = MaxGapProbes;
+    Error const result = Check_Gap(before, points[k], points[k + 1], after, 0, &budget, &componentsBudget, held);
     if (result != Error::No_errors)
       return result;
   }
   return Error::No_errors;
 }
 
+void BSplineApproximator::CheckPoint_AssignResiduals(CheckPoint* point) const
+{
+  BSplineFitSample const* sample = Find_Sample(Vector2D(point->t, 0.0));
+  Vector3D fitted;
+  if (!sample || static_cast<BSplineCurve const*>(bspline->owner)->Evaluate(point->t, fitted) != Error::No_errors)
+    return;
+  int const nc = std::min<int>(bspline->numCoordinates, 3);
+  for (int c = 0; c < nc; ++c)
+    point->residual[0][c] = sample->value[c] - fitted[c];
+  if (!surface || !sample->hasSurfacePartials)
+    return;
+  Vector3D const model = ModelResidual(point->residual[0], sample->surfaceDerivU, sample->surfaceDerivV);
+  for (int c = 0; c < 3; ++c)
+    point->residual[1][c] = model[c];
+}
+
+bool BSplineApproximator::ComponentsGapBeyond(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b,
+                                              CheckPoint const* after, double* at) const
+{
+  double const tolerances[2] = {tolerance, modelTolerance};
+  double worst = 0.0;
+  for (int m = 0; m < (surface ? 2 : 1); ++m)
+  {
+    double where = 0.0;
+    double const bound = ComponentsGapBound(before, a, b, after, m, tolerances[m], &where);
+    if (!(bound <= worst))
+    {
+      worst = bound;
+      *at = where;
+    }
+  }
+  return !(worst <= PeakToCheck);
+}
+
 Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b,
-                                     CheckPoint const* after, int depth, int* budget, bool* held)
+                                     CheckPoint const* after, int depth, int* budget, int* componentsBudget,
+                                     bool* held)
 {
   double const tolerances[2] = {tolerance, surface ? modelTolerance : Tolerance::Infinity};
   double at = 0.5 * (a.t + b.t), worst = 0.0;
@@ -387,7 +506,7 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
   // lines allow, and every gap between two samples at its middle (the lines bound only a
   // concave deviation: a deviation that bends both ways between two samples, as it does
   // past an end whose value is held, can peak above them).
-  double atCrease = at;
+  double atCrease = at, atComponents = at;
   if (worst <= PeakToCheck && CreaseBetween(a, b, &atCrease))
   {
     worst = Tolerance::Infinity;
@@ -397,6 +516,15 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
   {
     worst = Tolerance::Infinity;
     at = 0.5 * (a.t + b.t);
+  }
+  else if (worst <= PeakToCheck && *componentsBudget > 0 && ComponentsGapBeyond(before, a, b, after, &atComponents))
+  {
+    // The deviation's lines hold, but they need not where the residual turns back through
+    // zero next to the gap: its components, bounded both ways, tell. A probe placed so,
+    // and every probe of the halves below it, draws on the components' own evaluations.
+    worst = Tolerance::Infinity;
+    at = atComponents;
+    budget = componentsBudget;
   }
   if (worst <= PeakToCheck || depth >= MaxGapHalvings || *budget <= 0 || !(at > a.t && at < b.t) ||
       Find_Sample(Vector2D(at, 0.0)))
@@ -415,6 +543,7 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
   for (int c = 0; c < nc; ++c)
     residual[c] = probe.value[c] - point[c];
   probe.deviation = Length(residual, nc);
+  Vector3D model(0.0, 0.0, 0.0);
   if (surface)
   {
     Vector3D on;
@@ -424,19 +553,22 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
     probe.hasSurfacePartials = true;
     if (probe.surfacePartialsFailed)
       return Error::No_errors;
-    Vector3D model;
-    DifferentialGeometry::CurveOnSurf2DDerivTo3DDeriv(Vector2D(residual[0], residual[1]), probe.surfaceDerivU,
-                                                      probe.surfaceDerivV, model);
-    probe.modelDeviation = ModelDeviation(surface, probe.value.Data(), residual, model.Magnitude(), modelTolerance);
+    model = ModelResidual(residual, probe.surfaceDerivU, probe.surfaceDerivV);
+    probe.modelDeviation = ModelDeviation(surface, probe.value.Data(), residual, model.Magnitude(), modelTolerance,
+                                          ResidualCrossesBreak(probe.value.Data(), residual));
   }
-  CheckPoint const middle{at, {probe.deviation, probe.modelDeviation}, a.interval, {probe.value[0], probe.value[1]}};
+  CheckPoint const middle{at,
+                          {probe.deviation, probe.modelDeviation},
+                          a.interval,
+                          {probe.value[0], probe.value[1]},
+                          {{residual[0], residual[1], residual[2]}, {model[0], model[1], model[2]}}};
   if (probe.deviation <= tolerance && probe.modelDeviation <= modelTolerance)
   {
     // Within tolerance there: the halves are bounded again with the new point.
-    Error const result = Check_Gap(before, a, middle, &b, depth + 1, budget, held);
+    Error const result = Check_Gap(before, a, middle, &b, depth + 1, budget, componentsBudget, held);
     if (result != Error::No_errors)
       return result;
-    return Check_Gap(&a, middle, b, after, depth + 1, budget, held);
+    return Check_Gap(&a, middle, b, after, depth + 1, budget, componentsBudget, held);
   }
   // Beyond: the piece that holds the point takes it as a sample and is fitted again.
   BSplineFitInterval* interval = a.interval;

@@ -218,6 +218,53 @@ TEST(BSplineApproximator, ParameterSpaceFitMeetsWhicheverToleranceDecides)
   }
 }
 
+// A parameter-space fit on a valley with a crease (z = 0.2 |x| over 0 <= y <= 1, one
+// piece twice as fast in x as the other): the curve runs along the crease and then leaves
+// it to one side with a kink, so that the fit's u crosses the crease back and forth about
+// the kink. A residual carried into 3-D through the partials at the value (one piece's)
+// misses the other piece's speed: where the curve leaves a slow piece's side the fits so
+// measured lay 1.06 and 1.16 tolerances off. Checked densely against the tolerance on the
+// surface.
+TEST(BSplineApproximator, AParameterSpaceFitAcrossACreaseHoldsItsToleranceOnBothSides)
+{
+  double const k = 0.2;
+  struct Case
+  {
+    char const* name;
+    double crease; // u of the crease: 1, the left piece [0, 1] fast; 2, the left piece [0, 2] slow
+    double side;   // the way the curve leaves the crease: -1 onto the left piece, 1 the right
+    double modelTolerance;
+  };
+  Case const cases[] = {{"fast left, leaving left", 1.0, -1.0, 1e-4},  {"fast left, leaving right", 1.0, 1.0, 1e-4},
+                        {"slow left, leaving left", 2.0, -1.0, 1e-4},  {"slow left, leaving right", 2.0, 1.0, 1e-4},
+                        {"slow left, leaving right, tight", 2.0, 1.0, 1e-6}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Owned<RQ::BSplineSurface> valley(RQTest::StandardSurface(
+      1, 1, {0, 0, c.crease, 3, 3}, {0, 0, 1, 1}, {-1, 0, k, 0, 0, 0, 1, 0, k, -1, 1, k, 0, 1, 0, 1, 1, k}, 3,
+      false));
+    ASSERT_TRUE(valley);
+    LambdaFunction const f(1, Interval(0.0, 1.0), Interval(0.0, 0.0), [&c](double const* p, double* x) {
+      x[0] = c.crease + c.side * 0.5 * std::max(0.0, p[0] - 0.4);
+      x[1] = 0.1 + 0.8 * p[0];
+    });
+    int const degrees[2] = {3, 0};
+    RQ::BSpline* bspline = nullptr;
+    double deviation = -1.0;
+    double modelDeviation = -1.0;
+    BSplineApproximator::Options options;
+    options.checkBetweenSamples = true;
+    ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
+                &f, valley.get(), degrees, f.Limits(), 1.0, c.modelTolerance, options, &bspline, &deviation,
+                &modelDeviation),
+              Error::No_errors);
+    ASSERT_NE(bspline, nullptr);
+    Owned<RQ::Geometry> owner(bspline->owner);
+    EXPECT_LE(RQTest::DenseDeviation(f, bspline, 90, valley.get()), c.modelTolerance);
+  }
+}
+
 // An approximator of f over its limits with the initial B-spline and samples in place.
 struct Started
 {

@@ -1056,3 +1056,23 @@ TEST(QueriesReferenceKeptTest, ALoopBulgingRoundAConeBetweenTwoMappingSamplesIsM
 {
   Expect_KeptCases("surface_surface", 20261771, {44549u});
 }
+
+// Curve projection onto a cylinder: next to the curve's end the fit's error in u changed
+// sign between the last samples but one and grew on past the next, so that the lines
+// through the samples' deviations passed below its peak in the last gap, and the answer
+// lay 1.0005 tolerances off its feet with status 0. The residual's components are now
+// bounded both ways where the deviation's lines hold.
+TEST(QueriesReferenceKeptTest, AProjectedCurveWhoseFitErrorTurnsBackNextToAGapIsCheckedThere)
+{
+  Expect_KeptCases("curve_projection", 20261775, {64396u});
+}
+
+// Curve projection onto a Bezier sheet whose feet run along a crease (a piece border in
+// v): the fit's (u, v) lay on the faster piece's side, while its residual was carried into
+// 3-D through the partials at the feet, the slower piece's (0.56 of the tolerance against
+// 1.05 between the two points on the sheet), and the answer lay 1.049 tolerances off with
+// status 0. A residual across a crease is now measured between the points on the surface.
+TEST(QueriesReferenceKeptTest, AFitWhoseResidualCrossesACreaseIsMeasuredOnTheSurface)
+{
+  Expect_KeptCases("curve_projection", 20261804, {19199u});
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rq/base/Frame.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSpline.h"
@@ -190,6 +191,53 @@ TEST_F(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
   pspace->Evaluate(limits.Min(), start);
   pspace->Evaluate(limits.Max(), end);
   EXPECT_NEAR(end.X() - start.X(), 720.0, 1e-3);
+}
+
+// A cubic curve about an upright cylinder (radius 0.498, 1.7 high) projected at 1.17e-3:
+// next to the curve's end, whose value the fit holds, the fit's error in u changes sign
+// between the last samples but one and grows on past the next, so that its length bends up
+// there: the last gap's middle lay 0.99 of the tolerance off, the lines through the
+// deviations bounded its first half at 0.92, and the curve lay 1.0095 tolerances off the
+// feet within it. Measured densely against the exact feet (the curve's points moved
+// radially onto the cylinder).
+TEST_F(SurfaceProjectCurve, AFitWhoseErrorTurnsBackThroughZeroNextToAGapHoldsItsToleranceInIt)
+{
+  Vector3D const origin(-0.48347577243483619, -1.9471407398064176, -0.30971809213450241);
+  double const radius = 0.49757058938535909, height = 0.84643889061367761;
+  double const tol = 0.0011693304258620558;
+  bool ok = false;
+  RQ::Cylinder* made = nullptr;
+  ASSERT_EQ(RQ::Cylinder::Create(RQ::Frame(origin, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok), radius, &made),
+            Error::No_errors);
+  ASSERT_TRUE(ok);
+  Held<RQ::Cylinder> cylinder(made);
+  ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-height, height))),
+            Error::No_errors);
+  Owned<RQ::BSplineCurve> curve(RQTest::NewCurve(
+    3, {0, 0, 0, 0, 0.47780550602152805, 1, 1, 1, 1},
+    {-0.15775711965746836, -2.2777989406296077, -0.66949873440806984, -0.6775652743034023, -2.3304848489748604,
+     -0.66862132852612277, -0.96031204317038543, -1.9228617347473498, -0.69295265758731162, -0.7398716795214143,
+     -1.4302845950289989, -0.74249272159163726, -0.28444308955015041, -1.587414995293198, -0.81724152053909915},
+    3, false, false));
+  ASSERT_TRUE(curve);
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(cylinder.Get(), curve.get(), tol, &projected),
+            Error::No_errors);
+  ASSERT_EQ(projected.Size(), 1);
+  Owned<PSpaceCurve> fitted(projected[0]);
+  int const samples = 4000;
+  double worst = 0.0;
+  for (int i = 0; i <= samples; ++i)
+  {
+    double const t = static_cast<double>(i) / samples;
+    Vector3D Q, P;
+    ASSERT_EQ(curve->Evaluate(t, Q), Error::No_errors);
+    ASSERT_EQ(fitted->Evaluate(t, P), Error::No_errors);
+    double const dx = Q.X() - origin.X(), dy = Q.Y() - origin.Y(), rho = std::hypot(dx, dy);
+    Vector3D const foot(origin.X() + radius * dx / rho, origin.Y() + radius * dy / rho, Q.Z());
+    worst = std::max(worst, P.Distance(foot));
+  }
+  EXPECT_LE(worst, tol);
 }
 
 TEST_F(SurfaceProjectCurve, AJumpOverAValleyIsBridgedWhereOnePointOfTheSurfaceIsNearBothSides)

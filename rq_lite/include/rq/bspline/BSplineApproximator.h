@@ -68,8 +68,9 @@ struct alignas(64) BSplineFitSample
   bool hasDerivatives;    // evaluated with Evaluate_Derivatives; its derivatives are fitted too
   double deviation;       // length of the position residual after the last solve with it
   // The position residual carried into 3-D through the surface's partials; within the
-  // model tolerance by less than a tenth of it, the distance between the surface points at
-  // the value and at the fitted (u, v) instead where that lies beyond the tolerance.
+  // model tolerance by less than a tenth of it, or across a crease or curvature break of
+  // the surface, the distance between the surface points at the value and at the fitted
+  // (u, v) instead where that lies beyond the tolerance.
   double modelDeviation;
   // The surface's partials at value, kept from the first residual on: value never changes,
   // so every later pass carries its residual into 3-D with the same vectors.
@@ -205,7 +206,9 @@ public:
   // (the same measures as a sample's residual), and the halves are bounded again with the
   // new point (at most 8 halvings and 32 evaluations in one gap). Whatever the bound, every
   // gap is evaluated at its middle once and, on a surface, a gap whose values lie on two
-  // sides of a crease or curvature break where its values cross it (CreaseBetween). *held is false when some point
+  // sides of a crease or curvature break where its values cross it (CreaseBetween). Where
+  // the lines hold, the residuals' components are bounded both ways too
+  // (ComponentsGapBeyond, 32 more evaluations in one gap). *held is false when some point
   // lies beyond a tolerance: its piece takes it as a sample and counts as outside, so that
   // the passes fit (and cut) that piece again. No point is kept when every one holds, and
   // a point whose evaluation fails is passed over and the check stops at the evaluation
@@ -213,14 +216,28 @@ public:
   // Nothing for a surface.
   Error Check_BetweenSamples(bool* held);
   // A point of that check: a parameter, its deviations (in parameter and model space), the
-  // interval it was listed by and the function's first two values there.
+  // interval it was listed by, the function's first two values there and the residuals
+  // whose lengths the deviations are (the function's value less the B-spline's, its first
+  // three coordinates, and that carried through the surface's partials; 0 without one).
   struct CheckPoint
   {
     double t;
     double deviation[2];
     BSplineFitInterval* interval;
     double value[2];
+    double residual[2][3];
   };
+  // Fills a sample's point's residuals from the B-spline at its parameter and, on a
+  // surface, the partials kept with the sample.
+  void CheckPoint_AssignResiduals(CheckPoint* point) const;
+  // Whether the residuals' components between a and b, each bounded both ways by the
+  // lines through a and b and their outer neighbours, allow a deviation beyond a
+  // tolerance, and then where the largest of those bounds is reached: a residual that
+  // turns back through zero next to the gap makes its deviation bend up there, so that
+  // the deviation's own lines pass below its peak, while the component keeps bending one
+  // way.
+  bool ComponentsGapBeyond(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b,
+                           CheckPoint const* after, double* at) const;
   // Whether the function's values at a and b lie on two sides of one of the surface's
   // creases or curvature breaks (or one on it and the other off), and then where between
   // them the values' straight line meets it (kept off the ends by a tenth of the gap): a
@@ -228,11 +245,19 @@ public:
   // that a smooth fit may deviate more than the lines through the samples on either side
   // allow.
   bool CreaseBetween(CheckPoint const& a, CheckPoint const& b, double* at) const;
+  // Whether a function's value (u, v) and the fitted (u, v), the value less the residual,
+  // lie on two sides of one of the surface's creases or curvature breaks (or one on it and
+  // the other off): the surface's partials at the value are then one side's, and carry
+  // the residual into 3-D with the wrong bend.
+  bool ResidualCrossesBreak(double const* value, double const* residual) const;
   // The check of the gap between a and b (before and after their outer neighbours, null at
   // an end), halved depth times from a gap between samples, with *budget evaluations left
-  // for that gap (each one made is taken from it).
+  // for that gap (each one made is taken from it). Where the deviation's lines hold the
+  // gap but the components' bounds do not (ComponentsGapBeyond), it is probed there too,
+  // that probe and every one below it taken from *componentsBudget instead, so that the
+  // probes the lines place stay as they are.
   Error Check_Gap(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b, CheckPoint const* after,
-                  int depth, int* budget, bool* held);
+                  int depth, int* budget, int* componentsBudget, bool* held);
   Error SplitDatabase(BSplineFitInterval* interval);
   unsigned char DetermineSplitDir(BSplineFitInterval* interval);
   double ResidualMax2ndDerivMag(BSplineFitInterval const* interval, unsigned char direction) const;
