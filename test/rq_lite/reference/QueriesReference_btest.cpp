@@ -1017,3 +1017,16 @@ TEST(QueriesReferenceKeptTest, ASegmentBetweenSeamCopiesOfAStretchTracedOnTheOth
 {
   Expect_KeptCases("surface_pairs_swapped", 20261790, {4780u});
 }
+
+// A Bezier sheet of size about 1000 whose pieces meet at an angle along its middle joints,
+// against a sphere whose curve meets such a fold in a hairpin, up the fold on one side and
+// back down on the other: the point on the fold was classified in the boxes beside it by
+// the curve's direction on the piece below, the hunt halved towards it to its depth limit,
+// and the curve came back in pieces a few same-point distances long whose move onto the
+// sphere did not converge (2054; 55 of 102 points lost). Such a point is now classified by
+// the direction on the piece inside each box. Both orders are replayed.
+TEST(QueriesReferenceKeptTest, ACurveMeetingTheFoldOfASheetInAHairpinIsFoundWhole)
+{
+  for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
+    Expect_KeptCases(family, 20261774, {8639u});
+}
