@@ -1030,3 +1030,15 @@ TEST(QueriesReferenceKeptTest, ACurveMeetingTheFoldOfASheetInAHairpinIsFoundWhol
   for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
     Expect_KeptCases(family, 20261774, {8639u});
 }
+
+// A Bezier sheet of size about 0.01 whose pieces meet at an angle along their joints,
+// against a cone whose curve turns at a fold from across it to along it: seen from the box
+// beside the fold with the direction on the piece beside it, the point on the fold may
+// start or end a curve there, and the split through it ran across the fold, on the box's
+// side ("Invalid hunting U split parameter", 44 of 177 points lost with 2080). The split
+// now runs across the curve as the box sees it. Both orders are replayed.
+TEST(QueriesReferenceKeptTest, ASplitThroughAPointOnAFoldRunsAcrossTheCurveInTheBox)
+{
+  for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
+    Expect_KeptCases(family, 20261801, {2442u});
+}

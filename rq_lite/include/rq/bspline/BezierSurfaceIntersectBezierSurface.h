@@ -365,7 +365,12 @@ public:
                             unsigned char* direction) const;
   bool Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                           double* parameter) const;
-  void Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction, double* parameter) const;
+  // The split line through the point across the curve there, the curve's direction taken
+  // as the box sees the point (PointSeenFromBox): on a crease along a side of the box, the
+  // direction on the piece below may run across that side while the curve inside runs
+  // along it, and a split across the side would lie on the side itself.
+  void Determine1DoublyJoinablePtSplitVar(int point, RQ::IntervalVector2D const& box1, unsigned char* direction,
+                                          double* parameter) const;
   void DetermineMultiPtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                 double* parameter, bool* separating) const;
   // The split parameter, where DetermineMultiPtSplitVar keeps it a quarter of the box from
