@@ -69,24 +69,23 @@ int CountBits(unsigned char bits)
 
 // A split's re-filing of the parent's entries: each point goes to the part(s) holding it,
 // a point on the split line (the upper part's minimum side) to both.
-void RefileParentEntries(RQ::Array<SurfSurfIsectPtOnCurve> const& points,
+void RefileParentEntries(BezierSurfaceIntersectBezierSurface const& isect,
                          RQ::Array<SurfSurfIsectPtInInterval> const& parentEntries, unsigned char direction,
-                         double tolerance, SurfSurfIsectInterval& upper, SurfSurfIsectInterval& lower)
+                         SurfSurfIsectInterval& upper, SurfSurfIsectInterval& lower)
 {
   unsigned char const splitSide =
     direction == 0 ? SurfSurfIsectSideClass::SideUMin : SurfSurfIsectSideClass::SideVMin;
   for (SurfSurfIsectPtInInterval const& old : parentEntries)
   {
-    SurfSurfIsectPtOnCurve const& p = points[old.point];
     SurfSurfIsectPtInInterval entry;
     entry.point = old.point;
     bool toLower = true;
-    if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(upper, p, tolerance, entry))
+    if (isect.Interval_ClassifyPtSeenFromBox(upper, old.point, entry))
     {
       upper.points.Append(entry);
       toLower = (entry.sideClass.sides & splitSide) != 0;
     }
-    if (toLower && BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(lower, p, tolerance, entry))
+    if (toLower && isect.Interval_ClassifyPtSeenFromBox(lower, old.point, entry))
       lower.points.Append(entry);
   }
 }
@@ -97,12 +96,10 @@ void RefileParentEntries(RQ::Array<SurfSurfIsectPtOnCurve> const& points,
 void FileSplitLinePoint(BezierSurfaceIntersectBezierSurface& isect, int n, int lower,
                         SurfSurfIsectPtInInterval const added, unsigned char direction)
 {
-  double const tolerance = isect.Inquire_Geometry()->samePointTolerance;
   RQ::Array<SurfSurfIsectInterval>& intervals = isect.Edit_Intervals();
-  SurfSurfIsectPtOnCurve const& p = isect.Inquire_Points()[added.point];
   SurfSurfIsectPtInInterval entry;
   entry.point = added.point;
-  if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(intervals[lower], p, tolerance, entry))
+  if (isect.Interval_ClassifyPtSeenFromBox(intervals[lower], added.point, entry))
     intervals[lower].points.Append(entry);
   else
     RQ::ErrorLogger::LogWarning(RQ::CharString::Sprintf(
@@ -117,7 +114,7 @@ void FileSplitLinePoint(BezierSurfaceIntersectBezierSurface& isect, int n, int l
     if (other == n || other == lower)
       continue;
     int existing = -1;
-    if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(intervals[other], p, tolerance, entry) &&
+    if (isect.Interval_ClassifyPtSeenFromBox(intervals[other], added.point, entry) &&
         !isect.PtInIntervalAlreadyExists(&intervals[other], entry, &existing))
       intervals[other].points.Append(entry);
   }
@@ -257,7 +254,6 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
 Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double parameter, unsigned char direction,
                                                                 bool countDepth)
 {
-  double const tolerance = geometry_->samePointTolerance;
   {
     Interval const range = intervals_[n].box1[direction];
     if (!(parameter >= range.Min() + RQ::Tolerance::Convergence &&
@@ -294,7 +290,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
   intervals_[n].box1[direction].Min() = parameter;
   intervals_[lower].box1[direction].Max() = parameter;
 
-  RefileParentEntries(points_, parentEntries, direction, tolerance, intervals_[n], intervals_[lower]);
+  RefileParentEntries(*this, parentEntries, direction, intervals_[n], intervals_[lower]);
 
   // The points on the split line.
   int const before = intervals_[n].points.Size();
@@ -338,7 +334,7 @@ bool BezierSurfaceIntersectBezierSurface::ConditionallyAddPtOnCurveToIntervalAnd
   SurfSurfIsectPtInInterval entry;
   entry.point = index;
   int existing = -1;
-  if (Interval_ClassifyPtAndVect(*interval, points_[index], geometry_->samePointTolerance, entry) &&
+  if (Interval_ClassifyPtSeenFromBox(*interval, index, entry) &&
       !PtInIntervalAlreadyExists(interval, entry, &existing))
   {
     interval->points.Append(entry);
@@ -509,6 +505,15 @@ bool BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(SurfSurfIse
   entry.canEnd = joinable[0] && p.incomingSegment != SurfSurfIsectPtOnCurve::NoJoin;
   entry.canStart = joinable[1] && p.outgoingSegment != SurfSurfIsectPtOnCurve::NoJoin;
   return entry.canEnd || entry.canStart;
+}
+
+bool BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtSeenFromBox(SurfSurfIsectInterval const& interval,
+                                                                        int point,
+                                                                        SurfSurfIsectPtInInterval& entry) const
+{
+  SurfSurfIsectPtOnCurve scratch;
+  SurfSurfIsectPtOnCurve const& seen = PointSeenFromBox(point, interval.box1, &scratch);
+  return Interval_ClassifyPtAndVect(interval, seen, geometry_->samePointTolerance, entry);
 }
 
 void BezierSurfaceIntersectBezierSurface::TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const

@@ -468,14 +468,14 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
   int entry = -1;
   if (FindDoublyJoinablePoint(interval, &entry))
   {
-    Determine1DoublyJoinablePtSplitVar(interval->points[entry].point, direction, parameter);
+    Determine1DoublyJoinablePtSplitVar(interval->points[entry].point, interval->box1, direction, parameter);
     return true;
   }
   int i = -1, j = -1;
   if (FindSeamPair(interval, false, &i, &j) &&
       !SeamPair(&points_[interval->points[i].point], &points_[interval->points[j].point], true))
   {
-    Determine1DoublyJoinablePtSplitVar(interval->points[i].point, direction, parameter);
+    Determine1DoublyJoinablePtSplitVar(interval->points[i].point, interval->box1, direction, parameter);
     return true;
   }
   int const count = interval->points.Size();
@@ -537,10 +537,12 @@ bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(Sur
   return (*direction == 0 ? ru : rv) > 0.001;
 }
 
-void BezierSurfaceIntersectBezierSurface::Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction,
+void BezierSurfaceIntersectBezierSurface::Determine1DoublyJoinablePtSplitVar(int point, RQ::IntervalVector2D const& box1,
+                                                                             unsigned char* direction,
                                                                              double* parameter) const
 {
-  SurfSurfIsectPtOnCurveEnd const& end = points_[point].end1;
+  SurfSurfIsectPtOnCurve scratch;
+  SurfSurfIsectPtOnCurveEnd const& end = PointSeenFromBox(point, box1, &scratch).end1;
   Vector2D scaled = end.parameterDirection;
   Vector3D const partials[2] = {end.su, end.sv};
   SurfVectScaleByPartials(scaled, partials);

@@ -1,9 +1,10 @@
 // Tests of hunting on B-spline forms of test surfaces: a straight line of intersection
 // across the box (two boundary points, one segment, no split), a closed loop inside one
 // grid cell (nothing found, nothing said), a circle across a seam, the split of a box and
-// the points of its split line, the first splits along surface 1's creases, the depth
-// limit, invalid split parameters, lone points in boxes too small to split, the points
-// left unpaired after hunting, and the linking of segments.
+// the points of its split line, the first splits along surface 1's creases and the points
+// on them as each box sees them, the depth limit, invalid split parameters, lone points in
+// boxes too small to split, the points left unpaired after hunting, and the linking of
+// segments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,14 @@ Owned<RQ::BSplineSurface> CreasedSheet(double creaseU, double creaseV)
     for (double u : bu)
       points.insert(points.end(), {u, v, rise(u, creaseU) + rise(v, creaseV)});
   return RQTest::BezierSurface(1, 1, bu, bv, points, 3, false);
+}
+
+// The roof z = 0.5 (1 - |x - 1|) over [0, 2] x [0, 2] (x = u, y = v), creased along its
+// ridge u = 1.
+Owned<RQ::BSplineSurface> Roof()
+{
+  return RQTest::BezierSurface(1, 1, {0, 1, 2}, {0, 2}, {0, 0, 0, 1, 0, 0.5, 2, 0, 0, 0, 2, 0, 1, 2, 0.5, 2, 2, 0}, 3,
+                               false);
 }
 
 void ExpectPointAt(SurfSurfIsectPtOnCurve const& p, double u, double v)
@@ -222,6 +231,70 @@ TEST(Hunting, TheBoxIsSplitAlongTheCreasesOfSurface1First)
     EXPECT_EQ(flat, 1);
     EXPECT_GE(segments.Size(), c.creaseU > 0.0 ? 2 : 1);
     EXPECT_TRUE(log.Messages().empty());
+  }
+}
+
+// Planes z = 0.5 + s (y - 1) + t (x - 1) through the roof's ridge point (1, 1, 0.5): the curve
+// runs x - 1 = a (y - 1) on the piece below the ridge (a = s / (0.5 - t)) and
+// x - 1 = -b (y - 1) on the piece above (b = s / (0.5 + t)), both for y < 1, so that it turns
+// back at the ridge. The point on the ridge carries the direction on the piece below, and
+// the boxes above the ridge see it with the direction on their own piece: in the box below
+// the point, which has it at a corner, the point and the curve's end at y = 0 join one way;
+// where the curve above runs along the ridge, the point may start or end a curve in the box
+// beside the ridge, and the split through it runs across the curve there, inside the box.
+TEST(Hunting, APointOnACreaseIsSeenByEachBoxWithTheCurveOnItsOwnPiece)
+{
+  struct Case
+  {
+    char const* name;
+    double s, t;
+    bool alongAbove; // the curve above the ridge within 5 degrees of it
+  } const cases[] = {
+    {"5.7 degrees off the ridge on both pieces", 0.05, 0.0, false},
+    {"3.4 degrees below, 5.7 above", 0.04, -0.1, false},
+    {"53 degrees below, 2.4 above", 0.04, 0.47, true},
+    {"45 degrees below, 1.2 above", 0.02, 0.48, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h(Roof(), RQTest::PlanePatch({0, 0, 0.5 - c.s - c.t}, {1, 0, c.t}, {0, 1, c.s},
+                                              {-1.0, 3.0, -1.0, 3.0}));
+    RQTest::RecordingErrorHandler log;
+    ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+    auto const& points = h.isect.Inquire_Points();
+    double const b = c.s / (0.5 + c.t);
+    int ridge = -1, end = -1;
+    for (int i = 0; i < points.Size(); ++i)
+    {
+      double const u = points[i].end1.end.s[0], v = points[i].end1.end.s[1];
+      if (std::fabs(u - 1.0) < 1e-12 && std::fabs(v - 1.0) < 1e-9)
+        ridge = i;
+      if (std::fabs(u - (1.0 + b)) < 1e-9 && v == 0.0)
+        end = i;
+    }
+    ASSERT_GE(ridge, 0);
+    ASSERT_GE(end, 0);
+    SurfSurfIsectInterval below;
+    below.box1 = IntervalVector2D(1.0, 2.0, 0.0, points[ridge].end1.end.s[1]);
+    below.box2 = h.geometry.second.limits;
+    SurfSurfIsectPtInInterval atRidge, atEnd;
+    ASSERT_TRUE(h.isect.Interval_ClassifyPtSeenFromBox(below, ridge, atRidge));
+    ASSERT_TRUE(h.isect.Interval_ClassifyPtSeenFromBox(below, end, atEnd));
+    EXPECT_NE(atRidge.canStart && atEnd.canEnd, atEnd.canStart && atRidge.canEnd);
+
+    SurfSurfIsectInterval beside;
+    beside.box1 = IntervalVector2D(1.0, 2.0, 0.0, 2.0);
+    beside.box2 = h.geometry.second.limits;
+    ASSERT_TRUE(h.isect.Interval_ClassifyPtSeenFromBox(beside, ridge, atRidge));
+    EXPECT_EQ(atRidge.canStart && atRidge.canEnd, c.alongAbove);
+    if (!c.alongAbove)
+      continue;
+    unsigned char direction = 0;
+    double parameter = 0.0;
+    h.isect.Determine1DoublyJoinablePtSplitVar(ridge, beside.box1, &direction, &parameter);
+    EXPECT_EQ(direction, 1);
+    EXPECT_DOUBLE_EQ(parameter, points[ridge].end1.end.s[1]);
   }
 }
 

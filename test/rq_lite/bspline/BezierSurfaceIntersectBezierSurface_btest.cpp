@@ -1,7 +1,7 @@
 // Tests of the surface/surface intersector's set-up: the scratch piece, disjoint surfaces,
 // the raised tolerance and its warning (the crossing still found), the closed flags of the
 // searched operands, the bands cut off at poles, the knot intervals a range spans and the
-// iso-parameter at a chord distance, and a curve across a crease of surface 1.
+// iso-parameter at a chord distance, and curves across and meeting a crease of surface 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -235,6 +235,86 @@ TEST(BezierSurfaceIntersectBezierSurface, ACurveAcrossACreaseIsTracedInAFewPiece
     ridge = std::min(ridge, p.Distance(Vector3D(1.0, 0.8, 0.5)));
   }
   EXPECT_LT(ridge, tolerance);
+}
+
+// The roof folded along u = 1 cut by parabolic troughs that nearly hold its ridge,
+// z = 0.5 - d + k (y - 1)^2 + t (x - 1): a thin closed loop about the ridge, an arc on each
+// piece, that meets the ridge in a hairpin at both ends, y = 1 -+ w (w^2 = d / k), each arc
+// within a few degrees of the ridge there (x - 1 = (k (y - 1)^2 - d) / (0.5 - t) on the
+// piece below, (d - k (y - 1)^2) / (0.5 + t) above). On the ridge a point carried the
+// direction of the piece below, which from a box above the ridge with the point at a
+// corner left the box that the curve enters: no pair of the box joined, and the hunt
+// halved towards the point to its depth limit (2080).
+TEST(BezierSurfaceIntersectBezierSurface, ALoopMeetingACreaseInHairpinsIsFoundWhole)
+{
+  auto roof = RQTest::BezierSurface(1, 1, {0, 1, 2}, {0, 2}, {0, 0, 0, 1, 0, 0.5, 2, 0, 0, 0, 2, 0, 1, 2, 0.5, 2, 2, 0},
+                                    3, false);
+  // The arcs' angles with the ridge at the hairpins, in the roof's parameters.
+  struct Case
+  {
+    char const* name;
+    double k, w, t;
+  } const cases[] = {
+    {"3.4 degrees below the ridge, 5.1 above", 0.5, 0.036, -0.1},
+    {"4.0 degrees below, 2.7 above", 0.5, 0.028, 0.1},
+    {"3.3 degrees below, 7.6 above", 1.0, 0.02, -0.2},
+    {"2.3 degrees on both pieces", 0.5, 0.02, 0.0},
+  };
+  double const tolerance = 1e-5;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    double const d = c.k * c.w * c.w;
+    // Linear in x over [-1, 3], quadratic in y over [0, 2]: (y - 1)^2 has the Bernstein
+    // coefficients 1, -1, 1 there.
+    std::vector<double> points;
+    double const square[3] = {1.0, -1.0, 1.0};
+    for (int j = 0; j < 3; ++j)
+      for (double x : {-1.0, 3.0})
+        points.insert(points.end(), {x, static_cast<double>(j), 0.5 - d + c.k * square[j] + c.t * (x - 1.0)});
+    auto trough = RQTest::BezierSurface(1, 2, {0, 1}, {0, 1}, points, 3, false);
+    RQTest::RawCurves raw;
+    RecordingErrorHandler log;
+    EXPECT_EQ(Intersector::BezSurface_Intersect_BezSurface(roof.get(), nullptr, trough.get(), nullptr, tolerance,
+                                                           &raw.records),
+              Error::No_errors);
+    EXPECT_EQ(raw.records.Size(), 1);
+    if (raw.records.Size() != 1)
+      continue;
+    RQ::BSplineCurve const* curve = raw.records[0].curve3D;
+    EXPECT_LE(curve->bsplineData.Inquire_NumIntervals(0), 16);
+    // Closed, on the roof and the trough all along, the arcs as the closed form gives them.
+    Interval range;
+    curve->Inquire_Limits(range);
+    Vector3D first, last;
+    curve->Evaluate(range.Min(), first);
+    curve->Evaluate(range.Max(), last);
+    EXPECT_LT(first.Distance(last), tolerance);
+    for (int i = 0; i <= 400; ++i)
+    {
+      Vector3D p;
+      curve->Evaluate(range.Interpolate(i / 400.0), p);
+      double const dy = p.Y() - 1.0;
+      double const offset = (c.k * dy * dy - d) / (p.X() < 1.0 ? 0.5 - c.t : -0.5 - c.t);
+      EXPECT_NEAR(p.Z(), 0.5 * (1.0 - std::fabs(p.X() - 1.0)), tolerance) << "at " << i;
+      EXPECT_NEAR(p.Z(), 0.5 - d + c.k * dy * dy + c.t * (p.X() - 1.0), tolerance) << "at " << i;
+      EXPECT_NEAR(p.X() - 1.0, offset, 4.0 * tolerance) << "at " << i;
+      EXPECT_LE(std::fabs(dy), c.w + tolerance) << "at " << i;
+    }
+    // Both hairpins are joints of the pieces.
+    for (double y : {1.0 - c.w, 1.0 + c.w})
+    {
+      double nearest = 1e300;
+      RQ::BSpline const& spline = curve->bsplineData;
+      for (int k = 0; k < spline.numKnots[0]; ++k)
+      {
+        Vector3D p;
+        curve->Evaluate(spline.knots[0][k], p);
+        nearest = std::min(nearest, p.Distance(Vector3D(1.0, y, 0.5)));
+      }
+      EXPECT_LT(nearest, tolerance) << "at y = " << y;
+    }
+  }
 }
 
 // The floor z = 0 over the unit square cut by an upright plane that clips a corner of the

@@ -1076,3 +1076,28 @@ TEST(QueriesReferenceKeptTest, AFitWhoseResidualCrossesACreaseIsMeasuredOnTheSur
 {
   Expect_KeptCases("curve_projection", 20261804, {19199u});
 }
+
+// A Bezier sheet of size about 1000 whose pieces meet at an angle along its middle joints,
+// against a sphere whose curve meets such a fold in a hairpin, up the fold on one side and
+// back down on the other: the point on the fold was classified in the boxes beside it by
+// the curve's direction on the piece below, the hunt halved towards it to its depth limit,
+// and the curve came back in pieces a few same-point distances long whose move onto the
+// sphere did not converge (2054; 55 of 102 points lost). Such a point is now classified by
+// the direction on the piece inside each box. Both orders are replayed.
+TEST(QueriesReferenceKeptTest, ACurveMeetingTheFoldOfASheetInAHairpinIsFoundWhole)
+{
+  for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
+    Expect_KeptCases(family, 20261774, {8639u});
+}
+
+// A Bezier sheet of size about 0.01 whose pieces meet at an angle along their joints,
+// against a cone whose curve turns at a fold from across it to along it: seen from the box
+// beside the fold with the direction on the piece beside it, the point on the fold may
+// start or end a curve there, and the split through it ran across the fold, on the box's
+// side ("Invalid hunting U split parameter", 44 of 177 points lost with 2080). The split
+// now runs across the curve as the box sees it. Both orders are replayed.
+TEST(QueriesReferenceKeptTest, ASplitThroughAPointOnAFoldRunsAcrossTheCurveInTheBox)
+{
+  for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
+    Expect_KeptCases(family, 20261801, {2442u});
+}

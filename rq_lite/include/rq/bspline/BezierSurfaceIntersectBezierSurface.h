@@ -326,6 +326,15 @@ public:
   // point's -2 links clearing can-end / can-start; true when either flag remains.
   static bool Interval_ClassifyPtAndVect(SurfSurfIsectInterval const& interval, SurfSurfIsectPtOnCurve const& p,
                                          double tolerance, SurfSurfIsectPtInInterval& entry);
+  // Interval_ClassifyPtAndVect of database point `point` as the interval's box sees it
+  // (PointSeenFromBox), at the same-point tolerance. Across a crease of surface 1 the
+  // curve's direction in parameters may turn by any angle (where the curve meets the
+  // crease nearly along it, it heads up the crease on one piece and down it on the
+  // other), so a point on a side of the box that runs along a crease is classified by the
+  // direction in the piece inside the box: the one below the joint would have it leave a
+  // box that the curve enters, and no pair of the box would join.
+  bool Interval_ClassifyPtSeenFromBox(SurfSurfIsectInterval const& interval, int point,
+                                      SurfSurfIsectPtInInterval& entry) const;
   // Clears can-end (can-start) of entries whose point already has an incoming (outgoing)
   // segment and drops entries left with neither.
   void TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const;
@@ -356,7 +365,12 @@ public:
                             unsigned char* direction) const;
   bool Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                           double* parameter) const;
-  void Determine1DoublyJoinablePtSplitVar(int point, unsigned char* direction, double* parameter) const;
+  // The split line through the point across the curve there, the curve's direction taken
+  // as the box sees the point (PointSeenFromBox): on a crease along a side of the box, the
+  // direction on the piece below may run across that side while the curve inside runs
+  // along it, and a split across the side would lie on the side itself.
+  void Determine1DoublyJoinablePtSplitVar(int point, RQ::IntervalVector2D const& box1, unsigned char* direction,
+                                          double* parameter) const;
   void DetermineMultiPtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                 double* parameter, bool* separating) const;
   // The split parameter, where DetermineMultiPtSplitVar keeps it a quarter of the box from
