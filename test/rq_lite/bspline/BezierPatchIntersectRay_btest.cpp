@@ -187,6 +187,22 @@ std::vector<double> ParabolaConePoints()
 // Rounding of the crossings that lie on a side of the patch.
 constexpr double OnSide = 1e-12;
 
+// A quarter of the horn torus (major and minor radius 1 about the z axis, no hole) from its
+// top circle to its centre: the side v = 1, the inner circle, is the point (0, 0, 0).
+std::vector<double> HornTorusQuarterPoints()
+{
+  double const tube[3][3] = {{1, 1, 1}, {0, 1, 0.70710678118654752}, {0, 0, 1}};  // rho, z, weight
+  std::vector<double> points;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+    {
+      double const w = QuarterArc[i][2] * tube[j][2];
+      double const rho = tube[j][0];
+      points.insert(points.end(), {w * rho * QuarterArc[i][0], w * rho * QuarterArc[i][1], w * tube[j][1], w});
+    }
+  return points;
+}
+
 // The crossings (ray parameters, ascending) of the ray with each surface, closed form.
 std::vector<double> SphereCrossings(Vector3D const& o, Vector3D const& d)
 {
@@ -239,13 +255,51 @@ std::vector<double> ParabolaConeCrossings(Vector3D const& o, Vector3D const& d)
   return kept;
 }
 
+// The roots of the torus's equation (x^2 + y^2 + z^2)^2 = 4 (x^2 + y^2) along the ray up
+// to r = 4 (its sign changes, sampled and halved to rounding) that lie on the quarter; and
+// the centre, which the equation touches without a sign change, where the ray passes
+// within the same-point tolerance of it.
+std::vector<double> HornTorusCrossings(Vector3D const& o, Vector3D const& d)
+{
+  auto f = [&o, &d](double r) {
+    Vector3D const P = Vector3D::Combine(o, 1.0, d, r);
+    double const q = P.SquaredMagnitude();
+    return q * q - 4.0 * (P.X() * P.X() + P.Y() * P.Y());
+  };
+  std::vector<double> kept;
+  double const centre = -o.DotProduct(d);
+  if (Vector3D::Combine(o, 1.0, d, centre).Magnitude() <= 1e-6)
+    kept.push_back(centre);
+  int const samples = 40000;
+  for (int k = 0; k < samples; ++k)
+  {
+    double a = 4.0 * k / samples, b = 4.0 * (k + 1) / samples;
+    bool const negative = f(a) < 0.0;
+    if (negative == (f(b) < 0.0))
+      continue;
+    for (int halving = 0; halving < 60; ++halving)
+    {
+      double const m = 0.5 * (a + b);
+      (f(m) < 0.0) == negative ? a = m : b = m;
+    }
+    double const r = 0.5 * (a + b);
+    Vector3D const P = Vector3D::Combine(o, 1.0, d, r);
+    if (P.X() >= -OnSide && P.Y() >= -OnSide && P.Z() >= -OnSide && std::hypot(P.X(), P.Y()) <= 1.0 + OnSide &&
+        !(!kept.empty() && std::fabs(r - kept.back()) <= 1e-7))
+      kept.push_back(r);
+  }
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
 } // namespace
 
 TEST(BezierPatchIntersectRay, RaysThroughOrNextToAPointSideFindEveryCrossing)
 {
-  // Rays through a sphere's pole, a cone's apex and the collapsed side of a polynomial
-  // B-spline cone, or beside it (the origin shifted by `off` in x and y): at theta below
-  // the plane z = 1 and heading psi round the axis, reaching the point 1.5 along the ray.
+  // Rays through a sphere's pole, a cone's apex, the collapsed side of a polynomial B-spline
+  // cone and the centre of a torus with no hole, or beside it (the origin shifted by `off`
+  // in x and y): at theta below (for the torus above) the horizontal plane through that
+  // point and heading psi round the axis, reaching the point 1.5 along the ray.
   // Boxes along the side lie within the tolerance of such a ray and their Jacobians are
   // singular there: the solve ended at its limits with the far crossing or none. Each
   // crossing comes back, nearest first and then the next beyond it, at the closed form's.
@@ -255,12 +309,15 @@ TEST(BezierPatchIntersectRay, RaysThroughOrNextToAPointSideFindEveryCrossing)
     int degreeU, degreeV, coordinates;
     std::vector<double> points;
     std::vector<double> (*crossings)(Vector3D const&, Vector3D const&);
-    std::vector<double> thetas;  // the rays' angles below the plane z = 1
+    std::vector<double> thetas;  // the rays' angles below the plane z = point.z
+    Vector3D point;              // the side that is one point
+    double rise;                 // -1 for rays heading down, 1 up
   };
   Surface const surfaces[] = {
-    {"sphere", 2, 2, 4, SphereOctantPoints(), &SphereCrossings, {5, 20, 40, 70}},
-    {"cone", 2, 1, 4, ConeQuarterPoints(), &ConeCrossings, {50, 60, 80}},
-    {"B-spline cone", 2, 1, 3, ParabolaConePoints(), &ParabolaConeCrossings, {50, 60, 80}},
+    {"sphere", 2, 2, 4, SphereOctantPoints(), &SphereCrossings, {5, 20, 40, 70}, Vector3D(0, 0, 1), -1},
+    {"cone", 2, 1, 4, ConeQuarterPoints(), &ConeCrossings, {50, 60, 80}, Vector3D(0, 0, 1), -1},
+    {"B-spline cone", 2, 1, 3, ParabolaConePoints(), &ParabolaConeCrossings, {50, 60, 80}, Vector3D(0, 0, 1), -1},
+    {"torus", 2, 2, 4, HornTorusQuarterPoints(), &HornTorusCrossings, {50, 60, 75}, Vector3D(0, 0, 0), 1},
   };
   Interval const limits(0, 100);
   for (Surface const& surface : surfaces)
@@ -274,8 +331,9 @@ TEST(BezierPatchIntersectRay, RaysThroughOrNextToAPointSideFindEveryCrossing)
         {
           SCOPED_TRACE(testing::Message() << surface.name << " off " << off << " theta " << theta << " psi " << psi);
           double const t = theta * M_PI / 180, p = psi * M_PI / 180;
-          Vector3D const d(std::cos(t) * std::cos(p), std::cos(t) * std::sin(p), -std::sin(t));
-          Vector3D const origin(-1.5 * d.X() + off, -1.5 * d.Y() + off, 1.0 - 1.5 * d.Z());
+          Vector3D const d(std::cos(t) * std::cos(p), std::cos(t) * std::sin(p), surface.rise * std::sin(t));
+          Vector3D const origin = Vector3D::Combine(Vector3D::Combine(surface.point, 1.0, d, -1.5), 1.0,
+                                                    Vector3D(off, off, 0), 1.0);
           std::vector<double> const expected = surface.crossings(origin, d);
           EXPECT_FALSE(expected.empty());
           double from = 0.0;
