@@ -250,12 +250,11 @@ bool BezierPatchIntersectRay::Cut_PointSides(RQ::IntervalVector2D& rest)
   for (int side = 0; side < 4; ++side)
   {
     BandWidth_[side] = 0.0;
-    Vector3D& centre = SideCentre_[side];
-    if (!BezierPatch::Side_IsPoint(Patch_, side, PointSideBand, centre))
+    Vector3D point;
+    if (!BezierPatch::Side_IsPoint(Patch_, side, RQ::Tolerance::SamePoint_, point))
       continue;
-    SidePoint_[side] = BezierPatch::Side_IsPoint(Patch_, side, RQ::Tolerance::SamePoint_, centre);
-    // The ray's distance from the side's first point.
-    Vector3D const offset = Vector3D::Combine(centre, 1.0, *Origin_, -1.0);
+    // The ray's distance from the side's point.
+    Vector3D const offset = Vector3D::Combine(point, 1.0, *Origin_, -1.0);
     Vector3D const across = Vector3D::Combine(offset, 1.0, Direction_, -offset.DotProduct(Direction_));
     if (!(across.Magnitude() <= PointSideBand))
       continue;
@@ -320,7 +319,7 @@ bool BezierPatchIntersectRay::Search_PointSideBand(int side, bool found)
     kept = Keep_IfNearer(have[0] ? best[0] : best[1], found);
   // The side's point where no iteration ended within the tolerance of the ray (one
   // passing through it: the partial along the side vanishes there).
-  if (SidePoint_[side] && !have[0] && !have[1])
+  if (!have[0] && !have[1])
   {
     Vector2D const at = uv(along.Midpoint(), sideValue);
     RQ::IsectProjPoint const record = Record_At(at.U(), at.V());
