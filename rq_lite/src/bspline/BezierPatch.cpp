@@ -284,6 +284,50 @@ void BezierPatch::Relimit(BSplineInterval const* patch, IntervalVector2D const& 
   Split(working, box.V().Max(), 1, result, scratch);
 }
 
+namespace
+{
+
+// The control point (a, b) with the weight divided out; false for a weight that is not
+// positive.
+bool Control_Point(BSplineInterval const* patch, int a, int b, Vector3D& P)
+{
+  BSpline const* const spline = patch->owner;
+  int const coordinates = spline->numCoordinates;
+  bool const rational = spline->rational;
+  int const spatial = rational ? coordinates - 1 : coordinates;
+  double values[8] = {};
+  if (coordinates > 8)
+    return false;
+  patch->Inquire_ControlPoint(a, b, values);
+  double const w = rational ? values[coordinates - 1] : 1.0;
+  if (!(w > 0.0))
+    return false;
+  P = Vector3D(values[0] / w, values[1] / w, spatial > 2 ? values[2] / w : 0.0);
+  return true;
+}
+
+} // namespace
+
+bool BezierPatch::Side_IsPoint(BSplineInterval const* patch, int side, double radius, Vector3D& point)
+{
+  BSpline const* const spline = patch->owner;
+  int const du = spline->degree[0], dv = spline->degree[1];
+  bool const alongU = side < 2;
+  int const fixed = side == 0 || side == 2 ? 0 : (alongU ? dv : du);
+  int const n = alongU ? du : dv;
+  for (int k = 0; k <= n; ++k)
+  {
+    Vector3D P;
+    if (!Control_Point(patch, alongU ? k : fixed, alongU ? fixed : k, P))
+      return false;
+    if (k == 0)
+      point = P;
+    else if (!(P.Distance(point) <= radius))
+      return false;
+  }
+  return true;
+}
+
 void BezierPatch::Find_Axis(BSplineInterval const* patch, Vector3D& a, Vector3D& b)
 {
   BSpline const* s = patch->owner;

@@ -142,22 +142,24 @@ void BezierPatchIntersectRay::InitIntervalList(RQ::NonLinearSystemInterval* root
     axis1.Normalize();
   }
   BezierPatch::Project_2D(Patch_, *Origin_, axis1, axis2, root->Patch_);
+  Interval const whole[2] = {Limits(Patch_, 0), Limits(Patch_, 1)};
+  if (!(Searched_.U() == whole[0] && Searched_.V() == whole[1]))
+    BezierPatch::Relimit(root->Patch_, Searched_, root->Patch_, PatchStack_->Inquire_Scratch());
   FunctionTol_ = RQ::Tolerance::SamePoint_;
   for (int i = 0; i < 2; ++i)
   {
-    Interval const range = Limits(Patch_, i);
-    root->Set_Variable(i, range);
+    Interval const& range = whole[i];
+    root->Set_Variable(i, Searched_[i]);
     RadiusTol_[i] = RQ::Tolerance::DivideByZero_;
     JacobianTol_[i] = RQ::Tolerance::SamePoint_ / range.Width();
     NewtonTol_[i] = RQ::Tolerance::Convergence;
   }
 }
 
-void BezierPatchIntersectRay::SaveSolution(double const* x)
+RQ::IsectProjPoint BezierPatchIntersectRay::Record_At(double u, double v) const
 {
-  Head_ -= 1;
   RQ::IsectProjPoint record;
-  Fill_PatchEnd(record.end1, Patch_, x[0], x[1]);
+  Fill_PatchEnd(record.end1, Patch_, u, v);
   Vector3D const& d = Direction_;
   double const r = d.DotProduct(record.end1.P) - d.DotProduct(*Origin_);
   record.end2.P = d;
@@ -165,12 +167,30 @@ void BezierPatchIntersectRay::SaveSolution(double const* x)
   record.end2.P += *Origin_;
   record.end2.s[0] = r;
   record.Compute_Distance();
+  return record;
+}
+
+bool BezierPatchIntersectRay::Keep_IfNearer(RQ::IsectProjPoint const& record, bool found)
+{
+  double const r = record.end2.s[0];
   if (!(Limits_.Min() <= r && r < Limits_.Max()))
-    return;
-  if (Found_ && !(r < Hit_->end2.s[0]))
-    return;
+    return false;
+  if (found && !(r < Hit_->end2.s[0]))
+    return false;
   *Hit_ = record;
-  Found_ = true;
+  return true;
+}
+
+void BezierPatchIntersectRay::SaveSolution(double const* x)
+{
+  Head_ -= 1;
+  // Solving the patch without the bands about its point sides, an iteration that ends in a
+  // band is left to the band's search.
+  if (Cut_ && !(Searched_.U().ContainsValue(x[0], 1e-9 * Searched_.U().Width()) &&
+                Searched_.V().ContainsValue(x[1], 1e-9 * Searched_.V().Width())))
+    return;
+  if (Keep_IfNearer(Record_At(x[0], x[1]), Found_))
+    Found_ = true;
 }
 
 bool BezierPatchIntersectRay::Intersect(BSplineInterval const* patch, Vector3D const& origin, Vector3D const& direction,
@@ -194,10 +214,162 @@ bool BezierPatchIntersectRay::Intersect(BSplineInterval const* patch, Vector3D c
   }
   system->Hit_ = hit;
   system->RefreshPartials_ = false;
-  bool const found = system->Solve();
-  if (!system->Inquire_PassesExceeded())
+  system->Searched_ = RQ::IntervalVector2D(Limits(patch, 0), Limits(patch, 1));
+  system->Cut_ = false;
+  RQ::IntervalVector2D rest;
+  if (!system->Cut_PointSides(rest))
+    return system->Solve_Searched();
+  // The bands first, then the rest of the patch: the rest's hit stands where it is nearer.
+  bool found = false;
+  for (int side = 0; side < 4; ++side)
+    if (system->BandWidth_[side] > 0.0 && system->Search_PointSideBand(side, found))
+      found = true;
+  if (!(rest.U().Width() > 0.0 && rest.V().Width() > 0.0))
     return found;
-  return system->Solve_WithFreshPartials(found);
+  RQ::IsectProjPoint const band = *hit;
+  system->Searched_ = rest;
+  system->Cut_ = true;
+  bool const again = system->Solve_Searched();
+  if (found && (!again || band.end2.s[0] < hit->end2.s[0]))
+    *hit = band;
+  return found || again;
+}
+
+bool BezierPatchIntersectRay::Solve_Searched()
+{
+  bool const found = Solve();
+  if (!Inquire_PassesExceeded())
+    return found;
+  return Solve_WithFreshPartials(found);
+}
+
+bool BezierPatchIntersectRay::Cut_PointSides(RQ::IntervalVector2D& rest)
+{
+  rest = Searched_;
+  bool cut = false;
+  for (int side = 0; side < 4; ++side)
+  {
+    BandWidth_[side] = 0.0;
+    Vector3D point;
+    if (!BezierPatch::Side_IsPoint(Patch_, side, RQ::Tolerance::SamePoint_, point))
+      continue;
+    // The ray's distance from the side's point.
+    Vector3D const offset = Vector3D::Combine(point, 1.0, *Origin_, -1.0);
+    Vector3D const across = Vector3D::Combine(offset, 1.0, Direction_, -offset.DotProduct(Direction_));
+    if (!(across.Magnitude() <= PointSideBand))
+      continue;
+    // The band's width: PointSideBand over a bound of the partial across the side.
+    short const d = side < 2 ? 1 : 0;
+    IntervalVector3D partial;
+    BezierPatch::Compute_PartialsExtentBox(Patch_, d, partial);
+    double squared = 0.0;
+    for (int c = 0; c < 3; ++c)
+    {
+      double const m = std::fmax(std::fabs(partial[c].Min()), std::fabs(partial[c].Max()));
+      squared += m * m;
+    }
+    Interval& range = rest[d];
+    double const width = std::fmin(PointSideBand / std::sqrt(squared), 0.25 * Searched_[d].Width());
+    if (!(width > 0.0))
+      continue;
+    BandWidth_[side] = width;
+    if (side % 2 == 0)
+      range = Interval(range.Min() + width, range.Max());
+    else
+      range = Interval(range.Min(), range.Max() - width);
+    cut = true;
+  }
+  return cut;
+}
+
+bool BezierPatchIntersectRay::Search_PointSideBand(int side, bool found)
+{
+  short const d = side < 2 ? 1 : 0;
+  bool const low = side % 2 == 0;
+  double const width = BandWidth_[side];
+  Interval const& whole = Searched_[d];
+  Interval const& along = Searched_[1 - d];
+  double const sideValue = low ? whole.Min() : whole.Max();
+  RQ::IntervalVector2D band = Searched_;
+  band[d] = low ? Interval(whole.Min(), whole.Min() + width) : Interval(whole.Max() - width, whole.Max());
+  auto uv = [d](double a, double c) { return d == 1 ? Vector2D(a, c) : Vector2D(c, a); };
+  // Starts along the band, at its middle and a tenth of the way across from the side. An
+  // iteration that ends within the tolerance of the ray but not at a crossing (one that
+  // stalls) stands for it only where none reaches one: its ray parameter can be up to the
+  // tolerance over the sine of the ray's angle with the surface off.
+  RQ::IsectProjPoint best[2];  // the nearest crossing reached, and the nearest stalled point
+  bool have[2] = {false, false};
+  for (double fraction : {0.5, 0.1})
+    for (int k = 0; k <= PointSideSamples; ++k)
+    {
+      double const c = low ? sideValue + fraction * width : sideValue - fraction * width;
+      Vector2D start = uv(along.Interpolate((k + 0.5) / (PointSideSamples + 1.0)), c);
+      double u = start.U(), v = start.V();
+      double const gap = Iterate_TowardsRay(band, u, v);
+      if (!(gap <= RQ::Tolerance::SamePoint_))
+        continue;
+      int const kind = gap <= ReachedFraction * RQ::Tolerance::SamePoint_ ? 0 : 1;
+      RQ::IsectProjPoint const record = Record_At(u, v);
+      double const r = record.end2.s[0];
+      if (Limits_.Min() <= r && r < Limits_.Max() && (!have[kind] || r < best[kind].end2.s[0]))
+        best[kind] = record, have[kind] = true;
+    }
+  bool kept = false;
+  if (have[0] || have[1])
+    kept = Keep_IfNearer(have[0] ? best[0] : best[1], found);
+  // The side's point where no iteration ended within the tolerance of the ray (one
+  // passing through it: the partial along the side vanishes there).
+  if (!have[0] && !have[1])
+  {
+    Vector2D const at = uv(along.Midpoint(), sideValue);
+    RQ::IsectProjPoint const record = Record_At(at.U(), at.V());
+    if (record.distance <= RQ::Tolerance::SamePoint_ && Keep_IfNearer(record, found))
+      kept = true;
+  }
+  return kept;
+}
+
+double BezierPatchIntersectRay::Iterate_TowardsRay(RQ::IntervalVector2D const& box, double& u, double& v) const
+{
+  Vector3D const& d = Direction_;
+  // The point's offset from the ray, across it.
+  auto across = [this, &d](Vector3D const& P) {
+    Vector3D const e = Vector3D::Combine(P, 1.0, *Origin_, -1.0);
+    return Vector3D::Combine(e, 1.0, d, -e.DotProduct(d));
+  };
+  auto flat = [&d](Vector3D const& a) { return Vector3D::Combine(a, 1.0, d, -a.DotProduct(d)); };
+  Vector3D S, su, sv;
+  BezierPatch::Evaluate_Partials(Patch_, Vector2D(u, v), S, su, sv);
+  Vector3D e = across(S);
+  double best = e.Magnitude();
+  for (int step = 0; step < PointSideNewtonSteps && best > 0.0; ++step)
+  {
+    // The least-squares step of the partials across the ray onto -e.
+    Vector3D const a = flat(su), b = flat(sv);
+    double const aa = a.DotProduct(a), ab = a.DotProduct(b), bb = b.DotProduct(b);
+    double const det = aa * bb - ab * ab;
+    if (!(det > 0.0))
+      break;
+    double const ea = e.DotProduct(a), eb = e.DotProduct(b);
+    double const du = -(bb * ea - ab * eb) / det, dv = -(aa * eb - ab * ea) / det;
+    // The step, halved while it brings the point no nearer.
+    double nu = u, nv = v, gap = best;
+    Vector3D T, tu, tv, f;
+    double scale = 1.0;
+    for (int halving = 0; halving <= MaxHalvings && !(gap < best); ++halving, scale *= 0.5)
+    {
+      nu = box.U().ClampValue(u + scale * du);
+      nv = box.V().ClampValue(v + scale * dv);
+      BezierPatch::Evaluate_Partials(Patch_, Vector2D(nu, nv), T, tu, tv);
+      f = across(T);
+      gap = f.Magnitude();
+    }
+    if (!(gap < best))
+      break;
+    best = gap;
+    u = nu, v = nv, su = tu, sv = tv, e = f;
+  }
+  return best;
 }
 
 bool BezierPatchIntersectRay::Solve_WithFreshPartials(bool found)

@@ -108,47 +108,6 @@ double Hull_Bound(RQ::BSplineInterval const* patch, RQ::Vector3D const& point, R
   return bound;
 }
 
-// The control point (a, b) with the weight divided out; false for a weight that is not
-// positive.
-bool Control_Point(RQ::BSplineInterval const* patch, int a, int b, RQ::Vector3D& P)
-{
-  RQ::BSpline const* const spline = patch->owner;
-  int const coordinates = spline->numCoordinates;
-  bool const rational = spline->rational;
-  int const spatial = rational ? coordinates - 1 : coordinates;
-  double values[8] = {};
-  if (coordinates > 8)
-    return false;
-  patch->Inquire_ControlPoint(a, b, values);
-  double const w = rational ? values[coordinates - 1] : 1.0;
-  if (!(w > 0.0))
-    return false;
-  P = RQ::Vector3D(values[0] / w, values[1] / w, spatial > 2 ? values[2] / w : 0.0);
-  return true;
-}
-
-// Whether side `side` of the patch (0: v low, 1: v high, 2: u low, 3: u high) is one point
-// (a cone's apex, a sphere's pole), and that point.
-bool Side_IsPoint(RQ::BSplineInterval const* patch, int side, RQ::Vector3D& apex)
-{
-  RQ::BSpline const* const spline = patch->owner;
-  int const du = spline->degree[0], dv = spline->degree[1];
-  bool const alongU = side < 2;
-  int const fixed = side == 0 || side == 2 ? 0 : (alongU ? dv : du);
-  int const n = alongU ? du : dv;
-  for (int k = 0; k <= n; ++k)
-  {
-    RQ::Vector3D P;
-    if (!Control_Point(patch, alongU ? k : fixed, alongU ? fixed : k, P))
-      return false;
-    if (k == 0)
-      apex = P;
-    else if (!(P.Distance(apex) <= RQ::Tolerance::SamePoint_))
-      return false;
-  }
-  return true;
-}
-
 } // namespace
 
 void ProjectionBezierPatch::Search_FromPointSides(RQ::Surface const* surface, RQ::BSplineInterval const* patch,
@@ -158,7 +117,7 @@ void ProjectionBezierPatch::Search_FromPointSides(RQ::Surface const* surface, RQ
   for (int side = 0; side < 4; ++side)
   {
     RQ::Vector3D apex(0.0, 0.0, 0.0);
-    if (!Side_IsPoint(patch, side, apex))
+    if (!BezierPatch::Side_IsPoint(patch, side, RQ::Tolerance::SamePoint_, apex))
       continue;
     // Along the side (parameter s) and across it (parameter c, into the patch by `inward`).
     bool const alongU = side < 2;

@@ -1,16 +1,20 @@
 // End-to-end point classification of a closed curved cube through CurvedModel::Classify_Coords
 // with the operations layer's own classification of surface parameters against faces (no
 // stand-in): points inside, outside, just either side of a face, on a face, on an edge and
-// at a corner, each under several sequences of random ray directions.
+// at a corner, each under several sequences of random ray directions; and points at and
+// beside a sphere's poles.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 #include <vector>
 
+#include "rq/base/Frame.h"
 #include "rq/base/Vector3D.h"
+#include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq/topology/Region.h"
 #include "rq_lite/curved/CurvedCubeSolid.h"
 #include "rq_lite/object/RecordingErrorHandler.h"
@@ -93,6 +97,43 @@ TEST(CurvedModel, ClassifyCoordsOfACubeThroughTheFaceClassificationOfTheOperatio
     }
     EXPECT_TRUE(log.Texts("error").empty());
   }
+}
+
+TEST(CurvedModel, ClassifyCoordsAtASpheresPolesIsOnAndBesideThemInOrOut)
+{
+  // Every ray from a point at a pole passes through it, where the patches of the sphere's
+  // surface have a side that is one point: their solves lost the hit there and judged the
+  // point by the far side of the sphere, In or Out by the ray.
+  RQ::Sphere* sphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(), 2.0, &sphere), Error::No_errors);
+  RQ::CurvedModel* model = nullptr;
+  RQ::CurvedFace* face = nullptr;
+  ASSERT_EQ(RQ::CurvedModel::Create_FromSurface(sphere, true, &model, &face), Error::No_errors);
+  struct Case
+  {
+    double outward;  // along the normal from the pole
+    SetClassification expected;
+  };
+  Case const cases[] = {{0.0, RQ::SetClassification_On},    {1e-9, RQ::SetClassification_On},
+                        {1e-7, RQ::SetClassification_On},   {-1e-7, RQ::SetClassification_On},
+                        {-1e-5, RQ::SetClassification_In},  {1e-5, RQ::SetClassification_Out},
+                        {-1e-3, RQ::SetClassification_In},  {1e-3, RQ::SetClassification_Out}};
+  RQ::Array<Vector3D> points;
+  for (Case const& c : cases)
+    for (double pole : {1.0, -1.0})
+      points.Append(Vector3D(0, 0, pole * (2.0 + c.outward)));
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u})
+  {
+    SCOPED_TRACE(seed);
+    RQ::Array<IsectProjPoint> hits;
+    RQ::Array<SetClassification> classes;
+    std::srand(seed);
+    ASSERT_EQ(model->Classify_Coords(points, hits, classes), Error::No_errors);
+    ASSERT_EQ(classes.Size(), points.Size());
+    for (int j = 0; j < points.Size(); j++)
+      EXPECT_EQ(classes[j], cases[j / 2].expected) << "z " << points[j].Z();
+  }
+  EXPECT_EQ(model->Delete(), Error::No_errors);
 }
 
 } // namespace

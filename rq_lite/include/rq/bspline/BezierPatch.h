@@ -58,6 +58,11 @@ public:
   // scratch; exact comparisons decide which splits are needed.
   static void Relimit(RQ::BSplineInterval const* patch, RQ::IntervalVector2D const& box, RQ::BSplineInterval* result,
                       RQ::BSplineInterval* scratch);
+  // Whether side `side` of the patch (0: v low, 1: v high, 2: u low, 3: u high) has all its
+  // control points (weights divided out) within `radius` of its first one (with
+  // Tolerance::SamePoint_: the side is one point, a cone's apex or a sphere's pole), and
+  // that first point; false also for a weight that is not positive.
+  static bool Side_IsPoint(RQ::BSplineInterval const* patch, int side, double radius, RQ::Vector3D& point);
   // Unit vectors along u and v from the control net (inner points for degrees above 2),
   // or from the partials at the middle of the patch when the net gives no reliable answer.
   static void Find_Axis(RQ::BSplineInterval const* patch, RQ::Vector3D& a, RQ::Vector3D& b);

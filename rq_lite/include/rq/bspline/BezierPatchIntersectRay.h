@@ -8,6 +8,17 @@
 // past a sphere's pole, where the u partial vanishes, the boxes kept that partial's bounds
 // from the whole patch and the first solve could give the far hit or none.
 //
+// A side of the patch that is one point (a sphere's pole, a cone's apex, the centre of a
+// torus with no hole, a collapsed side of a B-spline surface) makes the patch's partial
+// along it vanish: boxes along that side lie within the function tolerance of a ray
+// passing through or next to its point, their Jacobians are singular, and the solve ended
+// at its limits with the far hit or none. So when the ray passes within PointSideBand of
+// such a point (Cut_PointSides), a band of the patch along the side, whose image lies
+// within about PointSideBand of the point, is searched on its own (Search_PointSideBand:
+// Newton iterations from starts spread along the band, and the point itself where none
+// reaches the ray), and the subdivision solves the rest of the patch, leaving to the band
+// an iteration that ends in it; the nearest hit of the parts is kept.
+//
 // The ray's direction is normalised on entry, so the reported ray parameter r is a length
 // along the ray. The plane's axes are built from two hint directions (the patch's own
 // axes, BezierPatch::Find_Axis, when the first hint is null), taking the hint further
@@ -26,6 +37,7 @@
 #include <memory>
 
 #include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/NonLinearSystem.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BezierStack.h"
@@ -42,6 +54,17 @@ class BezierPatchIntersectRay : public RQ::NonLinearSystem
 {
 public:
   static constexpr int NumBoxes = 50;
+  // The band about a side that is one point: the distance from the point within which the
+  // band lies and within which the ray must pass for the band to be cut, the starts of the
+  // band's Newton iterations along the side, their most steps, and the most halvings of a
+  // step.
+  static constexpr double PointSideBand = 1e-4;
+  static constexpr int PointSideSamples = 16;
+  static constexpr int PointSideNewtonSteps = 30;
+  static constexpr int MaxHalvings = 4;
+  // An iteration that ends within this fraction of Tolerance::SamePoint_ of the ray has
+  // reached a crossing.
+  static constexpr double ReachedFraction = 1e-3;
 
   ~BezierPatchIntersectRay() override;
 
@@ -68,6 +91,29 @@ private:
   // parameter has narrowed to the solver's floor the bounds, made over a larger box, never
   // shrink. The nearer hit of the two solves is kept; whether either found one.
   bool Solve_WithFreshPartials(bool found);
+  // The solve of the part Searched_ of the patch, again with fresh partials after a solve
+  // that ended at the pass limit.
+  bool Solve_Searched();
+  // The sides of the patch that are one point (BezierPatch::Side_IsPoint within
+  // Tolerance::SamePoint_) and that the ray passes within PointSideBand of, with the width
+  // of each one's band in the parameter across it (BandWidth_, 0 for a side not cut);
+  // rest, the patch without those bands. Whether any side is cut.
+  bool Cut_PointSides(RQ::IntervalVector2D& rest);
+  // The nearest hit in the band along side `side` kept by Keep_IfNearer (found: whether a
+  // hit is held already): where Newton iterations from starts spread along the band reach
+  // the ray, else where they end within Tolerance::SamePoint_ of it, else the side's point
+  // when it lies that near the ray; whether one was kept.
+  bool Search_PointSideBand(int side, bool found);
+  // Newton steps from (u, v) towards the ray within box, each kept where it, or it halved
+  // up to MaxHalvings times, brings the point nearer the ray; the point's distance from the
+  // ray at the end.
+  double Iterate_TowardsRay(RQ::IntervalVector2D const& box, double& u, double& v) const;
+  // The record of the patch point at (u, v) and the ray point nearest it (the ray
+  // parameter along the ray's line, whatever the limits).
+  RQ::IsectProjPoint Record_At(double u, double v) const;
+  // Stores the record in *Hit_ when its ray parameter lies within the limits and, when a
+  // hit was found before (found), below that hit's; whether it was stored.
+  bool Keep_IfNearer(RQ::IsectProjPoint const& record, bool found);
 
   std::unique_ptr<BezierStack> PatchStack_;
   mutable int NextStackPiece_ = 0;
@@ -76,6 +122,9 @@ private:
   RQ::Vector3D const* Origin_ = nullptr;
   RQ::Vector3D Direction_;             // the unit direction (a copy)
   RQ::Interval Limits_;                // the accepted ray parameters (a copy)
+  RQ::IntervalVector2D Searched_;      // the part of the patch the subdivision searches
+  bool Cut_ = false;                   // Searched_ leaves out bands about point sides
+  double BandWidth_[4] = {0.0, 0.0, 0.0, 0.0};  // per side, as in Cut_PointSides
   RQ::Vector3D AxisHint1_;
   RQ::Vector3D AxisHint2_;
   RQ::IsectProjPoint* Hit_ = nullptr;
