@@ -148,6 +148,44 @@ bool Arc_LeavesLimits(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval
   return false;
 }
 
+// Whether a point of both operands' forms, found between two ends that lie on one side of
+// an operand's searched limits, lies beyond that side, farther than the tolerance from the
+// operand's point on it: the curve leaves the limits across the side at one end and comes
+// back at the other (a bulge over the side at a grazing angle, too curved for one arc).
+bool Point_BeyondSideOfEnds(SurfSurfIsectGeometry const* geometry, IsectProjPoint const& point,
+                            SurfSurfIsectPtOnCurve const& a, SurfSurfIsectPtOnCurve const& b, double tolerance)
+{
+  SurfSurfIsectSurfaceGeometry const* const operands[2] = {&geometry->first, &geometry->second};
+  SurfSurfIsectSideClass const* const sides[2][2] = {{&a.end1.sideClass, &b.end1.sideClass},
+                                                     {&a.end2.sideClass, &b.end2.sideClass}};
+  RQ::IsectProjPointEnd const* const ends[2] = {&point.end1, &point.end2};
+  for (int k = 0; k < (geometry->twoSurfaces ? 2 : 1); ++k)
+  {
+    SurfSurfIsectSurfaceGeometry const& operand = *operands[k];
+    unsigned char const common = sides[k][0]->sides & sides[k][1]->sides;
+    if (!operand.surface || common == 0)
+      continue;
+    double s[2] = {ends[k]->s[0], ends[k]->s[1]};
+    bool beyond = false;
+    for (int dir = 0; dir < 2; ++dir)
+    {
+      if (dir == 0 ? operand.closedU : operand.closedV)
+        continue;
+      Interval const& range = operand.limits[dir];
+      unsigned char const below = dir == 0 ? SurfSurfIsectSideClass::SideUMin : SurfSurfIsectSideClass::SideVMin;
+      unsigned char const above = dir == 0 ? SurfSurfIsectSideClass::SideUMax : SurfSurfIsectSideClass::SideVMax;
+      if ((s[dir] < range.Min() && (common & below)) || (s[dir] > range.Max() && (common & above)))
+        beyond = true;
+      s[dir] = std::min(std::max(s[dir], range.Min()), range.Max());
+    }
+    Vector3D P;
+    if (beyond && operand.surface->Evaluate(Vector2D(s[0], s[1]), P) == Error::No_errors &&
+        P.Distance(ends[k]->P) > tolerance)
+      return true;
+  }
+  return false;
+}
+
 // The middle of an arc that lies beyond a seam of a closed operand (the curve passes onto
 // the seam's other copy between the segment's ends, as where it crosses the seam twice at a
 // grazing angle) is taken on the copy that lies within the segment's box on that operand,
@@ -334,6 +372,15 @@ Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tole
   bool usePoint = false;
   if (exact)
   {
+    // Both ends on a side of an operand's limits and the middle, a point of both operands'
+    // forms, beyond it: the curve runs outside the limits between the ends. The segment is
+    // left out, the branch ends at one and starts again at the other.
+    if (Point_BeyondSideOfEnds(geometry_, middle, a, b, tolerance))
+    {
+      segments_[segment].dropped = true;
+      SaveSeg(segment);
+      return Error::No_errors;
+    }
     double const t = middle.end1.s[direction];
     double const quarter = 0.25 * (range.Max() - range.Min());
     if (t >= range.Min() + quarter && t <= range.Max() - quarter)

@@ -1101,3 +1101,14 @@ TEST(QueriesReferenceKeptTest, ASplitThroughAPointOnAFoldRunsAcrossTheCurveInThe
   for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
     Expect_KeptCases(family, 20261801, {2442u});
 }
+
+// A torus against an upright cylinder whose top side lies just below the torus's top: the
+// curve over the top of the tube crosses the side at a grazing angle, leaves the limits and
+// comes back. The arc between the two crossings bulged too far to be saved, and its middle,
+// a point of both surfaces beyond the side, could not be taken as a split: 2079 with curves
+// 3.7e-4 off. Such a segment is now left out and the branch ends at the side.
+TEST(QueriesReferenceKeptTest, ACurveBulgingOverThePartnersSideBetweenTwoCrossingsEndsThere)
+{
+  Expect_KeptCases("surface_pairs", 20261810, {1616u});
+  Expect_KeptCases("surface_pairs_swapped", 20261810, {1616u});
+}

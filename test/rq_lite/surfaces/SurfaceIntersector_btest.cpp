@@ -1211,4 +1211,106 @@ TEST_F(SurfaceIntersectorTest, ALoopTouchingTheFirstsSeamFlatlyKeepsItsStretchTh
   EXPECT_GT(checked, 100);
 }
 
+TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCylindersSideWhereTheCurveBulgesOverIt)
+{
+  // An upright cylinder through the tube of an upright torus whose top or bottom side lies
+  // just inside the tube's top or bottom: over the tube the curve crosses the side at a
+  // grazing angle, runs outside the limits and comes back. The arc between the crossings
+  // bulged too far to be saved and its middle, beyond the side, was no split: 2079 with
+  // curves 3.7e-4 off (the first two rows; the others end their curves at the side by
+  // other splits). The curves come back on both surfaces and inside the limits, with no
+  // error, and every point of the closed form inside the limits lies on them.
+  Vector3D const centre(-0.20591420694280915, 0.85825368760373721, 0.25186959665858888);
+  double const R = 0.33645940436665972, r = 0.10816923898360004;
+  Vector3D const axis(0.24834096122600413, 1.3250341068943505, 0.0);
+  double const radius = 0.57739469848948211, half = 0.7288030444077771;
+  struct Case
+  {
+    // How far the cylinder's top (or bottom, below the tube) lies inside the tube's top.
+    double inside;
+    bool top;
+    double tolerance;
+  } const cases[] = {
+    {3.8491e-4, true, 1e-5},
+    {3.8491e-4, false, 1e-5},
+    {1e-3, true, 1e-5},
+    {2e-4, false, 2e-5},
+    {5e-4, true, 1e-4},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.inside << (c.top ? " below the top" : " above the bottom") << " at "
+                                      << c.tolerance);
+    double const side = c.top ? centre.Z() + r - c.inside : centre.Z() - r + c.inside;
+    double const middle = c.top ? side - half : side + half;
+    bool ok = false;
+    RQ::Frame const torusFrame(centre, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Frame const axisFrame(Vector3D(axis.X(), axis.Y(), middle), Vector3D(0, 0, 1),
+                              Vector3D(-0.91413063441324982, -0.40541976176208983, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Torus* madeTorus = nullptr;
+    ASSERT_EQ(RQ::Torus::Create(torusFrame, R, r, &madeTorus), Error::No_errors);
+    Held<RQ::Torus> torus(madeTorus);
+    RQ::Cylinder* madeCylinder = nullptr;
+    ASSERT_EQ(RQ::Cylinder::Create(axisFrame, radius, &madeCylinder), Error::No_errors);
+    Held<RQ::Cylinder> cylinder(madeCylinder);
+    ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -half, half)), Error::No_errors);
+
+    double const tolerance = c.tolerance;
+    Curves curves;
+    EXPECT_EQ(torus->Intersect_Surface(cylinder.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    auto const offTorus = [&](Vector3D const& p) {
+      double const rho = std::hypot(p.X() - centre.X(), p.Y() - centre.Y());
+      return std::fabs(std::hypot(rho - R, p.Z() - centre.Z()) - r);
+    };
+    std::vector<std::vector<Vector3D>> polylines;
+    for (int i = 0; i < curves.list.Size(); ++i)
+    {
+      ExpectOnBothSurfaces(curves.list[i], torus.get(), cylinder.get(), tolerance, [&](Vector3D const& p) {
+        EXPECT_LE(offTorus(p), 2.0 * tolerance);
+        EXPECT_NEAR(std::hypot(p.X() - axis.X(), p.Y() - axis.Y()), radius, 2.0 * tolerance);
+        EXPECT_LE(std::fabs(p.Z() - middle), half + tolerance);
+      });
+      Interval const limits = LimitsOf(curves.list[i]);
+      polylines.emplace_back();
+      for (int k = 0; k <= 2000; ++k)
+        polylines.back().push_back(At(curves.list[i], limits.Interpolate(k / 2000.0)));
+    }
+    auto const distanceToCurves = [&](Vector3D const& q) {
+      double best = 1e300;
+      for (std::vector<Vector3D> const& line : polylines)
+        for (std::size_t k = 1; k < line.size(); ++k)
+        {
+          Vector3D const d = Minus(line[k], line[k - 1]);
+          Vector3D const w = Minus(q, line[k - 1]);
+          double const f = std::min(std::max(w.DotProduct(d) / std::max(d.DotProduct(d), 1e-300), 0.0), 1.0);
+          best = std::min(best, q.Distance(Vector3D::Combine(line[k - 1], 1.0, d, f)));
+        }
+      return best;
+    };
+    // The closed form by the cylinder's angle: the height over the tube at the distance
+    // from the torus's axis.
+    int checked = 0;
+    for (int k = 0; k < 2000; ++k)
+    {
+      double const theta = 2.0 * M_PI * k / 2000.0;
+      double const x = axis.X() + radius * std::cos(theta), y = axis.Y() + radius * std::sin(theta);
+      double const rho = std::hypot(x - centre.X(), y - centre.Y());
+      double const inside = r * r - (rho - R) * (rho - R);
+      if (inside < 0.0)
+        continue;
+      for (double sign : {-1.0, 1.0})
+      {
+        Vector3D const q(x, y, centre.Z() + sign * std::sqrt(inside));
+        if (std::fabs(q.Z() - middle) > half)
+          continue;
+        EXPECT_LE(distanceToCurves(q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 100);
+  }
+}
+
 } // namespace

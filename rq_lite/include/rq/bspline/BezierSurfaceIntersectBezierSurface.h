@@ -418,9 +418,11 @@ public:
   // segment's box sees them, PointSeenFromBox; an arc between the two copies of a seam
   // kept to one side of it) and saves it when TestSegment accepts it, dropped when both
   // ends lie on a side of an operand's limits and the arc runs outside them beyond the
-  // tolerance; otherwise splits it (SplitTracingSegment) across the direction in which
-  // its ends lie farther apart, through the arc's middle when that lies exactly on both
-  // operands inside the middle half of the range.
+  // tolerance, or when the arc's middle, lying exactly on both operands, lies beyond that
+  // side farther than the tolerance (the curve bulges out of the limits between the ends);
+  // otherwise splits it (SplitTracingSegment) across the direction in which its ends lie
+  // farther apart, through the arc's middle when that lies exactly on both operands inside
+  // the middle half of the range.
   RQ::Error TraceSegment(int segment, double tolerance);
   // The arc's ends (control points of 7 coordinates) on one copy of each seam: where the
   // ends' parameters in a closed direction of an operand lie more than half its range apart,
