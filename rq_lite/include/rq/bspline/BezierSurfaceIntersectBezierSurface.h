@@ -177,11 +177,19 @@ public:
   // when outside.
   static bool ClassifyPt(RQ::IsectProjPointEnd const& end, RQ::IntervalVector2D const& box, double tolerance,
                          unsigned char* sides);
-  // ClassifyPt, then the inward and outward classes from the end's directions (along a
-  // side within 5 degrees: class 1); joinable[0]: a segment may end here, joinable[1]: one
-  // may start here. True when on or in the box and joinable at least one way.
+  // ClassifyPt for an end with its partials: a point outside by less than the parameter
+  // distance in which the partials cover twice the tolerance (at most the box's width; a
+  // tenth of it for an end without partials) is evaluated too, so that a box whose width in 3-D is near the tolerance keeps the points
+  // that lie within the tolerance of its sides.
+  static bool ClassifyPtWithPartials(SurfSurfIsectPtOnCurveEnd const& end, RQ::IntervalVector2D const& box,
+                                     double tolerance, unsigned char* sides);
+  // ClassifyPt (ClassifyPtWithPartials with `reach`), then the inward and outward classes
+  // from the end's directions (along a side within 5 degrees: class 1); joinable[0]: a
+  // segment may end here, joinable[1]: one may start here. True when on or in the box and
+  // joinable at least one way.
   static bool ClassifyPtAndVect(SurfSurfIsectPtOnCurveEnd const& end, RQ::IntervalVector2D const& box,
-                                double tolerance, SurfSurfIsectSideClass& side, bool* joinable);
+                                double tolerance, SurfSurfIsectSideClass& side, bool* joinable,
+                                bool reach = false);
   // An end within the tolerance of a corner of the limits where the curve enters across
   // one of the corner's sides and leaves across the other (ClassifyPtAndVect: joinable
   // neither way): the curve clips the corner, and no box beside the limits holds the
@@ -322,10 +330,11 @@ public:
   // Marks the points left open after hunting (-2 on a side of the searched limits, -3
   // elsewhere) and reports the first unpaired one ("Intersection point #%d not paired!").
   bool FindUnpairedIntersectionPoints();
-  // ClassifyPtAndVect of p's end 1 against the interval's box1 into the entry, with the
-  // point's -2 links clearing can-end / can-start; true when either flag remains.
+  // ClassifyPtAndVect of p's end 1 against the interval's box1 into the entry (with
+  // `reach`), the point's -2 links clearing can-end / can-start; true when either flag
+  // remains.
   static bool Interval_ClassifyPtAndVect(SurfSurfIsectInterval const& interval, SurfSurfIsectPtOnCurve const& p,
-                                         double tolerance, SurfSurfIsectPtInInterval& entry);
+                                         double tolerance, SurfSurfIsectPtInInterval& entry, bool reach = false);
   // Clears can-end (can-start) of entries whose point already has an incoming (outgoing)
   // segment and drops entries left with neither.
   void TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const;
