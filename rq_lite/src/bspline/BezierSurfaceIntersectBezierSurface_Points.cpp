@@ -62,12 +62,11 @@ bool OnSide(IsectProjPointEnd const& end, double bound, short dir, double tolera
 }
 
 // One direction of ClassifyPt: the low band, else the high band; false when outside. A
-// point farther outside than `reach` in parameters is outside without evaluation.
+// point farther outside than `band` in parameters is outside without evaluation.
 bool ClassifyInDirection(IsectProjPointEnd const& end, IntervalVector2D const& box, double tolerance, short dir,
-                         unsigned char lowBit, unsigned char highBit, unsigned char* sides, double reach)
+                         unsigned char lowBit, unsigned char highBit, unsigned char* sides, double band)
 {
   double const lo = box[dir].Min(), hi = box[dir].Max();
-  double const band = reach;
   double const p = end.s[dir];
   if (p < 0.9 * lo + 0.1 * hi)
   {

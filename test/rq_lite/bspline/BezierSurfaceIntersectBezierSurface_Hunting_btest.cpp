@@ -1,7 +1,8 @@
 // Tests of hunting on B-spline forms of test surfaces: a straight line of intersection
 // across the box (two boundary points, one segment, no split), a closed loop inside one
 // grid cell (nothing found, nothing said), a circle across a seam, the split of a box and
-// the points of its split line, the first splits along surface 1's creases, the depth
+// the points of its split line, the points a part only a few tolerances high keeps on the
+// side it shares with its parent, the first splits along surface 1's creases, the depth
 // limit, invalid split parameters, lone points in boxes too small to split, the points
 // left unpaired after hunting, and the linking of segments.
 #include <gtest/gtest.h>

@@ -178,9 +178,10 @@ public:
   static bool ClassifyPt(RQ::IsectProjPointEnd const& end, RQ::IntervalVector2D const& box, double tolerance,
                          unsigned char* sides);
   // ClassifyPt for an end with its partials: a point outside by less than the parameter
-  // distance in which the partials cover twice the tolerance (at most the box's width; a
-  // tenth of it for an end without partials) is evaluated too, so that a box whose width in 3-D is near the tolerance keeps the points
-  // that lie within the tolerance of its sides.
+  // distance in which the partials cover twice the tolerance (at least a tenth and at most
+  // the whole of the box's width; a tenth for an end without partials) is evaluated too,
+  // so that a box whose width in 3-D is a few tolerances keeps the points that lie within
+  // the tolerance of its sides.
   static bool ClassifyPtWithPartials(SurfSurfIsectPtOnCurveEnd const& end, RQ::IntervalVector2D const& box,
                                      double tolerance, unsigned char* sides);
   // ClassifyPt (ClassifyPtWithPartials with `reach`), then the inward and outward classes
@@ -274,8 +275,11 @@ public:
   // incomplete branch!" information for a lone open point).
   RQ::Error ProcessHuntingInterval();
   // Splits interval n at the parameter in the direction: n keeps the upper part, a new
-  // last interval gets the lower part; the points on the split line join both. 2079 for a
-  // parameter outside the range, 2080 at depth 30, 2 when the split line fails.
+  // last interval gets the lower part; the points on the split line join both, but for one
+  // equivalent to a point that the lower part holds already (the parent's point beside the
+  // line, which stands for it); a part keeps the parent's points on the sides it shares
+  // with the parent as far beyond them as the tolerance reaches (ClassifyPtWithPartials).
+  // 2079 for a parameter outside the range, 2080 at depth 30, 2 when the split line fails.
   RQ::Error SplitHuntingInterval(int n, double parameter, unsigned char direction, bool countDepth);
   // IConstParmCrv with the interval's boxes, each point offered to the interval and the
   // database (first, last, then those between).
