@@ -67,6 +67,18 @@ int CountBits(unsigned char bits)
   return n;
 }
 
+// A part's classification of an entry of its parent. An entry that the parent held on a
+// side that the part shares with it (`shared`, side bits) is classified as far outside in
+// parameters as the tolerance reaches: where the part is only a few tolerances wide in
+// 3-D, a point within the tolerance of that side can lie more than a tenth of the part's
+// width beyond it, and would be lost to every box.
+bool ClassifyParentEntry(BezierSurfaceIntersectBezierSurface const& isect, SurfSurfIsectInterval const& part,
+                         SurfSurfIsectPtInInterval const& old, unsigned char shared, SurfSurfIsectPtInInterval& entry)
+{
+  return isect.Interval_ClassifyPtSeenFromBox(part, old.point, entry) ||
+         ((old.sideClass.sides & shared) != 0 && isect.Interval_ClassifyPtSeenFromBox(part, old.point, entry, true));
+}
+
 // A split's re-filing of the parent's entries: each point goes to the part(s) holding it,
 // a point on the split line (the upper part's minimum side) to both.
 void RefileParentEntries(BezierSurfaceIntersectBezierSurface const& isect,
@@ -75,17 +87,21 @@ void RefileParentEntries(BezierSurfaceIntersectBezierSurface const& isect,
 {
   unsigned char const splitSide =
     direction == 0 ? SurfSurfIsectSideClass::SideUMin : SurfSurfIsectSideClass::SideVMin;
+  unsigned char const otherSplitSide =
+    direction == 0 ? SurfSurfIsectSideClass::SideUMax : SurfSurfIsectSideClass::SideVMax;
+  unsigned char const all = SurfSurfIsectSideClass::SideUMin | SurfSurfIsectSideClass::SideUMax |
+                            SurfSurfIsectSideClass::SideVMin | SurfSurfIsectSideClass::SideVMax;
   for (SurfSurfIsectPtInInterval const& old : parentEntries)
   {
     SurfSurfIsectPtInInterval entry;
     entry.point = old.point;
     bool toLower = true;
-    if (isect.Interval_ClassifyPtSeenFromBox(upper, old.point, entry))
+    if (ClassifyParentEntry(isect, upper, old, static_cast<unsigned char>(all & ~splitSide), entry))
     {
       upper.points.Append(entry);
       toLower = (entry.sideClass.sides & splitSide) != 0;
     }
-    if (toLower && isect.Interval_ClassifyPtSeenFromBox(lower, old.point, entry))
+    if (toLower && ClassifyParentEntry(isect, lower, old, static_cast<unsigned char>(all & ~otherSplitSide), entry))
       lower.points.Append(entry);
   }
 }
@@ -118,6 +134,52 @@ void FileSplitLinePoint(BezierSurfaceIntersectBezierSurface& isect, int n, int l
         !isect.PtInIntervalAlreadyExists(&intervals[other], entry, &existing))
       intervals[other].points.Append(entry);
   }
+}
+
+// A point of the split line that is equivalent to a point the lower part holds already
+// (re-filed from the parent, lying on the split line within the tolerance): one location of
+// the curve, which that point stands for. Where the split line runs along a crease of
+// surface 1 the line's point carries the partials of the piece below the crease, and the
+// parent's point can be the crossing of a seam of the other operand beside it (one copy
+// ends the curve below the line, the other starts it above): a second point there would be
+// a start or an end that no curve joins.
+bool SplitLinePointHeldByLowerPart(BezierSurfaceIntersectBezierSurface const& isect,
+                                   SurfSurfIsectInterval const& lower, SurfSurfIsectPtOnCurve const& p)
+{
+  double const tolerance = isect.Inquire_Geometry()->samePointTolerance;
+  unsigned char sides = 0;
+  if (!BezierSurfaceIntersectBezierSurface::ClassifyPt(p.end1.end, lower.box1, tolerance, &sides))
+    return false;
+  RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
+  for (SurfSurfIsectPtInInterval const& e : lower.points)
+    if (CountBits(static_cast<unsigned char>(e.sideClass.sides ^ sides)) < 2 &&
+        isect.EquivalentPoints(&points[e.point], &p))
+      return true;
+  return false;
+}
+
+// The intersection points of the split line of interval n (its upper part; `lower` the
+// new lower part), each offered to the upper part and the database (the ends of the line
+// first, then the points between them) unless the lower part holds it already
+// (SplitLinePointHeldByLowerPart). False when the line could not be made or intersected.
+bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double parameter, unsigned char direction,
+                        int n, int lower)
+{
+  RQ::Array<SurfSurfIsectInterval>& intervals = isect.Edit_Intervals();
+  RQ::Array<SurfSurfIsectPtOnCurve> found;
+  if (!isect.IConstParmCrv(parameter, direction, intervals[n].box1, intervals[n].box2, true, &found))
+    return false;
+  int const count = found.Size();
+  for (int k = 0; k < count; ++k)
+  {
+    int const i = k == 0 ? 0 : (k == 1 ? count - 1 : k - 1);
+    if (SplitLinePointHeldByLowerPart(isect, intervals[lower], found[i]))
+      continue;
+    int index = -1;
+    if (!isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&intervals[n], &found[i], &index))
+      return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -294,7 +356,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
 
   // The points on the split line.
   int const before = intervals_[n].points.Size();
-  if (!IConstParmCrvAndAddToDB(parameter, direction, &intervals_[n], true))
+  if (!AddSplitLinePoints(*this, parameter, direction, n, lower))
     return Error::Insufficient_memory;
   for (int k = before; k < intervals_[n].points.Size(); ++k)
     FileSplitLinePoint(*this, n, lower, intervals_[n].points[k], direction);
@@ -496,11 +558,11 @@ bool BezierSurfaceIntersectBezierSurface::FindUnpairedIntersectionPoints()
 bool BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(SurfSurfIsectInterval const& interval,
                                                                      SurfSurfIsectPtOnCurve const& p,
                                                                      double tolerance,
-                                                                     SurfSurfIsectPtInInterval& entry)
+                                                                     SurfSurfIsectPtInInterval& entry, bool reach)
 {
   bool joinable[2] = {false, false};
   entry.canEnd = entry.canStart = false;
-  if (!ClassifyPtAndVect(p.end1, interval.box1, tolerance, entry.sideClass, joinable))
+  if (!ClassifyPtAndVect(p.end1, interval.box1, tolerance, entry.sideClass, joinable, reach))
     return false;
   entry.canEnd = joinable[0] && p.incomingSegment != SurfSurfIsectPtOnCurve::NoJoin;
   entry.canStart = joinable[1] && p.outgoingSegment != SurfSurfIsectPtOnCurve::NoJoin;
@@ -508,12 +570,12 @@ bool BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(SurfSurfIse
 }
 
 bool BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtSeenFromBox(SurfSurfIsectInterval const& interval,
-                                                                        int point,
-                                                                        SurfSurfIsectPtInInterval& entry) const
+                                                                        int point, SurfSurfIsectPtInInterval& entry,
+                                                                        bool reach) const
 {
   SurfSurfIsectPtOnCurve scratch;
   SurfSurfIsectPtOnCurve const& seen = PointSeenFromBox(point, interval.box1, &scratch);
-  return Interval_ClassifyPtAndVect(interval, seen, geometry_->samePointTolerance, entry);
+  return Interval_ClassifyPtAndVect(interval, seen, geometry_->samePointTolerance, entry, reach);
 }
 
 void BezierSurfaceIntersectBezierSurface::TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const

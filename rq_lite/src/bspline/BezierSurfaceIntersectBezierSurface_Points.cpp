@@ -61,12 +61,12 @@ bool OnSide(IsectProjPointEnd const& end, double bound, short dir, double tolera
   return S.Distance(end.P) <= tolerance;
 }
 
-// One direction of ClassifyPt: the low band, else the high band; false when outside.
+// One direction of ClassifyPt: the low band, else the high band; false when outside. A
+// point farther outside than `band` in parameters is outside without evaluation.
 bool ClassifyInDirection(IsectProjPointEnd const& end, IntervalVector2D const& box, double tolerance, short dir,
-                         unsigned char lowBit, unsigned char highBit, unsigned char* sides)
+                         unsigned char lowBit, unsigned char highBit, unsigned char* sides, double band)
 {
   double const lo = box[dir].Min(), hi = box[dir].Max();
-  double const band = 0.1 * (hi - lo);
   double const p = end.s[dir];
   if (p < 0.9 * lo + 0.1 * hi)
   {
@@ -357,15 +357,36 @@ bool BezierSurfaceIntersectBezierSurface::ClassifyPt(IsectProjPointEnd const& en
                                                      double tolerance, unsigned char* sides)
 {
   *sides = 0;
-  return ClassifyInDirection(end, box, tolerance, 1, Side::SideVMin, Side::SideVMax, sides) &&
-         ClassifyInDirection(end, box, tolerance, 0, Side::SideUMin, Side::SideUMax, sides);
+  return ClassifyInDirection(end, box, tolerance, 1, Side::SideVMin, Side::SideVMax, sides,
+                             0.1 * box.V().Width()) &&
+         ClassifyInDirection(end, box, tolerance, 0, Side::SideUMin, Side::SideUMax, sides,
+                             0.1 * box.U().Width());
+}
+
+bool BezierSurfaceIntersectBezierSurface::ClassifyPtWithPartials(SurfSurfIsectPtOnCurveEnd const& end,
+                                                                 IntervalVector2D const& box, double tolerance,
+                                                                 unsigned char* sides)
+{
+  *sides = 0;
+  // The parameter distance in which the partials cover twice the tolerance, kept between a
+  // tenth and the whole of the box's width (a tenth for an end without partials).
+  auto const reach = [&](short dir) {
+    double const width = box[dir].Width();
+    double const speed = (dir == 0 ? end.su : end.sv).Magnitude();
+    double const covered = speed * width > 2.0 * tolerance ? 2.0 * tolerance / speed : width;
+    return speed > 0.0 ? std::max(0.1 * width, covered) : 0.1 * width;
+  };
+  return ClassifyInDirection(end.end, box, tolerance, 1, Side::SideVMin, Side::SideVMax, sides, reach(1)) &&
+         ClassifyInDirection(end.end, box, tolerance, 0, Side::SideUMin, Side::SideUMax, sides, reach(0));
 }
 
 bool BezierSurfaceIntersectBezierSurface::ClassifyPtAndVect(SurfSurfIsectPtOnCurveEnd const& end,
                                                             IntervalVector2D const& box, double tolerance,
-                                                            SurfSurfIsectSideClass& side, bool* joinable)
+                                                            SurfSurfIsectSideClass& side, bool* joinable,
+                                                            bool reach)
 {
-  if (!ClassifyPt(end.end, box, tolerance, &side.sides))
+  if (!(reach ? ClassifyPtWithPartials(end, box, tolerance, &side.sides)
+              : ClassifyPt(end.end, box, tolerance, &side.sides)))
     return false;
   side.sides = static_cast<unsigned char>(side.sides & ~end.clippedCornerSide);
   side.inwardClass = Side::ClassNone;

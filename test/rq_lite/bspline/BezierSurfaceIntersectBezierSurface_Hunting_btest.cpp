@@ -1,7 +1,8 @@
 // Tests of hunting on B-spline forms of test surfaces: a straight line of intersection
 // across the box (two boundary points, one segment, no split), a closed loop inside one
 // grid cell (nothing found, nothing said), a circle across a seam, the split of a box and
-// the points of its split line, the first splits along surface 1's creases and the points
+// the points of its split line, the points a part only a few tolerances high keeps on the
+// side it shares with its parent, the first splits along surface 1's creases and the points
 // on them as each box sees them, the depth limit, invalid split parameters, lone points in
 // boxes too small to split, the points left unpaired after hunting, and the linking of
 // segments.
@@ -367,6 +368,41 @@ TEST(Hunting, ASplitFilesThePointsOfTheSplitLineInBothParts)
   EXPECT_EQ(segments[points[2].outgoingSegment].end, 1);
   EXPECT_EQ(segments[points[2].incomingSegment].start, 0);
   EXPECT_FALSE(h.isect.FindUnpairedIntersectionPoints());
+}
+
+// A box of the flat square only four tolerances high whose curve ends on its top side at a
+// point 0.35 tolerances above it (within the tolerance in 3-D, within a tenth of the box
+// in parameters): the upper part of its split shares that side and keeps the point,
+// although it lies more than a tenth of the part's height beyond it.
+TEST(Hunting, APartOnlyAFewTolerancesHighKeepsThePointOnTheSideItSharesWithItsParent)
+{
+  double const tol = RQ::Tolerance::SamePoint_;
+  HuntingSetUp h = Crossing();
+  int const top = h.AddFlatPoint(0.5, 0.5 + 4.35 * tol, 0, 1);
+  SurfSurfIsectPtInInterval entry = Entry(top, false, true);
+  entry.sideClass.sides = SurfSurfIsectSideClass::SideVMax;
+  int const n = h.AddInterval(IntervalVector2D(0.0, 1.0, 0.5, 0.5 + 4.0 * tol), {entry});
+  RQTest::RecordingErrorHandler log;
+  ASSERT_EQ(h.isect.SplitHuntingInterval(n, 0.5 + 2.0 * tol, 1, true), RQ::Error::No_errors);
+  SurfSurfIsectInterval const& upper = h.isect.Inquire_Intervals()[n];
+  // The split line's crossing starts the part's curve and the top point ends it.
+  ASSERT_EQ(upper.points.Size(), 2);
+  auto const at = [&](int point) {
+    for (SurfSurfIsectPtInInterval const& e : upper.points)
+      if (e.point == point)
+        return &e;
+    return static_cast<SurfSurfIsectPtInInterval const*>(nullptr);
+  };
+  SurfSurfIsectPtInInterval const* kept = at(top);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_TRUE(kept->canEnd);
+  EXPECT_FALSE(kept->canStart);
+  EXPECT_EQ(kept->sideClass.sides, SurfSurfIsectSideClass::SideVMax);
+  SurfSurfIsectPtInInterval const* crossing = at(top + 1);
+  ASSERT_NE(crossing, nullptr);
+  ExpectPointAt(h.isect.Inquire_Points()[top + 1], 0.5, 0.5 + 2.0 * tol);
+  EXPECT_TRUE(crossing->canStart);
+  EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(Hunting, AnEndOfASplitLineOnTheBoxBoundaryIsOfferedToTheNeighbours)

@@ -124,6 +124,55 @@ TEST(BezierSurfaceIntersectBezierSurfacePoints, SidesOfABox)
   }
 }
 
+// A box of a small sheet whose height in 3-D is about the tolerance: a point within the
+// tolerance of a side in 3-D lies more than a tenth of the box outside it in parameters,
+// and only the partials tell that it may still lie on the side.
+TEST(BezierSurfaceIntersectBezierSurfacePoints, ANarrowBoxOfASmallSheetKeepsThePointsWithinTheToleranceOfItsSides)
+{
+  double const tol = RQ::Tolerance::SamePoint_;
+  double const scale = 0.01; // S(u, v) = (0.01 u, 0.01 v, 0)
+  auto sheet = RQTest::BilinearPatch({0, 0, 0}, {scale, 0, 0}, {0, scale, 0}, {scale, scale, 0});
+  double const top = 0.5 + tol / scale;
+  IntervalVector2D const narrow(0.0, 1.0, 0.5, top), wide(0.0, 1.0, 0.0, 1.0);
+  Vector3D const onWideTop(0.5 * scale, scale, 0.0);
+  struct Case
+  {
+    char const* name;
+    IntervalVector2D const* box;
+    double v;
+    Vector3D const* P; // null: the sheet's point
+    bool partials;
+    bool inside;
+    unsigned char sides;
+  } const cases[] = {
+    {"30 % above the narrow box, 0.3 tolerances off", &narrow, top + 0.3 * tol / scale, nullptr, true, true,
+     Side::SideVMax},
+    {"30 % below the narrow box, 0.3 tolerances off", &narrow, 0.5 - 0.3 * tol / scale, nullptr, true, true,
+     Side::SideVMin},
+    {"two tolerances above the narrow box", &narrow, top + 2.0 * tol / scale, nullptr, true, false, 0},
+    {"30 % above the narrow box, no partials", &narrow, top + 0.3 * tol / scale, nullptr, false, false, 0},
+    {"20 % above a wide box, 3-D point on the side", &wide, 1.2, &onWideTop, true, false, 0},
+    {"inside the narrow box", &narrow, 0.5 + 0.5 * tol / scale, nullptr, true, true, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    SurfSurfIsectPtOnCurveEnd end;
+    end.end = EndAt(sheet.get(), 0.5, c.v, c.P);
+    if (c.partials)
+    {
+      end.su = Vector3D(scale, 0.0, 0.0);
+      end.sv = Vector3D(0.0, scale, 0.0);
+    }
+    unsigned char sides = 0xff;
+    EXPECT_EQ(Intersector::ClassifyPtWithPartials(end, *c.box, tol, &sides), c.inside);
+    if (c.inside)
+    {
+      EXPECT_EQ(int(sides), int(c.sides));
+    }
+  }
+}
+
 TEST(BezierSurfaceIntersectBezierSurfacePoints, APointHasAtMostOneSideBitPerDirection)
 {
   double const tol = RQ::Tolerance::SamePoint_;

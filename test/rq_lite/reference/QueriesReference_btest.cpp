@@ -1112,3 +1112,18 @@ TEST(QueriesReferenceKeptTest, ACurveBulgingOverThePartnersSideBetweenTwoCrossin
   Expect_KeptCases("surface_pairs", 20261810, {1616u});
   Expect_KeptCases("surface_pairs_swapped", 20261810, {1616u});
 }
+
+// A bicubic Bezier sheet of size 0.02 in three pieces against a sphere of radius 0.0018
+// (and the sphere first): the curve crosses the joint between two pieces 6e-7 from the
+// sphere's seam, which it crosses just above the joint. The joint's point, which carries
+// the partials of the piece below, was filed as a second start beside the seam's upper
+// copy, and the hunt split through that copy on the box's side (2080, two thirds of the
+// curve lost); the part of a box a few tolerances wide then dropped a point that lay within
+// the tolerance of the side it shares with its parent. The joint's point is now the seam
+// crossing that the lower part holds, and a part keeps its parent's points on the sides
+// they share as far beyond them in parameters as the tolerance reaches.
+TEST(QueriesReferenceKeptTest, ACurveCrossingAJointOfASmallSheetBesideASeamOfThePartnerIsFoundWhole)
+{
+  Expect_KeptCases("surface_pairs", 20261810, {3473u});
+  Expect_KeptCases("surface_pairs_swapped", 20261810, {3473u});
+}

@@ -177,11 +177,20 @@ public:
   // when outside.
   static bool ClassifyPt(RQ::IsectProjPointEnd const& end, RQ::IntervalVector2D const& box, double tolerance,
                          unsigned char* sides);
-  // ClassifyPt, then the inward and outward classes from the end's directions (along a
-  // side within 5 degrees: class 1); joinable[0]: a segment may end here, joinable[1]: one
-  // may start here. True when on or in the box and joinable at least one way.
+  // ClassifyPt for an end with its partials: a point outside by less than the parameter
+  // distance in which the partials cover twice the tolerance (at least a tenth and at most
+  // the whole of the box's width; a tenth for an end without partials) is evaluated too,
+  // so that a box whose width in 3-D is a few tolerances keeps the points that lie within
+  // the tolerance of its sides.
+  static bool ClassifyPtWithPartials(SurfSurfIsectPtOnCurveEnd const& end, RQ::IntervalVector2D const& box,
+                                     double tolerance, unsigned char* sides);
+  // ClassifyPt (ClassifyPtWithPartials with `reach`), then the inward and outward classes
+  // from the end's directions (along a side within 5 degrees: class 1); joinable[0]: a
+  // segment may end here, joinable[1]: one may start here. True when on or in the box and
+  // joinable at least one way.
   static bool ClassifyPtAndVect(SurfSurfIsectPtOnCurveEnd const& end, RQ::IntervalVector2D const& box,
-                                double tolerance, SurfSurfIsectSideClass& side, bool* joinable);
+                                double tolerance, SurfSurfIsectSideClass& side, bool* joinable,
+                                bool reach = false);
   // An end within the tolerance of a corner of the limits where the curve enters across
   // one of the corner's sides and leaves across the other (ClassifyPtAndVect: joinable
   // neither way): the curve clips the corner, and no box beside the limits holds the
@@ -266,8 +275,11 @@ public:
   // incomplete branch!" information for a lone open point).
   RQ::Error ProcessHuntingInterval();
   // Splits interval n at the parameter in the direction: n keeps the upper part, a new
-  // last interval gets the lower part; the points on the split line join both. 2079 for a
-  // parameter outside the range, 2080 at depth 30, 2 when the split line fails.
+  // last interval gets the lower part; the points on the split line join both, but for one
+  // equivalent to a point that the lower part holds already (the parent's point beside the
+  // line, which stands for it); a part keeps the parent's points on the sides it shares
+  // with the parent as far beyond them as the tolerance reaches (ClassifyPtWithPartials).
+  // 2079 for a parameter outside the range, 2080 at depth 30, 2 when the split line fails.
   RQ::Error SplitHuntingInterval(int n, double parameter, unsigned char direction, bool countDepth);
   // IConstParmCrv with the interval's boxes, each point offered to the interval and the
   // database (first, last, then those between).
@@ -322,19 +334,21 @@ public:
   // Marks the points left open after hunting (-2 on a side of the searched limits, -3
   // elsewhere) and reports the first unpaired one ("Intersection point #%d not paired!").
   bool FindUnpairedIntersectionPoints();
-  // ClassifyPtAndVect of p's end 1 against the interval's box1 into the entry, with the
-  // point's -2 links clearing can-end / can-start; true when either flag remains.
+  // ClassifyPtAndVect of p's end 1 against the interval's box1 into the entry (with
+  // `reach`), the point's -2 links clearing can-end / can-start; true when either flag
+  // remains.
   static bool Interval_ClassifyPtAndVect(SurfSurfIsectInterval const& interval, SurfSurfIsectPtOnCurve const& p,
-                                         double tolerance, SurfSurfIsectPtInInterval& entry);
+                                         double tolerance, SurfSurfIsectPtInInterval& entry, bool reach = false);
   // Interval_ClassifyPtAndVect of database point `point` as the interval's box sees it
   // (PointSeenFromBox), at the same-point tolerance. Across a crease of surface 1 the
   // curve's direction in parameters may turn by any angle (where the curve meets the
   // crease nearly along it, it heads up the crease on one piece and down it on the
   // other), so a point on a side of the box that runs along a crease is classified by the
   // direction in the piece inside the box: the one below the joint would have it leave a
-  // box that the curve enters, and no pair of the box would join.
+  // box that the curve enters, and no pair of the box would join. `reach` as for
+  // Interval_ClassifyPtAndVect.
   bool Interval_ClassifyPtSeenFromBox(SurfSurfIsectInterval const& interval, int point,
-                                      SurfSurfIsectPtInInterval& entry) const;
+                                      SurfSurfIsectPtInInterval& entry, bool reach = false) const;
   // Clears can-end (can-start) of entries whose point already has an incoming (outgoing)
   // segment and drops entries left with neither.
   void TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const;
