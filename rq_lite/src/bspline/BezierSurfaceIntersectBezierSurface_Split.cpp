@@ -417,6 +417,48 @@ bool Encloses_Region(SideGrid const& grid, double same)
   return false;
 }
 
+// Whether a sample inside the grid is a strict minimum or maximum of the side among its
+// eight neighbours, beyond the same-point tolerance on its own side (a hollow below the
+// second operand, or a bump above it), that Newton's iteration carries to an extremum of
+// the side inside the box, on the same side and off the box's sides. The region about
+// such an extremum may be cut off from the box's sides by a band of the other side
+// narrower than the samples' spacing, through which neighbouring samples of its own side
+// join it to a branch passing by: a split through it then meets the loop, if there is
+// one, twice. The extremum's parameters are handed back.
+bool Find_SampledExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                          RQ::IntervalVector2D const& box, SideGrid const& grid, RQ::Vector2D* extremum)
+{
+  double const same = geometry->samePointTolerance;
+  int const nu = grid.nu, nv = grid.nv;
+  for (int i = 1; i < nu; ++i)
+    for (int j = 1; j < nv; ++j)
+    {
+      double const g = grid.At(i, j);
+      bool const positive = g > same;
+      if (!positive && !(g < -same))
+        continue;
+      bool strict = true;
+      for (int a = i - 1; a <= i + 1 && strict; ++a)
+        for (int b = j - 1; b <= j + 1 && strict; ++b)
+          if (a != i || b != j)
+            strict = positive ? grid.At(a, b) < g : grid.At(a, b) > g;
+      if (!strict)
+        continue;
+      RQ::Vector2D uv = SideGrid::Parameters(box, i, j, nu, nv);
+      if (!Find_SideExtremum(geometry, side, box, uv))
+        continue;
+      Vector3D P;
+      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
+        continue;
+      double const at = side(P);
+      if (!(positive ? at > same : at < -same))
+        continue;
+      *extremum = uv;
+      return true;
+    }
+  return false;
+}
+
 // The split through a point (a loop's extremum) across the direction in which the box is
 // larger for its cell, or the other one, where the point leaves room on both sides.
 bool Split_ThroughPoint(SurfSurfIsectInterval const* interval, RQ::Vector2D const& point, double* parameter,
@@ -457,7 +499,11 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
     return true;
   // A loop smaller than the samples' spacing, about an extremum that no sample holds.
   RQ::Vector2D extremum;
-  return Find_ExtremumAcross(geometry_, side, interval->box1, grid, true, &extremum) &&
+  if (Find_ExtremumAcross(geometry_, side, interval->box1, grid, true, &extremum) &&
+      Split_ThroughPoint(interval, extremum, parameter, direction))
+    return true;
+  // A loop that the samples hold, joined to the branch through a narrow band.
+  return Find_SampledExtremum(geometry_, side, interval->box1, grid, &extremum) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 

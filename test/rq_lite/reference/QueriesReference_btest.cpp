@@ -1127,3 +1127,15 @@ TEST(QueriesReferenceKeptTest, ACurveCrossingAJointOfASmallSheetBesideASeamOfThe
   Expect_KeptCases("surface_pairs", 20261810, {3473u});
   Expect_KeptCases("surface_pairs_swapped", 20261810, {3473u});
 }
+
+// A Bezier sheet creased at u, v = 0.5 against a plane: its upper right piece holds a
+// branch from v = 0.5 to v = 1 and, beside it, a closed loop 0.14 across about a bump of
+// the sheet through the plane. The band of the plane's other side between the two is
+// narrower than the hunt's samples, so the samples on either side of it joined the loop's
+// inside to the branch's side, the box was taken for the branch alone and the loop was
+// lost with status 0 (8 of 193 points off, up to 0.53). A box whose samples hold a
+// strict extremum of the plane's side inside is split through that extremum.
+TEST(QueriesReferenceKeptTest, ALoopJoinedToABranchThroughANarrowBandOfSamplesIsFound)
+{
+  Expect_KeptCases("surface_surface", 20261803, {5895u});
+}

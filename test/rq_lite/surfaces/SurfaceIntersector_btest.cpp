@@ -1019,6 +1019,84 @@ TEST_F(SurfaceIntersectorTest, ALoopBesideABranchIsFoundWithACylinderOrConePartn
   }
 }
 
+// The Bernstein coefficients on [0, 1] of the cubic a0 + a1 s + a2 s^2 + a3 s^3.
+std::vector<double> BernsteinOfCubic(double a0, double a1, double a2, double a3)
+{
+  return {a0, a0 + a1 / 3.0, a0 + 2.0 * a1 / 3.0 + a2 / 3.0, a0 + a1 + a2 + a3};
+}
+
+TEST_F(SurfaceIntersectorTest, ALoopJoinedToABranchThroughANarrowBandOfSamplesIsFound)
+{
+  // A Bezier sheet x = u, y = v of 2 x 2 pieces (degree 3 x 2) against the plane z = 0. On
+  // its upper right piece, with s = 2u - 1 and t = 2v - 1,
+  //   z = sign (s - 0.6) ((s - centre)^2 + (t - 0.5)^2 - 0.15^2),
+  // zero on the line s = 0.6, a branch across the piece, and on a circle beside it, a gap
+  // short of the line: a band of the other side narrower than the hunt's samples lies
+  // between the two. The other pieces lie off the plane but where the line runs on below,
+  // and meet the upper right one at creases. The samples on either side of the band
+  // joined the circle's inside to the line's far side, no region looked cut off, the piece
+  // was taken for the line alone and the circle was lost with status 0. With sign -1 the
+  // circle lies about a hollow of the sheet instead of a bump.
+  struct Case
+  {
+    double gap;
+    double sign;
+  } const cases[] = {{0.02, 1.0}, {0.01, 1.0}, {0.02, -1.0}};
+  double const line = 0.6, radius = 0.15;
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "gap " << c.gap << ", sign " << c.sign);
+    double const centre = line - c.gap - radius;
+    // z = A(s) + B(s) Q(t) with Q = (t - 0.5)^2.
+    double const k = centre * centre - radius * radius;
+    std::vector<double> const A = BernsteinOfCubic(-line * k, k + 2.0 * line * centre, -(2.0 * centre + line), 1.0);
+    std::vector<double> const B = BernsteinOfCubic(-line, 1.0, 0.0, 0.0);
+    double const Q[3] = {0.25, -0.25, 0.25};
+    std::vector<double> points;
+    for (int j = 0; j <= 4; ++j)
+      for (int i = 0; i <= 6; ++i)
+      {
+        double const z = i >= 3 && j >= 2 ? A[i - 3] + B[i - 3] * Q[j - 2] : -1.0;
+        points.insert(points.end(), {i / 6.0, j / 4.0, c.sign * z});
+      }
+    Held<RQ::BSplineSurface> sheet(RQTest::BezierSurface(3, 2, {0.0, 0.5, 1.0}, {0.0, 0.5, 1.0}, points, 3, false));
+    auto const side = [&](Vector2D const& uv) {
+      double const s = 2.0 * uv[0] - 1.0, t = 2.0 * uv[1] - 1.0;
+      return c.sign * (s - line) * ((s - centre) * (s - centre) + (t - 0.5) * (t - 0.5) - radius * radius);
+    };
+    for (Vector2D const& uv : {Vector2D(0.6, 0.7), Vector2D(0.9, 0.55), Vector2D(0.75, 0.95)})
+      ASSERT_NEAR(At(sheet.get(), uv).Z(), side(uv), 1e-12);
+
+    Curves curves;
+    ASSERT_EQ(sheet->Intersect_Surface(plane.get(), nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
+    int circles = 0;
+    for (int n = 0; n < curves.list.Size(); ++n)
+    {
+      RQ::IntersectionCurve const* curve = curves.list[n];
+      ExpectOnBothSurfaces(curve, sheet.get(), plane.get(), 1e-5,
+                           [&](Vector3D const& x) { EXPECT_LE(std::fabs(x.Z()), 1e-5); });
+      Interval const limits = LimitsOf(curve);
+      Vector3D const start = At(curve, limits.Min());
+      if (!(2.0 * start.X() - 1.0 < line - 0.5 * c.gap && start.Y() > 0.5))
+        continue;
+      // The circle, whole: closed, and reaching both of its ends across the line.
+      ++circles;
+      EXPECT_LE(start.Distance(At(curve, limits.Max())), 1e-5);
+      double low = 1.0, high = 0.0;
+      for (int m = 0; m <= 400; ++m)
+      {
+        double const s = 2.0 * At(curve, limits.Interpolate(m / 400.0)).X() - 1.0;
+        low = std::min(low, s);
+        high = std::max(high, s);
+      }
+      EXPECT_NEAR(low, centre - radius, 1e-3);
+      EXPECT_NEAR(high, centre + radius, 1e-3);
+    }
+    EXPECT_EQ(circles, 1);
+  }
+}
+
 TEST_F(SurfaceIntersectorTest, ParallelCylindersMeetInBothLinesWhenOneRunsAlongTheFirstsSeam)
 {
   // Two cylinders about parallel axes meet in two lines; the first cylinder's seam is

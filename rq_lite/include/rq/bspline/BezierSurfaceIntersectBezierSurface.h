@@ -374,7 +374,11 @@ public:
   // torus that surface 2 is the form of), sampled on a grid of surface 1's points in the box, has a region cut off
   // from the box's sides: a closed loop lies inside. The split then runs through the
   // middle of the direction in which the box is larger for its cell, down to a 64th of the
-  // cell. False without such an operand.
+  // cell. Else a split runs through an extremum of the side that no sample holds, across
+  // the samples from one near the operand, or through one that a sample inside the grid
+  // holds as a strict minimum or maximum (the loop about it may be cut off from a branch
+  // passing by through a band narrower than the samples' spacing). False without such an
+  // operand.
   bool IntervalEnclosesLoop(SurfSurfIsectInterval const* interval, double* parameter,
                             unsigned char* direction) const;
   bool Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
