@@ -1029,6 +1029,9 @@ TEST(QueriesReferenceKeptTest, ACrossingAtAnEndOfARangeFoundJustBeyondItIsKept)
 {
   Expect_KeptCases("curve_surface", 20261790, {81303u});
   Expect_KeptCases("curve_surface", 20261791, {25840u, 38647u, 62317u, 80705u});
+  // Found by a fresh run of the code before the mend: the same kind, a plane and a Bezier or
+  // B-spline curve at size 1000 asked over a range that starts at a crossing.
+  Expect_KeptCases("curve_surface", 20261810, {14590u, 41681u});
 }
 
 // A cylinder against a small torus (R 0.88, r 0.109), the curve found on the torus's
