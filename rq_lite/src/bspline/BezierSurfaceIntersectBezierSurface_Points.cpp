@@ -272,6 +272,18 @@ double NearestOtherCrossing(RQ::Array<IsectProjPoint> const& found, int k)
   return nearest;
 }
 
+// Whether `points` already holds the crossing `placed`: next to where a curve touches a
+// seam of an operand, a line meets it on both copies of the seam, and both are placed on
+// the copy on the curve's side (PlaceSeamTouchOnItsSide) as one point.
+bool SeamTouchAlreadyPlaced(BezierSurfaceIntersectBezierSurface const& isect,
+                            RQ::Array<SurfSurfIsectPtOnCurve> const& points, SurfSurfIsectPtOnCurve const& placed)
+{
+  for (int j = 0; j < points.Size(); ++j)
+    if (isect.EquivalentPoints(&points[j], &placed))
+      return true;
+  return false;
+}
+
 } // namespace
 
 bool BezierSurfaceIntersectBezierSurface::PlaceSeamTouchOnItsSide(IsectProjPoint const& found,
@@ -541,9 +553,13 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
     // A curve that touches a seam is kept on the seam's copy on its own side; one along the
     // seam keeps the lower copy only, and a point found on the upper copy alone is moved
     // onto the lower one.
-    if (PlaceSeamTouchOnItsSide(point, &result, NearestOtherCrossing(found, k)) ||
-        !PointTangentToUpperSeamBoundary(&result) ||
-        (!LowerSeamCopyAmong(found, k) && PointOnLowerSeamCopy(point, &result)))
+    if (PlaceSeamTouchOnItsSide(point, &result, NearestOtherCrossing(found, k)))
+    {
+      if (!SeamTouchAlreadyPlaced(*this, *points, result))
+        points->Append(result);
+    }
+    else if (!PointTangentToUpperSeamBoundary(&result) ||
+             (!LowerSeamCopyAmong(found, k) && PointOnLowerSeamCopy(point, &result)))
       points->Append(result);
   }
   made->Delete();

@@ -1142,3 +1142,15 @@ TEST(QueriesReferenceKeptTest, ALoopJoinedToABranchThroughANarrowBandOfSamplesIs
 {
   Expect_KeptCases("surface_surface", 20261803, {5895u});
 }
+
+// An upright cylinder (radius 544) first against a sphere (radius 455) about a parallel
+// axis, through a point of the sphere's seam at its equator: there the loop runs upright
+// and touches the seam. The lines of the cylinder next to the touch met the sphere on both
+// copies of its seam, both crossings were put on the copy of the curve's side, and the hunt
+// took the two equal points for a curve winding in its box and split it until the pass
+// limit (several minutes): half the loop was lost with 2080. A touch placed on a copy that
+// already holds the same crossing is one point now.
+TEST(QueriesReferenceKeptTest, ACylinderMeetingASphereWhereTheLoopTouchesItsSeamIsFoundWhole)
+{
+  Expect_KeptCases("surface_pairs", 20261810, {5382u});
+}

@@ -1391,4 +1391,93 @@ TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCyli
   }
 }
 
+TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWholeLoop)
+{
+  // An upright cylinder first, against a sphere about a parallel axis through a point of the
+  // sphere's seam at its equator: there the loop runs upright, along the seam's meridian,
+  // and touches the seam from one side. A line of the cylinder next to the touch met the
+  // sphere on both copies of its seam, both were put on the copy of the curve's side, and
+  // the hunt took the two equal points for a curve winding in its box: it split the box
+  // down to the pass limit, lost half the loop and answered 2080. The loop comes back
+  // whole with no error: every point of it in closed form (the sphere's height over each
+  // angle of the cylinder) lies on the curves.
+  struct Case
+  {
+    Vector3D axis;
+    double radius, height;
+    Vector3D centre, seam;
+    double ball, tolerance;
+  } const cases[] = {
+    {{207.08314718284532, -1224.911577475159, -64.562196687961205},
+     544.04164494134432,
+     901.8762144884754,
+     {-110.1290750441635, -413.7408240195104, -272.2820442522779},
+     {-0.19117797413401588, -0.98155538927052588, 0.0},
+     455.53709596419503,
+     6.36963e-3},
+    {{0.12, -0.36, 0.24}, 1.2, 2.4, {0.4824711393847516, -1.3354802368259124, 0.36},
+     {0.8253356149096783, 0.5646424733950354, 0.0}, 0.9, 1e-5},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.radius);
+    Vector3D const& axis = c.axis;
+    Vector3D const& centre = c.centre;
+    bool ok = false;
+    RQ::Frame const ballFrame(centre, Vector3D(0, 0, 1), c.seam, &ok);
+    ASSERT_TRUE(ok);
+    RQ::Frame const axisFrame(axis, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Sphere* madeSphere = nullptr;
+    ASSERT_EQ(RQ::Sphere::Create(ballFrame, c.ball, &madeSphere), Error::No_errors);
+    Held<RQ::Sphere> sphere(madeSphere);
+    RQ::Cylinder* madeCylinder = nullptr;
+    ASSERT_EQ(RQ::Cylinder::Create(axisFrame, c.radius, &madeCylinder), Error::No_errors);
+    Held<RQ::Cylinder> cylinder(madeCylinder);
+    ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -c.height, c.height)), Error::No_errors);
+
+    double const tolerance = c.tolerance;
+    Curves curves;
+    ASSERT_EQ(cylinder->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list),
+              Error::No_errors);
+    std::vector<std::vector<Vector3D>> polylines;
+    for (int i = 0; i < curves.list.Size(); ++i)
+    {
+      Interval const limits = LimitsOf(curves.list[i]);
+      polylines.emplace_back();
+      for (int k = 0; k <= 3000; ++k)
+        polylines.back().push_back(At(curves.list[i], limits.Interpolate(k / 3000.0)));
+    }
+    auto const distanceToCurves = [&](Vector3D const& q) {
+      double best = 1e300;
+      for (std::vector<Vector3D> const& line : polylines)
+        for (std::size_t k = 1; k < line.size(); ++k)
+        {
+          Vector3D const d = Minus(line[k], line[k - 1]);
+          Vector3D const w = Minus(q, line[k - 1]);
+          double const f = std::min(std::max(w.DotProduct(d) / std::max(d.DotProduct(d), 1e-300), 0.0), 1.0);
+          best = std::min(best, q.Distance(Vector3D::Combine(line[k - 1], 1.0, d, f)));
+        }
+      return best;
+    };
+    int checked = 0;
+    for (int k = 0; k < 4000; ++k)
+    {
+      double const theta = 2.0 * M_PI * k / 4000.0;
+      double const x = axis.X() + c.radius * std::cos(theta) - centre.X();
+      double const y = axis.Y() + c.radius * std::sin(theta) - centre.Y();
+      double const inside = c.ball * c.ball - x * x - y * y;
+      if (inside < 0.0)
+        continue;
+      for (double side : {-1.0, 1.0})
+      {
+        Vector3D const q(centre.X() + x, centre.Y() + y, centre.Z() + side * std::sqrt(inside));
+        EXPECT_LE(distanceToCurves(q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 200);
+  }
+}
+
 } // namespace
