@@ -288,6 +288,23 @@ bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& 
   return false;
 }
 
+// The extremum of the second operand's side that Find_SideExtremum reaches from sample
+// (i, j) of the box's nu x nv grid, and the side's value there; false where the iteration
+// or the evaluation fails.
+bool Refine_SampleToExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                             RQ::IntervalVector2D const& box, int i, int j, int nu, int nv, RQ::Vector2D* uv,
+                             double* at)
+{
+  *uv = SideGrid::Parameters(box, i, j, nu, nv);
+  if (!Find_SideExtremum(geometry, side, box, *uv))
+    return false;
+  Vector3D P;
+  if (geometry->first.surface->Evaluate(*uv, P) != RQ::Error::No_errors)
+    return false;
+  *at = side(P);
+  return true;
+}
+
 // Whether no corner of the grid cell (ci, cj) lies beyond the same-point tolerance on the
 // positive side of the second operand (or the negative one): a corner within the tolerance
 // lies on the curve, on neither side, and a loop may pass through it.
@@ -336,13 +353,10 @@ bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const
   for (std::size_t k = 0; k < starts.size() && k < static_cast<std::size_t>(StationaryStarts); ++k)
   {
     int const i = starts[k].second.first, j = starts[k].second.second;
-    RQ::Vector2D uv = SideGrid::Parameters(box, i, j, nu, nv);
-    if (!Find_SideExtremum(geometry, side, box, uv))
+    RQ::Vector2D uv;
+    double at = 0.0;
+    if (!Refine_SampleToExtremum(geometry, side, box, i, j, nu, nv, &uv, &at))
       continue;
-    Vector3D P;
-    if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
-      continue;
-    double const at = side(P);
     bool const positive = grid.At(i, j) > 0.0;
     if (!(positive ? at < -same : at > same))
       continue;
@@ -444,13 +458,10 @@ bool Find_SampledExtremum(SurfSurfIsectGeometry const* geometry, SecondSide cons
             strict = positive ? grid.At(a, b) < g : grid.At(a, b) > g;
       if (!strict)
         continue;
-      RQ::Vector2D uv = SideGrid::Parameters(box, i, j, nu, nv);
-      if (!Find_SideExtremum(geometry, side, box, uv))
+      RQ::Vector2D uv;
+      double at = 0.0;
+      if (!Refine_SampleToExtremum(geometry, side, box, i, j, nu, nv, &uv, &at))
         continue;
-      Vector3D P;
-      if (geometry->first.surface->Evaluate(uv, P) != RQ::Error::No_errors)
-        continue;
-      double const at = side(P);
       if (!(positive ? at > same : at < -same))
         continue;
       *extremum = uv;

@@ -735,66 +735,6 @@ TEST_F(CoarseMapping, ProjectionsNearAConeApexLogNoMissedRoot)
   EXPECT_GE(mapped, plain);
 }
 
-// A curve on a torus (R 2, r 1) that turns from one parameter into the other between the
-// samples at thirds: from t = 1/3 to 2/3 it runs round the axis by 240 degrees of u while
-// its v dips and comes back, and at both samples it heads along v. The copy of the
-// second sample nearest the first lies 120 degrees the other way, and the derivative
-// estimates, nearly across that chord, did not tell: the fit of the projection jumped by
-// a period there (an intersection curve of a torus and a sphere answered 2054). Each pair
-// of neighbouring samples now follows the curve's own change of u and v.
-TEST_F(CoarseMapping, ACurveOnATorusRunningRoundItBetweenTwoSamplesKeepsItsCopy)
-{
-  RQ::Torus* made = nullptr;
-  ASSERT_EQ(RQ::Torus::Create(Frame(), 2.0, 1.0, &made), Error::No_errors);
-  Owned<RQ::Torus> const torus(made);
-  // The path in the torus's parameters (degrees) and its derivative in t.
-  auto const path = [](double t, Vector2D* uv, Vector2D* d) {
-    double const s = t - 0.5, w = 3.0 * M_PI;
-    *uv = Vector2D(180.0 + 130.0 * std::sin(w * s) - 60.0 * s, 150.0 - 40.0 * std::cos(w * s));
-    *d = Vector2D(130.0 * w * std::cos(w * s) - 60.0, 40.0 * w * std::sin(w * s));
-  };
-  // The curve: cubic Hermite pieces through 64 points of the path, in Bezier form.
-  int const pieces = 64;
-  std::vector<double> knots, points;
-  for (int k = 0; k <= pieces; ++k)
-  {
-    double const t = static_cast<double>(k) / pieces;
-    knots.push_back(t);
-    Vector2D uv, d;
-    path(t, &uv, &d);
-    Vector3D S, Su, Sv;
-    ASSERT_EQ(torus->Evaluate_Partials(uv, S, Su, Sv), Error::No_errors);
-    Vector3D const D = Vector3D::Combine(Su, d.U() / (3.0 * pieces), Sv, d.V() / (3.0 * pieces));
-    if (k > 0)
-      for (int c = 0; c < 3; ++c)
-        points.push_back(S[c] - D[c]);
-    for (int c = 0; c < 3; ++c)
-      points.push_back(S[c]);
-    if (k < pieces)
-      for (int c = 0; c < 3; ++c)
-        points.push_back(S[c] + D[c]);
-  }
-  Owned<RQ::BSplineCurve> const curve(RQTest::NewCurve(3, knots, points, 3, false, true));
-  ASSERT_TRUE(curve.get());
-  Mapped m(curve.get(), torus.get());
-  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
-  EXPECT_TRUE(m.mapping.Inquire_UPeriodic());
-  EXPECT_TRUE(m.mapping.Inquire_VPeriodic());
-  RQ::Array<IsectProjPoint> const& samples = m.mapping.Inquire_Samples();
-  RQ::Array<double> const& t = m.mapping.Inquire_SampleParameters();
-  ASSERT_GT(samples.Size(), 4);
-  for (int i = 1; i < samples.Size(); ++i)
-  {
-    Vector2D a, b, d;
-    path(t[i - 1], &a, &d);
-    path(t[i], &b, &d);
-    EXPECT_NEAR(UV(samples[i]).U() - UV(samples[i - 1]).U(), b.U() - a.U(), 0.01) << "samples at " << t[i - 1]
-                                                                                   << " and " << t[i];
-    EXPECT_NEAR(UV(samples[i]).V() - UV(samples[i - 1]).V(), b.V() - a.V(), 0.01) << "samples at " << t[i - 1]
-                                                                                   << " and " << t[i];
-  }
-}
-
 // A curve of cubic Hermite pieces through `pieces` + 1 points of a path (u, v)(t), t in
 // [0, 1], on the surface, in Bezier form; path(t, &uv, &d) gives the point and its
 // derivative in t.
@@ -823,6 +763,54 @@ Owned<RQ::BSplineCurve> HermiteCurveAlong(RQ::Surface const* surface, Path const
   return Owned<RQ::BSplineCurve>(RQTest::NewCurve(3, knots, points, 3, false, true));
 }
 
+// More than four samples, and between each two neighbours the samples' change in u and v is
+// the path's own (within 0.01): every sample on the copy the curve runs to.
+template <class Path>
+void ExpectSamplesFollowPath(CurveOnSurfCoarseMapping const& mapping, Path const& path)
+{
+  RQ::Array<IsectProjPoint> const& samples = mapping.Inquire_Samples();
+  RQ::Array<double> const& t = mapping.Inquire_SampleParameters();
+  ASSERT_GT(samples.Size(), 4);
+  for (int i = 1; i < samples.Size(); ++i)
+  {
+    Vector2D a, b, d;
+    path(t[i - 1], &a, &d);
+    path(t[i], &b, &d);
+    EXPECT_NEAR(UV(samples[i]).U() - UV(samples[i - 1]).U(), b.U() - a.U(), 0.01) << "samples at " << t[i - 1]
+                                                                                   << " and " << t[i];
+    EXPECT_NEAR(UV(samples[i]).V() - UV(samples[i - 1]).V(), b.V() - a.V(), 0.01) << "samples at " << t[i - 1]
+                                                                                   << " and " << t[i];
+  }
+}
+
+// A curve on a torus (R 2, r 1) that turns from one parameter into the other between the
+// samples at thirds: from t = 1/3 to 2/3 it runs round the axis by 240 degrees of u while
+// its v dips and comes back, and at both samples it heads along v. The copy of the
+// second sample nearest the first lies 120 degrees the other way, and the derivative
+// estimates, nearly across that chord, did not tell: the fit of the projection jumped by
+// a period there (an intersection curve of a torus and a sphere answered 2054). Each pair
+// of neighbouring samples now follows the curve's own change of u and v.
+TEST_F(CoarseMapping, ACurveOnATorusRunningRoundItBetweenTwoSamplesKeepsItsCopy)
+{
+  RQ::Torus* made = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(Frame(), 2.0, 1.0, &made), Error::No_errors);
+  Owned<RQ::Torus> const torus(made);
+  // The path in the torus's parameters (degrees) and its derivative in t.
+  auto const path = [](double t, Vector2D* uv, Vector2D* d) {
+    double const s = t - 0.5, w = 3.0 * M_PI;
+    *uv = Vector2D(180.0 + 130.0 * std::sin(w * s) - 60.0 * s, 150.0 - 40.0 * std::cos(w * s));
+    *d = Vector2D(130.0 * w * std::cos(w * s) - 60.0, 40.0 * w * std::sin(w * s));
+  };
+  // The curve: cubic Hermite pieces through 65 points of the path, in Bezier form.
+  Owned<RQ::BSplineCurve> const curve = HermiteCurveAlong(torus.get(), path, 64);
+  ASSERT_TRUE(curve.get());
+  Mapped m(curve.get(), torus.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  EXPECT_TRUE(m.mapping.Inquire_UPeriodic());
+  EXPECT_TRUE(m.mapping.Inquire_VPeriodic());
+  ExpectSamplesFollowPath(m.mapping, path);
+}
+
 // A loop on a large cone (R 300, semi-angle 20) that bulges round the far side of the axis
 // between the samples at thirds: from t = 1/3 to 2/3 it runs 275 degrees round in u while
 // its v dips and comes back, and at both samples it heads mostly along v, turning back in
@@ -848,19 +836,7 @@ TEST_F(CoarseMapping, ALoopBulgingRoundAConeBetweenTwoSamplesKeepsItsCopy)
   ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
   EXPECT_TRUE(m.mapping.Inquire_UPeriodic());
   EXPECT_FALSE(m.mapping.Inquire_PoleAtLow());
-  RQ::Array<IsectProjPoint> const& samples = m.mapping.Inquire_Samples();
-  RQ::Array<double> const& t = m.mapping.Inquire_SampleParameters();
-  ASSERT_GT(samples.Size(), 4);
-  for (int i = 1; i < samples.Size(); ++i)
-  {
-    Vector2D a, b, d;
-    path(t[i - 1], &a, &d);
-    path(t[i], &b, &d);
-    EXPECT_NEAR(UV(samples[i]).U() - UV(samples[i - 1]).U(), b.U() - a.U(), 0.01) << "samples at " << t[i - 1]
-                                                                                   << " and " << t[i];
-    EXPECT_NEAR(UV(samples[i]).V() - UV(samples[i - 1]).V(), b.V() - a.V(), 0.01) << "samples at " << t[i - 1]
-                                                                                   << " and " << t[i];
-  }
+  ExpectSamplesFollowPath(m.mapping, path);
 }
 
 } // namespace

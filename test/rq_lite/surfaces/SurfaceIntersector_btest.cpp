@@ -127,6 +127,35 @@ Interval LimitsOf(RQ::Curve const* curve)
   return limits;
 }
 
+// Each curve of the list sampled at n + 1 even parameters over its limits.
+std::vector<std::vector<Vector3D>> SampledPolylines(RQ::EntityList<RQ::IntersectionCurve> const& list, int n)
+{
+  std::vector<std::vector<Vector3D>> polylines;
+  for (int i = 0; i < list.Size(); ++i)
+  {
+    Interval const limits = LimitsOf(list[i]);
+    polylines.emplace_back();
+    for (int k = 0; k <= n; ++k)
+      polylines.back().push_back(At(list[i], limits.Interpolate(static_cast<double>(k) / n)));
+  }
+  return polylines;
+}
+
+// The distance from q to the nearest segment of the polylines.
+double DistanceToPolylines(std::vector<std::vector<Vector3D>> const& polylines, Vector3D const& q)
+{
+  double best = 1e300;
+  for (std::vector<Vector3D> const& line : polylines)
+    for (std::size_t k = 1; k < line.size(); ++k)
+    {
+      Vector3D const d = Minus(line[k], line[k - 1]);
+      Vector3D const w = Minus(q, line[k - 1]);
+      double const f = std::min(std::max(w.DotProduct(d) / std::max(d.DotProduct(d), 1e-300), 0.0), 1.0);
+      best = std::min(best, q.Distance(Vector3D::Combine(line[k - 1], 1.0, d, f)));
+    }
+  return best;
+}
+
 // At eleven parameters the curve's point lies within `tolerance` of the point of each of
 // its surfaces at the curve's (u, v) there, and `onCurve` holds for it.
 template<class Check>
@@ -1238,26 +1267,8 @@ TEST_F(SurfaceIntersectorTest, ALoopTouchingTheFirstsSeamFlatlyKeepsItsStretchTh
   double const tolerance = 1.5890804888737886e-05;
   Curves curves;
   ASSERT_EQ(sphere->Intersect_Surface(cylinder.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
-  std::vector<std::vector<Vector3D>> polylines;
-  for (int i = 0; i < curves.list.Size(); ++i)
-  {
-    Interval const limits = LimitsOf(curves.list[i]);
-    polylines.emplace_back();
-    for (int k = 0; k <= 3000; ++k)
-      polylines.back().push_back(At(curves.list[i], limits.Interpolate(k / 3000.0)));
-  }
-  auto const distanceToCurves = [&](Vector3D const& q) {
-    double best = 1e300;
-    for (std::vector<Vector3D> const& line : polylines)
-      for (std::size_t k = 1; k < line.size(); ++k)
-      {
-        Vector3D const d = Minus(line[k], line[k - 1]);
-        Vector3D const w = Minus(q, line[k - 1]);
-        double const f = std::min(std::max(w.DotProduct(d) / std::max(d.DotProduct(d), 1e-300), 0.0), 1.0);
-        best = std::min(best, q.Distance(Vector3D::Combine(line[k - 1], 1.0, d, f)));
-      }
-    return best;
-  };
+  std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+  auto const distanceToCurves = [&](Vector3D const& q) { return DistanceToPolylines(polylines, q); };
   int checked = 0;
   auto const check = [&](Vector3D const& q) {
     if (std::fabs(q.Z() - axis.Z()) > height)
@@ -1342,31 +1353,14 @@ TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCyli
       double const rho = std::hypot(p.X() - centre.X(), p.Y() - centre.Y());
       return std::fabs(std::hypot(rho - R, p.Z() - centre.Z()) - r);
     };
-    std::vector<std::vector<Vector3D>> polylines;
     for (int i = 0; i < curves.list.Size(); ++i)
-    {
       ExpectOnBothSurfaces(curves.list[i], torus.get(), cylinder.get(), tolerance, [&](Vector3D const& p) {
         EXPECT_LE(offTorus(p), 2.0 * tolerance);
         EXPECT_NEAR(std::hypot(p.X() - axis.X(), p.Y() - axis.Y()), radius, 2.0 * tolerance);
         EXPECT_LE(std::fabs(p.Z() - middle), half + tolerance);
       });
-      Interval const limits = LimitsOf(curves.list[i]);
-      polylines.emplace_back();
-      for (int k = 0; k <= 2000; ++k)
-        polylines.back().push_back(At(curves.list[i], limits.Interpolate(k / 2000.0)));
-    }
-    auto const distanceToCurves = [&](Vector3D const& q) {
-      double best = 1e300;
-      for (std::vector<Vector3D> const& line : polylines)
-        for (std::size_t k = 1; k < line.size(); ++k)
-        {
-          Vector3D const d = Minus(line[k], line[k - 1]);
-          Vector3D const w = Minus(q, line[k - 1]);
-          double const f = std::min(std::max(w.DotProduct(d) / std::max(d.DotProduct(d), 1e-300), 0.0), 1.0);
-          best = std::min(best, q.Distance(Vector3D::Combine(line[k - 1], 1.0, d, f)));
-        }
-      return best;
-    };
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 2000);
+    auto const distanceToCurves = [&](Vector3D const& q) { return DistanceToPolylines(polylines, q); };
     // The closed form by the cylinder's angle: the height over the tube at the distance
     // from the torus's axis.
     int checked = 0;
@@ -1440,26 +1434,8 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
     Curves curves;
     ASSERT_EQ(cylinder->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list),
               Error::No_errors);
-    std::vector<std::vector<Vector3D>> polylines;
-    for (int i = 0; i < curves.list.Size(); ++i)
-    {
-      Interval const limits = LimitsOf(curves.list[i]);
-      polylines.emplace_back();
-      for (int k = 0; k <= 3000; ++k)
-        polylines.back().push_back(At(curves.list[i], limits.Interpolate(k / 3000.0)));
-    }
-    auto const distanceToCurves = [&](Vector3D const& q) {
-      double best = 1e300;
-      for (std::vector<Vector3D> const& line : polylines)
-        for (std::size_t k = 1; k < line.size(); ++k)
-        {
-          Vector3D const d = Minus(line[k], line[k - 1]);
-          Vector3D const w = Minus(q, line[k - 1]);
-          double const f = std::min(std::max(w.DotProduct(d) / std::max(d.DotProduct(d), 1e-300), 0.0), 1.0);
-          best = std::min(best, q.Distance(Vector3D::Combine(line[k - 1], 1.0, d, f)));
-        }
-      return best;
-    };
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+    auto const distanceToCurves = [&](Vector3D const& q) { return DistanceToPolylines(polylines, q); };
     int checked = 0;
     for (int k = 0; k < 4000; ++k)
     {
