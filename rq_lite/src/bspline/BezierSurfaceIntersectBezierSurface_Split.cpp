@@ -320,6 +320,24 @@ bool CellCorners_AvoidSide(SideGrid const& grid, int ci, int cj, bool positive, 
   return true;
 }
 
+// The side of a grid sample: its own sign, or for a sample within the same-point tolerance
+// of the second operand the sign of its neighbour farthest from it. Such a sample can lie
+// at the bottom of a hollow (or the top of a bump) that dips only a few tolerances through
+// the operand: its own sign then tells nothing, and the region about it is the one its
+// neighbours lie in.
+bool SampleSide_IsPositive(SideGrid const& grid, int i, int j, double same)
+{
+  double const g = grid.At(i, j);
+  if (std::fabs(g) > same)
+    return g > 0.0;
+  double farthest = g;
+  for (int a = std::max(0, i - 1); a <= std::min(grid.nu, i + 1); ++a)
+    for (int b = std::max(0, j - 1); b <= std::min(grid.nv, j + 1); ++b)
+      if (std::fabs(grid.At(a, b)) > std::fabs(farthest))
+        farthest = grid.At(a, b);
+  return farthest > 0.0;
+}
+
 // Whether surface 1 has inside the box a minimum or maximum of the second operand's side
 // beyond the same-point tolerance on the other side from the sample it is sought from: a
 // region of the other side lies about it, bounded by a closed loop, when the box's sides
@@ -357,7 +375,7 @@ bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const
     double at = 0.0;
     if (!Refine_SampleToExtremum(geometry, side, box, i, j, nu, nv, &uv, &at))
       continue;
-    bool const positive = grid.At(i, j) > 0.0;
+    bool const positive = SampleSide_IsPositive(grid, i, j, same);
     if (!(positive ? at < -same : at > same))
       continue;
     if (unsampled)

@@ -1154,3 +1154,15 @@ TEST(QueriesReferenceKeptTest, ACylinderMeetingASphereWhereTheLoopTouchesItsSeam
 {
   Expect_KeptCases("surface_pairs", 20261810, {5382u});
 }
+
+// A Bezier sheet of size 0.02 creased at u, v = 0.5 against a plane: on its lower right
+// piece, a box no curve enters, a hollow of the sheet dips 3.7e-5 through the plane in a
+// closed loop 0.05 across in u, narrower than the hunt's samples. One sample on the
+// loop's rim lay 5e-7 below the plane, within the same-point tolerance, and was taken for
+// the hollow's side, so the extremum at its bottom looked like no region of the other side
+// and the loop was lost with status 0 (20 of 94 points off, up to 1.9e-3). A sample that
+// close to the plane is taken on its neighbours' side.
+TEST(QueriesReferenceKeptTest, AShallowLoopOfASmallSheetWithASampleOnItsRimIsFound)
+{
+  Expect_KeptCases("surface_surface", 20261830, {7018u});
+}

@@ -1126,6 +1126,75 @@ TEST_F(SurfaceIntersectorTest, ALoopJoinedToABranchThroughANarrowBandOfSamplesIs
   }
 }
 
+TEST_F(SurfaceIntersectorTest, AShallowLoopWhoseSampleLiesOnThePlaneIsFound)
+{
+  // A Bezier sheet x = u, y = v (degree 2 x 2) against the plane z = 0:
+  //   z = sign (k ((u - cu)^2 + (v - cv)^2) - depth),
+  // a hollow (sign 1) or a bump (sign -1) 2e-5 through the plane, a closed loop of radius
+  // 0.02 with no curve crossing the sheet's sides. The loop lies between the hunt's
+  // samples but one on its rim, which the sheet passes within the same-point tolerance of
+  // the plane (below it, or above it). A sample that close took its own sign for the side
+  // of the region about it, the extremum in the hollow lay on that same side, no loop was
+  // seen and the loop was lost with status 0; the rows with the sample on the region's
+  // side guard the way that held.
+  struct Case
+  {
+    double sign;
+    double atSample; // the side at the sample on the loop's rim, before the sign
+  } const cases[] = {{1.0, -5e-7}, {-1.0, -5e-7}, {1.0, 5e-7}, {-1.0, 5e-7}};
+  double const depth = 2e-5, offset = 0.02, cu = 0.375 + offset, cv = 0.625;
+  Held<RQ::Plane> plane = NewPlane(Vector3D(0, 0, 0), Vector3D(0, 0, 1));
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "sign " << c.sign << ", sample at " << c.atSample);
+    double const k = (depth + c.atSample) / (offset * offset);
+    double const radius = std::sqrt(depth / k);
+    // The Bernstein coefficients on [0, 1] of k (s - centre)^2.
+    auto const quadratic = [k](double centre) {
+      return std::vector<double>{k * centre * centre, -k * centre * (1.0 - centre), k * (1.0 - centre) * (1.0 - centre)};
+    };
+    std::vector<double> const a = quadratic(cu), b = quadratic(cv);
+    std::vector<double> points;
+    for (int j = 0; j <= 2; ++j)
+      for (int i = 0; i <= 2; ++i)
+        points.insert(points.end(), {i / 2.0, j / 2.0, c.sign * (a[i] + b[j] - depth)});
+    Held<RQ::BSplineSurface> sheet(RQTest::BezierSurface(2, 2, {0.0, 1.0}, {0.0, 1.0}, points, 3, false));
+    for (Vector2D const& uv : {Vector2D(0.375, 0.625), Vector2D(0.2, 0.9), Vector2D(0.8, 0.1)})
+    {
+      double const du = uv[0] - cu, dv = uv[1] - cv;
+      ASSERT_NEAR(At(sheet.get(), uv).Z(), c.sign * (k * (du * du + dv * dv) - depth), 1e-12);
+    }
+
+    Curves curves;
+    ASSERT_EQ(sheet->Intersect_Surface(plane.get(), nullptr, nullptr, 1e-5, &curves.list), Error::No_errors);
+    EXPECT_EQ(curves.list.Size(), 1);
+    if (curves.list.Size() != 1)
+      continue;
+    RQ::IntersectionCurve const* curve = curves.list[0];
+    ExpectOnBothSurfaces(curve, sheet.get(), plane.get(), 1e-5,
+                         [&](Vector3D const& x) { EXPECT_LE(std::fabs(x.Z()), 1e-5); });
+    Interval const limits = LimitsOf(curve);
+    EXPECT_LE(At(curve, limits.Min()).Distance(At(curve, limits.Max())), 1e-5);
+    // Round the loop: its points reach both sides of the hollow in x and in y.
+    double low[2] = {1.0, 1.0}, high[2] = {0.0, 0.0};
+    for (int m = 0; m <= 400; ++m)
+    {
+      Vector3D const x = At(curve, limits.Interpolate(m / 400.0));
+      double const p[2] = {x.X() - cu, x.Y() - cv};
+      for (int d = 0; d < 2; ++d)
+      {
+        low[d] = std::min(low[d], p[d]);
+        high[d] = std::max(high[d], p[d]);
+      }
+    }
+    for (int d = 0; d < 2; ++d)
+    {
+      EXPECT_LT(low[d], -0.5 * radius);
+      EXPECT_GT(high[d], 0.5 * radius);
+    }
+  }
+}
+
 TEST_F(SurfaceIntersectorTest, ParallelCylindersMeetInBothLinesWhenOneRunsAlongTheFirstsSeam)
 {
   // Two cylinders about parallel axes meet in two lines; the first cylinder's seam is
