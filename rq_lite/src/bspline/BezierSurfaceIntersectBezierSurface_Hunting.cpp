@@ -158,10 +158,56 @@ bool SplitLinePointHeldByLowerPart(BezierSurfaceIntersectBezierSurface const& is
   return false;
 }
 
+// The entry of the upper part that stands for the split line's point `p` off the line and
+// that the lower part does not hold, or -1: a touch of a seam of surface 1, found on the
+// seam's line where the curve only grazes it, can lie a little more than the tolerance
+// across the split line while the line's point is equivalent to it.
+int UpperEntryStandingForSplitLinePoint(BezierSurfaceIntersectBezierSurface const& isect,
+                                        SurfSurfIsectInterval const& upper, SurfSurfIsectInterval const& lower,
+                                        SurfSurfIsectPtOnCurve const& p)
+{
+  RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
+  for (int i = 0; i < upper.points.Size(); ++i)
+  {
+    if (!isect.EquivalentPoints(&points[upper.points[i].point], &p))
+      continue;
+    for (SurfSurfIsectPtInInterval const& held : lower.points)
+      if (held.point == upper.points[i].point)
+        return -1;
+    return i;
+  }
+  return -1;
+}
+
+// A split line's point that an entry of the upper part stands for off the line
+// (UpperEntryStandingForSplitLinePoint): the line's point is filed in the lower part and
+// takes that entry's place in the upper part, so that the curves on the two sides of the
+// line end on one point. Without it the lower part holds no point there and its curve
+// has an end that nothing joins.
+bool FileSplitLinePointInPlaceOfUpperEntry(BezierSurfaceIntersectBezierSurface& isect, int n, int lower,
+                                           SurfSurfIsectPtOnCurve const& p)
+{
+  RQ::Array<SurfSurfIsectInterval>& intervals = isect.Edit_Intervals();
+  int const standing = UpperEntryStandingForSplitLinePoint(isect, intervals[n], intervals[lower], p);
+  if (standing < 0)
+    return true;
+  int index = -1;
+  if (!isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&intervals[lower], &p, &index))
+    return false;
+  if (index < 0)
+    return true;
+  SurfSurfIsectPtInInterval entry;
+  entry.point = index;
+  if (isect.Interval_ClassifyPtSeenFromBox(intervals[n], index, entry))
+    intervals[n].points[standing] = entry;
+  return true;
+}
+
 // The intersection points of the split line of interval n (its upper part; `lower` the
 // new lower part), each offered to the upper part and the database (the ends of the line
 // first, then the points between them) unless the lower part holds it already
-// (SplitLinePointHeldByLowerPart). False when the line could not be made or intersected.
+// (SplitLinePointHeldByLowerPart); a point the upper part holds off the line is taken by the
+// line's point (FileSplitLinePointInPlaceOfUpperEntry). False when the line could not be made or intersected.
 bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double parameter, unsigned char direction,
                         int n, int lower)
 {
@@ -177,6 +223,8 @@ bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double param
       continue;
     int index = -1;
     if (!isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&intervals[n], &found[i], &index))
+      return false;
+    if (index < 0 && !FileSplitLinePointInPlaceOfUpperEntry(isect, n, lower, found[i]))
       return false;
   }
   return true;

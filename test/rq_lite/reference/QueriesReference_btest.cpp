@@ -1166,3 +1166,16 @@ TEST(QueriesReferenceKeptTest, AShallowLoopOfASmallSheetWithASampleOnItsRimIsFou
 {
   Expect_KeptCases("surface_surface", 20261830, {7018u});
 }
+
+// A sphere (radius 564) first against an upright cylinder (radius 279) whose loop touches
+// the sphere's seam at the equator. The seam's lines met the curve where it only grazes
+// them, 1.8e-6 and 5e-6 above the equator; the split along the equator found the curve at
+// the touch too, but the box above already held a point equivalent to it, so the line's
+// point was dropped and the box below, which did not hold that point, had an end of the
+// curve that nothing joined: it halved towards the corner until it had no room to split
+// (2080, 11 of 22 points lost). The line's point now takes that point's place above and is
+// filed below as well.
+TEST(QueriesReferenceKeptTest, ASeamTouchFoundJustAboveASplitLineIsTheLinesPointOnBothSides)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261801, {3048u});
+}
