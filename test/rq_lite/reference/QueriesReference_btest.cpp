@@ -1154,3 +1154,13 @@ TEST(QueriesReferenceKeptTest, ACylinderMeetingASphereWhereTheLoopTouchesItsSeam
 {
   Expect_KeptCases("surface_pairs", 20261810, {5382u});
 }
+
+// Curve projection onto a bicubic Bezier sheet whose nearest point jumps by 1.9
+// tolerances across a crease, the two sides' feet equally near over a stretch of about
+// 1e-5 of the curve: the bridge 1e-6 wide held its own feet, but beyond its start the feet
+// still changed sides and the fit split there to its least piece (2054). A bridge is now
+// widened while the stretches beside its ends hold a jump.
+TEST(QueriesReferenceKeptTest, ABridgeIsWidenedWhileTheFeetBesideItsEndsStillChangeSides)
+{
+  Expect_KeptCases("curve_projection", 20261820, {97713u});
+}
