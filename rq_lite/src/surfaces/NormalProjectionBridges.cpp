@@ -319,6 +319,35 @@ bool JumpsNextTo(FootEvaluator& feet, Interval const& limits, NormalProjectionBr
   return false;
 }
 
+// The bridge `halfWidth` wide on either side of the change of sides nearest to the middle of
+// the first and last that the jump search finds within halfWidth of the jump, through the
+// point nearest to both of that change's sides: the jump found first may be a short change
+// there and back beside the stretch's main change (a search over the wider range passes
+// over it). Not tried when that search finds the jump itself alone; true when that bridge
+// holds (attempt gives 1).
+template <class Attempt>
+bool Recentre_OnChanges(FootEvaluator& feet, Surface const* surface, Interval const& limits,
+                        std::pair<Foot, Foot> const& jump, double halfWidth, double tolerance,
+                        Attempt const& attempt)
+{
+  double const at = 0.5 * (jump.first.t + jump.second.t);
+  Interval const around(std::max(limits.Min(), at - halfWidth), std::min(limits.Max(), at + halfWidth));
+  std::vector<std::pair<Foot, Foot>> changes;
+  if (!Find_Jumps(feet, around, NarrowestShare * limits.Width(), tolerance, 0.4 * tolerance, &changes) ||
+      changes.empty() || (changes.size() == 1 && changes.front().first.t == jump.first.t))
+    return false;
+  double const mid = 0.5 * (changes.front().first.t + changes.back().second.t);
+  std::pair<Foot, Foot> const* centre = &changes.front();
+  for (std::pair<Foot, Foot> const& change : changes)
+    if (std::fabs(change.first.t - mid) < std::fabs(centre->first.t - mid))
+      centre = &change;
+  Vector2D middle;
+  double reach = 0.0;
+  if (!NearestToBoth(surface, centre->first, centre->second, &middle, &reach) || !(reach <= tolerance))
+    return false;
+  return attempt(*centre, middle, halfWidth) == 1;
+}
+
 // The bridge over one jump through `nearest` (the surface point nearest to both sides'
 // feet), 1e-6 of the limits wide on either side of the jump, or 1e-5 or 1e-4 where the
 // narrower does not hold: near the jump the two sides' feet lie equally near the curve
@@ -326,33 +355,43 @@ bool JumpsNextTo(FootEvaluator& feet, Interval const& limits, NormalProjectionBr
 // the function gives there change sides back and forth; the jump found is one such change,
 // and the bridge holds once those changes fall on the part of it near its middle, within the
 // tolerance of both sides, and no change is left in the stretches beside its ends
-// (JumpsNextTo). False when none holds or `previous` (the last bridge kept) or the
+// (JumpsNextTo); at each width the bridge centred on the changes found about the jump is
+// tried too (Recentre_OnChanges). False when none holds or `previous` (the last bridge kept) or the
 // limits leave no room.
 bool Bridge_Jump(FootEvaluator& feet, Surface const* surface, Interval const& limits,
                  std::pair<Foot, Foot> const& jump, Vector2D const& nearest, double tolerance,
                  NormalProjectionBridge const* previous, NormalProjectionBridge* bridge)
 {
-  for (double share = HalfWidthShare; share <= WidestHalfWidthShare * 1.0001; share *= 10.0)
-  {
-    double const halfWidth = share * limits.Width();
+  // 1: held; 0: not held; -1: no room or an evaluation failed.
+  auto attempt = [&](std::pair<Foot, Foot> const& centre, Vector2D const& middle, double halfWidth) {
     NormalProjectionBridge trial;
-    trial.at = 0.5 * (jump.first.t + jump.second.t);
+    trial.at = 0.5 * (centre.first.t + centre.second.t);
     trial.start = trial.at - halfWidth;
     trial.end = trial.at + halfWidth;
-    trial.middle = nearest;
+    trial.middle = middle;
     if (trial.start <= limits.Min() || trial.end >= limits.Max() || (previous && trial.start <= previous->end))
-      return false;
+      return -1;
     Foot from, to;
     if (!feet.At(trial.start, &from) || !feet.At(trial.end, &to))
-      return false;
+      return -1;
     trial.from = from.uv;
     trial.to = to.uv;
-    if (Snap_MiddleToBreaks(surface, jump, tolerance, &trial) && Holds(feet, surface, trial, jump, tolerance) &&
+    if (Snap_MiddleToBreaks(surface, centre, tolerance, &trial) && Holds(feet, surface, trial, centre, tolerance) &&
         !JumpsNextTo(feet, limits, trial, tolerance))
     {
       *bridge = trial;
-      return true;
+      return 1;
     }
+    return 0;
+  };
+  for (double share = HalfWidthShare; share <= WidestHalfWidthShare * 1.0001; share *= 10.0)
+  {
+    double const halfWidth = share * limits.Width();
+    int const held = attempt(jump, nearest, halfWidth);
+    if (held != 0)
+      return held == 1;
+    if (Recentre_OnChanges(feet, surface, limits, jump, halfWidth, tolerance, attempt))
+      return true;
   }
   return false;
 }
