@@ -86,13 +86,13 @@ struct JumpGap
   Vector3D parentBulge;
 };
 
-// The brackets of 1e-12 of the limits across which the feet stay more than `apart` apart,
+// The brackets narrower than `narrowest` across which the feet stay more than `apart` apart,
 // in increasing order: each of 64 even gaps is halved while halve(gap, bulge) holds for the
 // bulge of its middle foot; false when an evaluation fails or the search runs past its
 // bound.
 template <class Halve>
-bool Search_Jumps(FootEvaluator& feet, Interval const& limits, double apart, std::vector<std::pair<Foot, Foot>>* jumps,
-                  Halve const& halve)
+bool Search_Jumps(FootEvaluator& feet, Interval const& limits, double narrowest, double apart,
+                  std::vector<std::pair<Foot, Foot>>* jumps, Halve const& halve)
 {
   std::vector<Foot> even(EvenSamples + 1);
   for (int i = 0; i <= EvenSamples; ++i)
@@ -102,7 +102,6 @@ bool Search_Jumps(FootEvaluator& feet, Interval const& limits, double apart, std
   std::vector<JumpGap> open;
   for (int i = EvenSamples - 1; i >= 0; --i)
     open.push_back({even[static_cast<std::size_t>(i)], even[static_cast<std::size_t>(i) + 1], 0, Vector3D(0.0, 0.0, 0.0)});
-  double const narrowest = NarrowestShare * limits.Width();
   while (!open.empty())
   {
     JumpGap const gap = open.back();
@@ -127,12 +126,12 @@ bool Search_Jumps(FootEvaluator& feet, Interval const& limits, double apart, std
   return true;
 }
 
-// The jumps, every gap halved four times and then while its bulge exceeds a fifth of
-// `tolerance`.
-bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
+// The jumps within `limits`, in brackets narrower than `narrowest`, every gap halved four
+// times and then while its bulge exceeds a fifth of `tolerance`.
+bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double narrowest, double tolerance, double apart,
                 std::vector<std::pair<Foot, Foot>>* jumps)
 {
-  return Search_Jumps(feet, limits, apart, jumps, [tolerance](JumpGap const& gap, Vector3D const& bulge) {
+  return Search_Jumps(feet, limits, narrowest, apart, jumps, [tolerance](JumpGap const& gap, Vector3D const& bulge) {
     return gap.depth < LeastDepth || bulge.Magnitude() > 0.2 * tolerance;
   });
 }
@@ -145,7 +144,8 @@ bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double tolerance, d
 bool Find_JumpsOfSmoothFeet(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
                             std::vector<std::pair<Foot, Foot>>* jumps)
 {
-  return Search_Jumps(feet, limits, apart, jumps, [tolerance](JumpGap const& gap, Vector3D const& bulge) {
+  return Search_Jumps(feet, limits, NarrowestShare * limits.Width(), apart, jumps,
+                      [tolerance](JumpGap const& gap, Vector3D const& bulge) {
     Vector3D excess = bulge;
     excess -= Vector3D(0.25 * gap.parentBulge.X(), 0.25 * gap.parentBulge.Y(), 0.25 * gap.parentBulge.Z());
     return gap.depth == 0 || excess.Magnitude() > 0.1 * tolerance;
@@ -298,38 +298,100 @@ bool Holds(FootEvaluator& feet, Surface const* surface, NormalProjectionBridge c
   return true;
 }
 
+// Whether the feet jump in the stretches as wide as the bridge next to either of its ends
+// (Find_Jumps over each): where the two sides' feet lie equally near over a stretch wider
+// than the bridge, the feet change sides beyond its ends too, and no fit follows those
+// changes. False also when an evaluation fails or the search runs past its bound.
+bool JumpsNextTo(FootEvaluator& feet, Interval const& limits, NormalProjectionBridge const& bridge,
+                 double tolerance)
+{
+  double const width = bridge.end - bridge.start;
+  for (Interval const& beside : {Interval(std::max(limits.Min(), bridge.start - width), bridge.start),
+                                 Interval(bridge.end, std::min(limits.Max(), bridge.end + width))})
+  {
+    if (!(beside.Width() > 0.0))
+      continue;
+    std::vector<std::pair<Foot, Foot>> jumps;
+    if (!Find_Jumps(feet, beside, NarrowestShare * limits.Width(), tolerance, 0.4 * tolerance, &jumps) ||
+        !jumps.empty())
+      return true;
+  }
+  return false;
+}
+
+// The bridge `halfWidth` wide on either side of the change of sides nearest to the middle of
+// the first and last that the jump search finds within halfWidth of the jump, through the
+// point nearest to both of that change's sides: the jump found first may be a short change
+// there and back beside the stretch's main change (a search over the wider range passes
+// over it). Not tried when that search finds the jump itself alone; true when that bridge
+// holds (attempt gives 1).
+template <class Attempt>
+bool Recentre_OnChanges(FootEvaluator& feet, Surface const* surface, Interval const& limits,
+                        std::pair<Foot, Foot> const& jump, double halfWidth, double tolerance,
+                        Attempt const& attempt)
+{
+  double const at = 0.5 * (jump.first.t + jump.second.t);
+  Interval const around(std::max(limits.Min(), at - halfWidth), std::min(limits.Max(), at + halfWidth));
+  std::vector<std::pair<Foot, Foot>> changes;
+  if (!Find_Jumps(feet, around, NarrowestShare * limits.Width(), tolerance, 0.4 * tolerance, &changes) ||
+      changes.empty() || (changes.size() == 1 && changes.front().first.t == jump.first.t))
+    return false;
+  double const mid = 0.5 * (changes.front().first.t + changes.back().second.t);
+  std::pair<Foot, Foot> const* centre = &changes.front();
+  for (std::pair<Foot, Foot> const& change : changes)
+    if (std::fabs(change.first.t - mid) < std::fabs(centre->first.t - mid))
+      centre = &change;
+  Vector2D middle;
+  double reach = 0.0;
+  if (!NearestToBoth(surface, centre->first, centre->second, &middle, &reach) || !(reach <= tolerance))
+    return false;
+  return attempt(*centre, middle, halfWidth) == 1;
+}
+
 // The bridge over one jump through `nearest` (the surface point nearest to both sides'
 // feet), 1e-6 of the limits wide on either side of the jump, or 1e-5 or 1e-4 where the
 // narrower does not hold: near the jump the two sides' feet lie equally near the curve
 // within the rounding of the nearest-point search over a stretch of the curve, and the feet
 // the function gives there change sides back and forth; the jump found is one such change,
 // and the bridge holds once those changes fall on the part of it near its middle, within the
-// tolerance of both sides. False when none holds or `previous` (the last bridge kept) or the
+// tolerance of both sides, and no change is left in the stretches beside its ends
+// (JumpsNextTo); at each width the bridge centred on the changes found about the jump is
+// tried too (Recentre_OnChanges). False when none holds or `previous` (the last bridge kept) or the
 // limits leave no room.
 bool Bridge_Jump(FootEvaluator& feet, Surface const* surface, Interval const& limits,
                  std::pair<Foot, Foot> const& jump, Vector2D const& nearest, double tolerance,
                  NormalProjectionBridge const* previous, NormalProjectionBridge* bridge)
 {
+  // 1: held; 0: not held; -1: no room or an evaluation failed.
+  auto attempt = [&](std::pair<Foot, Foot> const& centre, Vector2D const& middle, double halfWidth) {
+    NormalProjectionBridge trial;
+    trial.at = 0.5 * (centre.first.t + centre.second.t);
+    trial.start = trial.at - halfWidth;
+    trial.end = trial.at + halfWidth;
+    trial.middle = middle;
+    if (trial.start <= limits.Min() || trial.end >= limits.Max() || (previous && trial.start <= previous->end))
+      return -1;
+    Foot from, to;
+    if (!feet.At(trial.start, &from) || !feet.At(trial.end, &to))
+      return -1;
+    trial.from = from.uv;
+    trial.to = to.uv;
+    if (Snap_MiddleToBreaks(surface, centre, tolerance, &trial) && Holds(feet, surface, trial, centre, tolerance) &&
+        !JumpsNextTo(feet, limits, trial, tolerance))
+    {
+      *bridge = trial;
+      return 1;
+    }
+    return 0;
+  };
   for (double share = HalfWidthShare; share <= WidestHalfWidthShare * 1.0001; share *= 10.0)
   {
     double const halfWidth = share * limits.Width();
-    NormalProjectionBridge trial;
-    trial.at = 0.5 * (jump.first.t + jump.second.t);
-    trial.start = trial.at - halfWidth;
-    trial.end = trial.at + halfWidth;
-    trial.middle = nearest;
-    if (trial.start <= limits.Min() || trial.end >= limits.Max() || (previous && trial.start <= previous->end))
-      return false;
-    Foot from, to;
-    if (!feet.At(trial.start, &from) || !feet.At(trial.end, &to))
-      return false;
-    trial.from = from.uv;
-    trial.to = to.uv;
-    if (Snap_MiddleToBreaks(surface, jump, tolerance, &trial) && Holds(feet, surface, trial, jump, tolerance))
-    {
-      *bridge = trial;
+    int const held = attempt(jump, nearest, halfWidth);
+    if (held != 0)
+      return held == 1;
+    if (Recentre_OnChanges(feet, surface, limits, jump, halfWidth, tolerance, attempt))
       return true;
-    }
   }
   return false;
 }
@@ -378,7 +440,8 @@ bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const&
     return false;
   FootEvaluator feet(function, surface);
   std::vector<std::pair<Foot, Foot>> jumps;
-  if (!Find_Jumps(feet, limits, tolerance, 0.4 * tolerance, &jumps) || jumps.empty())
+  if (!Find_Jumps(feet, limits, NarrowestShare * limits.Width(), tolerance, 0.4 * tolerance, &jumps) ||
+      jumps.empty())
     return false;
   for (std::pair<Foot, Foot> const& jump : jumps)
   {

@@ -1179,3 +1179,16 @@ TEST(QueriesReferenceKeptTest, ASeamTouchFoundJustAboveASplitLineIsTheLinesPoint
 {
   Expect_KeptCases("surface_pairs_swapped", 20261801, {3048u});
 }
+
+// Curve projection onto a bicubic Bezier sheet whose nearest point jumps by 1.9
+// tolerances across a joint of its pieces, the two sides' feet equally near over a stretch
+// wider than 1e-5 of the curve: the bridge 1e-6 wide held its own feet, but beyond its start
+// the feet still changed sides and the fit split there to its least piece (2054). A bridge is now
+// widened while the stretches beside its ends hold a jump. On a biquadratic sheet (a jump
+// of 1.9 tolerances, the point nearest to both sides 0.99 tolerances from them) the jump
+// found first was a short change there and back 2.9e-6 of the curve beside the main change,
+// and no bridge about it held: a wider bridge is centred on the changes found within it.
+TEST(QueriesReferenceKeptTest, ABridgeIsWidenedWhileTheFeetBesideItsEndsStillChangeSides)
+{
+  Expect_KeptCases("curve_projection", 20261820, {27080u, 97713u});
+}
