@@ -1192,3 +1192,13 @@ TEST(QueriesReferenceKeptTest, ABridgeIsWidenedWhileTheFeetBesideItsEndsStillCha
 {
   Expect_KeptCases("curve_projection", 20261820, {27080u, 97713u});
 }
+
+// An upright cylinder (radius 625) first against a sphere (radius 349) about a parallel
+// axis whose seam passes through a point of the loop at the equator: there the loop runs
+// along the seam's meridian and touches it from one side, as in 20261810 5382 at other
+// radii. Without one crossing for the two seam copies' equal points the hunt split its box
+// for one to ten minutes and answered 2080 with 19 of 36 points lost.
+TEST(QueriesReferenceKeptTest, AnotherCylinderMeetingASphereWhereTheLoopTouchesItsSeamIsFoundWhole)
+{
+  Expect_KeptCases("surface_pairs", 20261809, {461u});
+}
