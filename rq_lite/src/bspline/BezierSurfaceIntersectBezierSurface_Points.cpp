@@ -284,6 +284,56 @@ bool SeamTouchAlreadyPlaced(BezierSurfaceIntersectBezierSurface const& isect,
   return false;
 }
 
+// A point of a line on a seam of a closed surface 2 whose curve crosses the seam at a
+// grazing angle: within AlongSideCosine of the seam's direction, so classified as running
+// along it, yet leaving it by more than SeamAlongSine (a curve on the seam leaves it by
+// less), and lying on opposite sides of it a step before and after the point
+// (SidesOfSeamBeyondRounding; a curve that touches the seam, or crosses it and comes back
+// within the step, lies on one side). The curve has a stretch on each copy of the seam, one
+// ending at the point and one starting there, as at a steeper crossing; taken as along the
+// seam, its upper copy was left out and the stretch on that side ended nowhere. The end is
+// classified across the seam instead, entering or leaving the copy it lies on, and the
+// point keeps that copy's one way of joining (true). False, the point unchanged, for any
+// other point.
+bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
+{
+  SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
+  SurfSurfIsectPtOnCurveEnd& end = point->end2;
+  Side& side = end.sideClass;
+  if (!geometry->twoSurfaces || !HasAlongClass(side) || side.sides == 0)
+    return false;
+  static BoxEnd const seamEnds[4] = {
+    {1, true, Side::SideVMin}, {0, false, Side::SideUMax}, {1, false, Side::SideVMax}, {0, true, Side::SideUMin}};
+  int crossings = 0;
+  bool entering = false;
+  for (BoxEnd const& e : seamEnds)
+  {
+    if (!(side.sides & e.bit))
+      continue;
+    if (!(e.dir == 0 ? operand.closedU : operand.closedV) || std::fabs(end.scaledDirection[e.dir]) <= SeamAlongSine)
+      return false;
+    unsigned char const dir = static_cast<unsigned char>(e.dir);
+    double const step = SeamSideStep * operand.naturalLimits[dir].Width() * (dir == 0 ? end.su : end.sv).Magnitude();
+    int sides[2] = {0, 0};
+    if (!(step > 0.0) || !SidesOfSeamBeyondRounding(geometry, *point, false, dir, step, sides) ||
+        sides[0] * sides[1] >= 0)
+      return false;
+    // Forwards the curve lies on the lower side of the range just above its minimum copy,
+    // and on the upper side just below its maximum copy.
+    entering = e.minimum ? sides[1] < 0 : sides[1] > 0;
+    ++crossings;
+  }
+  if (crossings != 1)
+    return false;
+  side.inwardClass = entering ? Side::ClassAcross : Side::ClassNone;
+  side.outwardClass = entering ? Side::ClassNone : Side::ClassAcross;
+  if (entering)
+    point->incomingSegment = SurfSurfIsectPtOnCurve::NoJoin;
+  else
+    point->outgoingSegment = SurfSurfIsectPtOnCurve::NoJoin;
+  return true;
+}
+
 } // namespace
 
 bool BezierSurfaceIntersectBezierSurface::PlaceSeamTouchOnItsSide(IsectProjPoint const& found,
@@ -550,15 +600,16 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
     SurfSurfIsectPtOnCurve result;
     if (!CalcPtOnCurve(geometry_, point, &result))
       continue;
-    // A curve that touches a seam is kept on the seam's copy on its own side; one along the
-    // seam keeps the lower copy only, and a point found on the upper copy alone is moved
-    // onto the lower one.
+    // A curve that touches a seam is kept on the seam's copy on its own side; one that
+    // crosses a seam of surface 2 at a grazing angle keeps both copies, each joining one way;
+    // one along the seam keeps the lower copy only, and a point found on the upper copy
+    // alone is moved onto the lower one.
     if (PlaceSeamTouchOnItsSide(point, &result, NearestOtherCrossing(found, k)))
     {
       if (!SeamTouchAlreadyPlaced(*this, *points, result))
         points->Append(result);
     }
-    else if (!PointTangentToUpperSeamBoundary(&result) ||
+    else if (ClassifyGrazingSeamCrossing(geometry_, &result) || !PointTangentToUpperSeamBoundary(&result) ||
              (!LowerSeamCopyAmong(found, k) && PointOnLowerSeamCopy(point, &result)))
       points->Append(result);
   }

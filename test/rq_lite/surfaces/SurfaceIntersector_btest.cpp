@@ -1480,6 +1480,28 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
      6.36963e-3},
     {{0.12, -0.36, 0.24}, 1.2, 2.4, {0.4824711393847516, -1.3354802368259124, 0.36},
      {0.8253356149096783, 0.5646424733950354, 0.0}, 0.9, 1e-5},
+    // The sphere's centre outside the cylinder, d^2 a little below R^2 + r^2 (d the
+    // distance between the axes, R and r the radii): between two latitudes (21 and 33
+    // degrees) the loop lies beyond the seam's meridian, touching it at the equator, and
+    // it crosses the seam at those latitudes at a grazing angle (a sine of 0.008 in the
+    // first row, whose loop keeps within a fortieth of a degree of the seam between them).
+    // Such a crossing was taken for a curve along the seam and its upper copy left out: the
+    // stretch on that copy's side ended nowhere, the hunt halved towards the crossing to its
+    // depth limit and answered 2080.
+    {{476.15888589867109, 205.86121643252997, 250.2155310638781},
+     1224.7886732181996,
+     2736.4354269779665,
+     {649.26785574382563, -1218.9498049076478, -1595.094124954524},
+     {-0.90982831156148736, 0.41498487138831114, 0.0},
+     775.55737095658094,
+     1.4206e-2},
+    {{-24.008404767466569, -253.42478750487959, 273.74128116215911},
+     218.16353179859723,
+     1056.0904116915242,
+     {248.8690506553155, -498.8856556813019, 707.67677160936023},
+     {-0.99483974747257964, 0.101458744564941, 0.0},
+     323.19566247066535,
+     6.76428e-3},
   };
   for (Case const& c : cases)
   {
