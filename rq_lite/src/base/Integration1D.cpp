@@ -401,6 +401,10 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   // succeeds when the errors of all pieces together meet the tolerance.
   if (limits.Code() != Error::No_errors)
     return limits.Code();
+  // An integrand infinite at a node (a singularity met exactly) makes the sum and its
+  // error infinite, and every target with them: no tolerance was met.
+  if (!std::isfinite(sum_) || !std::isfinite(error))
+    return Error::Not_converging;
   // The errors of all pieces together meet the tolerance (in relative mode times the sum
   // of the pieces' |estimate|, the result itself for an integrand of one sign, never below
   // the integrand's floor), or the call has not converged.

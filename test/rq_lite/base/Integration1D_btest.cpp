@@ -376,6 +376,39 @@ TEST_F(Integration1DTest, AWeakSingularityThatItsRulesAndItsHalfMissAlikeMeetsTh
   EXPECT_GT(checked, 1000);
 }
 
+// A singularity |x - s|^p that lies exactly on a node of a quarter (as a node of a deep
+// piece may lie on it by chance): the integrand is infinite there, and the sum with it. The
+// call never answers success with a result that is not finite; where the singularity lies
+// on a node that only the Kronrod rule takes, the sum, its error and its target were all
+// infinite and the call answered success.
+TEST_F(Integration1DTest, AnIntegrandInfiniteAtANodeIsNotAnsweredAsSuccess)
+{
+  double const nodes[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                           0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                           0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                           0.207784955007898467600689403773245, 0.0};
+  int infinite = 0;
+  for (double p : {-0.9, -0.5, -0.05})
+    for (int j = 0; j < 8; j++)
+      for (double side : {-1.0, 1.0})
+        for (bool relative : {true, false})
+        {
+          // The second quarter of [0, 1]: centre 0.375, half-width 0.125, as the rule forms
+          // its points.
+          double const s = side < 0.0 ? 0.375 - 0.125 * nodes[j] : 0.375 + 0.125 * nodes[j];
+          SCOPED_TRACE("p " + Figure(p) + " node " + std::to_string(j) + (side < 0.0 ? " left" : " right") +
+                       (relative ? " rel" : " abs"));
+          Integrand f([p, s](double x) { return std::pow(std::fabs(x - s), p); });
+          double result = 0.0;
+          Error const code = f.Integrate(Interval(0.0, 1.0), 1e-6, relative, &result);
+          if (std::isfinite(result))
+            continue;
+          infinite++;
+          EXPECT_EQ(code, Error::Not_converging) << result;
+        }
+  EXPECT_GT(infinite, 20);
+}
+
 } // namespace
 
 namespace
@@ -542,6 +575,8 @@ public:
     *result = sum;
     if (code != Error::No_errors)
       return code;
+    if (!std::isfinite(sum) || !std::isfinite(error))
+      return Error::Not_converging;
     double const allowed = relative ? tolerance * scale : tolerance;
     return error <= allowed + rounding ? Error::No_errors : Error::Not_converging;
   }

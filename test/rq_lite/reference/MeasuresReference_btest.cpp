@@ -530,3 +530,21 @@ TEST(MeasuresReference, KeptIntegration1DWeakSingularitiesMissedAlikeByAQuarterA
       EXPECT_EQ(code, RQ::Error::Not_converging);
   }
 }
+
+// |x - s|^-0.08 whose deepest pieces put a node exactly on s: the integrand was infinite
+// there, the sum, its error and its target with it, and the call answered success with an
+// infinite result (--seed 20261811 case 8368). It answers 2054 now.
+TEST(MeasuresReference, KeptIntegration1DSingularityMetExactlyByANode)
+{
+  double result = 0.0, exact = 0.0;
+  RQ::Error const code = MeasuresCampaign::Integrate_Closed(
+    3, -108.34769368626188, -0.079996889433920693, 0.0098879760437338374, 1.0, 0.0074459571153918189,
+    0.014014235138751944, 1.3134797224600753e-10, true, &result, &exact);
+  if (code == RQ::Error::No_errors)
+  {
+    EXPECT_LE(std::fabs(result - exact), 1.3134797224600753e-10 * std::fabs(exact) + 1e-13 * std::fabs(exact))
+      << result << " against " << exact;
+  }
+  else
+    EXPECT_EQ(code, RQ::Error::Not_converging);
+}

@@ -49,7 +49,8 @@
 // tolerance (absolute mode) or the tolerance times the sum of their |estimate| (relative
 // mode; never below the integrand's floor), plus the rounding: an integrable singularity
 // such as 1/sqrt(x) at an end is integrated as far as the levels allow and answered 2054
-// when that misses the tolerance.
+// when that misses the tolerance. A result that is not finite (an integrand infinite or
+// undefined at a node, as a singularity met exactly is) returns Not_converging too.
 // The limits of work end the refinement without losing the result:
 // past 1000 passes the warning "Integration1D::Integrate:  Exceeded maximum iterations
 // (max = 1000)!\n" is logged once per call and Not_converging returned; a full stack of 50
