@@ -601,7 +601,7 @@ private:
 };
 
 // Seeded random integrands (polynomials of degree 5 as the swept areas of cubic pieces give,
-// smooth ones, a jump and a kink) over random ranges, in both modes at tolerances from 1e-3
+// smooth ones, a jump, a kink and a weak singularity) over random ranges, in both modes at tolerances from 1e-3
 // to 1e-30, each integrated by one object several times so that the later calls meet the
 // limit of passes at the range itself: the sums, codes, counters and warnings are those of
 // the plain run, exactly.
@@ -626,6 +626,10 @@ TEST_F(Integration1DTest, DeferredRulesGiveThePlainRunExactly)
       {"smooth", [c, w](double x) { return c[0] + std::sin(w * x) * std::exp(c[1] * x); }},
       {"jump", [lo, hi, jump](double x) { return x < lo + jump * (hi - lo) ? -1.0 : 2.0; }},
       {"kink", [c, lo](double x) { return std::fabs(x - lo - 0.3) * c[2]; }},
+      // A weak singularity beside the middle of the second half, where a quarter is held
+      // to the tail of its slowly falling coefficients.
+      {"weak singularity",
+       [c, lo, hi](double x) { return c[3] * std::pow(std::fabs(x - lo - 0.7603 * (hi - lo)), 0.01 + 0.02 * std::fabs(c[4])); }},
     };
     for (Case const& k : cases)
       for (bool relative : {true, false})
