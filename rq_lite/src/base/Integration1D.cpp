@@ -289,9 +289,9 @@ double Integration1D::Target(Record const& r) const
 
 bool Integration1D::SlowTail_WithinTarget(Record const& r) const
 {
-  // A first piece holds about a quarter of the tolerance, so an error several times below
-  // what its rules claim makes the whole miss it; deeper pieces hold an eighth of it or
-  // less (in relative mode about that for an integrand of nearly even size, as a weak
+  // A first piece holds about a quarter of the tolerance, so an error several times what
+  // its rules claim makes the whole miss it; deeper pieces hold an eighth of it or less
+  // (in relative mode about that for an integrand of nearly even size, as a weak
   // singularity is), within which the rules' shortfall stays.
   return r.level != minimumLevel || r.slowTail <= Target(r);
 }
