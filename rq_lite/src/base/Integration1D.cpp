@@ -95,18 +95,12 @@ struct TailPolynomials
   }
 };
 
-// The error that the rules' difference misses where they agree by chance: over a kink or
-// a singularity the Legendre coefficients of the integrand on the piece decay slowly, and
-// the difference of the two rules, which measures the terms of degree 14 and above, is
-// as large as the last coefficients that the 15 nodes resolve unless it cancels. From
-// c_10 to c_13 (each pair's larger, for even and odd integrands): the last pair times its
-// ratio to the pair before (at most 1), times the half-width. A smooth integrand's coefficients
-// fall so fast that this lies below the rules' difference. f: the centre, then the pairs
-// from the ends inwards (left, right), as Estimate takes them.
-double TailError(double const* f, double half)
+// The Legendre coefficients c_10 to c_13 of the integrand on the piece, each from the
+// Kronrod rule's sum. f: the centre, then the pairs from the ends inwards (left, right), as
+// Estimate takes them.
+void TailCoefficients(double const* f, double* c)
 {
   static TailPolynomials const tail;
-  double c[4];
   for (int k = 0; k < 4; k++)
   {
     double const sign = k % 2 == 0 ? 1.0 : -1.0;
@@ -115,10 +109,41 @@ double TailError(double const* f, double half)
       sum += kronrodWeights[j] * tail.values[k][j] * (f[2 + 2 * j] + sign * f[1 + 2 * j]);
     c[k] = std::fabs(sum) * (2.0 * (10 + k) + 1.0) / 2.0;
   }
+}
+
+// The error that the rules' difference misses where they agree by chance: over a kink or
+// a singularity the Legendre coefficients of the integrand on the piece decay slowly, and
+// the difference of the two rules, which measures the terms of degree 14 and above, is
+// as large as the last coefficients that the 15 nodes resolve unless it cancels. From
+// c_10 to c_13 (each pair's larger, for even and odd integrands): the last pair times its
+// ratio to the pair before (at most 1), times the half-width. A smooth integrand's coefficients
+// fall so fast that this lies below the rules' difference.
+double TailError(double const* c, double half)
+{
   double const before = std::max(c[0], c[1]), last = std::max(c[2], c[3]);
   if (!(last > 0.0))
     return 0.0;
   return std::fabs(half) * last * std::min(1.0, last / before);
+}
+
+// The share of the pair of coefficients before below which the last pair says that the
+// coefficients fall geometrically, as a smooth integrand's do (see SlowTailError).
+constexpr double slowFall = 0.1;
+
+// The tail that TailError's ratio leaves out where the coefficients fall as slowly as a
+// singularity's: the last pair (c_12, c_13) at slowFall of the pair before or above. The
+// ratio assumes that they keep falling geometrically beyond degree 13; those of |x - s|^p
+// fall like a power of the degree instead, and the terms that both rules miss add up to
+// more than the damped tail. A weak singularity (|p| below 0.05) between the second and
+// third nodes from an end errs up to 7 times more than the rules, the damped tail and the
+// change from the parent say, and at most 2.5 times more than the last pair times the
+// half-width, wherever s lies. That product where they fall slowly, else 0.
+double SlowTailError(double const* c, double half)
+{
+  double const before = std::max(c[0], c[1]), last = std::max(c[2], c[3]);
+  if (!(last > 0.0) || !(last >= slowFall * before))
+    return 0.0;
+  return std::fabs(half) * last;
 }
 
 } // namespace
@@ -190,7 +215,10 @@ void Integration1D::Estimate(double a, double b, double tolerance, unsigned leve
   record.centre = fc;
   record.estimate = kronrod * half;
   record.magnitude = magnitude * std::fabs(half);
-  record.error = std::max(std::fabs((kronrod - gauss) * half), TailError(f, half)) + hidden;
+  double c[4];
+  TailCoefficients(f, c);
+  record.error = std::max(std::fabs((kronrod - gauss) * half), TailError(c, half)) + hidden;
+  record.slowTail = SlowTailError(c, half);
   // Rules that differ by more than nonAsymptotic of the integral of |f| have not resolved
   // the integrand. Where that comes with a peak inside the piece above the integrand at
   // both ends (an integrable singularity inside), the nodes miss the peak and the error
@@ -257,6 +285,15 @@ double Integration1D::Target(Record const& r) const
   double const share = relative_ ? zeroFloor_ * (r.b - r.a) / width : 0.0;
   return std::max(relative_ ? std::max(std::fabs(r.estimate) * tolerance_, share) : r.tolerance,
                   roundingFactor * r.magnitude);
+}
+
+bool Integration1D::SlowTail_WithinTarget(Record const& r) const
+{
+  // A first piece holds about a quarter of the tolerance, so an error several times what
+  // its rules claim makes the whole miss it; deeper pieces hold an eighth of it or less
+  // (in relative mode about that for an integrand of nearly even size, as a weak
+  // singularity is), within which the rules' shortfall stays.
+  return r.level != minimumLevel || r.slowTail <= Target(r);
 }
 
 void Integration1D::Split(bool defer)
@@ -341,7 +378,8 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
     }
     else
     {
-      accept = (r.level >= minimumLevel && r.error <= Target(r)) || r.level >= maxLevel_ ||
+      accept = (r.level >= minimumLevel && r.error <= Target(r) && SlowTail_WithinTarget(r)) ||
+               r.level >= maxLevel_ ||
                limits.Accept(static_cast<long>(stats_.passes) + head_, static_cast<long>(maxPasses),
                              head_ > stackSize_ - 2, stackSize_);
     }
@@ -363,6 +401,10 @@ Error Integration1D::Integrate(Interval const& range, double tolerance, bool rel
   // succeeds when the errors of all pieces together meet the tolerance.
   if (limits.Code() != Error::No_errors)
     return limits.Code();
+  // An integrand infinite at a node (a singularity met exactly) makes the sum and its
+  // error infinite, and every target with them: no tolerance was met.
+  if (!std::isfinite(sum_) || !std::isfinite(error))
+    return Error::Not_converging;
   // The errors of all pieces together meet the tolerance (in relative mode times the sum
   // of the pieces' |estimate|, the result itself for an integrand of one sign, never below
   // the integrand's floor), or the call has not converged.

@@ -344,6 +344,71 @@ TEST_F(Integration1DTest, AWeakSingularityNearTheEndOfAQuarterMeetsTheTolerance)
   EXPECT_GT(checked, 200);
 }
 
+// A weak singularity |x - s|^p between the second and third nodes from the inner end of a
+// quarter, beside the middle of its half: both rules of the quarter miss it alike, the tail
+// of its coefficients is damped by their ratio, and its half's rule errs by as much as the
+// quarter's, so that every estimate lies up to 7 times below the error while the quarter
+// holds a quarter of the tolerance. Every answer with status 0 meets its tolerance, over
+// tolerances that bring the quarter's estimates about its target.
+TEST_F(Integration1DTest, AWeakSingularityThatItsRulesAndItsHalfMissAlikeMeetsTheTolerance)
+{
+  int checked = 0;
+  for (double p : {-0.045, -0.02, 0.02, 0.045})
+    for (double t : {0.9165, 0.917, 0.9175, 0.918}) // from the quarter's centre, in half-widths
+      for (bool last : {false, true})               // the last quarter or the first
+        for (bool relative : {true, false})
+          for (int step = 0; step < 40; step++)
+          {
+            double const a = 0.0, b = 1.0;
+            double const s = last ? 0.875 - 0.125 * t : 0.125 + 0.125 * t;
+            double const exact = (std::pow(s - a, p + 1.0) + std::pow(b - s, p + 1.0)) / (p + 1.0);
+            double const tolerance = std::pow(10.0, -3.0 - 0.125 * step) * (relative ? 1.0 : exact);
+            SCOPED_TRACE("p " + Figure(p) + " t " + Figure(t) + (last ? " last" : " first") +
+                         (relative ? " rel " : " abs ") + Figure(tolerance));
+            Integrand f([p, s](double x) { return std::pow(std::fabs(x - s), p); });
+            double result = 0.0;
+            if (f.Integrate(Interval(a, b), tolerance, relative, &result) != Error::No_errors)
+              continue;
+            checked++;
+            double const allowed = (relative ? tolerance * exact : tolerance) + 1e-14 * exact;
+            EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
+          }
+  EXPECT_GT(checked, 1000);
+}
+
+// A singularity |x - s|^p that lies exactly on a node of a quarter (as a node of a deep
+// piece may lie on it by chance): the integrand is infinite there, and the sum with it. The
+// call never answers success with a result that is not finite; where the singularity lies
+// on a node that only the Kronrod rule takes, the sum, its error and its target were all
+// infinite and the call answered success.
+TEST_F(Integration1DTest, AnIntegrandInfiniteAtANodeIsNotAnsweredAsSuccess)
+{
+  double const nodes[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                           0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                           0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                           0.207784955007898467600689403773245, 0.0};
+  int infinite = 0;
+  for (double p : {-0.9, -0.5, -0.05})
+    for (int j = 0; j < 8; j++)
+      for (double side : {-1.0, 1.0})
+        for (bool relative : {true, false})
+        {
+          // The second quarter of [0, 1]: centre 0.375, half-width 0.125, as the rule forms
+          // its points.
+          double const s = side < 0.0 ? 0.375 - 0.125 * nodes[j] : 0.375 + 0.125 * nodes[j];
+          SCOPED_TRACE("p " + Figure(p) + " node " + std::to_string(j) + (side < 0.0 ? " left" : " right") +
+                       (relative ? " rel" : " abs"));
+          Integrand f([p, s](double x) { return std::pow(std::fabs(x - s), p); });
+          double result = 0.0;
+          Error const code = f.Integrate(Interval(0.0, 1.0), 1e-6, relative, &result);
+          if (std::isfinite(result))
+            continue;
+          infinite++;
+          EXPECT_EQ(code, Error::Not_converging) << result;
+        }
+  EXPECT_GT(infinite, 20);
+}
+
 } // namespace
 
 namespace
@@ -372,7 +437,7 @@ public:
                           0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
     double const roundingFactor = 50.0 * DBL_EPSILON;
     auto estimate = [&](double a, double b, double tol, unsigned level) {
-      Piece p{a, b, 0.0, 0.0, 0.0, tol, level};
+      Piece p{a, b, 0.0, 0.0, 0.0, tol, 0.0, level};
       double const centre = 0.5 * (a + b), half = 0.5 * (b - a);
       double const fc = f_(centre);
       double k = kw[7] * fc, g = gw[3] * fc, m = kw[7] * std::fabs(fc);
@@ -429,6 +494,9 @@ public:
       }
       double const before = std::max(c[0], c[1]), last = std::max(c[2], c[3]);
       double const tail = last > 0.0 ? std::fabs(half) * last * std::min(1.0, last / before) : 0.0;
+      // Where the last pair is a tenth of the pair before or more (as a singularity's are),
+      // the last pair undamped, which a first piece meets too.
+      p.slowTail = last > 0.0 && last >= 0.1 * before ? std::fabs(half) * last : 0.0;
       p.estimate = k * half;
       p.magnitude = m * std::fabs(half);
       p.error = std::max(std::fabs((k - g) * half), tail) + (hidden(a, -1.0, centre, half) + hidden(b, 1.0, centre, half));
@@ -457,7 +525,7 @@ public:
       double const target = std::max(relative ? std::fabs(r.estimate) * tolerance : r.tolerance, floor);
       stats.passes++;
       stats.maxStackDepth = std::max(stats.maxStackDepth, static_cast<unsigned>(head + 1));
-      bool accept = (r.level >= 2 && r.error <= target) || r.level >= maxLevel;
+      bool accept = (r.level >= 2 && r.error <= target && (r.level > 2 || r.slowTail <= target)) || r.level >= maxLevel;
       if (!accept && static_cast<long>(stats.passes) + head > 1000)
       {
         if (!warned)
@@ -507,6 +575,8 @@ public:
     *result = sum;
     if (code != Error::No_errors)
       return code;
+    if (!std::isfinite(sum) || !std::isfinite(error))
+      return Error::Not_converging;
     double const allowed = relative ? tolerance * scale : tolerance;
     return error <= allowed + rounding ? Error::No_errors : Error::Not_converging;
   }
@@ -516,7 +586,7 @@ public:
 private:
   struct Piece
   {
-    double a, b, estimate, error, magnitude, tolerance;
+    double a, b, estimate, error, magnitude, tolerance, slowTail;
     unsigned level;
   };
   std::function<double(double)> f_;
@@ -531,7 +601,7 @@ private:
 };
 
 // Seeded random integrands (polynomials of degree 5 as the swept areas of cubic pieces give,
-// smooth ones, a jump and a kink) over random ranges, in both modes at tolerances from 1e-3
+// smooth ones, a jump, a kink and a weak singularity) over random ranges, in both modes at tolerances from 1e-3
 // to 1e-30, each integrated by one object several times so that the later calls meet the
 // limit of passes at the range itself: the sums, codes, counters and warnings are those of
 // the plain run, exactly.
@@ -556,6 +626,10 @@ TEST_F(Integration1DTest, DeferredRulesGiveThePlainRunExactly)
       {"smooth", [c, w](double x) { return c[0] + std::sin(w * x) * std::exp(c[1] * x); }},
       {"jump", [lo, hi, jump](double x) { return x < lo + jump * (hi - lo) ? -1.0 : 2.0; }},
       {"kink", [c, lo](double x) { return std::fabs(x - lo - 0.3) * c[2]; }},
+      // A weak singularity beside the middle of the second half, where a quarter is held
+      // to the tail of its slowly falling coefficients.
+      {"weak singularity",
+       [c, lo, hi](double x) { return c[3] * std::pow(std::fabs(x - lo - 0.7603 * (hi - lo)), 0.01 + 0.02 * std::fabs(c[4])); }},
     };
     for (Case const& k : cases)
       for (bool relative : {true, false})

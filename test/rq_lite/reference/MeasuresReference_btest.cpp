@@ -492,3 +492,59 @@ TEST(MeasuresReference, KeptIntegration1DKinksSingularitiesAndTinyIntegrals)
             RQ::Error::No_errors);
   EXPECT_NEAR(result, exact, 1e-10 * exact);
 }
+
+// Weak singularities |x - s|^p (|p| below 0.05) beside the middle of the range's second
+// half, a twenty-fourth of a quarter from it: the quarter's two rules missed it alike, the
+// tail of its coefficients was damped by their ratio and the half's rule erred as much as
+// the quarter's (status 0 at 1.49, 1.49, 1.34 and 1.33 times the tolerance; drawn as the
+// family draws kind 3 but p uniform in [-0.05, 0.05], --seed 20261810 case 126576,
+// 20261815 132802, 20261814 373680, 20261813 124292). Each now meets the tolerance or
+// answers 2054.
+TEST(MeasuresReference, KeptIntegration1DWeakSingularitiesMissedAlikeByAQuarterAndItsHalf)
+{
+  struct Case
+  {
+    double scale, p, s, a, b, tolerance;
+    bool relative;
+  } const cases[] = {
+    {-0.027574070188308101, 0.042081437838657726, 10.165587692321727, 1.727520220758058, 12.825268611677322,
+     0.00016238656213115848, true},
+    {-124.80871560759685, 0.03773808269127181, 0.038227062485351279, 0.026680721680626948, 0.042290810603873609,
+     0.00014846765036317222, true},
+    {34790.165005991381, 0.048778312805124541, 302.29344171314608, 186.62154282937868, 338.76142304735396,
+     1264.2220638002052, false},
+    {-0.00042357624631858575, 0.011135621849993158, 0.032152972061750239, 0.023132783753557651,
+     0.034996273535695538, 5.6289336300182678e-05, true},
+  };
+  for (Case const& c : cases)
+  {
+    double result = 0.0, exact = 0.0;
+    RQ::Error const code =
+      MeasuresCampaign::Integrate_Closed(3, c.scale, c.p, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
+    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
+    if (code == RQ::Error::No_errors)
+    {
+      EXPECT_LE(std::fabs(result - exact), allowed) << "p " << c.p << ": " << result << " against " << exact;
+    }
+    else
+      EXPECT_EQ(code, RQ::Error::Not_converging);
+  }
+}
+
+// |x - s|^-0.08 whose deepest pieces put a node exactly on s: the integrand was infinite
+// there, the sum, its error and its target with it, and the call answered success with an
+// infinite result (--seed 20261811 case 8368). It answers 2054 now.
+TEST(MeasuresReference, KeptIntegration1DSingularityMetExactlyByANode)
+{
+  double result = 0.0, exact = 0.0;
+  RQ::Error const code = MeasuresCampaign::Integrate_Closed(
+    3, -108.34769368626188, -0.079996889433920693, 0.0098879760437338374, 1.0, 0.0074459571153918189,
+    0.014014235138751944, 1.3134797224600753e-10, true, &result, &exact);
+  if (code == RQ::Error::No_errors)
+  {
+    EXPECT_LE(std::fabs(result - exact), 1.3134797224600753e-10 * std::fabs(exact) + 1e-13 * std::fabs(exact))
+      << result << " against " << exact;
+  }
+  else
+    EXPECT_EQ(code, RQ::Error::Not_converging);
+}

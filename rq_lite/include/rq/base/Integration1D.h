@@ -15,7 +15,11 @@
 // estimate (in the half whose errors are larger, in both when neither's reach a quarter of
 // it); rules that differ by more than 0.1 % of the piece's integral of |f| around a peak
 // inside it, 5 % above the integrand at both ends (an integrable singularity, which the
-// nodes miss), claim twice that integral. Neither rule looks
+// nodes miss), claim twice that integral. Where those coefficients fall as slowly as a
+// singularity's (the last pair a tenth of the pair before or more), a quarter of the
+// range, which holds a quarter of the tolerance, is accepted only once its half-width
+// times the last pair is within its target too (a weak singularity that both rules and
+// the half's rule miss alike errs up to 7 times beyond what they say). Neither rule looks
 // between an end and its outermost node (0.4 % of the width): the integrand at the ends
 // (from the parent interval where it has them, else evaluated with the rule's points) is
 // compared with the quadratic through the three outermost nodes, and a miss well beyond
@@ -45,7 +49,8 @@
 // tolerance (absolute mode) or the tolerance times the sum of their |estimate| (relative
 // mode; never below the integrand's floor), plus the rounding: an integrable singularity
 // such as 1/sqrt(x) at an end is integrated as far as the levels allow and answered 2054
-// when that misses the tolerance.
+// when that misses the tolerance. A result that is not finite (an integrand infinite or
+// undefined at a node, as a singularity met exactly is) returns Not_converging too.
 // The limits of work end the refinement without losing the result:
 // past 1000 passes the warning "Integration1D::Integrate:  Exceeded maximum iterations
 // (max = 1000)!\n" is logged once per call and Not_converging returned; a full stack of 50
@@ -135,6 +140,7 @@ private:
     double estimate;  // the Kronrod rule's
     double error;     // |Kronrod - Gauss|
     double magnitude; // the Kronrod rule's integral of |f|
+    double slowTail;  // the tail of coefficients that fall slowly (0 where they fall fast)
     double tolerance; // 0 in relative mode
     unsigned level;
     bool estimated; // false: the rules are not evaluated yet (estimate, error, magnitude unset)
@@ -167,6 +173,9 @@ private:
                     Record& record);
   // The error below which record is accepted (once past the levels always split).
   double Target(Record const& record) const;
+  // False for a first piece that may be accepted (the level after those always split) whose
+  // coefficients fall slowly and whose tail of them exceeds its target; true otherwise.
+  bool SlowTail_WithinTarget(Record const& record) const;
   // InitTopInterval and SplitTopInterval, deferring the rules of the levels always split.
   void Start(bool defer);
   void Split(bool defer);
