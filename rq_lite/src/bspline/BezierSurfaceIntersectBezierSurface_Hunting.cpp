@@ -466,7 +466,7 @@ bool BezierSurfaceIntersectBezierSurface::PtInIntervalAlreadyExists(SurfSurfIsec
   {
     SurfSurfIsectPtInInterval const& e = interval->points[i];
     if (CountBits(static_cast<unsigned char>(e.sideClass.sides ^ entry.sideClass.sides)) < 2 &&
-        EquivalentPoints(&points_[e.point], p))
+        (EquivalentPoints(&points_[e.point], p) || SameSeamTouch(&points_[e.point], p)))
     {
       *existing = i;
       return true;

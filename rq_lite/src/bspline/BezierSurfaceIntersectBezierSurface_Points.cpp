@@ -35,6 +35,9 @@ constexpr double AlongSideCosine = 0.9961947;
 // A curve whose direction leaves a seam of surface 1 by no more than this sine runs on the
 // seam.
 constexpr double SeamAlongSine = 1e-6;
+// How far apart, in same-point tolerances, two finds of one touch of a seam may lie
+// (SameSeamTouch; the lines on the two copies of a sphere's seam found one 2.9e-6 apart).
+constexpr double SeamTouchSpan = 100.0;
 
 // The side of one end of a parameter range, tested in one direction of the box.
 struct BoxEnd
@@ -622,6 +625,48 @@ bool BezierSurfaceIntersectBezierSurface::EquivalentPoints(SurfSurfIsectPtOnCurv
 {
   double const tolerance = geometry_->samePointTolerance;
   return a->point.Distance(b->point) < 2.0 * tolerance && !SeamPair(a, b, true) && !SeamPair(a, b, false);
+}
+
+bool BezierSurfaceIntersectBezierSurface::SameSeamTouch(SurfSurfIsectPtOnCurve const* a,
+                                                        SurfSurfIsectPtOnCurve const* b) const
+{
+  // A curve touching a seam meets it at a grazing angle, so that where along the seam a
+  // line finds the touch is known only to about the square root of the solver's accuracy:
+  // the lines on the two copies of the seam find it a few same-point tolerances apart.
+  double const tolerance = geometry_->samePointTolerance;
+  SurfSurfIsectSurfaceGeometry const& operand = geometry_->first;
+  RQ::Surface const* const other = geometry_->second.surface;
+  if (!geometry_->twoSurfaces || !operand.surface || !other ||
+      !(a->point.Distance(b->point) < SeamTouchSpan * tolerance))
+    return false;
+  static BoxEnd const seamEnds[4] = {
+    {0, true, Side::SideUMin}, {0, false, Side::SideUMax}, {1, true, Side::SideVMin}, {1, false, Side::SideVMax}};
+  for (BoxEnd const& e : seamEnds)
+  {
+    unsigned char const dir = static_cast<unsigned char>(e.dir);
+    if (!(dir == 0 ? operand.closedU : operand.closedV))
+      continue;
+    bool touches = true;
+    for (SurfSurfIsectPtOnCurve const* p : {a, b})
+    {
+      Side const& side = p->end1.sideClass;
+      touches = touches && (side.sides & e.bit) && side.inwardClass == Side::ClassAlong &&
+                side.outwardClass == Side::ClassAlong && std::fabs(p->end1.scaledDirection[dir]) <= SeamAlongSine;
+    }
+    if (!touches)
+      continue;
+    double s[2] = {0.0, 0.0};
+    s[dir] = e.minimum ? operand.limits[dir].Min() : operand.limits[dir].Max();
+    s[1 - dir] = 0.5 * (a->end1.end.s[1 - dir] + b->end1.end.s[1 - dir]);
+    Vector3D middle;
+    IsectProjPoint foot;
+    if (operand.surface->Evaluate(Vector2D(s[0], s[1]), middle) != RQ::Error::No_errors ||
+        other->Compute_CoordMinimumDistance(middle, nullptr, nullptr, &foot) != RQ::Error::No_errors)
+      continue;
+    if (foot.end1.P.Distance(middle) <= tolerance)
+      return true;
+  }
+  return false;
 }
 
 bool BezierSurfaceIntersectBezierSurface::SeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b,

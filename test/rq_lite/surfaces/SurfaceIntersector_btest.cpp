@@ -1454,6 +1454,68 @@ TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCyli
   }
 }
 
+// An upright cylinder and a sphere about a parallel axis through a point of the sphere's
+// seam at its equator, where the loop runs upright along the seam's meridian and touches
+// the seam from one side: the intersection, in the order given, answers no error, and
+// every point of the loop in closed form (the sphere's height over each angle of the
+// cylinder, within the cylinder's height) lies on the curves.
+struct SeamTouchCase
+{
+  Vector3D axis;
+  double radius, height;
+  Vector3D centre, seam;
+  double ball, tolerance;
+};
+
+void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, bool sphereFirst)
+{
+  for (SeamTouchCase const& c : cases)
+  {
+    SCOPED_TRACE(c.radius);
+    Vector3D const& axis = c.axis;
+    Vector3D const& centre = c.centre;
+    bool ok = false;
+    RQ::Frame const ballFrame(centre, Vector3D(0, 0, 1), c.seam, &ok);
+    ASSERT_TRUE(ok);
+    RQ::Frame const axisFrame(axis, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Sphere* madeSphere = nullptr;
+    ASSERT_EQ(RQ::Sphere::Create(ballFrame, c.ball, &madeSphere), Error::No_errors);
+    Held<RQ::Sphere> sphere(madeSphere);
+    RQ::Cylinder* madeCylinder = nullptr;
+    ASSERT_EQ(RQ::Cylinder::Create(axisFrame, c.radius, &madeCylinder), Error::No_errors);
+    Held<RQ::Cylinder> cylinder(madeCylinder);
+    ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -c.height, c.height)), Error::No_errors);
+
+    double const tolerance = c.tolerance;
+    Curves curves;
+    ASSERT_EQ(sphereFirst ? sphere->Intersect_Surface(cylinder.get(), nullptr, nullptr, tolerance, &curves.list)
+                          : cylinder->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list),
+              Error::No_errors);
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+    auto const distanceToCurves = [&](Vector3D const& q) { return DistanceToPolylines(polylines, q); };
+    int checked = 0;
+    for (int k = 0; k < 4000; ++k)
+    {
+      double const theta = 2.0 * M_PI * k / 4000.0;
+      double const x = axis.X() + c.radius * std::cos(theta) - centre.X();
+      double const y = axis.Y() + c.radius * std::sin(theta) - centre.Y();
+      double const inside = c.ball * c.ball - x * x - y * y;
+      if (inside < 0.0)
+        continue;
+      for (double side : {-1.0, 1.0})
+      {
+        Vector3D const q(centre.X() + x, centre.Y() + y, centre.Z() + side * std::sqrt(inside));
+        if (std::fabs(q.Z() - axis.Z()) > c.height)
+          continue;
+        EXPECT_LE(distanceToCurves(q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 200);
+  }
+}
+
 TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWholeLoop)
 {
   // An upright cylinder first, against a sphere about a parallel axis through a point of the
@@ -1464,13 +1526,7 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
   // down to the pass limit, lost half the loop and answered 2080. The loop comes back
   // whole with no error: every point of it in closed form (the sphere's height over each
   // angle of the cylinder) lies on the curves.
-  struct Case
-  {
-    Vector3D axis;
-    double radius, height;
-    Vector3D centre, seam;
-    double ball, tolerance;
-  } const cases[] = {
+  std::vector<SeamTouchCase> const cases = {
     {{207.08314718284532, -1224.911577475159, -64.562196687961205},
      544.04164494134432,
      901.8762144884754,
@@ -1503,48 +1559,57 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
      323.19566247066535,
      6.76428e-3},
   };
-  for (Case const& c : cases)
-  {
-    SCOPED_TRACE(c.radius);
-    Vector3D const& axis = c.axis;
-    Vector3D const& centre = c.centre;
-    bool ok = false;
-    RQ::Frame const ballFrame(centre, Vector3D(0, 0, 1), c.seam, &ok);
-    ASSERT_TRUE(ok);
-    RQ::Frame const axisFrame(axis, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
-    ASSERT_TRUE(ok);
-    RQ::Sphere* madeSphere = nullptr;
-    ASSERT_EQ(RQ::Sphere::Create(ballFrame, c.ball, &madeSphere), Error::No_errors);
-    Held<RQ::Sphere> sphere(madeSphere);
-    RQ::Cylinder* madeCylinder = nullptr;
-    ASSERT_EQ(RQ::Cylinder::Create(axisFrame, c.radius, &madeCylinder), Error::No_errors);
-    Held<RQ::Cylinder> cylinder(madeCylinder);
-    ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -c.height, c.height)), Error::No_errors);
+  ExpectLoopTouchingTheSeamWhole(cases, false);
+}
 
-    double const tolerance = c.tolerance;
-    Curves curves;
-    ASSERT_EQ(cylinder->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list),
-              Error::No_errors);
-    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
-    auto const distanceToCurves = [&](Vector3D const& q) { return DistanceToPolylines(polylines, q); };
-    int checked = 0;
-    for (int k = 0; k < 4000; ++k)
-    {
-      double const theta = 2.0 * M_PI * k / 4000.0;
-      double const x = axis.X() + c.radius * std::cos(theta) - centre.X();
-      double const y = axis.Y() + c.radius * std::sin(theta) - centre.Y();
-      double const inside = c.ball * c.ball - x * x - y * y;
-      if (inside < 0.0)
-        continue;
-      for (double side : {-1.0, 1.0})
-      {
-        Vector3D const q(centre.X() + x, centre.Y() + y, centre.Z() + side * std::sqrt(inside));
-        EXPECT_LE(distanceToCurves(q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
-        ++checked;
-      }
-    }
-    EXPECT_GT(checked, 200);
-  }
+TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWholeLoop)
+{
+  // The sphere first, its seam on the hunt's own surface: where the loop touches the seam
+  // at the equator, the lines on the seam's two copies both found the touch, moved onto
+  // the copy on the curve's side, a few same-point tolerances apart along it (the touch is
+  // grazing, so that its place along the seam is known only to about the square root of
+  // the solvers' accuracy). The two were kept as two points, the hunt split between them
+  // and halved a box under 1e-8 high, then found no split inside it and answered 2080.
+  // The third and fourth rows touch the seam from its upper side, the others from its
+  // lower one; in the third and fifth the loop also runs over an end of the cylinder.
+  std::vector<SeamTouchCase> const cases = {
+    {{-131.56864161060494, 156.8316997504559, 113.64921736173009},
+     483.34857447464367,
+     1284.0172450196847,
+     {-123.48807936089483, 357.76452422488046, 699.19299517184743},
+     {0.92992842328220848, 0.36774057101694069, 0.0},
+     365.59942981191358,
+     7.26282e-3},
+    {{141.28039703387341, -204.44851004253215, 160.12109321408894},
+     755.31284336841986,
+     864.80077546127575,
+     {262.05755345094479, -393.43632300325385, 359.32027184809704},
+     {-0.3656885348532487, -0.93073728596037475, 0.0},
+     601.44484039673318,
+     8.13067e-3},
+    {{-261.85420270103521, -306.86817353436805, -83.626330520762181},
+     805.00611874598781,
+     1334.2099863872136,
+     {662.23194352031487, 1056.4670388960631, -413.755158494402},
+     {-0.18158474858317308, -0.98337529920269295, 0.0},
+     1049.2328683654257,
+     1.16141e-2},
+    {{-188.61320235945274, 7.6800030085060937, -100.72558639033848},
+     380.00809491388338,
+     1009.2958462750427,
+     {417.39529559777566, -211.24947301792218, 472.08763086094206},
+     {-0.99668575712447227, 0.081348027297638709, 0.0},
+     281.40268095388637,
+     5.20287e-3},
+    {{258.76036970287316, 259.36201817536102, -162.97086377337698},
+     289.68750805067009,
+     311.67961163982432,
+     {264.85638527885482, -385.3534351053068, -172.0303565796128},
+     {0.17048483464678965, 0.98536030017220444, 0.0},
+     368.75481795294604,
+     5.44399e-3},
+  };
+  ExpectLoopTouchingTheSeamWhole(cases, true);
 }
 
 } // namespace

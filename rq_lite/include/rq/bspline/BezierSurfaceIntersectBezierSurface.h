@@ -218,6 +218,11 @@ public:
                      RQ::Array<SurfSurfIsectPtOnCurve>* points) const;
   // Within 2 same-point tolerances in 3-D and no seam pair on either operand.
   bool EquivalentPoints(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b) const;
+  // Two finds of one place where the curve touches a copy of a seam of surface 1: both on
+  // that copy, running along it both ways, within SeamTouchSpan same-point
+  // tolerances of each other, and the seam line halfway between them on surface 2 within
+  // the same-point tolerance.
+  bool SameSeamTouch(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b) const;
   // On a closed operand, points on opposite copies of its seam at one 3-D location; else
   // VirtualSeamPair.
   bool SeamPair(SurfSurfIsectPtOnCurve const* a, SurfSurfIsectPtOnCurve const* b, bool onSurface1) const;
