@@ -245,18 +245,29 @@ bool BezierPatchIntersectBezierSegment::Intersect(BSplineInterval const* patch, 
   system->Searched_ = RQ::IntervalVector2D(Limits(patch, 0), Limits(patch, 1));
   system->Range_ = Limits(segment, 0);
   RQ::IntervalVector2D rest;
-  if (system->Cut_PointSides(rest))
-  {
-    // The bands first, then the rest of the patch.
-    for (int side = 0; side < 4; ++side)
-      if (system->BandWidth_[side] > 0.0)
-        system->Search_PointSideBand(side);
-    if (!(rest.U().Width() > 0.0 && rest.V().Width() > 0.0))
-      return !points->IsEmpty();
-    system->Searched_ = rest;
-  }
+  if (system->Cut_PointSides(rest) && system->Solve_WithBandsCut(rest))
+    return !points->IsEmpty();
   system->Solve_Range(Limits(segment, 0), 0);
   return !points->IsEmpty();
+}
+
+bool BezierPatchIntersectBezierSegment::Solve_WithBandsCut(RQ::IntervalVector2D const& rest)
+{
+  int const held = Points_->Size();
+  // The bands first, then the rest of the patch.
+  for (int side = 0; side < 4; ++side)
+    if (BandWidth_[side] > 0.0 && Search_PointSideBand(side) > MaxBandCrossings)
+    {
+      // A piece lying in the patch (the iterations reach it all along the band): solved
+      // over the whole patch as before, without the bands' points.
+      Points_->Resize(held);
+      return false;
+    }
+  if (!(rest.U().Width() > 0.0 && rest.V().Width() > 0.0))
+    return true;
+  Searched_ = rest;
+  Solve_Range(Limits(Segment_, 0), 0);
+  return true;
 }
 
 bool BezierPatchIntersectBezierSegment::Cut_PointSides(RQ::IntervalVector2D& rest)
@@ -351,7 +362,7 @@ private:
 
 } // namespace
 
-void BezierPatchIntersectBezierSegment::Search_PointSideBand(int side)
+int BezierPatchIntersectBezierSegment::Search_PointSideBand(int side)
 {
   double const width = BandWidth_[side];
   RQ::IntervalVector2D const band = BezierPointSideBand::Band(Searched_, side, width);
@@ -368,25 +379,39 @@ void BezierPatchIntersectBezierSegment::Search_PointSideBand(int side)
   // about the same point, or where it passes next to the point without crossing there.
   TowardsPiece model(Patch_, Segment_);
   double const reach = BezierPointSideBand::ReachedFraction * RQ::Tolerance::SamePoint_;
-  bool reached = false;
-  for (int index = 0; index < BezierPointSideBand::Starts; ++index)
+  // The crossings reached, one per point in space (iterations reaching the piece where it
+  // passes through the side's point end there at any parameter along the side); past
+  // MaxBandCrossings the search stops.
+  RQ::IsectProjPoint reached[MaxBandCrossings + 1];
+  int count = 0;
+  for (int index = 0; index < BezierPointSideBand::Starts && count <= MaxBandCrossings; ++index)
   {
     Vector2D const start = BezierPointSideBand::Start(Searched_, side, width, index);
     double x[3] = {start.U(), start.V(), BandFoot_[side]};
     if (!(BezierPointSideBand::Iterate(model, box, x) <= reach))
       continue;
-    record(x).Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
-    reached = true;
+    RQ::IsectProjPoint const r = record(x);
+    bool known = false;
+    for (int k = 0; k < count && !known; ++k)
+      known = reached[k].end2.P.Distance(r.end2.P) <= RQ::Tolerance::SamePoint_;
+    if (!known)
+      reached[count++] = r;
   }
-  if (reached)
-    return;
+  if (count > MaxBandCrossings)
+    return count;
+  for (int k = 0; k < count; ++k)
+    reached[k].Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
+  if (count > 0)
+    return count;
   // The side's point where no iteration reached the piece and the piece passes through it
   // (the partial along the side vanishes there).
   Vector2D const at = BezierPointSideBand::SideMiddle(Searched_, side);
   double const x[3] = {at.U(), at.V(), BandFoot_[side]};
   RQ::IsectProjPoint const r = record(x);
-  if (r.distance <= reach)
-    r.Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
+  if (!(r.distance <= reach))
+    return 0;
+  r.Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
+  return 1;
 }
 
 void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int depth)
@@ -404,6 +429,11 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
     Solve_Range(Interval(middle, range.Max()), depth + 1);
     return;
   }
+  Solve_SingularPointCuts(range, depth);
+}
+
+void BezierPatchIntersectBezierSegment::Solve_SingularPointCuts(Interval const& range, int depth)
+{
   Interval cut;
   if (!Inquire_SingularEnded() || SingularCutsLeft_ <= 0 || !Find_SingularPointCut(range, cut))
     return;

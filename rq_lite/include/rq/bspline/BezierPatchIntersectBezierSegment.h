@@ -38,7 +38,11 @@
 // iterations in (u, v, t) from starts spread along the band, the piece's parameter
 // starting at its nearest point to the side's point; the side's point itself where none
 // reaches the piece), as the ray solver does, and the subdivision solves the rest of the
-// patch, leaving to the band an iteration that ends in it.
+// patch, leaving to the band an iteration that ends in it. Where the iterations reach the
+// piece at more than MaxBandCrossings points of a band (a piece lying in the patch, whose
+// solve over the rest would run to the pass limit where the whole patch's ends at the
+// singular boxes along the side), the pair is solved as before, over the whole patch and
+// without the bands' points.
 //
 // Threads: each thread has its own solver, made on first use and deleted by FreeSystem
 // (GeometrySession::Flush). Not re-entrant.
@@ -84,6 +88,8 @@ public:
   // point to the side's point.
   static constexpr double PointSideBand = 1e-4;
   static constexpr int PointSideSamples = 32;
+  // More crossings than this in one band: the piece lies in the patch there.
+  static constexpr int MaxBandCrossings = 2;
 
   ~BezierPatchIntersectBezierSegment() override;
 
@@ -108,6 +114,14 @@ private:
   // Solves over `range` of the piece, then over its halves while the solve ends at the
   // pass limit and depth < MaxRangeSplits, or on either side of a singular point.
   void Solve_Range(RQ::Interval const& range, int depth);
+  // After a solve over `range` that did not end at the pass limit: where it was ended at
+  // a singular point of the patch that the piece passes through, that point's crossing
+  // recorded and the parts of the range on either side solved again.
+  void Solve_SingularPointCuts(RQ::Interval const& range, int depth);
+  // The bands along the cut sides searched, then the rest of the patch (rest) solved;
+  // false, with the bands' points dropped, where a band holds more than MaxBandCrossings
+  // crossings (a piece lying in the patch): the caller solves the whole patch.
+  bool Solve_WithBandsCut(RQ::IntervalVector2D const& rest);
   // After a solve that ended at the pass limit: the same solve again, once per call, with
   // both partials of the patch bounded again whenever either parameter's range changes
   // (RefreshPartials_, then kept for the rest of the call). A box keeps the bounds of a
@@ -136,9 +150,11 @@ private:
   // samples and a few Newton steps, that point's parameter in *t.
   double Nearest_OnPiece(RQ::Vector3D const& point, double* t) const;
   // Adds the crossings in the band along side `side`: where Newton iterations from starts
-  // spread along the band reach the piece, else where the nearest one ends within
-  // Tolerance::SamePoint_ of it, else the side's point when it lies that near the piece.
-  void Search_PointSideBand(int side);
+  // spread along the band reach the piece (within ReachedFraction of
+  // Tolerance::SamePoint_; one record per point in space), else the side's point when the
+  // piece passes that near it; how many points were found (none added past
+  // MaxBandCrossings).
+  int Search_PointSideBand(int side);
 
   std::unique_ptr<BezierStack> PatchStack_;
   std::unique_ptr<BezierStack> SegmentStack_;
