@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BezierPointSideBand.h"
 #include "BezierSolverSupport.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/ThreadSolver.h"
@@ -15,6 +16,8 @@ using RQ::IntervalVector3D;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using namespace BezierSolverSupport;
+
+static_assert(BezierPatchIntersectBezierSegment::PointSideBand == BezierPointSideBand::Distance, "one band distance");
 
 class BezierPatchIntersectBezierSegmentInterval : public RQ::NonLinearSystemInterval
 {
@@ -164,10 +167,12 @@ void BezierPatchIntersectBezierSegment::InitIntervalList(RQ::NonLinearSystemInte
   if (Range_.Min() > whole.Min() || Range_.Max() < whole.Max())
     BezierSegment::Relimit(root->Segment_, Range_, root->Segment_, SegmentStack_->Inquire_Scratch());
   Interval const ranges[3] = {Limits(Patch_, 0), Limits(Patch_, 1), Range_};
+  if (!(Searched_.U() == ranges[0] && Searched_.V() == ranges[1]))
+    BezierPatch::Relimit(root->Patch_, Searched_, root->Patch_, PatchStack_->Inquire_Scratch());
   FunctionTol_ = RQ::Tolerance::SamePoint_;
   for (int i = 0; i < 3; ++i)
   {
-    root->Set_Variable(i, ranges[i]);
+    root->Set_Variable(i, i < 2 ? Searched_[i] : ranges[i]);
     RadiusTol_[i] = RQ::Tolerance::DivideByZero_;
     JacobianTol_[i] = RQ::Tolerance::SamePoint_ / ranges[i].Width();
     NewtonTol_[i] = RQ::Tolerance::Convergence;
@@ -237,8 +242,176 @@ bool BezierPatchIntersectBezierSegment::Intersect(BSplineInterval const* patch, 
   system->Points_ = points;
   system->SingularCutsLeft_ = MaxSingularCuts;
   system->RefreshPartials_ = false;
+  system->Searched_ = RQ::IntervalVector2D(Limits(patch, 0), Limits(patch, 1));
+  system->Range_ = Limits(segment, 0);
+  RQ::IntervalVector2D rest;
+  if (system->Cut_PointSides(rest) && system->Solve_WithBandsCut(rest))
+    return !points->IsEmpty();
   system->Solve_Range(Limits(segment, 0), 0);
   return !points->IsEmpty();
+}
+
+bool BezierPatchIntersectBezierSegment::Solve_WithBandsCut(RQ::IntervalVector2D const& rest)
+{
+  int const held = Points_->Size();
+  // The bands first, then the rest of the patch.
+  for (int side = 0; side < 4; ++side)
+    if (BandWidth_[side] > 0.0 && Search_PointSideBand(side) > MaxBandCrossings)
+    {
+      // A piece lying in the patch (the iterations reach it all along the band): solved
+      // over the whole patch as before, without the bands' points.
+      Points_->Resize(held);
+      return false;
+    }
+  if (!(rest.U().Width() > 0.0 && rest.V().Width() > 0.0))
+    return true;
+  Searched_ = rest;
+  Solve_Range(Limits(Segment_, 0), 0);
+  return true;
+}
+
+bool BezierPatchIntersectBezierSegment::Cut_PointSides(RQ::IntervalVector2D& rest)
+{
+  // Sides whose point the piece passes within the band's distance of: its box first.
+  IntervalVector3D box = *Segment_->Inquire_ExtentBoxPtr();
+  box.Grow(PointSideBand);
+  auto near = [this, &box](int side, Vector3D const& point) {
+    BandFoot_[side] = Range_.Midpoint();
+    return box.ContainsPoint(point) && Nearest_OnPiece(point, &BandFoot_[side]) <= PointSideBand;
+  };
+  BezierPointSideBand::Bands bands;
+  bool const cut = BezierPointSideBand::Cut_Bands(Patch_, Searched_, near, bands, rest);
+  for (int side = 0; side < 4; ++side)
+    BandWidth_[side] = bands.width[side];
+  return cut;
+}
+
+double BezierPatchIntersectBezierSegment::Nearest_OnPiece(Vector3D const& point, double* t) const
+{
+  double best = RQ::Tolerance::Infinity;
+  Vector3D c, tangent;
+  for (int k = 0; k <= PointSideSamples; ++k)
+  {
+    double const s = Range_.Interpolate(static_cast<double>(k) / PointSideSamples);
+    BezierSegment::Evaluate(Segment_, s, c);
+    double const d = c.Distance(point);
+    if (d < best)
+      best = d, *t = s;
+  }
+  // The foot of the point on the piece from the nearest sample.
+  for (int step = 0; step < 8; ++step)
+  {
+    BezierSegment::Evaluate_Derivative(Segment_, *t, c, tangent);
+    double const squared = tangent.SquaredMagnitude();
+    if (!(squared > 0.0))
+      break;
+    double const next = Range_.ClampValue(*t + Vector3D::Combine(point, 1.0, c, -1.0).DotProduct(tangent) / squared);
+    BezierSegment::Evaluate(Segment_, next, c);
+    double const d = c.Distance(point);
+    if (!(d < best))
+      break;
+    best = d, *t = next;
+  }
+  return best;
+}
+
+namespace
+{
+
+// The band iteration's model of a curve piece: the offset S(u, v) - C(t), and the Newton
+// step of the partials and the piece's tangent onto minus that offset.
+class TowardsPiece
+{
+public:
+  TowardsPiece(BSplineInterval const* patch, BSplineInterval const* piece) : Patch_(patch), Piece_(piece) {}
+  double Gap(double const* x)
+  {
+    Vector3D S, C;
+    BezierPatch::Evaluate_Partials(Patch_, Vector2D(x[0], x[1]), S, Trial_[1], Trial_[2]);
+    BezierSegment::Evaluate_Derivative(Piece_, x[2], C, Trial_[3]);
+    Trial_[0] = Vector3D::Combine(S, 1.0, C, -1.0);
+    return Trial_[0].Magnitude();
+  }
+  void Accept()
+  {
+    for (int k = 0; k < 4; ++k)
+      Current_[k] = Trial_[k];
+  }
+  bool Step(double* dx) const
+  {
+    // su du + sv dv - tangent dt = -e, by Cramer's rule.
+    Vector3D const& su = Current_[1];
+    Vector3D const& sv = Current_[2];
+    Vector3D const back(-Current_[3].X(), -Current_[3].Y(), -Current_[3].Z());
+    Vector3D const f(-Current_[0].X(), -Current_[0].Y(), -Current_[0].Z());
+    double const det = su.DotProduct(sv.CrossProduct(back));
+    if (!(std::fabs(det) > 0.0))
+      return false;
+    dx[0] = f.DotProduct(sv.CrossProduct(back)) / det;
+    dx[1] = su.DotProduct(f.CrossProduct(back)) / det;
+    dx[2] = su.DotProduct(sv.CrossProduct(f)) / det;
+    return std::isfinite(dx[0]) && std::isfinite(dx[1]) && std::isfinite(dx[2]);
+  }
+
+private:
+  BSplineInterval const* Patch_;
+  BSplineInterval const* Piece_;
+  Vector3D Current_[4];  // the offset, the two partials and the piece's tangent
+  Vector3D Trial_[4];
+};
+
+} // namespace
+
+int BezierPatchIntersectBezierSegment::Search_PointSideBand(int side)
+{
+  double const width = BandWidth_[side];
+  RQ::IntervalVector2D const band = BezierPointSideBand::Band(Searched_, side, width);
+  Interval const box[3] = {band.U(), band.V(), Range_};
+  auto record = [this](double const* x) {
+    RQ::IsectProjPoint r;
+    Fill_PatchEnd(r.end1, Patch_, x[0], x[1]);
+    Fill_SegmentEnd(r.end2, Segment_, x[2]);
+    r.Compute_Distance();
+    return r;
+  };
+  // Only an iteration that reaches the piece stands for a crossing: one that stalls within
+  // the tolerance of it ends where the piece passes by the band of a neighbouring patch
+  // about the same point, or where it passes next to the point without crossing there.
+  TowardsPiece model(Patch_, Segment_);
+  double const reach = BezierPointSideBand::ReachedFraction * RQ::Tolerance::SamePoint_;
+  // The crossings reached, one per point in space (iterations reaching the piece where it
+  // passes through the side's point end there at any parameter along the side); past
+  // MaxBandCrossings the search stops.
+  RQ::IsectProjPoint reached[MaxBandCrossings + 1];
+  int count = 0;
+  for (int index = 0; index < BezierPointSideBand::Starts && count <= MaxBandCrossings; ++index)
+  {
+    Vector2D const start = BezierPointSideBand::Start(Searched_, side, width, index);
+    double x[3] = {start.U(), start.V(), BandFoot_[side]};
+    if (!(BezierPointSideBand::Iterate(model, box, x) <= reach))
+      continue;
+    RQ::IsectProjPoint const r = record(x);
+    bool known = false;
+    for (int k = 0; k < count && !known; ++k)
+      known = reached[k].end2.P.Distance(r.end2.P) <= RQ::Tolerance::SamePoint_;
+    if (!known)
+      reached[count++] = r;
+  }
+  if (count > MaxBandCrossings)
+    return count;
+  for (int k = 0; k < count; ++k)
+    reached[k].Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
+  if (count > 0)
+    return count;
+  // The side's point where no iteration reached the piece and the piece passes through it
+  // (the partial along the side vanishes there).
+  Vector2D const at = BezierPointSideBand::SideMiddle(Searched_, side);
+  double const x[3] = {at.U(), at.V(), BandFoot_[side]};
+  RQ::IsectProjPoint const r = record(x);
+  if (!(r.distance <= reach))
+    return 0;
+  r.Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
+  return 1;
 }
 
 void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int depth)
@@ -256,6 +429,11 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
     Solve_Range(Interval(middle, range.Max()), depth + 1);
     return;
   }
+  Solve_SingularPointCuts(range, depth);
+}
+
+void BezierPatchIntersectBezierSegment::Solve_SingularPointCuts(Interval const& range, int depth)
+{
   Interval cut;
   if (!Inquire_SingularEnded() || SingularCutsLeft_ <= 0 || !Find_SingularPointCut(range, cut))
     return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "BezierPointSideBand.h"
 #include "BezierSolverSupport.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/ThreadSolver.h"
@@ -15,6 +16,8 @@ using RQ::IntervalVector3D;
 using RQ::Vector2D;
 using RQ::Vector3D;
 using namespace BezierSolverSupport;
+
+static_assert(BezierPatchIntersectRay::PointSideBand == BezierPointSideBand::Distance, "one band distance");
 
 class BezierPatchIntersectRayInterval : public RQ::NonLinearSystemInterval
 {
@@ -245,75 +248,42 @@ bool BezierPatchIntersectRay::Solve_Searched()
 
 bool BezierPatchIntersectRay::Cut_PointSides(RQ::IntervalVector2D& rest)
 {
-  rest = Searched_;
-  bool cut = false;
-  for (int side = 0; side < 4; ++side)
-  {
-    BandWidth_[side] = 0.0;
-    Vector3D point;
-    if (!BezierPatch::Side_IsPoint(Patch_, side, RQ::Tolerance::SamePoint_, point))
-      continue;
-    // The ray's distance from the side's point.
+  // Sides whose point the ray passes within the band's distance of.
+  auto near = [this](int, Vector3D const& point) {
     Vector3D const offset = Vector3D::Combine(point, 1.0, *Origin_, -1.0);
     Vector3D const across = Vector3D::Combine(offset, 1.0, Direction_, -offset.DotProduct(Direction_));
-    if (!(across.Magnitude() <= PointSideBand))
-      continue;
-    // The band's width: PointSideBand over a bound of the partial across the side.
-    short const d = side < 2 ? 1 : 0;
-    IntervalVector3D partial;
-    BezierPatch::Compute_PartialsExtentBox(Patch_, d, partial);
-    double squared = 0.0;
-    for (int c = 0; c < 3; ++c)
-    {
-      double const m = std::fmax(std::fabs(partial[c].Min()), std::fabs(partial[c].Max()));
-      squared += m * m;
-    }
-    Interval& range = rest[d];
-    double const width = std::fmin(PointSideBand / std::sqrt(squared), 0.25 * Searched_[d].Width());
-    if (!(width > 0.0))
-      continue;
-    BandWidth_[side] = width;
-    if (side % 2 == 0)
-      range = Interval(range.Min() + width, range.Max());
-    else
-      range = Interval(range.Min(), range.Max() - width);
-    cut = true;
-  }
+    return across.Magnitude() <= PointSideBand;
+  };
+  BezierPointSideBand::Bands bands;
+  bool const cut = BezierPointSideBand::Cut_Bands(Patch_, Searched_, near, bands, rest);
+  for (int side = 0; side < 4; ++side)
+    BandWidth_[side] = bands.width[side];
   return cut;
 }
 
 bool BezierPatchIntersectRay::Search_PointSideBand(int side, bool found)
 {
-  short const d = side < 2 ? 1 : 0;
-  bool const low = side % 2 == 0;
   double const width = BandWidth_[side];
-  Interval const& whole = Searched_[d];
-  Interval const& along = Searched_[1 - d];
-  double const sideValue = low ? whole.Min() : whole.Max();
-  RQ::IntervalVector2D band = Searched_;
-  band[d] = low ? Interval(whole.Min(), whole.Min() + width) : Interval(whole.Max() - width, whole.Max());
-  auto uv = [d](double a, double c) { return d == 1 ? Vector2D(a, c) : Vector2D(c, a); };
+  RQ::IntervalVector2D const band = BezierPointSideBand::Band(Searched_, side, width);
   // Starts along the band, at its middle and a tenth of the way across from the side. An
   // iteration that ends within the tolerance of the ray but not at a crossing (one that
   // stalls) stands for it only where none reaches one: its ray parameter can be up to the
   // tolerance over the sine of the ray's angle with the surface off.
   RQ::IsectProjPoint best[2];  // the nearest crossing reached, and the nearest stalled point
   bool have[2] = {false, false};
-  for (double fraction : {0.5, 0.1})
-    for (int k = 0; k <= PointSideSamples; ++k)
-    {
-      double const c = low ? sideValue + fraction * width : sideValue - fraction * width;
-      Vector2D start = uv(along.Interpolate((k + 0.5) / (PointSideSamples + 1.0)), c);
-      double u = start.U(), v = start.V();
-      double const gap = Iterate_TowardsRay(band, u, v);
-      if (!(gap <= RQ::Tolerance::SamePoint_))
-        continue;
-      int const kind = gap <= ReachedFraction * RQ::Tolerance::SamePoint_ ? 0 : 1;
-      RQ::IsectProjPoint const record = Record_At(u, v);
-      double const r = record.end2.s[0];
-      if (Limits_.Min() <= r && r < Limits_.Max() && (!have[kind] || r < best[kind].end2.s[0]))
-        best[kind] = record, have[kind] = true;
-    }
+  for (int index = 0; index < BezierPointSideBand::Starts; ++index)
+  {
+    Vector2D const start = BezierPointSideBand::Start(Searched_, side, width, index);
+    double u = start.U(), v = start.V();
+    double const gap = Iterate_TowardsRay(band, u, v);
+    if (!(gap <= RQ::Tolerance::SamePoint_))
+      continue;
+    int const kind = gap <= BezierPointSideBand::ReachedFraction * RQ::Tolerance::SamePoint_ ? 0 : 1;
+    RQ::IsectProjPoint const record = Record_At(u, v);
+    double const r = record.end2.s[0];
+    if (Limits_.Min() <= r && r < Limits_.Max() && (!have[kind] || r < best[kind].end2.s[0]))
+      best[kind] = record, have[kind] = true;
+  }
   bool kept = false;
   if (have[0] || have[1])
     kept = Keep_IfNearer(have[0] ? best[0] : best[1], found);
@@ -321,7 +291,7 @@ bool BezierPatchIntersectRay::Search_PointSideBand(int side, bool found)
   // passing through it: the partial along the side vanishes there).
   if (!have[0] && !have[1])
   {
-    Vector2D const at = uv(along.Midpoint(), sideValue);
+    Vector2D const at = BezierPointSideBand::SideMiddle(Searched_, side);
     RQ::IsectProjPoint const record = Record_At(at.U(), at.V());
     if (record.distance <= RQ::Tolerance::SamePoint_ && Keep_IfNearer(record, found))
       kept = true;
@@ -329,47 +299,64 @@ bool BezierPatchIntersectRay::Search_PointSideBand(int side, bool found)
   return kept;
 }
 
-double BezierPatchIntersectRay::Iterate_TowardsRay(RQ::IntervalVector2D const& box, double& u, double& v) const
+namespace
 {
-  Vector3D const& d = Direction_;
-  // The point's offset from the ray, across it.
-  auto across = [this, &d](Vector3D const& P) {
-    Vector3D const e = Vector3D::Combine(P, 1.0, *Origin_, -1.0);
-    return Vector3D::Combine(e, 1.0, d, -e.DotProduct(d));
-  };
-  auto flat = [&d](Vector3D const& a) { return Vector3D::Combine(a, 1.0, d, -a.DotProduct(d)); };
-  Vector3D S, su, sv;
-  BezierPatch::Evaluate_Partials(Patch_, Vector2D(u, v), S, su, sv);
-  Vector3D e = across(S);
-  double best = e.Magnitude();
-  for (int step = 0; step < PointSideNewtonSteps && best > 0.0; ++step)
+
+// The band iteration's model of a ray: the patch point's offset across the ray, and the
+// least-squares step of the partials across the ray onto minus that offset.
+class TowardsRay
+{
+public:
+  TowardsRay(BSplineInterval const* patch, Vector3D const& origin, Vector3D const& direction)
+    : Patch_(patch), Origin_(origin), D_(direction)
   {
-    // The least-squares step of the partials across the ray onto -e.
-    Vector3D const a = flat(su), b = flat(sv);
+  }
+  double Gap(double const* x)
+  {
+    Vector3D P;
+    BezierPatch::Evaluate_Partials(Patch_, Vector2D(x[0], x[1]), P, Trial_[1], Trial_[2]);
+    Trial_[0] = Flat(Vector3D::Combine(P, 1.0, Origin_, -1.0));
+    return Trial_[0].Magnitude();
+  }
+  void Accept()
+  {
+    for (int k = 0; k < 3; ++k)
+      Current_[k] = Trial_[k];
+  }
+  bool Step(double* dx) const
+  {
+    Vector3D const& e = Current_[0];
+    Vector3D const a = Flat(Current_[1]), b = Flat(Current_[2]);
     double const aa = a.DotProduct(a), ab = a.DotProduct(b), bb = b.DotProduct(b);
     double const det = aa * bb - ab * ab;
     if (!(det > 0.0))
-      break;
+      return false;
     double const ea = e.DotProduct(a), eb = e.DotProduct(b);
-    double const du = -(bb * ea - ab * eb) / det, dv = -(aa * eb - ab * ea) / det;
-    // The step, halved while it brings the point no nearer.
-    double nu = u, nv = v, gap = best;
-    Vector3D T, tu, tv, f;
-    double scale = 1.0;
-    for (int halving = 0; halving <= MaxHalvings && !(gap < best); ++halving, scale *= 0.5)
-    {
-      nu = box.U().ClampValue(u + scale * du);
-      nv = box.V().ClampValue(v + scale * dv);
-      BezierPatch::Evaluate_Partials(Patch_, Vector2D(nu, nv), T, tu, tv);
-      f = across(T);
-      gap = f.Magnitude();
-    }
-    if (!(gap < best))
-      break;
-    best = gap;
-    u = nu, v = nv, su = tu, sv = tv, e = f;
+    dx[0] = -(bb * ea - ab * eb) / det;
+    dx[1] = -(aa * eb - ab * ea) / det;
+    return true;
   }
-  return best;
+
+private:
+  Vector3D Flat(Vector3D const& a) const { return Vector3D::Combine(a, 1.0, D_, -a.DotProduct(D_)); }
+
+  BSplineInterval const* Patch_;
+  Vector3D const& Origin_;
+  Vector3D const& D_;
+  Vector3D Current_[3];  // the offset across the ray and the two partials
+  Vector3D Trial_[3];
+};
+
+} // namespace
+
+double BezierPatchIntersectRay::Iterate_TowardsRay(RQ::IntervalVector2D const& box, double& u, double& v) const
+{
+  TowardsRay model(Patch_, *Origin_, Direction_);
+  Interval const limits[2] = {box.U(), box.V()};
+  double x[2] = {u, v};
+  double const gap = BezierPointSideBand::Iterate(model, limits, x);
+  u = x[0], v = x[1];
+  return gap;
 }
 
 bool BezierPatchIntersectRay::Solve_WithFreshPartials(bool found)

@@ -1577,7 +1577,9 @@ double Implicit(SurfaceCase const& c, Vector3D const& p, bool* inside)
 {
   Vector3D const r = Sub(p, c.frame.Origin());
   double const z = r.DotProduct(c.frame.ZAxis());
-  double const rho2 = std::max(0.0, r.SquaredMagnitude() - z * z);
+  // The distance from the axis from the radial part itself: |r|^2 - z^2 cancels near the
+  // axis (next to a cone's apex at size 1000 by about 1e-5).
+  double const rho2 = Sub(r, Scaled(c.frame.ZAxis(), z)).SquaredMagnitude();
   *inside = true;
   switch (c.kind)
   {
@@ -1781,6 +1783,224 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
     }
 }
 
+// The crossings of a curve with an analytic case (its implicit form along the curve, at
+// even samples, every knot and the parameters `extra`); whether they are ambiguous (a
+// crossing near a bounded kind's rim or nearly tangent, or a curve end on the surface).
+// With apexIsPoint a cone's lower limit at its apex is a point and no rim.
+bool AnalyticCrossings(SurfaceCase const& c, Curve* curve, Interval const& range, std::vector<double> const& joints,
+                       std::vector<double> const& extra, std::vector<CurveCrossing>& expected, bool apexIsPoint = false)
+{
+  int const kind = c.kind;
+  double const size = c.size;
+  bool skip = false;
+  // Even samples and every knot: a curve that dips through the surface and back about a
+  // kink crosses it twice within one even step.
+  int const n = 4000;
+  std::vector<double> samples;
+  for (int i = 1; i <= n; ++i)
+    samples.push_back(range.Interpolate(static_cast<double>(i) / n));
+  for (double k : joints)
+    if (k > range.Min() && k < range.Max())
+      samples.push_back(k);
+  for (double e : extra)
+    if (e > range.Min() && e < range.Max())
+      samples.push_back(e);
+  std::sort(samples.begin(), samples.end());
+  samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
+  auto value = [&](double t, bool* inside, Vector3D* p) {
+    curve->Evaluate(t, *p);
+    return Implicit(c, *p, inside);
+  };
+  Vector3D p0;
+  bool in0 = false;
+  double f0 = value(range.Min(), &in0, &p0);
+  double t0 = range.Min();
+  for (double const t1 : samples)
+  {
+    Vector3D p1;
+    bool in1 = false;
+    double const f1 = value(t1, &in1, &p1);
+    if ((f0 < 0) != (f1 < 0))
+    {
+      double lo = t0, hi = t1, flo = f0;
+      for (int it = 0; it < 200 && hi - lo > 1e-16 * (1 + std::fabs(hi)); ++it)
+      {
+        double const m = 0.5 * (lo + hi);
+        bool im = false;
+        Vector3D pm;
+        double const fm = value(m, &im, &pm);
+        if ((fm < 0) == (flo < 0))
+          lo = m, flo = fm;
+        else
+          hi = m;
+      }
+      Vector3D p;
+      bool inside = false;
+      value(0.5 * (lo + hi), &inside, &p);
+      // The crossing's angle: the implicit gradient by differences against the tangent.
+      Vector3D P, T;
+      curve->Evaluate_Derivative(0.5 * (lo + hi), P, T);
+      double const h = 1e-6 * size;
+      Vector3D grad;
+      for (int k = 0; k < 3; ++k)
+      {
+        Vector3D e(k == 0 ? h : 0, k == 1 ? h : 0, k == 2 ? h : 0);
+        bool dummy = false;
+        grad[k] = (Implicit(c, Add(p, e), &dummy) - Implicit(c, Sub(p, e), &dummy)) / (2 * h);
+      }
+      double const sine = std::fabs(grad.DotProduct(T)) / (grad.Magnitude() * T.Magnitude() + 1e-300);
+      // Near a bounded kind's rim, or nearly tangent, or on a cone's apex: ambiguous.
+      bool nearRim = false;
+      if (kind == 1 || kind == 2)
+      {
+        double const z = Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis());
+        nearRim = (std::fabs(z - c.box.V().Min()) < 1e-5 * size && !apexIsPoint) ||
+                std::fabs(z - c.box.V().Max()) < 1e-5 * size;
+      }
+      if (sine < 0.05 || !std::isfinite(sine) || nearRim)
+        skip = true;
+      bool known = false;
+      for (CurveCrossing const& k : expected)
+        known = known || k.p.Distance(p) < 1e-9 * size;
+      // A crossing at the apex lies on the limit within rounding.
+      if (apexIsPoint && kind == 2 &&
+          std::fabs(Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis()) - c.box.V().Min()) < 1e-9 * size)
+        inside = true;
+      if (inside && !known)
+        expected.push_back({p, 0.5 * (lo + hi)});
+    }
+    t0 = t1, f0 = f1;
+  }
+  // A curve end on the surface is ambiguous.
+  for (double e : {range.Min(), range.Max()})
+  {
+    Vector3D p;
+    bool inside = false;
+    double const f = value(e, &inside, &p);
+    if (std::fabs(f) < 1e-6)
+      skip = true;
+  }
+  return skip;
+}
+
+// The point where an analytic case's parameterisation collapses and through or next to
+// which its near-point curves pass, and the axis there: a sphere's pole, a cone's apex
+// where its limits reach it; false for the other kinds.
+bool SingularPointOf(SurfaceCase const& c, bool north, Vector3D* point)
+{
+  Vector3D const o = c.frame.Origin(), Z = c.frame.ZAxis();
+  if (c.kind == 3)
+  {
+    *point = Add(o, Z, north ? c.radius : -c.radius);
+    return true;
+  }
+  if (c.kind != 2)
+    return false;
+  double const apex = -c.radius / std::tan(c.radius2 * Degree);
+  if (!(std::fabs(c.box.V().Min() - apex) <= 1e-12 * c.size))
+    return false;
+  *point = Add(o, Z, apex);
+  return true;
+}
+
+// A curve through or next to the case's singular point (shifted across the curve by 0 to
+// 1e-4): a line, or a cubic Bezier or B-spline curve through the point at its middle with
+// the line's direction there, crossing a sphere at its pole at more than about 6 degrees and heading into a cone's
+// opening; judged against the implicit form with samples refined about the point. A
+// query whose crossings are ambiguous is not judged.
+void NearSingularPointQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const& c, Vector3D const& point,
+                            Outcome& out)
+{
+  Vector3D const Z = c.frame.ZAxis();
+  double const size = c.size;
+  Vector3D d;
+  if (c.kind == 3)
+    do
+      d = rng.Dir();
+    while (std::fabs(d.DotProduct(Z)) < 0.1);
+  else
+  {
+    // Within 0.8 of the semi-angle from the axis, either way along it.
+    Vector3D e = rng.Dir();
+    e = Add(e, Z, -e.DotProduct(Z));
+    e.Normalize();
+    double const beta = rng.U(0.0, 0.8 * c.radius2) * Degree;
+    d = Add(Scaled(Z, std::cos(beta)), e, std::sin(beta));
+    if (rng.P(0.5))
+      d = Scaled(d, -1.0);
+  }
+  double const shifts[] = {0.0, 1e-9, 1e-7, 1e-6, 1e-4};
+  double const off = shifts[rng.I(0, 4)] * rng.U(0.5, 2.0);
+  Vector3D across = rng.Dir();
+  across = Add(across, d, -across.DotProduct(d));
+  across.Normalize();
+  Vector3D const q = Add(point, across, off);
+  in << " near point " << point << " off " << off;
+  Curve* curve = nullptr;
+  Interval range(0.0, 1.0);
+  double middle = 0.0;
+  std::vector<double> joints;
+  Vector3D a, b;
+  if (rng.P(0.5))
+  {
+    double const before = size * rng.U(0.3, 2.0), after = size * rng.U(0.3, 2.0);
+    a = Add(q, d, -before), b = Add(q, d, after);
+    in << " line from " << a << " to " << b;
+    RQ::Line* line = nullptr;
+    if (RQ::Line::Create(a, Sub(b, a), range, &line) != Error::No_errors)
+    {
+      out.Fail("near point: the line could not be made", 1.0);
+      return;
+    }
+    curve = scene.Hold(line);
+    middle = before / (before + after);
+  }
+  else
+  {
+    // C(1/2) = (c0 + 3 c1 + 3 c2 + c3) / 8 = q and C'(1/2) = 3/4 (c3 + c2 - c1 - c0) = 3 L d:
+    // c0 and c1 drawn, c2 and c3 solved for.
+    double const L = size * rng.U(0.5, 1.5);
+    SplineCurveData data;
+    data.bezier = rng.P(0.5);
+    data.knots = data.bezier ? std::vector<double>{0.0, 1.0} : std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1};
+    Vector3D const c0 = Add(Add(q, d, -1.5 * L), rng.Box(0.3 * L));
+    Vector3D const c1 = Add(Add(q, d, -0.5 * L), rng.Box(0.3 * L));
+    Vector3D const sum = Add(Add(Scaled(q, 8.0), c0, -1.0), c1, -3.0);           // 3 c2 + c3
+    Vector3D const difference = Add(Add(Scaled(d, 4.0 * L), c1, 1.0), c0, 1.0);  // c2 + c3
+    Vector3D const c2 = Scaled(Sub(sum, difference), 0.5);
+    Vector3D const c3 = Sub(difference, c2);
+    data.points = {c0, c1, c2, c3};
+    WriteSpline(in, data);
+    curve = scene.Hold(MakeCurve(data));
+    if (!curve || curve->Inquire_Limits(range) != Error::No_errors)
+    {
+      out.Fail("near point: the curve could not be made", 1.0);
+      return;
+    }
+    middle = range.Interpolate(0.5);
+  }
+  // Samples refined about the point: two crossings next to it can lie within one even step.
+  std::vector<double> extra;
+  for (double step = 1e-12; step < 1e-2; step *= 1.25)
+    for (double sign : {-1.0, 1.0})
+      extra.push_back(middle + sign * step * range.Width());
+  extra.push_back(middle);
+  std::vector<CurveCrossing> found;
+  if (AnalyticCrossings(c, curve, range, joints, extra, found, true))
+    return;
+  // Sign changes closer together than the tolerance are one crossing (the implicit form's
+  // rounding next to a cone's axis changes its sign more than once at the apex).
+  double const tol = 1e-6 * std::max(size, 1e-3);
+  std::vector<CurveCrossing> expected;
+  for (CurveCrossing const& x : found)
+    if (expected.empty() || expected.back().p.Distance(x.p) > tol)
+      expected.push_back(x);
+  Outcome near;
+  JudgeCurveSurface(c, curve, false, a, b, expected, nullptr, tol, near);
+  if (near.failed)
+    out.Fail("near point: " + near.why, near.excess);
+}
+
 Outcome CurveSurfaceCase(Rng& rng, Input& in)
 {
   Outcome out;
@@ -1899,85 +2119,7 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
   }
   else
   {
-    // Even samples and every knot: a curve that dips through the surface and back about a
-    // kink crosses it twice within one even step.
-    int const n = 4000;
-    std::vector<double> samples;
-    for (int i = 1; i <= n; ++i)
-      samples.push_back(range.Interpolate(static_cast<double>(i) / n));
-    for (double k : joints)
-      if (k > range.Min() && k < range.Max())
-        samples.push_back(k);
-    std::sort(samples.begin(), samples.end());
-    samples.erase(std::unique(samples.begin(), samples.end()), samples.end());
-    auto value = [&](double t, bool* inside, Vector3D* p) {
-      curve->Evaluate(t, *p);
-      return Implicit(c, *p, inside);
-    };
-    Vector3D p0;
-    bool in0 = false;
-    double f0 = value(range.Min(), &in0, &p0);
-    double t0 = range.Min();
-    for (double const t1 : samples)
-    {
-      Vector3D p1;
-      bool in1 = false;
-      double const f1 = value(t1, &in1, &p1);
-      if ((f0 < 0) != (f1 < 0))
-      {
-        double lo = t0, hi = t1, flo = f0;
-        for (int it = 0; it < 200 && hi - lo > 1e-16 * (1 + std::fabs(hi)); ++it)
-        {
-          double const m = 0.5 * (lo + hi);
-          bool im = false;
-          Vector3D pm;
-          double const fm = value(m, &im, &pm);
-          if ((fm < 0) == (flo < 0))
-            lo = m, flo = fm;
-          else
-            hi = m;
-        }
-        Vector3D p;
-        bool inside = false;
-        value(0.5 * (lo + hi), &inside, &p);
-        // The crossing's angle: the implicit gradient by differences against the tangent.
-        Vector3D P, T;
-        curve->Evaluate_Derivative(0.5 * (lo + hi), P, T);
-        double const h = 1e-6 * size;
-        Vector3D grad;
-        for (int k = 0; k < 3; ++k)
-        {
-          Vector3D e(k == 0 ? h : 0, k == 1 ? h : 0, k == 2 ? h : 0);
-          bool dummy = false;
-          grad[k] = (Implicit(c, Add(p, e), &dummy) - Implicit(c, Sub(p, e), &dummy)) / (2 * h);
-        }
-        double const sine = std::fabs(grad.DotProduct(T)) / (grad.Magnitude() * T.Magnitude() + 1e-300);
-        // Near a bounded kind's rim, or nearly tangent, or on a cone's apex: ambiguous.
-        bool nearRim = false;
-        if (kind == 1 || kind == 2)
-        {
-          double const z = Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis());
-          nearRim = std::fabs(z - c.box.V().Min()) < 1e-5 * size || std::fabs(z - c.box.V().Max()) < 1e-5 * size;
-        }
-        if (sine < 0.05 || !std::isfinite(sine) || nearRim)
-          skip = true;
-        bool known = false;
-        for (CurveCrossing const& k : expected)
-          known = known || k.p.Distance(p) < 1e-9 * size;
-        if (inside && !known)
-          expected.push_back({p, 0.5 * (lo + hi)});
-      }
-      t0 = t1, f0 = f1;
-    }
-    // A curve end on the surface is ambiguous.
-    for (double e : {range.Min(), range.Max()})
-    {
-      Vector3D p;
-      bool inside = false;
-      double const f = value(e, &inside, &p);
-      if (std::fabs(f) < 1e-6)
-        skip = true;
-    }
+    skip = AnalyticCrossings(c, curve, range, joints, {}, expected);
   }
   if (skip)
   {
@@ -1997,6 +2139,11 @@ Outcome CurveSurfaceCase(Rng& rng, Input& in)
     Interval const sub = RandomSubRange(rng, range, parameters, in);
     JudgeCurveSurface(c, curve, spline, a, b, expected, &sub, tol, out);
   }
+  // Half the sphere and apex cone cases ask again with a curve through or next to a pole
+  // or the apex (drawn after the case's own draws, which it leaves as they were).
+  Vector3D point;
+  if ((kind == 2 || kind == 3) && rng.P(0.5) && SingularPointOf(c, rng.P(0.5), &point))
+    NearSingularPointQuery(rng, in, scene, c, point, out);
   return out;
 }
 

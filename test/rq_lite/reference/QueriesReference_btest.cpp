@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     FamilyRun{"curve_curve", 3000, {}},
     // Lines through a pole of a large sphere (radius 80 to 500) whose other crossing was
     // lost (684, 686, 882, 1056, 1570, 1717, 2646): found since a solve ended at a
-    // singular point is run again on either side of it.
+    // singular point is run again on either side of it. Curves through or next to a pole
+    // or an apex (161 of the 426 near-point queries) keep the crossing there since the band
+    // along a side that is one point is searched on its own.
     FamilyRun{"curve_surface", 3000, {}},
     // Curves a few percent beyond the tolerance with status 0 (22, 66, 239) and parts of
     // curves lost on small cases (4, 94, 140, 161, 258) are mended, and so are the branches
@@ -1201,4 +1203,16 @@ TEST(QueriesReferenceKeptTest, ABridgeIsWidenedWhileTheFeetBesideItsEndsStillCha
 TEST(QueriesReferenceKeptTest, AnotherCylinderMeetingASphereWhereTheLoopTouchesItsSeamIsFoundWhole)
 {
   Expect_KeptCases("surface_pairs", 20261809, {461u});
+}
+
+// Curves through or next to a sphere's pole or a cone's apex (the check's near-point
+// query: lines and cubics shifted 0 to 1e-4 across): a side of the patch that is one point
+// makes its partial along the side vanish, the boxes there were singular, and a curve
+// passing 1e-9 to 1e-6 beside the point lost its crossing there with status 0 (a unit
+// sphere, 4; a cone at size 1, 138; a cone at size 300 and a B-spline curve, 162; a sphere
+// at size 0.01, 203). The band along such a side is now searched on its own by Newton
+// iterations in (u, v, t).
+TEST(QueriesReferenceKeptTest, ACurvePassingNextToAPoleOrAnApexKeepsItsCrossingThere)
+{
+  Expect_KeptCases("curve_surface", 20261877, {4u, 138u, 162u, 203u});
 }

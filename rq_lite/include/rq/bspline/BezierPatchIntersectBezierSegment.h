@@ -29,6 +29,21 @@
 // the patch keeps its rank deficient there and is not solved again: its solve ends at the
 // solver's limits, keeping what it recorded.
 //
+// A side of the patch that is one point makes the patch's partial along it vanish: boxes
+// along that side lie within the function tolerance of a piece passing next to the point
+// (not through it), their Jacobians are singular, and the solve lost the crossing there
+// with no sign of it. So when the piece passes within PointSideBand of such a point
+// (Cut_PointSides), a band of the patch along the side, whose image lies within about
+// PointSideBand of the point, is searched on its own (Search_PointSideBand: Newton
+// iterations in (u, v, t) from starts spread along the band, the piece's parameter
+// starting at its nearest point to the side's point; the side's point itself where none
+// reaches the piece), as the ray solver does, and the subdivision solves the rest of the
+// patch, leaving to the band an iteration that ends in it. Where the iterations reach the
+// piece at more than MaxBandCrossings points of a band (a piece lying in the patch, whose
+// solve over the rest would run to the pass limit where the whole patch's ends at the
+// singular boxes along the side), the pair is solved as before, over the whole patch and
+// without the bands' points.
+//
 // Threads: each thread has its own solver, made on first use and deleted by FreeSystem
 // (GeometrySession::Flush). Not re-entrant.
 #ifndef RQ_BSPLINE_BEZIERPATCHINTERSECTBEZIERSEGMENT_H
@@ -38,6 +53,8 @@
 
 #include "rq/base/Array.h"
 #include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector3D.h"
 #include "rq/base/NonLinearSystem.h"
 #include "rq/bspline/BezierStack.h"
 
@@ -66,6 +83,13 @@ public:
   static constexpr double SingularPointMargin = 100.0;
   // The most Newton steps that bring a solution's patch and piece points together.
   static constexpr int PolishSteps = 4;
+  // The distance from a side that is one point within which the piece must pass for the
+  // band along that side to be cut, and the samples of the piece that seek its nearest
+  // point to the side's point.
+  static constexpr double PointSideBand = 1e-4;
+  static constexpr int PointSideSamples = 32;
+  // More crossings than this in one band: the piece lies in the patch there.
+  static constexpr int MaxBandCrossings = 2;
 
   ~BezierPatchIntersectBezierSegment() override;
 
@@ -90,6 +114,14 @@ private:
   // Solves over `range` of the piece, then over its halves while the solve ends at the
   // pass limit and depth < MaxRangeSplits, or on either side of a singular point.
   void Solve_Range(RQ::Interval const& range, int depth);
+  // After a solve over `range` that did not end at the pass limit: where it was ended at
+  // a singular point of the patch that the piece passes through, that point's crossing
+  // recorded and the parts of the range on either side solved again.
+  void Solve_SingularPointCuts(RQ::Interval const& range, int depth);
+  // The bands along the cut sides searched, then the rest of the patch (rest) solved;
+  // false, with the bands' points dropped, where a band holds more than MaxBandCrossings
+  // crossings (a piece lying in the patch): the caller solves the whole patch.
+  bool Solve_WithBandsCut(RQ::IntervalVector2D const& rest);
   // After a solve that ended at the pass limit: the same solve again, once per call, with
   // both partials of the patch bounded again whenever either parameter's range changes
   // (RefreshPartials_, then kept for the rest of the call). A box keeps the bounds of a
@@ -109,6 +141,20 @@ private:
   // parameters' convergence, which on a large patch leaves the points up to its partials
   // times Tolerance::Convergence apart.
   void Polish_Solution(double* x) const;
+  // The sides of the patch that are one point and that the piece passes within
+  // PointSideBand of, with the width of each one's band (BandWidth_) and the piece's
+  // parameter nearest the side's point (BandFoot_); rest, the patch without those bands.
+  // Whether any side is cut.
+  bool Cut_PointSides(RQ::IntervalVector2D& rest);
+  // The piece's distance from `point` at its nearest point found from PointSideSamples
+  // samples and a few Newton steps, that point's parameter in *t.
+  double Nearest_OnPiece(RQ::Vector3D const& point, double* t) const;
+  // Adds the crossings in the band along side `side`: where Newton iterations from starts
+  // spread along the band reach the piece (within ReachedFraction of
+  // Tolerance::SamePoint_; one record per point in space), else the side's point when the
+  // piece passes that near it; how many points were found (none added past
+  // MaxBandCrossings).
+  int Search_PointSideBand(int side);
 
   std::unique_ptr<BezierStack> PatchStack_;
   std::unique_ptr<BezierStack> SegmentStack_;
@@ -118,6 +164,9 @@ private:
   RQ::BSplineInterval const* Segment_ = nullptr;
   RQ::Array<RQ::IsectProjPoint>* Points_ = nullptr;
   RQ::Interval Range_;  // the part of the piece's range searched
+  RQ::IntervalVector2D Searched_;  // the part of the patch the subdivision searches
+  double BandWidth_[4] = {0.0, 0.0, 0.0, 0.0};  // per side, as in Cut_PointSides
+  double BandFoot_[4] = {0.0, 0.0, 0.0, 0.0};
   int SingularCutsLeft_ = 0;
   bool RefreshPartials_ = false;
 

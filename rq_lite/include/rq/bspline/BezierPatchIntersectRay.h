@@ -54,17 +54,10 @@ class BezierPatchIntersectRay : public RQ::NonLinearSystem
 {
 public:
   static constexpr int NumBoxes = 50;
-  // The band about a side that is one point: the distance from the point within which the
-  // band lies and within which the ray must pass for the band to be cut, the starts of the
-  // band's Newton iterations along the side, their most steps, and the most halvings of a
-  // step.
+  // The distance from a side that is one point within which the ray must pass for the
+  // band along that side to be cut, and within which the band lies (the band's search,
+  // its starts and its iterations are shared with the curve-piece solver).
   static constexpr double PointSideBand = 1e-4;
-  static constexpr int PointSideSamples = 16;
-  static constexpr int PointSideNewtonSteps = 30;
-  static constexpr int MaxHalvings = 4;
-  // An iteration that ends within this fraction of Tolerance::SamePoint_ of the ray has
-  // reached a crossing.
-  static constexpr double ReachedFraction = 1e-3;
 
   ~BezierPatchIntersectRay() override;
 
@@ -104,9 +97,8 @@ private:
   // the ray, else where they end within Tolerance::SamePoint_ of it, else the side's point
   // when it lies that near the ray; whether one was kept.
   bool Search_PointSideBand(int side, bool found);
-  // Newton steps from (u, v) towards the ray within box, each kept where it, or it halved
-  // up to MaxHalvings times, brings the point nearer the ray; the point's distance from the
-  // ray at the end.
+  // Damped Newton steps from (u, v) towards the ray within box (BezierPointSideBand's
+  // iteration); the point's distance from the ray at the end.
   double Iterate_TowardsRay(RQ::IntervalVector2D const& box, double& u, double& v) const;
   // The record of the patch point at (u, v) and the ray point nearest it (the ray
   // parameter along the ray's line, whatever the limits).
