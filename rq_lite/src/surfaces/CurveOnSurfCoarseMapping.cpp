@@ -291,20 +291,29 @@ Error CurveOnSurfCoarseMapping::Generate_Mapping()
   Array<IsectProjPoint> const samples = samples_;
   Array<double> const parameters = sampleParameters_;
   IsectProjPoint const farthest = farthestSample_;
-  Error error = Bisect(false, projected);
-  if (error == Error::Not_converging)
+  // On a surface whose parameters run at very different rates (a thin cylinder in degrees
+  // and length), directions and lengths compared in (u, v) are ruled by the faster one:
+  // wherever the curve turns back in it, the estimates differ in length many times over
+  // until the samples lie very close, and every such turn takes tens of samples. A
+  // bisection that runs out of samples both ways above is made once more with the
+  // estimates measured in the surface's lengths, for a curve on the surface (its feet then
+  // run with it; off it, the feet may jump, and the tests in (u, v) are the ones to tell).
+  Error error = Error::Not_converging;
+  for (int pass = 0; pass < 3 && error == Error::Not_converging; ++pass)
   {
+    if (pass == 2 && !Samples_OnSurface())
+      break;
     samples_ = samples;
     sampleParameters_ = parameters;
     farthestSample_ = farthest;
-    error = Bisect(true, projected);
+    error = Bisect(pass > 0, pass > 1, projected);
   }
   if (error == Error::Not_converging)
     ErrorLogger::LogError(CharString("CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n"));
   return error;
 }
 
-Error CurveOnSurfCoarseMapping::Bisect(bool alongFeet, std::vector<Projected>& projected)
+Error CurveOnSurfCoarseMapping::Bisect(bool alongFeet, bool inLengths, std::vector<Projected>& projected)
 {
   double const t0 = curveLimits_.Min(), t1 = curveLimits_.Max();
   Vector2D prev(0.0, 0.0);
@@ -319,7 +328,7 @@ Error CurveOnSurfCoarseMapping::Bisect(bool alongFeet, std::vector<Projected>& p
     // An interval that the ends accept is still bisected where its middle's foot runs the
     // other way round (that foot is then the new sample).
     IsectProjPoint sample;
-    bool const accepted = j == 0 || Accept_Interval(j, prev, cur);
+    bool const accepted = j == 0 || Accept_Interval(j, prev, cur, inLengths);
     bool const projectedMiddle = accepted && j > 0 && Middle_TakesTheOtherWay(j, sample, projected);
     if (accepted && !projectedMiddle)
     {
@@ -350,7 +359,26 @@ bool CurveOnSurfCoarseMapping::Spans_QuarterPeriod(int j) const
                               ParametersOf(samples_[j].end1));
 }
 
-bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur) const
+bool CurveOnSurfCoarseMapping::Samples_OnSurface() const
+{
+  return farthestSample_.distance <= 0.01 * Compute_ApproxLength();
+}
+
+Vector2D CurveOnSurfCoarseMapping::Interval_PartialLengths(int j) const
+{
+  double lengths[2] = {0.0, 0.0};
+  for (int k = j - 1; k <= j; ++k)
+  {
+    Vector3D S, Su, Sv;
+    surface_->Evaluate_Partials(ParametersOf(samples_[k].end1), S, Su, Sv);
+    lengths[0] += 0.5 * Su.Magnitude();
+    lengths[1] += 0.5 * Sv.Magnitude();
+  }
+  return Vector2D(lengths[0], lengths[1]);
+}
+
+bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur,
+                                               bool inLengths) const
 {
   if (sampleParameters_[j] - sampleParameters_[j - 1] <= Tolerance::Convergence)
     return true;
@@ -364,10 +392,13 @@ bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vect
   // chord and both ends' derivative estimates vanish, and no direction is left to agree.
   if (Feet_StandStill(a, prev, cur))
     return true;
-  double const alpha = a.IncludedAngle(prev);
-  double const beta = a.IncludedAngle(cur);
-  double const d = std::max(Tolerance::Convergence, a.Magnitude());
-  return std::max(alpha, beta) <= 89.9 && std::min(prev.Magnitude() / d, cur.Magnitude() / d) >= 0.75 &&
+  Vector2D const scale = inLengths ? Interval_PartialLengths(j) : Vector2D(1.0, 1.0);
+  auto scaled = [&scale](Vector2D const& v) { return Vector2D(v.U() * scale.U(), v.V() * scale.V()); };
+  Vector2D const chord = scaled(a), before = scaled(prev), after = scaled(cur);
+  double const alpha = chord.IncludedAngle(before);
+  double const beta = chord.IncludedAngle(after);
+  double const d = std::max(Tolerance::Convergence, chord.Magnitude());
+  return std::max(alpha, beta) <= 89.9 && std::min(before.Magnitude() / d, after.Magnitude() / d) >= 0.75 &&
          !Interval_MayTravelHalfAPeriod(j, prev, cur);
 }
 

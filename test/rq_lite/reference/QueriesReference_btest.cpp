@@ -1216,3 +1216,17 @@ TEST(QueriesReferenceKeptTest, ACurvePassingNextToAPoleOrAnApexKeepsItsCrossingT
 {
   Expect_KeptCases("curve_surface", 20261877, {4u, 138u, 162u, 203u});
 }
+
+// A bicubic-by-quadratic Bezier sheet of 3 x 3 pieces (rugged, about 0.04 across) against
+// a cylinder of radius 0.0097 through one of its points (and the cylinder first): the one
+// curve winds along the cylinder and turns back round it at least five times. Its
+// parameter-space curve on the cylinder starts from a sampled mapping whose bisection
+// compared the curve's direction with the chords in (u, v), where u (degrees) runs
+// thousands of times faster than v (length): each turn took some forty samples, the
+// mapping ran out of them and the curve was lost with 2054 (134 of 170 points off). The
+// mapping now tries its bisection in the cylinder's lengths too.
+TEST(QueriesReferenceKeptTest, ACurveWindingRoundAThinCylinderOnASmallSheetIsFitInItsParameters)
+{
+  for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
+    Expect_KeptCases(family, 20261870, {22475u});
+}

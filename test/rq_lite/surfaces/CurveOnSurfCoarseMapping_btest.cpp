@@ -840,3 +840,31 @@ TEST_F(CoarseMapping, ALoopBulgingRoundAConeBetweenTwoSamplesKeepsItsCopy)
 }
 
 } // namespace
+
+// A curve on a cylinder that runs along the axis over four radii while it swings 30
+// degrees to and fro round it ten times. On a thin cylinder u (degrees) runs thousands of
+// times faster than v (length) along the curve, so that in (u, v) every turn back in u
+// made the derivative estimates differ in length from the chords by far more than a
+// quarter until the samples lay very close, and the bisection ran out of samples (an
+// intersection curve of a sheet 0.04 across and a cylinder of radius 0.0097 answered 2054).
+// The estimates are compared in the surface's lengths once the plain bisections fail; on
+// a cylinder of radius 1 or 100 they never do.
+TEST_F(CoarseMapping, ACurveSwingingToAndFroRoundAThinCylinderIsMappedWithinTheSamples)
+{
+  for (double const radius : {0.01, 1.0, 100.0})
+  {
+    SCOPED_TRACE(testing::Message() << "radius " << radius);
+    Owned<RQ::Cylinder> const cylinder = MakeCylinder(radius);
+    auto const path = [radius](double t, Vector2D* uv, Vector2D* d) {
+      double const w = 10.0 * M_PI;
+      *uv = Vector2D(180.0 + 30.0 * std::sin(w * t), 4.0 * radius * t);
+      *d = Vector2D(30.0 * w * std::cos(w * t), 4.0 * radius);
+    };
+    Owned<RQ::BSplineCurve> const curve = HermiteCurveAlong(cylinder.get(), path, 64);
+    ASSERT_TRUE(curve.get());
+    Mapped m(curve.get(), cylinder.get());
+    ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+    EXPECT_LE(m.mapping.Inquire_Samples().Size(), CurveOnSurfCoarseMapping::MaxSamples);
+    ExpectSamplesFollowPath(m.mapping, path);
+  }
+}

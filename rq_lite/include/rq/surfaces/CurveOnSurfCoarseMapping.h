@@ -68,9 +68,10 @@ public:
   // Builds the samples: the four at thirds, the periodic aliasing, the pole samples and,
   // on a periodic surface, the bisection. The first error of a curve evaluation or a
   // surface projection is returned at once (the failed sample is not added); 2054 when
-  // the bisection needs a 258th sample with the curve's tangents and again, started anew,
-  // with the feet's (KnotIndex_Compute_FootDeriv2D). A failure of the pole alignment is
-  // not reported.
+  // the bisection needs a 258th sample with the curve's tangents, again, started anew,
+  // with the feet's (KnotIndex_Compute_FootDeriv2D), and, for a curve that the samples so
+  // far put on the surface (Samples_OnSurface), once more with the feet's compared in the
+  // surface's lengths (Accept_Interval). A failure of the pole alignment is not reported.
   Error Generate_Mapping();
 
   // The (u, v) and surface point of the sample nearest t: with i the sample interval
@@ -160,14 +161,24 @@ private:
   // projections of a B-spline surface that logged no message are added to it.
   Error Project_Sample(double t, IsectProjPoint& sample, std::vector<Projected>& projected) const;
   // The bisection of Generate_Mapping from the samples as they are, with the feet's
-  // derivative estimates or the curve's; 2054 (not logged) past MaxSamples.
-  Error Bisect(bool alongFeet, std::vector<Projected>& projected);
+  // derivative estimates or the curve's, compared in (u, v) or in the surface's lengths
+  // (inLengths, see Accept_Interval); 2054 (not logged) past MaxSamples.
+  Error Bisect(bool alongFeet, bool inLengths, std::vector<Projected>& projected);
   // Copies the sample into farthestSample_ when its distance is strictly larger.
   void Update_FarthestSample(IsectProjPoint const& sample);
   // Whether the interval (j - 1, j) needs no further bisection, given the derivative
   // estimates prev at j - 1 and cur at j; also where the feet stand still over it (the
   // curve runs along the surface's normal: the feet's chord and both estimates zero).
-  bool Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur) const;
+  // With inLengths the chord's and the estimates' components are first multiplied by the
+  // surface's speeds in u and v over the interval (Interval_PartialLengths), so that their
+  // directions and lengths are compared as on the surface.
+  bool Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur, bool inLengths) const;
+  // The lengths of the partials Su and Sv, each the mean of its values at the feet of
+  // samples j - 1 and j.
+  Vector2D Interval_PartialLengths(int j) const;
+  // Whether the farthest sample lies within a hundredth of the length of the polyline
+  // through the samples' surface points from the surface: the curve lies on it.
+  bool Samples_OnSurface() const;
   // Whether the feet at the ends of the interval (j - 1, j) lie a quarter of a period or
   // more apart in a periodic direction: the projection takes, of the copies of a foot, the
   // one nearest the mapping's sample nearest its parameter (Alias_Projection), which is
