@@ -17,17 +17,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "rq/base/Frame.h"
 #include "rq/base/IntervalVector2D.h"
-#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/curves/IsectProjPoint.h"
-#include "rq/curves/Line.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq_lite/surfaces/SingularPointCases.h"
 
 namespace
 {
@@ -36,94 +34,36 @@ using RQ::Error;
 using RQ::Interval;
 using RQ::Vector3D;
 
-Vector3D AlongBy(Vector3D const& p, Vector3D const& d, double s)
-{
-  return Vector3D::Combine(p, 1.0, d, s);
-}
-
 struct Case
 {
   char const* name;
   RQ::Surface* surface;
-  std::function<double(Vector3D const&)> implicit;  // its sign tells the sides apart
-  std::function<bool(Vector3D const&)> inside;      // within the surface's limits
+  RQTest::ImplicitEquation equation;
   Vector3D point;
   std::vector<Vector3D> headings;
 };
 
-RQ::Curve* NewLine(Vector3D const& q, Vector3D const& d)
-{
-  RQ::Line* line = nullptr;
-  if (RQ::Line::Create(AlongBy(q, d, -1.5), Vector3D::Combine(d, 4.5, d, 0.0), Interval(0, 1), &line) != Error::No_errors)
-    return nullptr;
-  return line;
-}
-
 // The cubic q + 3 s d + 0.8 s^2 n + 1.5 s^3 w, s = t - 1/2, in Bezier form on [0, 1].
 RQ::Curve* NewCubic(Vector3D const& q, Vector3D const& d)
 {
-  Vector3D n = d.CrossProduct(std::fabs(d.Z()) < 0.9 ? Vector3D(0, 0, 1) : Vector3D(1, 0, 0));
-  n.Normalize();
-  Vector3D const w = d.CrossProduct(n);
-  auto at = [&](double s, Vector3D& p, Vector3D& tangent) {
-    p = AlongBy(AlongBy(AlongBy(q, d, 3.0 * s), n, 0.8 * s * s), w, 1.5 * s * s * s);
-    tangent = AlongBy(AlongBy(Vector3D::Combine(d, 3.0, d, 0.0), n, 1.6 * s), w, 4.5 * s * s);
-  };
-  Vector3D p0, t0, p1, t1;
-  at(-0.5, p0, t0);
-  at(0.5, p1, t1);
-  Vector3D const c[4] = {p0, AlongBy(p0, t0, 1.0 / 3), AlongBy(p1, t1, -1.0 / 3), p1};
-  RQ::BSplineCurve* curve = nullptr;
-  if (RQ::BSplineCurve::Create(&curve, 4, 3, true, false, false, 3) != Error::No_errors)
-    return nullptr;
-  curve->bsplineData.Assign_Knot(0, 0, 0.0);
-  curve->bsplineData.Assign_Knot(1, 0, 1.0);
-  for (int i = 0; i < 4; ++i)
-  {
-    double const xyz[3] = {c[i].X(), c[i].Y(), c[i].Z()};
-    curve->bsplineData.Assign_ControlPoint(i, 0, xyz);
-  }
-  return curve;
+  return RQTest::NewCubicThrough(q, d, 0.5, {0.0, 1.0});
 }
 
 // The sign changes of the implicit equation along the curve: even steps and steps growing
 // from 1e-12 about `near`, halved to rounding, within the limits.
-std::vector<Vector3D> Expected(Case const& c, RQ::Curve const* curve, double near)
+bool Expected(Case const& c, RQ::Curve const* curve, double near, std::vector<Vector3D>& crossings)
 {
-  Interval limits;
-  curve->Inquire_Limits(limits);
-  auto f = [&](double t) {
+  std::vector<double> parameters;
+  if (!RQTest::ImplicitCrossings(c.equation, curve, near, RQTest::NearSteps::FractionsOfRange, parameters))
+    return false;
+  crossings.clear();
+  for (double t : parameters)
+  {
     Vector3D p;
     curve->Evaluate(t, p);
-    return c.implicit(p);
-  };
-  std::vector<double> samples;
-  for (int k = 0; k <= 20000; ++k)
-    samples.push_back(limits.Interpolate(k / 20000.0));
-  for (double step = 1e-12; step < 1e-3; step *= 1.25)
-    for (double sign : {-1.0, 1.0})
-      if (limits.ContainsValue(near + sign * step * limits.Width()))
-        samples.push_back(near + sign * step * limits.Width());
-  samples.push_back(near);
-  std::sort(samples.begin(), samples.end());
-  std::vector<Vector3D> crossings;
-  for (std::size_t k = 0; k + 1 < samples.size(); ++k)
-  {
-    double a = samples[k], b = samples[k + 1];
-    bool const negative = f(a) < 0.0;
-    if (negative == (f(b) < 0.0))
-      continue;
-    for (int halving = 0; halving < 80; ++halving)
-    {
-      double const m = 0.5 * (a + b);
-      (f(m) < 0.0) == negative ? a = m : b = m;
-    }
-    Vector3D p;
-    curve->Evaluate(0.5 * (a + b), p);
-    if (c.inside(p))
-      crossings.push_back(p);
+    crossings.push_back(p);
   }
-  return crossings;
+  return true;
 }
 
 std::vector<Vector3D> Grid(double from, double to, double sign, bool axial)
@@ -148,23 +88,20 @@ int main(int argc, char** argv)
   RQ::BSplineServices::Install();
   RQ::Sphere* sphere = nullptr;
   RQ::Cone* cone = nullptr;
-  double const slope = std::tan(30.0 * M_PI / 180), apex = -1.0 / slope;
+  double const apex = RQTest::ConeApexHeight();
   if (RQ::Sphere::Create(RQ::Frame(), 1.0, &sphere) != Error::No_errors ||
       RQ::Cone::Create(RQ::Frame(), 1.0, 30.0, &cone) != Error::No_errors ||
       cone->Relimit(RQ::IntervalVector2D(Interval(0, 360), Interval(apex, 3.0))) != Error::No_errors)
     return 2;
   Case const cases[] = {
-    {"sphere", sphere, [](Vector3D const& p) { return p.SquaredMagnitude() - 1.0; },
-     [](Vector3D const&) { return true; }, Vector3D(0, 0, 1), Grid(5, 85, -1, false)},
-    {"cone", cone, [slope](Vector3D const& p) { return std::hypot(p.X(), p.Y()) - (1.0 + p.Z() * slope); },
-     [apex](Vector3D const& p) { return p.Z() >= apex - 1e-12 && p.Z() <= 3.0; }, Vector3D(0, 0, apex),
-     Grid(0, 27, 1, true)},
+    {"sphere", sphere, RQTest::UnitSphereEquation(), Vector3D(0, 0, 1), Grid(5, 85, -1, false)},
+    {"cone", cone, RQTest::ConeFromApexEquation(), Vector3D(0, 0, apex), Grid(0, 27, 1, true)},
   };
   struct Kind
   {
     char const* name;
     RQ::Curve* (*make)(Vector3D const&, Vector3D const&);
-  } const kinds[] = {{"line", &NewLine}, {"cubic", &NewCubic}};
+  } const kinds[] = {{"line", &RQTest::NewLineThrough}, {"cubic", &NewCubic}};
   long totalExpected = 0, totalFound = 0, totalLost = 0, totalExtra = 0;
   double totalMs = 0.0;
   for (Case const& c : cases)
@@ -181,7 +118,12 @@ int main(int argc, char** argv)
             return 2;
           Interval limits;
           curve->Inquire_Limits(limits);
-          std::vector<Vector3D> const expected = Expected(c, curve, limits.Interpolate(kind.make == &NewLine ? 1.0 / 3 : 0.5));
+          std::vector<Vector3D> expected;
+          if (!Expected(c, curve, limits.Interpolate(kind.make == &RQTest::NewLineThrough ? 1.0 / 3 : 0.5), expected))
+          {
+            curve->Delete();
+            return 2;
+          }
           RQ::Array<RQ::IsectProjPoint> points;
           auto const start = std::chrono::steady_clock::now();
           for (int r = 0; r < repeats; ++r)

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,18 +12,16 @@
 #include "rq/base/Frame.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
-#include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
-#include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Sphere.h"
-#include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
+#include "rq_lite/surfaces/SingularPointCases.h"
 
 namespace
 {
@@ -36,13 +33,9 @@ using RQ::Surface;
 using RQ::Vector3D;
 using RQTest::Owned;
 
-// Rounding of the crossings on a limit of the surface (at the singular point itself).
-constexpr double OnLimit = 1e-12;
-
-Vector3D AlongBy(Vector3D const& p, Vector3D const& d, double s)
-{
-  return Vector3D::Combine(p, 1.0, d, s);
-}
+using RQTest::AcrossOf;
+using RQTest::AlongBy;
+using RQTest::OnLimit;
 
 // A surface held for the test with its implicit equation: zero on the surface, its sign
 // telling the sides apart, and whether a point lies within the surface's limits.
@@ -50,8 +43,7 @@ struct Singular
 {
   std::string name;
   Surface* surface = nullptr;
-  std::function<double(Vector3D const&)> implicit;
-  std::function<bool(Vector3D const&)> inside;
+  RQTest::ImplicitEquation equation;
   Vector3D point;                 // where the parameterisation collapses
   bool limitPoint = false;        // the point is a corner of the surface's limits: a curve
                                   // through it may touch the surface there
@@ -87,8 +79,7 @@ Singular UnitSphere()
   RQ::Sphere* sphere = nullptr;
   EXPECT_EQ(RQ::Sphere::Create(RQ::Frame(), 1.0, &sphere), Error::No_errors);
   Singular s = HeldSingular("sphere", sphere);
-  s.implicit = [](Vector3D const& p) { return p.SquaredMagnitude() - 1.0; };
-  s.inside = [](Vector3D const&) { return true; };
+  s.equation = RQTest::UnitSphereEquation();
   s.point = Vector3D(0, 0, 1);
   s.headings = HeadingsAt({-5, -20, -40, -70});
   return s;
@@ -98,13 +89,12 @@ Singular UnitSphere()
 // through the apex within the opening.
 Singular ConeFromApex()
 {
-  double const slope = std::tan(30.0 * M_PI / 180), apex = -1.0 / slope;
+  double const apex = RQTest::ConeApexHeight();
   RQ::Cone* cone = nullptr;
   EXPECT_EQ(RQ::Cone::Create(RQ::Frame(), 1.0, 30.0, &cone), Error::No_errors);
   EXPECT_EQ(cone->Relimit(RQ::IntervalVector2D(Interval(0, 360), Interval(apex, 3.0))), Error::No_errors);
   Singular s = HeldSingular("cone", cone);
-  s.implicit = [slope](Vector3D const& p) { return std::hypot(p.X(), p.Y()) - (1.0 + p.Z() * slope); };
-  s.inside = [apex](Vector3D const& p) { return p.Z() >= apex - OnLimit && p.Z() <= 3.0; };
+  s.equation = RQTest::ConeFromApexEquation();
   s.point = Vector3D(0, 0, apex);
   s.headings = HeadingsAt({65, 75, 85});
   return s;
@@ -118,12 +108,12 @@ Singular ParabolaCone()
   auto owned = RQTest::BezierSurface(2, 1, {0, 1}, {0, 1}, {1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1}, 3,
                                      false);
   Singular s = HeldSingular("B-spline cone", owned.release());
-  s.implicit = [](Vector3D const& p) {
+  s.equation.implicit = [](Vector3D const& p) {
     double const h = 1.0 - p.Z(), x = p.X(), y = p.Y();
     // (y + 1 - x)^2 - 4 (1 - x) at the projection, times h^2.
     return (y + h - x) * (y + h - x) - 4.0 * h * (h - x);
   };
-  s.inside = [](Vector3D const& p) {
+  s.equation.inside = [](Vector3D const& p) {
     double const h = 1.0 - p.Z();
     double const u = h > 0.0 ? (p.Y() + h - p.X()) / (2.0 * h) : -1.0;
     return p.Z() >= 0.0 && p.Z() <= 1.0 + OnLimit && u >= -OnLimit && u <= 1.0 + OnLimit;
@@ -140,14 +130,6 @@ Singular ParabolaCone()
   return s;
 }
 
-// A unit vector across the unit d.
-Vector3D AcrossOf(Vector3D const& d)
-{
-  Vector3D n = d.CrossProduct(std::fabs(d.Z()) < 0.9 ? Vector3D(0, 0, 1) : Vector3D(1, 0, 0));
-  n.Normalize();
-  return n;
-}
-
 // The curves through q with tangent d there: a line, a circle and a cubic in two pieces.
 struct CurveKind
 {
@@ -157,9 +139,8 @@ struct CurveKind
 
 RQ::Curve* LineThrough(Vector3D const& q, Vector3D const& d)
 {
-  RQ::Line* line = nullptr;
-  EXPECT_EQ(RQ::Line::Create(AlongBy(q, d, -1.5), Vector3D::Combine(d, 4.5, d, 0.0), Interval(0, 1), &line),
-            Error::No_errors);
+  RQ::Curve* line = RQTest::NewLineThrough(q, d);
+  EXPECT_TRUE(line) << "the line was refused";
   return line;
 }
 
@@ -174,71 +155,10 @@ RQ::Curve* CircleThrough(Vector3D const& q, Vector3D const& d)
 
 RQ::Curve* CubicThrough(Vector3D const& q, Vector3D const& d)
 {
-  // C(t) = q + s L d + s^2 k n + s^3 m w with s = t - 0.45, in Bezier form on [0, 0.3]
-  // and [0.3, 1].
-  Vector3D const n = AcrossOf(d), w = d.CrossProduct(n);
-  auto C = [&](double t, Vector3D& p, Vector3D& tangent) {
-    double const s = t - 0.45;
-    p = AlongBy(AlongBy(AlongBy(q, d, 3.0 * s), n, 0.8 * s * s), w, 1.5 * s * s * s);
-    tangent = AlongBy(AlongBy(Vector3D::Combine(d, 3.0, d, 0.0), n, 1.6 * s), w, 4.5 * s * s);
-  };
-  double const breaks[] = {0.0, 0.3, 1.0};
-  std::vector<double> points;
-  for (int piece = 0; piece < 2; ++piece)
-  {
-    double const a = breaks[piece], b = breaks[piece + 1], h = b - a;
-    Vector3D pa, ta, pb, tb;
-    C(a, pa, ta);
-    C(b, pb, tb);
-    Vector3D const c[4] = {pa, AlongBy(pa, ta, h / 3), AlongBy(pb, tb, -h / 3), pb};
-    for (int k = piece == 0 ? 0 : 1; k < 4; ++k)
-      points.insert(points.end(), {c[k].X(), c[k].Y(), c[k].Z()});
-  }
-  return RQTest::NewCurve(3, {0.0, 0.3, 1.0}, points, 3, false, true);
-}
-
-// The crossings of the curve with the surface: the sign changes of the implicit equation
-// along 20,000 even steps and, about the curve's nearest point to the singular point
-// (near), along steps growing from 1e-12 of its range (two crossings next to the point lie within one
-// even step), halved to rounding, within the surface's limits.
-std::vector<double> ImplicitCrossings(Singular const& s, RQ::Curve const* curve, double near)
-{
-  Interval limits;
-  EXPECT_EQ(curve->Inquire_Limits(limits), Error::No_errors);
-  auto f = [&](double t) {
-    Vector3D p;
-    curve->Evaluate(t, p);
-    return s.implicit(p);
-  };
-  std::vector<double> samples;
-  int const steps = 20000;
-  for (int k = 0; k <= steps; ++k)
-    samples.push_back(limits.Interpolate(double(k) / steps));
-  for (double step = 1e-12 * limits.Width(); step < 1e-3 * limits.Width(); step *= 1.25)
-    for (double sign : {-1.0, 1.0})
-      if (limits.ContainsValue(near + sign * step))
-        samples.push_back(near + sign * step);
-  samples.push_back(near);
-  std::sort(samples.begin(), samples.end());
-  std::vector<double> roots;
-  for (std::size_t k = 0; k + 1 < samples.size(); ++k)
-  {
-    double a = samples[k], b = samples[k + 1];
-    bool const negative = f(a) < 0.0;
-    if (negative == (f(b) < 0.0))
-      continue;
-    for (int halving = 0; halving < 80; ++halving)
-    {
-      double const m = 0.5 * (a + b);
-      (f(m) < 0.0) == negative ? a = m : b = m;
-    }
-    double const t = 0.5 * (a + b);
-    Vector3D p;
-    curve->Evaluate(t, p);
-    if (s.inside(p))
-      roots.push_back(t);
-  }
-  return roots;
+  // s = t - 0.45, in Bezier form on [0, 0.3] and [0.3, 1].
+  RQ::Curve* cubic = RQTest::NewCubicThrough(q, d, 0.45, {0.0, 0.3, 1.0});
+  EXPECT_TRUE(cubic) << "the cubic was refused";
+  return cubic;
 }
 
 // The curve's parameter nearest the point, from 20,000 samples and Newton steps.
@@ -293,7 +213,8 @@ TEST_F(SurfaceIntersectorSingularPointTest, CurvesThroughOrNextToASingularPointF
           Owned<RQ::Curve> curve(kind.make(q, d));
           ASSERT_TRUE(curve);
           double const near = NearestParameter(curve.get(), s.point);
-          std::vector<double> const expected = ImplicitCrossings(s, curve.get(), near);
+          std::vector<double> expected;
+          EXPECT_TRUE(RQTest::ImplicitCrossings(s.equation, curve.get(), near, RQTest::NearSteps::ScaledOnce, expected));
           // A curve through a corner of the limits touches the surface there.
           Vector3D nearest;
           curve->Evaluate(near, nearest);
@@ -320,7 +241,7 @@ TEST_F(SurfaceIntersectorSingularPointTest, CurvesThroughOrNextToASingularPointF
           for (int i = 0; i < points.Size(); ++i)
           {
             EXPECT_LE(points[i].distance, RQ::Tolerance::SamePoint_);
-            EXPECT_LE(std::fabs(s.implicit(points[i].end1.P)), 1e-6);
+            EXPECT_LE(std::fabs(s.equation.implicit(points[i].end1.P)), 1e-6);
           }
         }
 }
