@@ -38,6 +38,33 @@ void Expect_NoFailure(MeasuresCampaign::Outcome (*campaign)(varn_test::CampaignO
   EXPECT_EQ(outcome.failures, 0u) << failures.str();
 }
 
+// The integral of scale |x - s|^p over [a, b] (kind 3 of the closed forms) at the
+// tolerance, in relative or absolute mode.
+struct WeakSingularity
+{
+  double scale, p, s, a, b, tolerance;
+  bool relative;
+};
+
+// Each integral either meets its tolerance (plus 1e-13 of it for rounding) with success or
+// answers 2054.
+void Expect_MetOrNotConverging(std::vector<WeakSingularity> const& cases)
+{
+  for (WeakSingularity const& c : cases)
+  {
+    double result = 0.0, exact = 0.0;
+    RQ::Error const code =
+      MeasuresCampaign::Integrate_Closed(3, c.scale, c.p, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
+    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
+    if (code == RQ::Error::No_errors)
+    {
+      EXPECT_LE(std::fabs(result - exact), allowed) << "p " << c.p << ": " << result << " against " << exact;
+    }
+    else
+      EXPECT_EQ(code, RQ::Error::Not_converging);
+  }
+}
+
 } // namespace
 
 TEST(MeasuresReference, PolynomialRootsAgreeWithTheKnownRoots)
@@ -416,29 +443,13 @@ TEST(MeasuresReference, KeptMassProperties)
 // times it). Each now meets the tolerance or answers 2054.
 TEST(MeasuresReference, KeptIntegration1DWeakSingularities)
 {
-  struct Case
-  {
-    double scale, p, s, a, b, tolerance;
-    bool relative;
-  } const cases[] = {
+  std::vector<WeakSingularity> const cases = {
     {-8.0395001671325996, -0.27192702510950872, -0.28063832868801197, -0.31489871782332157, 0.22118902100470683,
      3.8322616606107561e-07, true},
     {-9149.2642294086145, 0.92583306104877872, -1.7297122946395476e-05, -0.00011851849993685993,
      5.5514569489007205e-05, 2.8162337920554732e-14, false},
   };
-  for (Case const& c : cases)
-  {
-    double result = 0.0, exact = 0.0;
-    RQ::Error const code =
-      MeasuresCampaign::Integrate_Closed(3, c.scale, c.p, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
-    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
-    if (code == RQ::Error::No_errors)
-    {
-      EXPECT_LE(std::fabs(result - exact), allowed) << "p " << c.p << ": " << result << " against " << exact;
-    }
-    else
-      EXPECT_EQ(code, RQ::Error::Not_converging);
-  }
+  Expect_MetOrNotConverging(cases);
 }
 
 // Integrals that answered success beyond the tolerance asked: kinks and singularities
@@ -502,11 +513,7 @@ TEST(MeasuresReference, KeptIntegration1DKinksSingularitiesAndTinyIntegrals)
 // answers 2054.
 TEST(MeasuresReference, KeptIntegration1DWeakSingularitiesMissedAlikeByAQuarterAndItsHalf)
 {
-  struct Case
-  {
-    double scale, p, s, a, b, tolerance;
-    bool relative;
-  } const cases[] = {
+  std::vector<WeakSingularity> const cases = {
     {-0.027574070188308101, 0.042081437838657726, 10.165587692321727, 1.727520220758058, 12.825268611677322,
      0.00016238656213115848, true},
     {-124.80871560759685, 0.03773808269127181, 0.038227062485351279, 0.026680721680626948, 0.042290810603873609,
@@ -516,19 +523,7 @@ TEST(MeasuresReference, KeptIntegration1DWeakSingularitiesMissedAlikeByAQuarterA
     {-0.00042357624631858575, 0.011135621849993158, 0.032152972061750239, 0.023132783753557651,
      0.034996273535695538, 5.6289336300182678e-05, true},
   };
-  for (Case const& c : cases)
-  {
-    double result = 0.0, exact = 0.0;
-    RQ::Error const code =
-      MeasuresCampaign::Integrate_Closed(3, c.scale, c.p, c.s, 1.0, c.a, c.b, c.tolerance, c.relative, &result, &exact);
-    double const allowed = (c.relative ? c.tolerance * std::fabs(exact) : c.tolerance) + 1e-13 * std::fabs(exact);
-    if (code == RQ::Error::No_errors)
-    {
-      EXPECT_LE(std::fabs(result - exact), allowed) << "p " << c.p << ": " << result << " against " << exact;
-    }
-    else
-      EXPECT_EQ(code, RQ::Error::Not_converging);
-  }
+  Expect_MetOrNotConverging(cases);
 }
 
 // |x - s|^-0.08 whose deepest pieces put a node exactly on s: the integrand was infinite
