@@ -255,6 +255,27 @@ std::string Figure(double x)
   return text;
 }
 
+// The integral of |x - s|^p over [0, 1], s within it.
+double WeakSingularityIntegral(double p, double s)
+{
+  double const a = 0.0, b = 1.0;
+  return (std::pow(s - a, p + 1.0) + std::pow(b - s, p + 1.0)) / (p + 1.0);
+}
+
+// Integrates |x - s|^p over [0, 1] at the tolerance: false where the call does not answer
+// success; else true, with the result checked against the closed form exact (within the
+// tolerance, times it in relative mode, plus the rounding of 1e-14 of it).
+bool Expect_WeakSingularityMetIfAnswered(double p, double s, double exact, double tolerance, bool relative)
+{
+  Integrand f([p, s](double x) { return std::pow(std::fabs(x - s), p); });
+  double result = 0.0;
+  if (f.Integrate(Interval(0.0, 1.0), tolerance, relative, &result) != Error::No_errors)
+    return false;
+  double const allowed = (relative ? tolerance * exact : tolerance) + 1e-14 * exact;
+  EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
+  return true;
+}
+
 // Seeded random integrands with closed forms at relative and absolute tolerances 1e-4 to
 // 1e-10: c sqrt(x) over [0, L] (an unbounded derivative at 0), 2 + sin(w x) over [0, pi]
 // with w anywhere in [1, 10] (whose first samples may agree by chance), and positive
@@ -329,17 +350,11 @@ TEST_F(Integration1DTest, AWeakSingularityNearTheEndOfAQuarterMeetsTheTolerance)
       for (bool relative : {true, false})
         for (int step = 0; step < 24; step++)
         {
-          double const a = 0.0, b = 1.0, s = a + at * (b - a);
-          double const exact = (std::pow(s - a, p + 1.0) + std::pow(b - s, p + 1.0)) / (p + 1.0);
+          double const exact = WeakSingularityIntegral(p, at);
           double const tolerance = std::pow(10.0, -3.0 - 0.25 * step) * (relative ? 1.0 : exact);
           SCOPED_TRACE("p " + Figure(p) + " at " + Figure(at) + (relative ? " rel " : " abs ") + Figure(tolerance));
-          Integrand f([p, s](double x) { return std::pow(std::fabs(x - s), p); });
-          double result = 0.0;
-          if (f.Integrate(Interval(a, b), tolerance, relative, &result) != Error::No_errors)
-            continue;
-          checked++;
-          double const allowed = (relative ? tolerance * exact : tolerance) + 1e-14 * exact;
-          EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
+          if (Expect_WeakSingularityMetIfAnswered(p, at, exact, tolerance, relative))
+            checked++;
         }
   EXPECT_GT(checked, 200);
 }
@@ -359,19 +374,13 @@ TEST_F(Integration1DTest, AWeakSingularityThatItsRulesAndItsHalfMissAlikeMeetsTh
         for (bool relative : {true, false})
           for (int step = 0; step < 40; step++)
           {
-            double const a = 0.0, b = 1.0;
             double const s = last ? 0.875 - 0.125 * t : 0.125 + 0.125 * t;
-            double const exact = (std::pow(s - a, p + 1.0) + std::pow(b - s, p + 1.0)) / (p + 1.0);
+            double const exact = WeakSingularityIntegral(p, s);
             double const tolerance = std::pow(10.0, -3.0 - 0.125 * step) * (relative ? 1.0 : exact);
             SCOPED_TRACE("p " + Figure(p) + " t " + Figure(t) + (last ? " last" : " first") +
                          (relative ? " rel " : " abs ") + Figure(tolerance));
-            Integrand f([p, s](double x) { return std::pow(std::fabs(x - s), p); });
-            double result = 0.0;
-            if (f.Integrate(Interval(a, b), tolerance, relative, &result) != Error::No_errors)
-              continue;
-            checked++;
-            double const allowed = (relative ? tolerance * exact : tolerance) + 1e-14 * exact;
-            EXPECT_LE(std::fabs(result - exact), allowed) << result << " against " << exact;
+            if (Expect_WeakSingularityMetIfAnswered(p, s, exact, tolerance, relative))
+              checked++;
           }
   EXPECT_GT(checked, 1000);
 }
