@@ -8,6 +8,7 @@
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "rq/base/CharString.h"
 #include "rq/base/Interval.h"
@@ -203,10 +204,51 @@ bool FileSplitLinePointInPlaceOfUpperEntry(BezierSurfaceIntersectBezierSurface& 
   return true;
 }
 
+// The cosine of the angle from a box side within which the curve runs along that side (the
+// same bound as the point classification's).
+constexpr double AlongSideCosine = 0.9961947;
+
+// A split line's point `p` that lies beyond an end of the line, outside the split box
+// `box1` in parameters (found within the same-point tolerance of that side), where the
+// curve runs along that side, while the side holds a point where the curve runs along it
+// too and that is joined both ways already: the curve touches the side there from beyond
+// it and keeps within the tolerance of it for a short stretch, which the boxes beyond
+// have traced through that point. The curve does not enter the box there (an entry would
+// cross the side, and the side's own line holds that crossing), so no box could pair such
+// a point.
+bool SplitLinePointBeyondJoinedTouch(BezierSurfaceIntersectBezierSurface const& isect,
+                                     RQ::IntervalVector2D const& box1, unsigned char direction,
+                                     SurfSurfIsectPtOnCurve const& p)
+{
+  short const sideDir = direction == 0 ? 1 : 0;
+  double const s = p.end1.end.s[sideDir];
+  Interval const& range = box1[sideDir];
+  if (s >= range.Min() && s <= range.Max())
+    return false;
+  if (std::fabs(p.end1.scaledDirection[1 - sideDir]) <= AlongSideCosine)
+    return false;
+  bool const aboveMax = s > range.Max();
+  unsigned char const side = direction == 0
+                               ? (aboveMax ? SurfSurfIsectSideClass::SideVMax : SurfSurfIsectSideClass::SideVMin)
+                               : (aboveMax ? SurfSurfIsectSideClass::SideUMax : SurfSurfIsectSideClass::SideUMin);
+  double const tolerance = isect.Inquire_Geometry()->samePointTolerance;
+  for (SurfSurfIsectPtOnCurve const& q : isect.Inquire_Points())
+  {
+    if (q.incomingSegment < 0 || q.outgoingSegment < 0 ||
+        std::fabs(q.end1.scaledDirection[1 - sideDir]) <= AlongSideCosine)
+      continue;
+    unsigned char sides = 0;
+    if (BezierSurfaceIntersectBezierSurface::ClassifyPt(q.end1.end, box1, tolerance, &sides) && (sides & side) != 0)
+      return true;
+  }
+  return false;
+}
+
 // The intersection points of the split line of interval n (its upper part; `lower` the
 // new lower part), each offered to the upper part and the database (the ends of the line
 // first, then the points between them) unless the lower part holds it already
-// (SplitLinePointHeldByLowerPart); a point the upper part holds off the line is taken by the
+// (SplitLinePointHeldByLowerPart) or it lies beyond a side beside a touch that is joined
+// both ways (SplitLinePointBeyondJoinedTouch); a point the upper part holds off the line is taken by the
 // line's point (FileSplitLinePointInPlaceOfUpperEntry). False when the line could not be made or intersected.
 bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double parameter, unsigned char direction,
                         int n, int lower)
@@ -215,11 +257,14 @@ bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double param
   RQ::Array<SurfSurfIsectPtOnCurve> found;
   if (!isect.IConstParmCrv(parameter, direction, intervals[n].box1, intervals[n].box2, true, &found))
     return false;
+  RQ::IntervalVector2D splitBox = intervals[n].box1;
+  splitBox[direction].Min() = intervals[lower].box1[direction].Min();
   int const count = found.Size();
   for (int k = 0; k < count; ++k)
   {
     int const i = k == 0 ? 0 : (k == 1 ? count - 1 : k - 1);
-    if (SplitLinePointHeldByLowerPart(isect, intervals[lower], found[i]))
+    if (SplitLinePointHeldByLowerPart(isect, intervals[lower], found[i]) ||
+        SplitLinePointBeyondJoinedTouch(isect, splitBox, direction, found[i]))
       continue;
     int index = -1;
     if (!isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&intervals[n], &found[i], &index))

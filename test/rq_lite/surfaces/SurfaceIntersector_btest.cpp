@@ -1495,9 +1495,9 @@ void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, boo
     std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
     auto const distanceToCurves = [&](Vector3D const& q) { return DistanceToPolylines(polylines, q); };
     int checked = 0;
-    for (int k = 0; k < 4000; ++k)
+    for (int k = 0; k < 8000; ++k)
     {
-      double const theta = 2.0 * M_PI * k / 4000.0;
+      double const theta = 2.0 * M_PI * k / 8000.0;
       double const x = axis.X() + c.radius * std::cos(theta) - centre.X();
       double const y = axis.Y() + c.radius * std::sin(theta) - centre.Y();
       double const inside = c.ball * c.ball - x * x - y * y;
@@ -1558,6 +1558,32 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
      {-0.99483974747257964, 0.101458744564941, 0.0},
      323.19566247066535,
      6.76428e-3},
+    // Small pairs (size about 0.008) near, not at, tangency: the loop's extreme point in one
+    // parameter lies on a split line, along which the curve then keeps within the same-point
+    // distance for a short stretch; a later line crossing that stretch found a point a few
+    // 1e-7 beyond the side of a box the curve never enters, no box could pair it, and the
+    // hunt halved the box beside the tangent point to its depth limit and answered 2080.
+    {{-0.0020235167728667801, 0.00028712618673866421, -0.0031725008515345998},
+     0.0062274371844601535,
+     0.0099389979902476857,
+     {0.0045421126976125572, -0.0066537274726792377, -0.01084382753071148},
+     {-0.58251431808896459, 0.81282044094704498, 0.0},
+     0.0033746277444051983,
+     1e-5},
+    {{0.0024222155727845278, -0.00034734967542586389, -0.0022691777631058821},
+     0.0024949407351814918,
+     0.011203868465807522,
+     {0.0033102042548011812, -0.0048528858895230311, -0.0047385694593906104},
+     {-0.0073779827424683775, 0.9999727823149247, 0.0},
+     0.0021679987879060342,
+     1e-5},
+    {{0.0017311710302049849, -0.0038998762816372192, 7.9049756172865177e-05},
+     0.0062552794681479439,
+     0.015490418889433224,
+     {-0.0029408672802380808, -0.0013469021676997613, -0.0089301394718969262},
+     {-0.9228117996221602, -0.38525106421411742, 0.0},
+     0.0013473417341030405,
+     1e-5},
   };
   ExpectLoopTouchingTheSeamWhole(cases, false);
 }
@@ -1608,6 +1634,15 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      {0.17048483464678965, 0.98536030017220444, 0.0},
      368.75481795294604,
      5.44399e-3},
+    // A small pair (size about 0.008) near outer tangency, whose extreme point lies on a
+    // split line as in the small rows of the cylinder's order.
+    {{0.0024671361878602577, 0.0029359104590109476, -0.0039459129263301031},
+     0.0044491705210045899,
+     0.015607103699471469,
+     {-0.0039839352689516761, -0.0038335021419486897, 0.0083562347564690546},
+     {0.54220798161617367, 0.84024431248995379, 0.0},
+     0.0050952504640518941,
+     1e-5},
   };
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
