@@ -415,30 +415,69 @@ void BezierSurfaceIntersectBezierSurface::AlignEndsAcrossSeams(double* first, do
     }
 }
 
+double BezierSurfaceIntersectBezierSurface::SegmentDeviation(SurfSurfIsectGeometry const* geometry,
+                                                             RQ::BSplineInterval const* piece, double t,
+                                                             IsectProjPoint& point)
+{
+  Vector3D arcPoint;
+  EvaluateSegment(geometry, piece, t, point, arcPoint);
+  double const gap = point.distance;
+  // A gap that is not a number fails every comparison against the tolerance.
+  if (!(gap >= 0.0))
+    return gap;
+  return std::max(gap, std::max(arcPoint.Distance(point.end1.P), arcPoint.Distance(point.end2.P)));
+}
+
+bool BezierSurfaceIntersectBezierSurface::Peaks_WithinTolerance(SurfSurfIsectGeometry const* geometry,
+                                                                RQ::BSplineInterval const* piece, double tolerance,
+                                                                double const* deviations, int intervals)
+{
+  double const step = 1.0 / intervals;
+  for (int j = 1; j < intervals; ++j)
+  {
+    double const before = deviations[j - 1], at = deviations[j], after = deviations[j + 1];
+    if (!(at > 0.5 * tolerance) || at < before || at < after)
+      continue;
+    // The vertex of the parabola through the three samples, within a step of the middle.
+    double const bend = before - 2.0 * at + after;
+    double offset = bend < 0.0 ? 0.5 * (before - after) / bend : 0.0;
+    offset = std::max(-0.5, std::min(0.5, offset));
+    if (offset == 0.0)
+      continue;
+    IsectProjPoint peak;
+    if (!(SegmentDeviation(geometry, piece, (j + offset) * step, peak) <= tolerance))
+      return false;
+  }
+  return true;
+}
+
 bool BezierSurfaceIntersectBezierSurface::TestSegment(SurfSurfIsectGeometry const* geometry,
                                                       RQ::BSplineInterval const* piece, double tolerance,
                                                       IsectProjPoint& middle, bool* exact)
 {
   *exact = false;
   // The middle first (kept for the split), then t = 0.05, 0.1, ..., 0.95: a deviation
-  // that peaks between tenths is still seen.
-  for (int k = 0; k < 20; ++k)
+  // that peaks between tenths is still seen. The ends lie on both operands.
+  int const intervals = 20;
+  double deviations[intervals + 1] = {};
+  for (int k = 0; k < intervals; ++k)
   {
-    double const t = k == 0 ? 0.5 : 0.05 * k;
-    if (k == 10)
+    int const j = k == 0 ? intervals / 2 : k;
+    if (k == intervals / 2)
       continue;
     IsectProjPoint tested;
     IsectProjPoint& point = k == 0 ? middle : tested;
-    Vector3D arcPoint;
-    EvaluateSegment(geometry, piece, t, point, arcPoint);
-    if (!(point.distance <= tolerance))
-      return false;
+    double const deviation = SegmentDeviation(geometry, piece, k == 0 ? 0.5 : 0.05 * k, point);
+    // The middle's gap tells whether it is exact even where its arc point lies off.
     if (k == 0)
-      *exact = point.distance <= geometry->samePointTolerance;
-    if (arcPoint.Distance(point.end1.P) > tolerance || arcPoint.Distance(point.end2.P) > tolerance)
+      *exact = point.distance <= tolerance && point.distance <= geometry->samePointTolerance;
+    if (!(deviation <= tolerance))
       return false;
+    deviations[j] = deviation;
   }
-  return true;
+  // A peak between two samples may still rise beyond the tolerance (sharp humps beside a
+  // curvature break of an operand, where the arc's parameters cross a knot line).
+  return Peaks_WithinTolerance(geometry, piece, tolerance, deviations, intervals);
 }
 
 void BezierSurfaceIntersectBezierSurface::EvaluateSegment(SurfSurfIsectGeometry const* geometry,

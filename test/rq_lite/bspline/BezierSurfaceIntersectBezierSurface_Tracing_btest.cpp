@@ -632,3 +632,45 @@ TEST(SurfSurfIsectTracing, ABranchIsCutWhereItsArcsPassFromOneCopyOfASeamToTheOt
   }
   EXPECT_EQ(pieces, traced);
 }
+
+TEST(SurfSurfIsectTracing, AnArcWhoseDeviationPeaksBetweenTwoSamplesIsTestedAtThePeak)
+{
+  // The floor and wall's line, its arc lifted off both operands by the cubic bulge
+  // z = 3 h t (1 - t) (1 - 2t): its largest |z|, |h| sqrt(3) / 6, lies at
+  // t = (3 -+ sqrt(3)) / 6 = 0.2113, 0.7887, between the samples 0.2 and 0.25 (0.8 and
+  // 0.75), which see only 0.99766 of it.
+  TracingSetUp s = FloorAndWall();
+  ASSERT_EQ(s.Hunt(), Error::No_errors);
+  ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+  ASSERT_EQ(s.Trace(1e-5), Error::No_errors);
+  ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+  SurfSurfIsectSeg const line = s.isect.Inquire_Segments()[0];
+  struct Case
+  {
+    double h;
+    double tolerance; // a multiple of the peak
+    bool within;
+  };
+  Case const cases[] = {
+    {1e-3, 0.9995, false}, {-1e-3, 0.9995, false}, {1e-3, 0.999, false}, {250.0, 0.9995, false},
+    {1e-3, 1.0005, true},  {-1e-3, 1.0005, true},  {250.0, 1.0005, true},
+  };
+  for (Case const& c : cases)
+  {
+    for (int k = 0; k < 4; ++k)
+    {
+      double cp[7];
+      std::copy(std::begin(line.controlPoints[k]), std::begin(line.controlPoints[k]) + 7, cp);
+      cp[2] += (k == 1 ? c.h : k == 2 ? -c.h : 0.0);
+      ASSERT_EQ(s.isect.Inquire_ScratchPiece()->Assign_ControlPoint(k, 0, cp), Error::No_errors);
+    }
+    double const peak = std::fabs(c.h) * std::sqrt(3.0) / 6.0;
+    RQ::IsectProjPoint middle;
+    bool exact = false;
+    EXPECT_EQ(Intersector::TestSegment(&s.geometry, s.isect.Inquire_ScratchPiece(), c.tolerance * peak, middle, &exact),
+              c.within)
+      << "h " << c.h << ", tolerance " << c.tolerance << " of the peak";
+    // The middle of the bulge lies on both operands.
+    EXPECT_TRUE(exact);
+  }
+}

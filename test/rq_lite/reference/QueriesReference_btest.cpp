@@ -1230,3 +1230,14 @@ TEST(QueriesReferenceKeptTest, ACurveWindingRoundAThinCylinderOnASmallSheetIsFit
   for (char const* family : {"surface_pairs", "surface_pairs_swapped"})
     Expect_KeptCases(family, 20261870, {22475u});
 }
+
+// A surface of revolution (about 1000 across, tolerance 6e-3) whose quadratic profile has a curvature break
+// at a knot, against a plane: a traced arc of the curve crosses the knot line, and beside
+// it the arc's distance to the revolution rises in a sharp hump that peaked between two
+// of its twentieths, 1.008 tolerances off; the p-curve on the revolution then missed the
+// tolerance (2079). A sample larger than its neighbours now has the arc tested at the
+// peak of the parabola through them too.
+TEST(QueriesReferenceKeptTest, AnArcWhoseDeviationPeaksBetweenItsSamplesBesideAProfileKnotIsSplit)
+{
+  Expect_KeptCases("surface_surface", 20261880, {5911u});
+}

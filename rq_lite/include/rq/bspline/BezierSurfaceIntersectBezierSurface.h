@@ -454,10 +454,21 @@ public:
   // arcs on its two sides lie on different copies.
   void AlignEndsAcrossSeams(double* first, double* last) const;
   // The arc through the piece lies within tolerance of both operands (gap and distance
-  // of the arc point to each end) at t = 0.5 and 0.05, 0.1, ..., 0.95; the middle point and
-  // whether its gap is within the same-point tolerance are handed back.
+  // of the arc point to each end) at t = 0.5 and 0.05, 0.1, ..., 0.95, and at the peaks
+  // between those samples (Peaks_WithinTolerance); the middle point and whether its gap is
+  // within the same-point tolerance are handed back.
   static bool TestSegment(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double tolerance,
                           RQ::IsectProjPoint& middle, bool* exact);
+  // The arc's largest deviation at t: the gap of its two surface points and the distance
+  // of its 3-D point to each; `point` is EvaluateSegment's.
+  static double SegmentDeviation(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double t,
+                                 RQ::IsectProjPoint& point);
+  // Given the deviations at t = j / intervals (j = 0 ... intervals), each sample above
+  // half the tolerance that is a largest among its neighbours has the arc evaluated at
+  // the vertex of the parabola through the three: false when it lies beyond the
+  // tolerance there.
+  static bool Peaks_WithinTolerance(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece,
+                                    double tolerance, double const* deviations, int intervals);
   // The arc at t: arcPoint its 3-D coordinates, end 1 surface 1 at its (u1, v1), end 2
   // surface 2 at its (u2, v2) or the foot of end 1 on the plane; distance their gap.
   static void EvaluateSegment(SurfSurfIsectGeometry const* geometry, RQ::BSplineInterval const* piece, double t,
