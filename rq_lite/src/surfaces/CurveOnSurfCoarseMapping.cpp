@@ -380,9 +380,7 @@ Vector2D CurveOnSurfCoarseMapping::Interval_PartialLengths(int j) const
 bool CurveOnSurfCoarseMapping::Accept_Interval(int j, Vector2D const& prev, Vector2D const& cur,
                                                bool inLengths) const
 {
-  if (sampleParameters_[j] - sampleParameters_[j - 1] <= Tolerance::Convergence)
-    return true;
-  if (samples_[j].end2.P.Distance(samples_[j - 1].end2.P) <= Tolerance::SamePoint_)
+  if (Interval_BelowLeastWidth(j))
     return true;
   if (Spans_QuarterPeriod(j))
     return false;
@@ -426,6 +424,19 @@ bool CurveOnSurfCoarseMapping::Bisection_Tells_Copy(int c) const
   return periodic[c] && !roundPole;
 }
 
+bool CurveOnSurfCoarseMapping::Interval_BelowLeastWidth(int j) const
+{
+  return sampleParameters_[j] - sampleParameters_[j - 1] <= Tolerance::Convergence ||
+         samples_[j].end2.P.Distance(samples_[j - 1].end2.P) <= Tolerance::SamePoint_;
+}
+
+bool CurveOnSurfCoarseMapping::Middle_TellsCopyRoundPole(int j, int c) const
+{
+  bool const periodic[2] = {uPeriodic_, vPeriodic_};
+  bool const roundPole = (poleAtLow_ || poleAtHigh_) && c != poleDirection_;
+  return periodic[c] && roundPole && !Interval_BelowLeastWidth(j);
+}
+
 bool CurveOnSurfCoarseMapping::Interval_MayTravelHalfAPeriod(int j, Vector2D const& prev, Vector2D const& cur) const
 {
   double length = 0.0;
@@ -444,7 +455,8 @@ bool CurveOnSurfCoarseMapping::Interval_MayTravelHalfAPeriod(int j, Vector2D con
 bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, IsectProjPoint& middle,
                                                       std::vector<Projected>& projected) const
 {
-  bool const told[2] = {Bisection_Tells_Copy(0), Bisection_Tells_Copy(1)};
+  bool const told[2] = {Bisection_Tells_Copy(0) || Middle_TellsCopyRoundPole(j, 0),
+                        Bisection_Tells_Copy(1) || Middle_TellsCopyRoundPole(j, 1)};
   if (!told[0] && !told[1])
     return false;
   double length = 0.0;

@@ -1241,3 +1241,16 @@ TEST(QueriesReferenceKeptTest, AnArcWhoseDeviationPeaksBetweenItsSamplesBesideAP
 {
   Expect_KeptCases("surface_surface", 20261880, {5911u});
 }
+
+// A biquadratic Bezier sheet of 2 x 3 pieces (about 500 across) against a sphere of radius
+// 55: the loop passes the sphere's pole 16 degrees off and swings round in u between the
+// coarse mapping's samples at a third and two thirds of it, which agree with each other
+// (225 and 265 degrees, the curve down to 72 between them). The projection onto the
+// sphere took its copy of u nearest the samples interpolated and jumped by a period
+// twice within that interval; the fit split there until it ran out of pieces, and half
+// the loop was lost with 2054. The foot midway between two samples now tells the way
+// round the pole as elsewhere.
+TEST(QueriesReferenceKeptTest, ALoopSwingingRoundNearASpheresPoleBetweenTwoMappingSamplesIsMovedOntoIt)
+{
+  Expect_KeptCases("surface_loops", 20261880, {8505u});
+}

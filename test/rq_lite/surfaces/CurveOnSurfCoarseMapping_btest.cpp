@@ -839,6 +839,63 @@ TEST_F(CoarseMapping, ALoopBulgingRoundAConeBetweenTwoSamplesKeepsItsCopy)
   ExpectSamplesFollowPath(m.mapping, path);
 }
 
+// A loop on a sphere (r 55) that swings round in u between the samples at thirds while it
+// passes its south pole 16 or 35 degrees off: u runs from 225 down by 190 or 200 degrees
+// and back up to 265, so that the two samples, their chord and their derivative
+// estimates agree with each other. The parameter round a pole was left to the ends' tests
+// alone, and the projection's copy, taken nearest the samples interpolated, jumped by a
+// period twice between them (an intersection curve of a Bezier sheet and a sphere
+// answered 2054). The foot midway between the samples tells the way round there as
+// elsewhere: every foot keeps the path's copy. The third row passes 7 degrees off, where
+// the ends' tests already split the interval.
+TEST_F(CoarseMapping, ALoopSwingingRoundNearASpheresPoleBetweenTwoSamplesKeepsItsCopy)
+{
+  struct Row
+  {
+    char const* name;
+    double poleV; // v of the middle of the loop, where it swings round
+    double swing; // how far u swings back there (degrees)
+  };
+  Row const rows[] = {{"16 degrees from the pole", -74.0, 190.0},
+                      {"35 degrees from the pole", -55.0, 200.0},
+                      {"7 degrees from the pole", -83.0, 185.0}};
+  for (Row const& row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    Owned<RQ::Sphere> const sphere = MakeSphere(55.0);
+    auto const path = [&row](double t, Vector2D* uv, Vector2D* d) {
+      double const s = t - 0.5, w = 0.06, g = std::exp(-(s / w) * (s / w));
+      double const a = -40.0, b = row.poleV + 40.0;
+      // v: about -40 at the samples at thirds, poleV midway between them.
+      *uv = Vector2D(245.0 + 120.0 * s - row.swing * g,
+                     a + b * std::cos(3.0 * M_PI * s) - 15.0 * std::sin(M_PI * s));
+      *d = Vector2D(120.0 + row.swing * g * 2.0 * s / (w * w),
+                    -3.0 * M_PI * b * std::sin(3.0 * M_PI * s) - 15.0 * M_PI * std::cos(M_PI * s));
+    };
+    Owned<RQ::BSplineCurve> const curve = HermiteCurveAlong(sphere.get(), path, 128);
+    ASSERT_TRUE(curve.get());
+    Mapped m(curve.get(), sphere.get());
+    ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+    EXPECT_TRUE(m.mapping.Inquire_UPeriodic());
+    ExpectSamplesFollowPath(m.mapping, path);
+    // Every foot on the one copy the mapping's samples run on (the curve lies within a few
+    // hundredths of a degree of the path; a wrong copy is a period off).
+    double const copy = 360.0 * std::round((UV(m.mapping.Inquire_Samples()[0]).U() - 185.0) / 360.0);
+    int wrong = 0;
+    for (int i = 0; i <= 400; ++i)
+    {
+      double const t = i / 400.0;
+      IsectProjPoint foot = ProjectedSample(curve.get(), sphere.get(), t);
+      m.mapping.Alias_Projection(foot);
+      Vector2D uv, d;
+      path(t, &uv, &d);
+      if (!(std::fabs(foot.end1.s[0] - copy - uv.U()) < 1.0))
+        ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 } // namespace
 
 // A curve on a cylinder that runs along the axis over four radii while it swings 30

@@ -21,7 +21,7 @@
 // curve on the surface, lies close enough that at the speed in a periodic parameter at
 // either sample the curve cannot run half its period between them, and has the foot of the
 // curve point midway between them within a quarter of a period of the middle of their
-// (u, v) (Middle_TakesTheOtherWay): at most 257 samples;
+// (u, v) (Middle_TakesTheOtherWay, round a pole too): at most 257 samples;
 // a 258th logs "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n" as an error and
 // gives 2054 (Not_converging), the samples so far kept.
 //
@@ -202,9 +202,25 @@ private:
   // the same (a loop on a cone that bulges round the far side of the axis between samples
   // at a third and two thirds of it, each turning back the short way). `middle` is that
   // foot's record (as Project_Sample gives it), for the bisection to take. Only for a
-  // curve on the surface at the three points (as Interval_MayTravelHalfAPeriod asks), not
-  // for the parameter round a pole; false where the projection fails.
+  // curve on the surface at the three points (as Interval_MayTravelHalfAPeriod asks), and
+  // for the parameter round a pole only as Middle_TellsCopyRoundPole allows; false where
+  // the projection fails.
   bool Middle_TakesTheOtherWay(int j, IsectProjPoint& middle, std::vector<Projected>& projected) const;
+  // Whether the middle test may take parameter c round a pole over the interval (j - 1,
+  // j): c is periodic and runs round a pole, and the interval is not below the least width
+  // that the bisection splits (Interval_BelowLeastWidth). A loop passing near a sphere's pole
+  // (16 degrees from it) swings round in u between samples that agree in u with each
+  // other (from 225 to 72 and back to 265 degrees between samples at a third and two
+  // thirds of it), and the projection's copy, taken nearest the samples interpolated,
+  // then jumps by a period twice within the interval. Off the pole the parameter round it
+  // is continuous and the bisection tells its copy like any other; only a curve through
+  // the pole jumps in it, there only, and the interval holding that crossing is bisected
+  // down to the least width by its ends' quarter-period test anyway.
+  bool Middle_TellsCopyRoundPole(int j, int c) const;
+  // Whether the interval (j - 1, j) is below the least width that the bisection splits:
+  // at most the convergence tolerance in t, or its curve points within the same-point
+  // tolerance of each other.
+  bool Interval_BelowLeastWidth(int j) const;
   // The curve's length over the interval (j - 1, j), by Simpson's rule on its speed; false
   // where a derivative cannot be evaluated.
   bool Interval_CurveLength(int j, double* length) const;
