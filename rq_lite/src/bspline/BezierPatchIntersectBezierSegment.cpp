@@ -179,6 +179,26 @@ void BezierPatchIntersectBezierSegment::InitIntervalList(RQ::NonLinearSystemInte
   }
 }
 
+namespace
+{
+
+// The Newton step (du, dv, dt) of a patch and a piece towards a crossing:
+// su du + sv dv - tangent dt = f, by Cramer's rule. False where the partials and the
+// tangent are coplanar.
+bool CrossingStep(Vector3D const& su, Vector3D const& sv, Vector3D const& tangent, Vector3D const& f, double* dx)
+{
+  Vector3D const back(-tangent.X(), -tangent.Y(), -tangent.Z());
+  double const det = su.DotProduct(sv.CrossProduct(back));
+  if (!(std::fabs(det) > 0.0))
+    return false;
+  dx[0] = f.DotProduct(sv.CrossProduct(back)) / det;
+  dx[1] = su.DotProduct(f.CrossProduct(back)) / det;
+  dx[2] = su.DotProduct(sv.CrossProduct(f)) / det;
+  return true;
+}
+
+} // namespace
+
 void BezierPatchIntersectBezierSegment::Polish_Solution(double* x) const
 {
   auto gap = [this](double const* y) {
@@ -193,15 +213,10 @@ void BezierPatchIntersectBezierSegment::Polish_Solution(double* x) const
     Vector3D S, su, sv, C, tangent;
     BezierPatch::Evaluate_Partials(Patch_, Vector2D(x[0], x[1]), S, su, sv);
     BezierSegment::Evaluate_Derivative(Segment_, x[2], C, tangent);
-    // su du + sv dv - tangent dt = C - S, by Cramer's rule.
-    Vector3D const f = Vector3D::Combine(C, 1.0, S, -1.0);
-    Vector3D const back(-tangent.X(), -tangent.Y(), -tangent.Z());
-    double const det = su.DotProduct(sv.CrossProduct(back));
-    if (!(std::fabs(det) > 0.0))
+    double dx[3];
+    if (!CrossingStep(su, sv, tangent, Vector3D::Combine(C, 1.0, S, -1.0), dx))
       return;
-    double const y[3] = {x[0] + f.DotProduct(sv.CrossProduct(back)) / det,
-                         x[1] + su.DotProduct(f.CrossProduct(back)) / det,
-                         x[2] + su.DotProduct(sv.CrossProduct(f)) / det};
+    double const y[3] = {x[0] + dx[0], x[1] + dx[1], x[2] + dx[2]};
     double const d = gap(y);
     if (!(d < best))
       return;
@@ -339,18 +354,9 @@ public:
   }
   bool Step(double* dx) const
   {
-    // su du + sv dv - tangent dt = -e, by Cramer's rule.
-    Vector3D const& su = Current_[1];
-    Vector3D const& sv = Current_[2];
-    Vector3D const back(-Current_[3].X(), -Current_[3].Y(), -Current_[3].Z());
     Vector3D const f(-Current_[0].X(), -Current_[0].Y(), -Current_[0].Z());
-    double const det = su.DotProduct(sv.CrossProduct(back));
-    if (!(std::fabs(det) > 0.0))
-      return false;
-    dx[0] = f.DotProduct(sv.CrossProduct(back)) / det;
-    dx[1] = su.DotProduct(f.CrossProduct(back)) / det;
-    dx[2] = su.DotProduct(sv.CrossProduct(f)) / det;
-    return std::isfinite(dx[0]) && std::isfinite(dx[1]) && std::isfinite(dx[2]);
+    return CrossingStep(Current_[1], Current_[2], Current_[3], f, dx) && std::isfinite(dx[0]) &&
+           std::isfinite(dx[1]) && std::isfinite(dx[2]);
   }
 
 private:
