@@ -204,10 +204,6 @@ bool FileSplitLinePointInPlaceOfUpperEntry(BezierSurfaceIntersectBezierSurface& 
   return true;
 }
 
-// The cosine of the angle from a box side within which the curve runs along that side (the
-// same bound as the point classification's).
-constexpr double AlongSideCosine = 0.9961947;
-
 // A split line's point `p` that lies beyond an end of the line, outside the split box
 // `box1` in parameters (found within the same-point tolerance of that side), where the
 // curve runs along that side, while the side holds a point where the curve runs along it
@@ -225,7 +221,7 @@ bool SplitLinePointBeyondJoinedTouch(BezierSurfaceIntersectBezierSurface const& 
   Interval const& range = box1[sideDir];
   if (s >= range.Min() && s <= range.Max())
     return false;
-  if (std::fabs(p.end1.scaledDirection[1 - sideDir]) <= AlongSideCosine)
+  if (std::fabs(p.end1.scaledDirection[1 - sideDir]) <= BezierSurfaceIntersectBezierSurface::AlongSideCosine)
     return false;
   bool const aboveMax = s > range.Max();
   unsigned char const side = direction == 0
@@ -235,7 +231,7 @@ bool SplitLinePointBeyondJoinedTouch(BezierSurfaceIntersectBezierSurface const& 
   for (SurfSurfIsectPtOnCurve const& q : isect.Inquire_Points())
   {
     if (q.incomingSegment < 0 || q.outgoingSegment < 0 ||
-        std::fabs(q.end1.scaledDirection[1 - sideDir]) <= AlongSideCosine)
+        std::fabs(q.end1.scaledDirection[1 - sideDir]) <= BezierSurfaceIntersectBezierSurface::AlongSideCosine)
       continue;
     unsigned char sides = 0;
     if (BezierSurfaceIntersectBezierSurface::ClassifyPt(q.end1.end, box1, tolerance, &sides) && (sides & side) != 0)

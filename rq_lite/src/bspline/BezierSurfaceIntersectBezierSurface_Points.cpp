@@ -30,8 +30,6 @@ using Side = SurfSurfIsectSideClass;
 namespace
 {
 
-// cos 5 degrees: a direction within 5 degrees of a side runs along it.
-constexpr double AlongSideCosine = 0.9961947;
 // A curve whose direction leaves a seam of surface 1 by no more than this sine runs on the
 // seam.
 constexpr double SeamAlongSine = 1e-6;
@@ -463,7 +461,7 @@ bool BezierSurfaceIntersectBezierSurface::ClassifyPtAndVect(SurfSurfIsectPtOnCur
     if (!(side.sides & e.bit))
       continue;
     // The component along the side is the one of the other parameter.
-    if (std::fabs(end.scaledDirection[1 - e.dir]) > AlongSideCosine)
+    if (std::fabs(end.scaledDirection[1 - e.dir]) > BezierSurfaceIntersectBezierSurface::AlongSideCosine)
     {
       if (side.inwardClass != Side::ClassAcross)
         side.inwardClass = Side::ClassAlong;

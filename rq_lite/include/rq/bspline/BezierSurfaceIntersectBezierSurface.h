@@ -55,6 +55,10 @@ struct UnparameterizedPlane;
 class BezierSurfaceIntersectBezierSurface
 {
 public:
+  // cos 5 degrees: a curve whose direction lies within 5 degrees of a box side or a seam
+  // runs along it.
+  static constexpr double AlongSideCosine = 0.9961947;
+
   // Makes the four arrays empty and the scratch curve (one cubic Bezier piece of 7
   // coordinates, its lazily built cache data dropped); when the curve cannot be made the
   // scratch piece stays null. No geometry is set.
