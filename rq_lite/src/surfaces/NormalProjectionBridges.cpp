@@ -126,29 +126,40 @@ bool Search_Jumps(FootEvaluator& feet, Interval const& limits, double narrowest,
   return true;
 }
 
+// Whether a half's bulge departs by more than a tenth of `tolerance` from a quarter of its
+// parent's, what a smooth motion of the foot gives. A jump inside the half keeps its bulge
+// at half the jump's size, three quarters of it beyond a quarter of the parent's.
+bool DepartsFromSmoothMotion(JumpGap const& gap, Vector3D const& bulge, double tolerance)
+{
+  Vector3D excess = bulge;
+  excess -= Vector3D(0.25 * gap.parentBulge.X(), 0.25 * gap.parentBulge.Y(), 0.25 * gap.parentBulge.Z());
+  return excess.Magnitude() > 0.1 * tolerance;
+}
+
 // The jumps within `limits`, in brackets narrower than `narrowest`, every gap halved four
-// times and then while its bulge exceeds a fifth of `tolerance`.
+// times and then while its bulge exceeds a fifth of `tolerance` or departs from a smooth
+// motion (DepartsFromSmoothMotion): where the foot runs ever faster towards the jump and
+// jumps on the way it was moving, the middle's foot may run about as far ahead as the jump
+// puts the far end's, and the gap that holds the jump shows a small bulge, which unlike a
+// smooth motion's is no quarter of its parent's.
 bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double narrowest, double tolerance, double apart,
                 std::vector<std::pair<Foot, Foot>>* jumps)
 {
   return Search_Jumps(feet, limits, narrowest, apart, jumps, [tolerance](JumpGap const& gap, Vector3D const& bulge) {
-    return gap.depth < LeastDepth || bulge.Magnitude() > 0.2 * tolerance;
+    return gap.depth < LeastDepth || bulge.Magnitude() > 0.2 * tolerance ||
+           DepartsFromSmoothMotion(gap, bulge, tolerance);
   });
 }
 
 // The jumps sought at less cost than Find_Jumps where the feet bend: each even gap is
-// halved, and a half is halved again while its bulge departs by more than a tenth of
-// `tolerance` from a quarter of its parent's (what a smooth motion of the foot gives). A
-// jump inside a half keeps its bulge at half the jump's size, three quarters of it beyond
-// a quarter of the parent's.
+// halved, and a half is halved again while its bulge departs from a smooth motion
+// (DepartsFromSmoothMotion).
 bool Find_JumpsOfSmoothFeet(FootEvaluator& feet, Interval const& limits, double tolerance, double apart,
                             std::vector<std::pair<Foot, Foot>>* jumps)
 {
   return Search_Jumps(feet, limits, NarrowestShare * limits.Width(), apart, jumps,
                       [tolerance](JumpGap const& gap, Vector3D const& bulge) {
-    Vector3D excess = bulge;
-    excess -= Vector3D(0.25 * gap.parentBulge.X(), 0.25 * gap.parentBulge.Y(), 0.25 * gap.parentBulge.Z());
-    return gap.depth == 0 || excess.Magnitude() > 0.1 * tolerance;
+    return gap.depth == 0 || DepartsFromSmoothMotion(gap, bulge, tolerance);
   });
 }
 

@@ -47,9 +47,12 @@ struct NormalProjectionBridge
 
 // Seeks every jump of `function` (in its parameter-space mode) over its limits: the feet
 // of 64 even samples, each gap halved while the foot at its middle lies more than a fifth
-// of `tolerance` from the mean of its ends' feet (every gap at least to its sixteenths), a
-// jump being a bracket of 1e-12 of the limits across which the feet stay more than 0.4
-// `tolerance` apart (a jump of half the tolerance shows in the halves that hold it). Each
+// of `tolerance` from the mean of its ends' feet, or while that offset (the bulge) departs
+// by more than a tenth of `tolerance` from a quarter of the bulge over the gap it was
+// halved from (every gap at least to its sixteenths), a jump being a bracket of 1e-12 of
+// the limits across which the feet stay more than 0.4 `tolerance` apart (a jump of half the
+// tolerance shows in the halves that hold it, or in their bulges' departure from a quarter
+// of their parent's where the foot runs ever faster towards the jump). Each
 // jump is bridged over 1e-6 of the limits on either side of it (1e-5 or 1e-4 where the
 // narrower does not hold: the feet may change sides back and forth over a stretch about the
 // jump, where both lie equally near within the rounding of the nearest-point search)

@@ -1195,6 +1195,20 @@ TEST(QueriesReferenceKeptTest, ABridgeIsWidenedWhileTheFeetBesideItsEndsStillCha
   Expect_KeptCases("curve_projection", 20261820, {27080u, 97713u});
 }
 
+// Curve projection onto a bicubic Bezier sheet of 3 x 3 pieces (size about 2) whose foot
+// runs ever faster towards a joint of its pieces (its step doubles over the last 3e-4 of
+// the curve) and jumps onto the joint by 1.09 tolerances on the way it was moving. In the
+// search's gap 1/1024 of the curve wide that held the jump, the middle's foot ran about as
+// far ahead as the jump put the far end's: 0.17 tolerances from the mean of the ends' feet,
+// below the fifth that halves a gap, so no jump was found and the fit split there to its
+// least piece (2054, no curve) though a bridge 1e-6 wide holds. That bulge departs by 0.34
+// tolerances from a quarter of its parent's, as a smooth motion's does not; such a gap is
+// now halved too.
+TEST(QueriesReferenceKeptTest, AJumpAlongTheFeetsQuickeningMotionIsFoundAndBridged)
+{
+  Expect_KeptCases("curve_projection", 20261890, {42957u});
+}
+
 // An upright cylinder (radius 625) first against a sphere (radius 349) about a parallel
 // axis whose seam passes through a point of the loop at the equator: there the loop runs
 // along the seam's meridian and touches it from one side, as in 20261810 5382 at other
