@@ -1811,65 +1811,96 @@ bool AnalyticCrossings(SurfaceCase const& c, Curve* curve, Interval const& range
     curve->Evaluate(t, *p);
     return Implicit(c, *p, inside);
   };
-  Vector3D p0;
-  bool in0 = false;
-  double f0 = value(range.Min(), &in0, &p0);
-  double t0 = range.Min();
-  for (double const t1 : samples)
-  {
-    Vector3D p1;
-    bool in1 = false;
-    double const f1 = value(t1, &in1, &p1);
-    if ((f0 < 0) != (f1 < 0))
+  // The crossing in [lo, hi], across which the implicit form changes sign (flo at lo).
+  auto crossing = [&](double lo, double hi, double flo) {
+    for (int it = 0; it < 200 && hi - lo > 1e-16 * (1 + std::fabs(hi)); ++it)
     {
-      double lo = t0, hi = t1, flo = f0;
-      for (int it = 0; it < 200 && hi - lo > 1e-16 * (1 + std::fabs(hi)); ++it)
-      {
-        double const m = 0.5 * (lo + hi);
-        bool im = false;
-        Vector3D pm;
-        double const fm = value(m, &im, &pm);
-        if ((fm < 0) == (flo < 0))
-          lo = m, flo = fm;
-        else
-          hi = m;
-      }
-      Vector3D p;
-      bool inside = false;
-      value(0.5 * (lo + hi), &inside, &p);
-      // The crossing's angle: the implicit gradient by differences against the tangent.
-      Vector3D P, T;
-      curve->Evaluate_Derivative(0.5 * (lo + hi), P, T);
-      double const h = 1e-6 * size;
-      Vector3D grad;
-      for (int k = 0; k < 3; ++k)
-      {
-        Vector3D e(k == 0 ? h : 0, k == 1 ? h : 0, k == 2 ? h : 0);
-        bool dummy = false;
-        grad[k] = (Implicit(c, Add(p, e), &dummy) - Implicit(c, Sub(p, e), &dummy)) / (2 * h);
-      }
-      double const sine = std::fabs(grad.DotProduct(T)) / (grad.Magnitude() * T.Magnitude() + 1e-300);
-      // Near a bounded kind's rim, or nearly tangent, or on a cone's apex: ambiguous.
-      bool nearRim = false;
-      if (kind == 1 || kind == 2)
-      {
-        double const z = Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis());
-        nearRim = (std::fabs(z - c.box.V().Min()) < 1e-5 * size && !apexIsPoint) ||
-                std::fabs(z - c.box.V().Max()) < 1e-5 * size;
-      }
-      if (sine < 0.05 || !std::isfinite(sine) || nearRim)
-        skip = true;
-      bool known = false;
-      for (CurveCrossing const& k : expected)
-        known = known || k.p.Distance(p) < 1e-9 * size;
-      // A crossing at the apex lies on the limit within rounding.
-      if (apexIsPoint && kind == 2 &&
-          std::fabs(Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis()) - c.box.V().Min()) < 1e-9 * size)
-        inside = true;
-      if (inside && !known)
-        expected.push_back({p, 0.5 * (lo + hi)});
+      double const m = 0.5 * (lo + hi);
+      bool im = false;
+      Vector3D pm;
+      double const fm = value(m, &im, &pm);
+      if ((fm < 0) == (flo < 0))
+        lo = m, flo = fm;
+      else
+        hi = m;
     }
-    t0 = t1, f0 = f1;
+    Vector3D p;
+    bool inside = false;
+    value(0.5 * (lo + hi), &inside, &p);
+    // The crossing's angle: the implicit gradient by differences against the tangent.
+    Vector3D P, T;
+    curve->Evaluate_Derivative(0.5 * (lo + hi), P, T);
+    double const h = 1e-6 * size;
+    Vector3D grad;
+    for (int k = 0; k < 3; ++k)
+    {
+      Vector3D e(k == 0 ? h : 0, k == 1 ? h : 0, k == 2 ? h : 0);
+      bool dummy = false;
+      grad[k] = (Implicit(c, Add(p, e), &dummy) - Implicit(c, Sub(p, e), &dummy)) / (2 * h);
+    }
+    double const sine = std::fabs(grad.DotProduct(T)) / (grad.Magnitude() * T.Magnitude() + 1e-300);
+    // Near a bounded kind's rim, or nearly tangent, or on a cone's apex: ambiguous.
+    bool nearRim = false;
+    if (kind == 1 || kind == 2)
+    {
+      double const z = Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis());
+      nearRim = (std::fabs(z - c.box.V().Min()) < 1e-5 * size && !apexIsPoint) ||
+                std::fabs(z - c.box.V().Max()) < 1e-5 * size;
+    }
+    if (sine < 0.05 || !std::isfinite(sine) || nearRim)
+      skip = true;
+    bool known = false;
+    for (CurveCrossing const& k : expected)
+      known = known || k.p.Distance(p) < 1e-9 * size;
+    // A crossing at the apex lies on the limit within rounding.
+    if (apexIsPoint && kind == 2 &&
+        std::fabs(Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis()) - c.box.V().Min()) < 1e-9 * size)
+      inside = true;
+    if (inside && !known)
+      expected.push_back({p, 0.5 * (lo + hi)});
+  };
+  std::vector<double> ts{range.Min()}, fs;
+  ts.insert(ts.end(), samples.begin(), samples.end());
+  for (double const t : ts)
+  {
+    Vector3D p;
+    bool inside = false;
+    fs.push_back(value(t, &inside, &p));
+  }
+  for (std::size_t i = 1; i < ts.size(); ++i)
+  {
+    if ((fs[i - 1] < 0) != (fs[i] < 0))
+      crossing(ts[i - 1], ts[i], fs[i - 1]);
+    // A curve that dips through the surface and back within one step (nearly tangent)
+    // leaves the samples about the dip on one side: where a sample lies nearer the surface
+    // than both neighbours, the implicit form's extreme between them is sought, and a
+    // change of sign there gives the two crossings.
+    if (i + 1 < ts.size() && (fs[i - 1] < 0) == (fs[i] < 0) && (fs[i] < 0) == (fs[i + 1] < 0) &&
+        std::fabs(fs[i]) < std::fabs(fs[i - 1]) && std::fabs(fs[i]) <= std::fabs(fs[i + 1]))
+    {
+      double const side = fs[i] < 0 ? -1.0 : 1.0;
+      auto toward = [&](double t) {
+        Vector3D p;
+        bool inside = false;
+        return side * value(t, &inside, &p);
+      };
+      // Golden-section search for the least of side * f over [ts[i - 1], ts[i + 1]].
+      double const g = 0.5 * (std::sqrt(5.0) - 1.0);
+      double lo = ts[i - 1], hi = ts[i + 1];
+      double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+      double f1 = toward(x1), f2 = toward(x2);
+      for (int it = 0; it < 120 && hi - lo > 1e-16 * (1 + std::fabs(hi)); ++it)
+        if (f1 < f2)
+          hi = x2, x2 = x1, f2 = f1, x1 = hi - g * (hi - lo), f1 = toward(x1);
+        else
+          lo = x1, x1 = x2, f1 = f2, x2 = lo + g * (hi - lo), f2 = toward(x2);
+      double const tm = f1 < f2 ? x1 : x2;
+      if (std::min(f1, f2) < 0)
+      {
+        crossing(ts[i - 1], tm, fs[i - 1]);
+        crossing(tm, ts[i + 1], -fs[i + 1]);
+      }
+    }
   }
   // A curve end on the surface is ambiguous.
   for (double e : {range.Min(), range.Max()})

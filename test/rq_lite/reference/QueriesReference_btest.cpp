@@ -144,6 +144,19 @@ TEST(QueriesReferenceKeptTest, ACurveDippingThroughAPlaneAboutAKinkCrossesItFour
   Expect_KeptCases("curve_surface", 20261670, {22035u});
 }
 
+// A line through a sphere's pole at 6e-5 radians to the tangent plane there (radius 606):
+// its second crossing lies 0.076 from the pole, both within one of the check's even steps,
+// whose samples all lay on one side, so the pole's crossing that the library found was
+// counted as extra. The check now seeks the implicit form's extreme between the samples
+// about a sample nearer the surface than both neighbours: the two crossings found there are
+// nearly tangent, and the case is skipped as ambiguous, as such crossings are.
+TEST(QueriesReferenceKeptTest, ALineGrazingASpherePoleIsJudgedByBothItsCrossings)
+{
+  FamilyResult const result = RunFamily("curve_surface", 20261900, 62649, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 1u);
+}
+
 // A line through the tube of a torus of size about 1000, its two crossings nearly normal:
 // the solver's iteration ended on the parameters' convergence 1.2e-6 from the torus at the
 // second crossing, beyond the same-point distance, and the crossing was dropped with
