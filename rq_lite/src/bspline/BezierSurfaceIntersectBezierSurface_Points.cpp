@@ -20,6 +20,7 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
 
+using RQ::Interval;
 using RQ::IntervalVector2D;
 using RQ::IsectProjPoint;
 using RQ::IsectProjPointEnd;
@@ -335,6 +336,65 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
   return true;
 }
 
+// A point of a line whose end on surface 2 lies within the same-point tolerance of a side
+// that PreprocessSurface put round a pole of surface 2 (a cap a band wide cut off for the
+// solver's sake), inside that side in parameters, while the curve's tangent there passes
+// the pole farther off than the side does: the curve runs past the cap without entering
+// it. Where the band is a few tolerances only, such a point was classified as crossing the
+// cap's side, could join one way alone and was left out of the box on its other side,
+// whose curve then ended nowhere. The end on surface 2 is classified against the limits
+// reaching the pole instead, and the point joins as its end on surface 1 allows (true).
+// False, the point unchanged, for any other point, a curve that enters the cap among
+// them (its crossing of the cap's side is found on that side's own line).
+bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
+{
+  SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
+  SurfSurfIsectPtOnCurveEnd const& end = point->end2;
+  if (!geometry->twoSurfaces || !operand.surface || end.sideClass.sides == 0 ||
+      (point->incomingSegment != SurfSurfIsectPtOnCurve::NoJoin &&
+       point->outgoingSegment != SurfSurfIsectPtOnCurve::NoJoin))
+    return false;
+  bool pole0 = false, pole1 = false;
+  unsigned char dir = 0;
+  if (!operand.surface->Inquire_Poles(&pole0, &pole1, &dir))
+    return false;
+  Interval const& natural = operand.naturalLimits[dir];
+  Interval const& limits = operand.limits[dir];
+  double const s = end.end.s[dir];
+  unsigned char const lowSide = dir == 0 ? Side::SideUMin : Side::SideVMin;
+  unsigned char const highSide = dir == 0 ? Side::SideUMax : Side::SideVMax;
+  bool const atLow = pole0 && (end.sideClass.sides & lowSide) && limits.Min() > natural.Min() && s > limits.Min();
+  bool const atHigh = pole1 && (end.sideClass.sides & highSide) && limits.Max() < natural.Max() && s < limits.Max();
+  if (atLow == atHigh)
+    return false;
+  double at[2] = {end.end.s[0], end.end.s[1]};
+  at[dir] = atLow ? natural.Min() : natural.Max();
+  Vector3D pole, rim;
+  if (operand.surface->Evaluate(Vector2D(at[0], at[1]), pole) != RQ::Error::No_errors)
+    return false;
+  at[dir] = atLow ? limits.Min() : limits.Max();
+  if (operand.surface->Evaluate(Vector2D(at[0], at[1]), rim) != RQ::Error::No_errors)
+    return false;
+  double const length = point->tangent.Magnitude();
+  if (!(length > 0.0))
+    return false;
+  Vector3D const toPole = Vector3D::Combine(pole, 1.0, point->point, -1.0);
+  double const along = toPole.DotProduct(point->tangent) / length;
+  double const passing = std::sqrt(std::max(0.0, toPole.DotProduct(toPole) - along * along));
+  if (!(passing > pole.Distance(rim)))
+    return false;
+  IntervalVector2D reaching = operand.limits;
+  reaching[dir] = atLow ? Interval(natural.Min(), limits.Max()) : Interval(limits.Min(), natural.Max());
+  SurfSurfIsectPtOnCurve classified = *point;
+  classified.incomingSegment = classified.outgoingSegment = SurfSurfIsectPtOnCurve::NoSegment;
+  double const tolerance = geometry->samePointTolerance;
+  if (!Classify_End(&classified.end1, geometry->first.limits, tolerance, &classified) ||
+      !Classify_End(&classified.end2, reaching, tolerance, &classified))
+    return false;
+  *point = classified;
+  return true;
+}
+
 } // namespace
 
 bool BezierSurfaceIntersectBezierSurface::PlaceSeamTouchOnItsSide(IsectProjPoint const& found,
@@ -601,6 +661,7 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
     SurfSurfIsectPtOnCurve result;
     if (!CalcPtOnCurve(geometry_, point, &result))
       continue;
+    ClassifyPointPassingPoleCap(geometry_, &result);
     // A curve that touches a seam is kept on the seam's copy on its own side; one that
     // crosses a seam of surface 2 at a grazing angle keeps both copies, each joining one way;
     // one along the seam keeps the lower copy only, and a point found on the upper copy

@@ -1281,3 +1281,16 @@ TEST(QueriesReferenceKeptTest, ALoopSwingingRoundNearASpheresPoleBetweenTwoMappi
 {
   Expect_KeptCases("surface_loops", 20261880, {8505u});
 }
+
+// 53888: a Bezier sheet about 0.03 across against a sphere of radius 0.004 whose loop
+// passes the sphere's pole 5.13e-6 off, where the intersector cuts off a cap 5e-6 wide
+// round the pole: the loop runs past the cap's rim 1.3e-7 outside it, within the
+// same-point tolerance (1e-6). A split line of the sheet met the loop there, the point was
+// taken as entering across the rim, so that it could not end a curve, and was left out:
+// the boxes on either side of the line held one point each, the piece between them was
+// lost and the answer was 2080 with a curve ending inside the sheet. A point beside a cap
+// that the curve passes by is now classified against the limits reaching the pole.
+TEST(QueriesReferenceKeptTest, ALoopPassingJustBesideASpheresPoleCapIsWhole)
+{
+  Expect_KeptCases("surface_loops", 20261900, {53888u});
+}

@@ -1647,4 +1647,46 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
 
+// A flat Bezier sheet first, the plane through (c cos phi, c sin phi, 0) normal to
+// (cos phi, sin phi, 0), against a sphere of radius 0.004 about the origin: the loop, a
+// circle of the plane, passes the sphere's pole (0, 0, 0.004) a distance c off, where the
+// intersector cuts a cap off round the pole, half the tolerance wide (5e-6 with 1e-5):
+// with c a little above that the loop runs past the cap's rim within the same-point
+// tolerance (1e-6) of it, and a split line of the sheet met the loop beside the rim. Taken
+// as crossing the rim there, the point could join one way only; the box on its other side
+// held one point, the piece between was left untraced and the answer was 2080. The loop
+// comes back with no error, and every point of the circle lies on the curves.
+TEST_F(SurfaceIntersectorTest, ALoopPassingJustBesideASpheresPoleCapComesBackWhole)
+{
+  struct Case
+  {
+    double offset, angle; // c and phi (degrees)
+  };
+  std::vector<Case> const cases = {{5.02e-6, 30.0}, {5.1e-6, 75.0}, {5.9e-6, 310.0}};
+  double const ball = 0.004, half = 0.006, tolerance = 1e-5;
+  Held<RQ::Sphere> sphere(NewSphere(ball));
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.offset << " at " << c.angle);
+    double const phi = c.angle * M_PI / 180.0;
+    Vector3D const normal(std::cos(phi), std::sin(phi), 0.0), across(-std::sin(phi), std::cos(phi), 0.0);
+    Vector3D const centre(c.offset * normal.X(), c.offset * normal.Y(), 0.0);
+    auto const onPlane = [&](double a, double z) {
+      return Vector3D(centre.X() + a * across.X(), centre.Y() + a * across.Y(), z);
+    };
+    Held<RQ::BSplineSurface> sheet(
+      RQTest::BilinearPatch(onPlane(-half, -half), onPlane(half, -half), onPlane(-half, half), onPlane(half, half)));
+    Curves curves;
+    EXPECT_EQ(sheet->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+    double const rho = std::sqrt(ball * ball - c.offset * c.offset);
+    for (int k = 0; k < 2000; ++k)
+    {
+      double const theta = 2.0 * M_PI * k / 2000.0;
+      Vector3D const q = onPlane(rho * std::cos(theta), rho * std::sin(theta));
+      EXPECT_LE(DistanceToPolylines(polylines, q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+    }
+  }
+}
+
 } // namespace
