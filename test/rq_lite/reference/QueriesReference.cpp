@@ -2729,6 +2729,257 @@ bool MakeAnalyticThrough(Rng& rng, Scene& scene, int kind, double size, Vector3D
   }
 }
 
+// ---------------------------------------------------------------------------------------
+// A second query of the pair families: an upright cylinder and a sphere whose pole axis is
+// parallel to the cylinder's, near outer or inner tangency, the sphere turned so that its
+// seam meridian passes through (or just beside) a point of the loop at the equator, where
+// the loop runs upright along the meridian and touches the seam from one side.
+
+struct SeamTouchPair
+{
+  Vector3D axis;     // a point of the cylinder's axis, the middle of its height
+  double R = 0.0;    // the cylinder's radius
+  double H = 0.0;    // its half height
+  Vector3D centre;   // the sphere's centre
+  double r = 0.0;    // its radius
+  Vector3D seam;     // the sphere's seam direction, horizontal
+  Vector3D touch;    // the point where the two would touch at tangency
+  double delta = 0;  // how far from tangency, towards crossing
+  double gauge = 0;  // the tolerance the curves are held to
+};
+
+// Draws a pair of about `size`: the radii (R / r from 0.3 to 3), which tangency, the
+// distance from it in tolerances (log-uniform from 2 to 500, or to a tenth of the smaller
+// radius), and the seam through one of
+// the loop's two equator points, or turned a fraction of a tolerance to a hundred beside it.
+SeamTouchPair DrawSeamTouchPair(Rng& rng, double size, double asked, Input& in)
+{
+  SeamTouchPair p;
+  p.gauge = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
+  p.R = size * rng.U(0.3, 1.0);
+  double const ratio = std::exp(rng.U(std::log(0.3), std::log(3.0)));
+  p.r = p.R / ratio;
+  // Inner tangency of nearly equal radii touches along most of the equator, not at a point.
+  bool const outer = rng.P(0.5) || std::fabs(std::log(ratio)) < std::log(1.25);
+  // Kept within a tenth of the smaller radius (tiny pairs have a tolerance of 1e-5 at least).
+  double const most = std::max(3.0, std::min(500.0, 0.1 * std::min(p.R, p.r) / p.gauge));
+  p.delta = std::exp(rng.U(std::log(2.0), std::log(most))) * p.gauge;
+  double const d = outer ? p.R + p.r - p.delta : std::fabs(p.R - p.r) + p.delta;
+  p.axis = rng.Box(size);
+  double const theta = rng.U(0.0, 2.0 * M_PI);
+  Vector3D const u(std::cos(theta), std::sin(theta), 0.0), across(-u.Y(), u.X(), 0.0);
+  p.H = std::max(p.R, p.r) * rng.U(0.4, 2.5);
+  p.centre = Add(Add(p.axis, u, d), Vector3D(0, 0, 1), p.H * rng.U(-0.6, 0.6));
+  // The sphere reaches out of the cylinder on the far side of a smaller sphere; a larger one
+  // holds the cylinder and the two touch on the cylinder's far side from the centre.
+  p.touch = Add(Vector3D(p.axis.X(), p.axis.Y(), p.centre.Z()), u, p.r > p.R && !outer ? -p.R : p.R);
+  // An equator point of the loop: where the circles of the cylinder and of the equator cross.
+  double const a = (p.R * p.R - p.r * p.r + d * d) / (2.0 * d);
+  double const h = std::sqrt(std::max(0.0, p.R * p.R - a * a));
+  Vector3D const equator = Add(Add(Vector3D(p.axis.X(), p.axis.Y(), p.centre.Z()), u, a), across, rng.P(0.5) ? h : -h);
+  double turn = 0.0;
+  if (rng.P(0.5))
+    turn = (rng.P(0.5) ? 1.0 : -1.0) * p.gauge / p.r * std::pow(10.0, rng.U(-1.0, 2.0));
+  Vector3D const s = Scaled(Sub(equator, p.centre), 1.0 / p.r);
+  double const c = std::cos(turn), t = std::sin(turn);
+  p.seam = Vector3D(c * s.X() - t * s.Y(), t * s.X() + c * s.Y(), 0.0);
+  p.seam = Scaled(p.seam, 1.0 / p.seam.Magnitude());
+  in << "; seam touch: cylinder axis " << p.axis << " r " << p.R << " v[" << -p.H << ", " << p.H
+     << "], sphere centre " << p.centre << " r " << p.r << " seam " << p.seam << " (" << (outer ? "outer" : "inner")
+     << " tangency, " << p.delta / p.gauge << " tolerances across, seam turned " << turn << ")";
+  return p;
+}
+
+// The points of the loop in closed form: over the arc of the cylinder's circle inside the
+// sphere's equator, the sphere's two heights, denser towards the arc's ends where the loop
+// runs upright; those beyond the cylinder's height left out.
+std::vector<Vector3D> SeamTouchLoop(SeamTouchPair const& p, int n)
+{
+  Vector3D const toCentre(p.centre.X() - p.axis.X(), p.centre.Y() - p.axis.Y(), 0.0);
+  double const d = toCentre.Magnitude();
+  double const theta = std::atan2(toCentre.Y(), toCentre.X());
+  double const alpha =
+    std::acos(std::max(-1.0, std::min(1.0, (p.R * p.R + d * d - p.r * p.r) / (2.0 * p.R * d))));
+  std::vector<Vector3D> loop;
+  for (int k = 0; k <= n; ++k)
+  {
+    double const phi = theta - alpha * std::cos(M_PI * k / n);
+    double const x = p.axis.X() + p.R * std::cos(phi) - p.centre.X();
+    double const y = p.axis.Y() + p.R * std::sin(phi) - p.centre.Y();
+    double inside = p.r * p.r - x * x - y * y;
+    if (k == 0 || k == n)
+      inside = std::max(0.0, inside);
+    if (inside < 0.0)
+      continue;
+    for (double side : {-1.0, 1.0})
+    {
+      Vector3D const q(p.centre.X() + x, p.centre.Y() + y, p.centre.Z() + side * std::sqrt(inside));
+      if (std::fabs(q.Z() - p.axis.Z()) <= p.H)
+        loop.push_back(q);
+    }
+  }
+  return loop;
+}
+
+// The distance from q to the polyline of a curve's samples (an upper bound, to within the
+// chords' sag, of its distance from the curve).
+double DistanceToPolyline(std::vector<Vector3D> const& line, Vector3D const& q)
+{
+  double best = 1e300;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i)
+  {
+    Vector3D const e = Sub(line[i + 1], line[i]), w = Sub(q, line[i]);
+    double const ee = e.DotProduct(e);
+    double const s = ee > 0 ? std::max(0.0, std::min(1.0, w.DotProduct(e) / ee)) : 0.0;
+    best = std::min(best, Add(line[i], e, s).SquaredDistance(q));
+  }
+  return std::sqrt(best);
+}
+
+// Intersects the pair in the order given and judges the answer: no error but 2080 (2079
+// only with a tolerance below the minimum); each curve within the tolerance of both
+// surfaces and of the cylinder's height, with its parameter-space curves; and each point of
+// the loop in closed form near a curve. Near tangency the points within the tolerance of
+// both surfaces form a band about the loop: along the ray from the touch point T through a
+// loop point q the gap grows as the square of the distance from T (to leading order), so a
+// curve in the band crosses that ray within |q - T| (1 - sqrt(1 - 2e/delta)) of q, e the
+// tolerance. Within 2e of tangency the band holds T and no one curve is determined: the
+// query is skipped. Away from T, where the band is a strip about the loop of width about
+// 4e / sine (sine that of the normals' angle at q), the curve passes within half that.
+void JudgeSeamTouchPair(SeamTouchPair const& p, bool sphereFirst, double asked, Outcome& out)
+{
+  double const e = 1.01 * p.gauge;
+  if (p.delta <= 2.0 * e)
+  {
+    out.Skip("seam touch: within two tolerances of tangency");
+    return;
+  }
+  Scene scene;
+  bool ok = false;
+  RQ::Frame const ball(p.centre, Vector3D(0, 0, 1), p.seam, &ok);
+  RQ::Frame const upright(p.axis, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  RQ::Sphere* sphere = nullptr;
+  RQ::Cylinder* cylinder = nullptr;
+  if (RQ::Sphere::Create(ball, p.r, &sphere) != Error::No_errors ||
+      RQ::Cylinder::Create(upright, p.R, &cylinder) != Error::No_errors)
+  {
+    scene.Hold(sphere);
+    scene.Hold(cylinder);
+    out.Fail("the pair could not be made", 1.0);
+    return;
+  }
+  scene.Hold(sphere);
+  scene.Hold(cylinder);
+  if (cylinder->Relimit(IntervalVector2D(Interval(0.0, 360.0), Interval(-p.H, p.H))) != Error::No_errors)
+  {
+    out.Fail("the cylinder could not be limited", 1.0);
+    return;
+  }
+  double const size = std::max(p.R, p.r);
+  RQ::EntityList<RQ::IntersectionCurve> curves;
+  Error const error = sphereFirst ? sphere->Intersect_Surface(cylinder, nullptr, nullptr, asked, &curves)
+                                  : cylinder->Intersect_Surface(sphere, nullptr, nullptr, asked, &curves);
+  struct Deleter
+  {
+    RQ::EntityList<RQ::IntersectionCurve>& list;
+    ~Deleter()
+    {
+      for (int i = 0; i < list.Size(); ++i)
+        list[i]->Delete();
+    }
+  } deleter{curves};
+  if (error != Error::No_errors && error != Error::Incomplete_intersection &&
+      !(error == Error::Inaccurate_intersection && asked < p.gauge))
+    out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
+  // Each curve on both surfaces, with its samples for the loop's points below.
+  std::vector<std::vector<Vector3D>> lines;
+  for (int k = 0; k < curves.Size(); ++k)
+  {
+    RQ::IntersectionCurve const* curve = curves[k];
+    Interval range;
+    curve->Inquire_Limits(range);
+    double worst = 0.0;
+    std::vector<Vector3D> line;
+    for (int i = 0; i <= 1500; ++i)
+    {
+      double const t = range.Interpolate(i / 1500.0);
+      Vector3D q;
+      curve->Evaluate(t, q);
+      line.push_back(q);
+      if (i % 30 != 0)
+        continue;
+      double const rho = std::hypot(q.X() - p.axis.X(), q.Y() - p.axis.Y());
+      worst = std::max({worst, std::fabs(rho - p.R), std::fabs(q.Distance(p.centre) - p.r),
+                        std::fabs(q.Z() - p.axis.Z()) - p.H});
+      for (Surface const* s : {static_cast<Surface const*>(sphere), static_cast<Surface const*>(cylinder)})
+      {
+        Vector2D uv;
+        Vector3D on;
+        bool const mapped =
+          curve->Evaluate_SurfaceParameter(s, t, uv) == Error::No_errors && s->Evaluate(uv, on) == Error::No_errors;
+        worst = std::max(worst, mapped ? q.Distance(on) : 1e300);
+      }
+    }
+    if (worst > e)
+      out.Fail("seam touch: curve " + std::to_string(k) + " or its parameter-space curves lie " +
+                 (worst < 1e300 ? Num(worst) : std::string("nowhere")) + " off the surfaces (tolerance " +
+                 Num(p.gauge) + ")",
+               std::min(1.0, worst / size));
+    lines.push_back(std::move(line));
+  }
+  double const spread = 1.5 * (1.0 - std::sqrt(1.0 - 2.0 * e / p.delta));
+  std::size_t lost = 0, checked = 0;
+  double farthest = 0.0;
+  Vector3D first;
+  for (Vector3D const& q : SeamTouchLoop(p, 500))
+  {
+    ++checked;
+    Vector3D const toBall = Scaled(Sub(q, p.centre), 1.0 / p.r);
+    Vector3D const toAxis(q.X() - p.axis.X(), q.Y() - p.axis.Y(), 0.0);
+    double const sine = toBall.CrossProduct(Scaled(toAxis, 1.0 / toAxis.Magnitude())).Magnitude();
+    double const cover = 3.0 * e + std::min(spread * q.Distance(p.touch), sine > 0 ? 4.0 * e / sine : 1e300);
+    double nearest = 1e300;
+    for (std::size_t k = 0; k < lines.size() && nearest > cover; ++k)
+      nearest = std::min(nearest, DistanceToPolyline(lines[k], q));
+    for (int k = 0; k < curves.Size() && nearest > cover; ++k)
+      nearest = std::min(nearest, DistanceToCurve(curves[k], q));
+    if (nearest > cover)
+    {
+      if (lost == 0)
+        first = q;
+      ++lost;
+      farthest = std::max(farthest, nearest);
+    }
+  }
+  if (lost > 0)
+    out.Fail("seam touch: " + std::to_string(lost) + " of " + std::to_string(checked) +
+               " points of the loop lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " +
+               Num(first.Z()) + ", up to " + Num(std::min(farthest, 1e300)) + "; " + std::to_string(curves.Size()) +
+               " curves, status " + std::to_string(static_cast<int>(error.ToValue())) + ")",
+             std::min(1.0, farthest / size));
+}
+
+// The seam-touch query of a pair case, cylinder first or sphere first, merged into the
+// case's outcome: its failure fails the case (even one skipped by its own query), its skip
+// skips a case that passed.
+void SeamTouchQuery(Rng& rng, Input& in, bool sphereFirst, Outcome& out)
+{
+  double const size = rng.Size();
+  double const asked = std::max(1e-5, 1e-5 * size);
+  SeamTouchPair const p = DrawSeamTouchPair(rng, size, asked, in);
+  if (sphereFirst)
+    in << " (sphere first)";
+  Outcome seam;
+  JudgeSeamTouchPair(p, sphereFirst, asked, seam);
+  if (seam.failed)
+  {
+    out.skipped = false;
+    out.Fail(seam.why, seam.excess);
+  }
+  else if (seam.skipped && !out.failed && !out.skipped)
+    out.Skip(seam.skippedWhy);
+}
+
 // A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
 // points: judged against the zero set of the second's signed distance within its limits.
 // With `partnerFirst` the cylinder, cone, sphere or torus is the intersection's first
@@ -2758,6 +3009,11 @@ Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst)
   if (partnerFirst)
     in << " (intersected partner first)";
   JudgeSurfaceSurface(c, second, partner.surface, size, false, &out, partnerFirst);
+  // A quarter of the cases ask again with a cylinder and a sphere whose loop touches the
+  // sphere's seam near tangency, in the family's order (drawn after the case's own draws,
+  // which it leaves as they were).
+  if (rng.P(0.25))
+    SeamTouchQuery(rng, in, partnerFirst, out);
   return out;
 }
 
