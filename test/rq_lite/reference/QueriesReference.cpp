@@ -2750,8 +2750,8 @@ struct SeamTouchPair
 
 // Draws a pair of about `size`: the radii (R / r from 0.3 to 3), which tangency, the
 // distance from it in tolerances (log-uniform from 2 to 500, or to a tenth of the smaller
-// radius), and the seam through one of
-// the loop's two equator points, or turned a fraction of a tolerance to a hundred beside it.
+// radius), and the seam through one of the loop's two equator points, or turned from a
+// tenth of a tolerance to a hundred beside it.
 SeamTouchPair DrawSeamTouchPair(Rng& rng, double size, double asked, Input& in)
 {
   SeamTouchPair p;
@@ -2770,8 +2770,8 @@ SeamTouchPair DrawSeamTouchPair(Rng& rng, double size, double asked, Input& in)
   Vector3D const u(std::cos(theta), std::sin(theta), 0.0), across(-u.Y(), u.X(), 0.0);
   p.H = std::max(p.R, p.r) * rng.U(0.4, 2.5);
   p.centre = Add(Add(p.axis, u, d), Vector3D(0, 0, 1), p.H * rng.U(-0.6, 0.6));
-  // The sphere reaches out of the cylinder on the far side of a smaller sphere; a larger one
-  // holds the cylinder and the two touch on the cylinder's far side from the centre.
+  // The two touch on the cylinder's side towards the sphere's centre, but for a larger
+  // sphere about it (inner tangency), which touches the cylinder's far side.
   p.touch = Add(Vector3D(p.axis.X(), p.axis.Y(), p.centre.Z()), u, p.r > p.R && !outer ? -p.R : p.R);
   // An equator point of the loop: where the circles of the cylinder and of the equator cross.
   double const a = (p.R * p.R - p.r * p.r + d * d) / (2.0 * d);
