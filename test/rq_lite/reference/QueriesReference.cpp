@@ -2749,8 +2749,8 @@ struct SeamTouchPair
 };
 
 // Draws a pair of about `size`: the radii (R / r from 0.3 to 3), which tangency, the
-// distance from it in tolerances (log-uniform from 2 to 500, or to a tenth of the smaller
-// radius), and the seam through one of the loop's two equator points, or turned from a
+// distance from it in tolerances (log-uniform from 2 to a tenth of the smaller radius, at
+// most a million), and the seam through one of the loop's two equator points, or turned from a
 // tenth of a tolerance to a hundred beside it.
 SeamTouchPair DrawSeamTouchPair(Rng& rng, double size, double asked, Input& in)
 {
@@ -2762,7 +2762,7 @@ SeamTouchPair DrawSeamTouchPair(Rng& rng, double size, double asked, Input& in)
   // Inner tangency of nearly equal radii touches along most of the equator, not at a point.
   bool const outer = rng.P(0.5) || std::fabs(std::log(ratio)) < std::log(1.25);
   // Kept within a tenth of the smaller radius (tiny pairs have a tolerance of 1e-5 at least).
-  double const most = std::max(3.0, std::min(500.0, 0.1 * std::min(p.R, p.r) / p.gauge));
+  double const most = std::max(3.0, std::min(1e6, 0.1 * std::min(p.R, p.r) / p.gauge));
   p.delta = std::exp(rng.U(std::log(2.0), std::log(most))) * p.gauge;
   double const d = outer ? p.R + p.r - p.delta : std::fabs(p.R - p.r) + p.delta;
   p.axis = rng.Box(size);
