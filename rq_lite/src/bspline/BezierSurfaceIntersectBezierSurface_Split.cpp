@@ -288,14 +288,13 @@ bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& 
   return false;
 }
 
-// The extremum of the second operand's side that Find_SideExtremum reaches from sample
-// (i, j) of the box's nu x nv grid, and the side's value there; false where the iteration
-// or the evaluation fails.
-bool Refine_SampleToExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
-                             RQ::IntervalVector2D const& box, int i, int j, int nu, int nv, RQ::Vector2D* uv,
-                             double* at)
+// The extremum of the second operand's side that Find_SideExtremum reaches from the point
+// `start` of the box, and the side's value there; false where the iteration or the
+// evaluation fails.
+bool Refine_PointToExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                            RQ::IntervalVector2D const& box, RQ::Vector2D const& start, RQ::Vector2D* uv, double* at)
 {
-  *uv = SideGrid::Parameters(box, i, j, nu, nv);
+  *uv = start;
   if (!Find_SideExtremum(geometry, side, box, *uv))
     return false;
   Vector3D P;
@@ -303,6 +302,16 @@ bool Refine_SampleToExtremum(SurfSurfIsectGeometry const* geometry, SecondSide c
     return false;
   *at = side(P);
   return true;
+}
+
+// The extremum of the second operand's side that Find_SideExtremum reaches from sample
+// (i, j) of the box's nu x nv grid, and the side's value there; false where the iteration
+// or the evaluation fails.
+bool Refine_SampleToExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                             RQ::IntervalVector2D const& box, int i, int j, int nu, int nv, RQ::Vector2D* uv,
+                             double* at)
+{
+  return Refine_PointToExtremum(geometry, side, box, SideGrid::Parameters(box, i, j, nu, nv), uv, at);
 }
 
 // Whether no corner of the grid cell (ci, cj) lies beyond the same-point tolerance on the
@@ -338,6 +347,54 @@ bool SampleSide_IsPositive(SideGrid const& grid, int i, int j, double same)
   return farthest > 0.0;
 }
 
+// Whether the extremum uv, where the side is `at`, that Newton's iteration reached from
+// sample (i, j) lies beyond the same-point tolerance on the other side from the sample,
+// and, with `unsampled`, in a grid cell no corner of which lies beyond the tolerance on
+// its side (see Find_ExtremumAcross).
+bool Extremum_LiesAcross(SurfSurfIsectGeometry const* geometry, RQ::IntervalVector2D const& box, SideGrid const& grid,
+                         bool unsampled, int i, int j, RQ::Vector2D const& uv, double at)
+{
+  int const nu = grid.nu, nv = grid.nv;
+  double const same = geometry->samePointTolerance;
+  bool const positive = SampleSide_IsPositive(grid, i, j, same);
+  if (!(positive ? at < -same : at > same))
+    return false;
+  if (!unsampled)
+    return true;
+  int const ci = std::min(nu - 1, static_cast<int>(std::floor((uv[0] - box.U().Min()) / box.U().Width() * nu)));
+  int const cj = std::min(nv - 1, static_cast<int>(std::floor((uv[1] - box.V().Min()) / box.V().Width() * nv)));
+  return ci >= 0 && cj >= 0 && CellCorners_AvoidSide(grid, ci, cj, !positive, same);
+}
+
+// The extremum across from sample (i, j) that Newton's iteration reaches from the centre of
+// one of the grid cells the sample is a corner of. Over a surface whose second derivatives
+// jump across a knot line (a spline continuous only in its first derivatives) the side's
+// Hessian at a sample on one side of the line can be indefinite while the extremum of a
+// small bump lies just across it: the iteration then stops at its first step from the
+// sample, and the cell holding the bump starts it where the Hessian is the bump's own.
+bool Find_ExtremumFromCellsAbout(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                                 RQ::IntervalVector2D const& box, SideGrid const& grid, bool unsampled, int i, int j,
+                                 RQ::Vector2D* extremum)
+{
+  int const nu = grid.nu, nv = grid.nv;
+  for (int a : {-1, 1})
+    for (int b : {-1, 1})
+    {
+      int const ci = 2 * i + a, cj = 2 * j + b;
+      if (ci < 0 || cj < 0 || ci > 2 * nu || cj > 2 * nv)
+        continue;
+      RQ::Vector2D uv;
+      double at = 0.0;
+      if (Refine_PointToExtremum(geometry, side, box, SideGrid::Parameters(box, ci, cj, 2 * nu, 2 * nv), &uv, &at) &&
+          Extremum_LiesAcross(geometry, box, grid, unsampled, i, j, uv, at))
+      {
+        *extremum = uv;
+        return true;
+      }
+    }
+  return false;
+}
+
 // Whether surface 1 has inside the box a minimum or maximum of the second operand's side
 // beyond the same-point tolerance on the other side from the sample it is sought from: a
 // region of the other side lies about it, bounded by a closed loop, when the box's sides
@@ -346,8 +403,9 @@ bool SampleSide_IsPositive(SideGrid const& grid, int i, int j, double same)
 // (a region that no sample holds, not the far side of a branch through the box). The
 // samples it is sought from are the local minima of the side's magnitude that lie nearer
 // the operand than the grid's spacing in 3-D (a loop between samples lies nearer them
-// than that: the side changes no faster than the point), nearest first. The extremum's
-// parameters are handed back.
+// than that: the side changes no faster than the point), nearest first; where none of
+// them reaches such an extremum, the centres of the grid cells about them are tried. The
+// extremum's parameters are handed back.
 bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                          SideGrid const& grid, bool unsampled, RQ::Vector2D* extremum)
 {
@@ -367,27 +425,24 @@ bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const
         starts.push_back({m, {i, j}});
     }
   std::sort(starts.begin(), starts.end());
-  double const same = geometry->samePointTolerance;
-  for (std::size_t k = 0; k < starts.size() && k < static_cast<std::size_t>(StationaryStarts); ++k)
+  std::size_t const tried = std::min(starts.size(), static_cast<std::size_t>(StationaryStarts));
+  for (std::size_t k = 0; k < tried; ++k)
   {
     int const i = starts[k].second.first, j = starts[k].second.second;
     RQ::Vector2D uv;
     double at = 0.0;
-    if (!Refine_SampleToExtremum(geometry, side, box, i, j, nu, nv, &uv, &at))
-      continue;
-    bool const positive = SampleSide_IsPositive(grid, i, j, same);
-    if (!(positive ? at < -same : at > same))
-      continue;
-    if (unsampled)
+    if (Refine_SampleToExtremum(geometry, side, box, i, j, grid.nu, grid.nv, &uv, &at) &&
+        Extremum_LiesAcross(geometry, box, grid, unsampled, i, j, uv, at))
     {
-      int const ci = std::min(nu - 1, static_cast<int>(std::floor((uv[0] - box.U().Min()) / box.U().Width() * nu)));
-      int const cj = std::min(nv - 1, static_cast<int>(std::floor((uv[1] - box.V().Min()) / box.V().Width() * nv)));
-      if (!(ci >= 0 && cj >= 0 && CellCorners_AvoidSide(grid, ci, cj, !positive, same)))
-        continue;
+      *extremum = uv;
+      return true;
     }
-    *extremum = uv;
-    return true;
   }
+  // Only where no sample reaches one: from the cells about the same samples.
+  for (std::size_t k = 0; k < tried; ++k)
+    if (Find_ExtremumFromCellsAbout(geometry, side, box, grid, unsampled, starts[k].second.first,
+                                    starts[k].second.second, extremum))
+      return true;
   return false;
 }
 

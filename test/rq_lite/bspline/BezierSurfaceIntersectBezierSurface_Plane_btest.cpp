@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
@@ -199,4 +200,59 @@ TEST(SurfSurfIsectPlane, ALoopInsideTheBoxOfACurveIsFound)
     }
   }
   EXPECT_EQ(loops, 1);
+}
+
+// The sheet z = f(u) + g(v) over the unit square (x = u, y = v), f quadratic with one knot
+// at u = 0.635 where only its first derivative is continuous: convex before the knot
+// (f'' = 1), a sharp crest after it (f'' = -100) whose top at u = 0.645 is the bump's; g a
+// parabola with its top at v = 0.75. The plane 0.002 below the top cuts a closed loop about
+// 0.012 across, off every side of its box. The sample of the box nearest the plane lies
+// before the knot, where the side's Hessian is indefinite: Newton's iteration for the
+// extremum stopped at its first step, no split was made and the loop was lost with status
+// 0. The centres of the sample's grid cells reach the top across the knot.
+TEST(SurfSurfIsectPlane, ALoopOnABumpJustAcrossAKnotLineIsFound)
+{
+  RQ::BSplineServices::Install();
+  double const knot = 0.635;
+  double const f[4] = {0.0, 0.1158875, 0.6158875, -5.8628625}; // f' = 0.365, 1, -35.5 at u = 0, knot, 1
+  double const x[4] = {0.0, 0.5 * knot, 0.5 * (knot + 1.0), 1.0};
+  double const g[3] = {-1.2, 0.0, -0.4};
+  std::vector<double> points;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 4; ++i)
+      points.insert(points.end(), {x[i], j / 2.0, f[i] + g[j]});
+  Owned<RQ::BSplineSurface> sheet =
+    RQTest::StandardSurface(2, 2, {0, 0, 0, knot, 1, 1, 1}, {0, 0, 0, 1, 1, 1}, points, 3, false);
+  // The top: f(0.645) = 0.4383875, g(0.75) = -0.3.
+  double const top = 0.1383875, height = top - 0.002;
+  Vector3D peak;
+  ASSERT_EQ(sheet->Evaluate(RQ::Vector2D(0.645, 0.75), peak), Error::No_errors);
+  ASSERT_NEAR(peak.Z(), top, 1e-12);
+  Owned<RQ::Plane> plane = NewPlane(Vector3D(0, 0, height), Vector3D(0, 0, 1), Vector3D(1, 0, 0));
+  double const tolerance = 1e-5;
+  RQTest::RawCurves curves;
+  EXPECT_EQ(Intersector::BezSurface_Intersect_Plane(sheet.get(), nullptr, plane.get(), tolerance, &curves.records),
+            Error::No_errors);
+  ASSERT_EQ(curves.records.Size(), 1);
+  RQ::BSplineCurve const* loop = curves.records[0].curve3D;
+  EXPECT_LT(At(loop, 0.0).Distance(At(loop, 1.0)), tolerance);
+  // Round the top: on the plane, within the crest's and the parabola's reach of it, and on
+  // every side of it.
+  double least[2] = {1, 1}, most[2] = {0, 0};
+  for (int i = 0; i <= 40; ++i)
+  {
+    Vector3D const p = At(loop, i / 40.0);
+    EXPECT_NEAR(p.Z(), height, tolerance);
+    EXPECT_LT(std::hypot(p.X() - peak.X(), p.Y() - peak.Y()), 0.05);
+    for (int d = 0; d < 2; ++d)
+    {
+      least[d] = std::min(least[d], p[d] - peak[d]);
+      most[d] = std::max(most[d], p[d] - peak[d]);
+    }
+  }
+  for (int d = 0; d < 2; ++d)
+  {
+    EXPECT_LT(least[d], -0.003);
+    EXPECT_GT(most[d], 0.003);
+  }
 }

@@ -1294,3 +1294,15 @@ TEST(QueriesReferenceKeptTest, ALoopPassingJustBesideASpheresPoleCapIsWhole)
 {
   Expect_KeptCases("surface_loops", 20261900, {53888u});
 }
+
+// A rugged B-spline sheet (degrees 2 x 3, 8 x 7 control points, about 2 across) against a
+// plane through one of its points: a small loop (some 0.02 across) sits on a bump just
+// past a knot line in u of the sheet, alone in an empty box of the hunt. The box's
+// sample nearest the plane lay before the knot line, where the plane's height over the
+// sheet has an indefinite Hessian: the search for the bump's top stopped at once, the box
+// was left unsplit and the loop was lost with status 0 (2 of 130 points off). The search
+// now also starts from the centres of the sample's grid cells.
+TEST(QueriesReferenceKeptTest, ALoopOnABumpJustPastAKnotLineOfARuggedSheetIsFound)
+{
+  Expect_KeptCases("surface_surface", 20261900, {79821u});
+}
