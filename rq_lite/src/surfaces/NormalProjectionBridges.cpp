@@ -367,10 +367,10 @@ bool Recentre_OnChanges(FootEvaluator& feet, Surface const* surface, Interval co
 // and the bridge holds once those changes fall on the part of it near its middle, within the
 // tolerance of both sides, and no change is left in the stretches beside its ends
 // (JumpsNextTo); at each width the bridge centred on the changes found about the jump is
-// tried too (Recentre_OnChanges). False when none holds or `previous` (the last bridge kept) or the
-// limits leave no room.
+// tried too (Recentre_OnChanges). The widths from `leastShare` of the limits are tried. False
+// when none holds or `previous` (the last bridge kept) or the limits leave no room.
 bool Bridge_Jump(FootEvaluator& feet, Surface const* surface, Interval const& limits,
-                 std::pair<Foot, Foot> const& jump, Vector2D const& nearest, double tolerance,
+                 std::pair<Foot, Foot> const& jump, Vector2D const& nearest, double tolerance, double leastShare,
                  NormalProjectionBridge const* previous, NormalProjectionBridge* bridge)
 {
   // 1: held; 0: not held; -1: no room or an evaluation failed.
@@ -395,7 +395,7 @@ bool Bridge_Jump(FootEvaluator& feet, Surface const* surface, Interval const& li
     }
     return 0;
   };
-  for (double share = HalfWidthShare; share <= WidestHalfWidthShare * 1.0001; share *= 10.0)
+  for (double share = std::max(leastShare, HalfWidthShare); share <= WidestHalfWidthShare * 1.0001; share *= 10.0)
   {
     double const halfWidth = share * limits.Width();
     int const held = attempt(jump, nearest, halfWidth);
@@ -442,7 +442,8 @@ bool Fit_MissesAJump(BSplineApproximatedNormalProjectedCurve const& function, Su
 }
 
 bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
-                                  double tolerance, std::vector<NormalProjectionBridge>* bridges)
+                                  double tolerance, double leastHalfWidthShare,
+                                  std::vector<NormalProjectionBridge>* bridges)
 {
   bridges->clear();
   Interval limits = Interval::Invalid();
@@ -461,8 +462,8 @@ bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const&
     if (!NearestToBoth(surface, jump.first, jump.second, &nearest, &reach) || !(reach <= tolerance))
       return false;
     NormalProjectionBridge bridge;
-    if (!Bridge_Jump(feet, surface, limits, jump, nearest, tolerance, bridges->empty() ? nullptr : &bridges->back(),
-                     &bridge))
+    if (!Bridge_Jump(feet, surface, limits, jump, nearest, tolerance, leastHalfWidthShare,
+                     bridges->empty() ? nullptr : &bridges->back(), &bridge))
       return false;
     bridges->push_back(bridge);
   }

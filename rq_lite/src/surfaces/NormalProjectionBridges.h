@@ -59,13 +59,19 @@ struct NormalProjectionBridge
 // through the point of the surface nearest to both sides' feet (on a line of the surface's
 // discontinuities where the bridge crosses one next to that point and the tolerance holds
 // there, else with a joint on that line), and the bridge is kept only when that point and
-// the bridge's points at 33 parameters along it lie within `tolerance` of the feet.
+// the bridge's points at 33 parameters along it lie within `tolerance` of the feet. Only
+// the widths from `leastHalfWidthShare` of the limits up are tried (1e-6 tries all three):
+// where both sides lie equally near within its rounding, the nearest-point search may give
+// either side's foot at one parameter as its earlier queries left it, so a bridge that
+// holds for the feet this search met may leave changes of sides beside its ends for the
+// fit's samples, and the caller may then ask for wider ones.
 // True with `bridges` in increasing order when at least one jump is found and every jump
 // is bridged; false when there is none, when one cannot be bridged (no point of the
 // surface near enough to both sides), or when an evaluation fails or the search runs past
 // 40,000 of them.
 bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
-                                  double tolerance, std::vector<NormalProjectionBridge>* bridges);
+                                  double tolerance, double leastHalfWidthShare,
+                                  std::vector<NormalProjectionBridge>* bridges);
 
 // Whether `fitted` (the parameter-space B-spline curve fitted to `function`) lies farther
 // than `tolerance` on the surface from the feet on either side of a jump of the function:

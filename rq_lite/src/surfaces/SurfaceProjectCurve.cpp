@@ -79,14 +79,16 @@ bool Not_Converged(Error error)
 }
 
 // The fit of the projection with each jump of its nearest point bridged
-// (Find_NormalProjectionBridges), when every jump can be: the approximator's error, or
-// Not_converging when some jump cannot be bridged (or none is found).
+// (Find_NormalProjectionBridges, the bridges at least `leastHalfWidthShare` of the limits
+// wide on either side), when every jump can be: the approximator's error, or
+// Not_converging when some jump cannot be bridged (or none is found; *found then false).
 Error Fit_Bridged(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
                   int const* degrees, Interval const& limits, double tolerance, bool checkBetweenSamples,
-                  BSpline** fitted)
+                  double leastHalfWidthShare, bool* found, BSpline** fitted)
 {
   std::vector<NormalProjectionBridge> bridges;
-  if (!Find_NormalProjectionBridges(function, surface, tolerance, &bridges))
+  *found = Find_NormalProjectionBridges(function, surface, tolerance, leastHalfWidthShare, &bridges);
+  if (!*found)
     return Error::Not_converging;
   BridgedNormalProjectedCurve const bridged(function, std::move(bridges));
   double deviation = 0.0;
@@ -115,6 +117,31 @@ Error Convert_Fitted(Surface const* surface, Curve const* curve, double toleranc
   Error const error = SurfaceProjectCurve::Convert_NormalProjectionCurves(&raw, tolerance, result);
   if (error != Error::No_errors)
     DeleteAll(surface, result);
+  return error;
+}
+
+// The projection fitted with its jumps bridged (Fit_Bridged) and converted: with the
+// narrowest bridges that hold first, then, while the fit or the conversion does not
+// converge, with bridges at least 1e-5 and then 1e-4 of the limits wide on either side
+// (where both sides' feet lie equally near, the feet the fit samples beside a narrow
+// bridge may change sides where the feet the bridge was checked on did not). The error of
+// the last try; Not_converging when no jump is found or some jump cannot be bridged.
+Error Project_Bridged(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
+                      Curve const* curve, int const* degrees, Interval const& limits, double tolerance,
+                      bool checkBetweenSamples, EntityList<PSpaceCurve>* result)
+{
+  Error error = Error::Not_converging;
+  for (double const leastHalfWidthShare : {1e-6, 1e-5, 1e-4})
+  {
+    BSpline* bridged = nullptr;
+    bool found = false;
+    error = Fit_Bridged(function, surface, degrees, limits, tolerance, checkBetweenSamples, leastHalfWidthShare,
+                        &found, &bridged);
+    if (error == Error::No_errors)
+      error = Convert_Fitted(surface, curve, tolerance, bridged, result);
+    if (!found || !Not_Converged(error))
+      return error;
+  }
   return error;
 }
 
@@ -174,10 +201,8 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
   // The fit, or the 3-D curve of a fit that follows a jump of the nearest point steeply,
   // did not converge: fitted again with the jumps bridged, the first error kept when that
   // fails too.
-  BSpline* bridged = nullptr;
-  if (Fit_Bridged(function, surface, degrees, limits, tolerance, checkBetweenSamples, &bridged) != Error::No_errors)
-    return error;
-  Error const again = Convert_Fitted(surface, curve, tolerance, bridged, result);
+  Error const again =
+      Project_Bridged(function, surface, curve, degrees, limits, tolerance, checkBetweenSamples, result);
   return again == Error::No_errors ? again : error;
 }
 

@@ -1222,6 +1222,21 @@ TEST(QueriesReferenceKeptTest, AJumpAlongTheFeetsQuickeningMotionIsFoundAndBridg
   Expect_KeptCases("curve_projection", 20261890, {42957u});
 }
 
+// Curve projection onto a Bezier sheet of degree 2 x 3 and 2 x 3 pieces (size about 2)
+// whose foot jumps by 1.57 tolerances across a joint of its pieces at 0.97649 of the
+// curve. The two sides' feet lie equally near over a stretch beyond the jump, and which
+// side the nearest-point search gives there depends on its earlier queries: the search for
+// the jumps still met the first side's feet 2.8e-5 of the curve later and found its jump
+// there; a bridge 1e-6 wide about it held those feet with no change of sides beside its
+// ends, but the fit's own samples changed sides just before the bridge's start, and the fit
+// split there to its least piece (2054, no curve). A bridged fit that does not converge is
+// now made again with bridges at least 1e-5 and then 1e-4 wide; the 1e-4 one spans the
+// stretch and the fit holds.
+TEST(QueriesReferenceKeptTest, ABridgedFitThatFailsBesideANarrowBridgeIsMadeAgainWithWiderBridges)
+{
+  Expect_KeptCases("curve_projection", 20261900, {91899u});
+}
+
 // An upright cylinder (radius 625) first against a sphere (radius 349) about a parallel
 // axis whose seam passes through a point of the loop at the equator: there the loop runs
 // along the seam's meridian and touches it from one side, as in 20261810 5382 at other

@@ -59,8 +59,9 @@ public:
   // `tolerance`. A fit or a conversion that does not converge (2054, 2055; the nearest
   // point jumps over a valley of a sheet, say) is made again with every jump bridged where
   // one curve within the tolerance spans it (through a point of the surface within the
-  // tolerance of both sides' feet; see the private src/surfaces/NormalProjectionBridges.h),
-  // the first error kept when that fails too. On success `result` holds exactly one
+  // tolerance of both sides' feet; see the private src/surfaces/NormalProjectionBridges.h;
+  // wider bridges are tried while the fit or the conversion with the narrower does not
+  // converge), the first error kept when that fails too. On success `result` holds exactly one
   // PSpaceCurve. The first error met is returned; a failed conversion deletes the curves it
   // made and then the fitted curve, leaving `result` empty.
   static Error NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
