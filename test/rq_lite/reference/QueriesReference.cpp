@@ -2263,6 +2263,38 @@ double DistanceToCurve(Curve const* curve, Vector3D const& p)
   return SampledCurveDistance(MapOf(curve), range, p, 400, true).distance;
 }
 
+// The points of a reference curve that no curve of an answer comes near: how many of how
+// many, the first and the farthest, reported as one failure.
+struct LostPoints
+{
+  std::size_t lost = 0, checked = 0;
+  double farthest = 0.0;
+  Vector3D first;
+
+  void Count(Vector3D const& p, double nearest, double cover)
+  {
+    ++checked;
+    if (nearest <= cover)
+      return;
+    if (lost == 0)
+      first = p;
+    ++lost;
+    farthest = std::max(farthest, nearest);
+  }
+
+  void Report(std::string const& prefix, std::string const& what, int curves, Error error, double size,
+              Outcome& out) const
+  {
+    if (lost == 0)
+      return;
+    out.Fail(prefix + std::to_string(lost) + " of " + std::to_string(checked) + " " + what +
+               " lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " + Num(first.Z()) +
+               ", up to " + Num(std::min(farthest, 1e300)) + "; " + std::to_string(curves) + " curves, status " +
+               std::to_string(static_cast<int>(error.ToValue())) + ")",
+             std::min(1.0, farthest / size));
+  }
+};
+
 // Why a surface/surface case whose every crossing of the grid was left out is skipped:
 // crossings without a normal (a pole, an apex), or the surfaces crossing nearly tangent,
 // by the largest sine of their normals there.
@@ -2532,28 +2564,15 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
       }
     }
   }
-  std::size_t lost = 0;
-  double farthest = 0.0;
-  Vector3D first;
+  LostPoints tally;
   for (Vector3D const& p : reference)
   {
     double nearest = 1e300;
     for (int k = 0; k < curves.Size() && nearest > cover; ++k)
       nearest = std::min(nearest, DistanceToCurve(curves[k], p));
-    if (nearest > cover)
-    {
-      if (lost == 0)
-        first = p;
-      ++lost;
-      farthest = std::max(farthest, nearest);
-    }
+    tally.Count(p, nearest, cover);
   }
-  if (lost > 0)
-    out.Fail(std::to_string(lost) + " of " + std::to_string(reference.size()) +
-                 " reference points lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " +
-                 Num(first.Z()) + ", up to " + Num(std::min(farthest, 1e300)) + "; " + std::to_string(curves.Size()) +
-                 " curves, status " + std::to_string(static_cast<int>(error.ToValue())) + ")",
-             std::min(1.0, farthest / size));
+  tally.Report("", "reference points", curves.Size(), error, size, out);
 }
 
 // The first surface of an intersection case: any kind but the plane, the spline sheets
@@ -2928,12 +2947,9 @@ void JudgeSeamTouchPair(SeamTouchPair const& p, bool sphereFirst, double asked, 
     lines.push_back(std::move(line));
   }
   double const spread = 1.5 * (1.0 - std::sqrt(1.0 - 2.0 * e / p.delta));
-  std::size_t lost = 0, checked = 0;
-  double farthest = 0.0;
-  Vector3D first;
+  LostPoints tally;
   for (Vector3D const& q : SeamTouchLoop(p, 500))
   {
-    ++checked;
     Vector3D const toBall = Scaled(Sub(q, p.centre), 1.0 / p.r);
     Vector3D const toAxis(q.X() - p.axis.X(), q.Y() - p.axis.Y(), 0.0);
     double const sine = toBall.CrossProduct(Scaled(toAxis, 1.0 / toAxis.Magnitude())).Magnitude();
@@ -2943,20 +2959,9 @@ void JudgeSeamTouchPair(SeamTouchPair const& p, bool sphereFirst, double asked, 
       nearest = std::min(nearest, DistanceToPolyline(lines[k], q));
     for (int k = 0; k < curves.Size() && nearest > cover; ++k)
       nearest = std::min(nearest, DistanceToCurve(curves[k], q));
-    if (nearest > cover)
-    {
-      if (lost == 0)
-        first = q;
-      ++lost;
-      farthest = std::max(farthest, nearest);
-    }
+    tally.Count(q, nearest, cover);
   }
-  if (lost > 0)
-    out.Fail("seam touch: " + std::to_string(lost) + " of " + std::to_string(checked) +
-               " points of the loop lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " +
-               Num(first.Z()) + ", up to " + Num(std::min(farthest, 1e300)) + "; " + std::to_string(curves.Size()) +
-               " curves, status " + std::to_string(static_cast<int>(error.ToValue())) + ")",
-             std::min(1.0, farthest / size));
+  tally.Report("seam touch: ", "points of the loop", curves.Size(), error, size, out);
 }
 
 // The seam-touch query of a pair case, cylinder first or sphere first, merged into the
