@@ -511,9 +511,10 @@ bool Encloses_Region(SideGrid const& grid, double same)
 // such an extremum may be cut off from the box's sides by a band of the other side
 // narrower than the samples' spacing, through which neighbouring samples of its own side
 // join it to a branch passing by: a split through it then meets the loop, if there is
-// one, twice. The extremum's parameters are handed back.
+// one, twice. With `wanted` +1 or -1 only samples on that side count (0: either side).
+// The extremum's parameters are handed back.
 bool Find_SampledExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
-                          RQ::IntervalVector2D const& box, SideGrid const& grid, RQ::Vector2D* extremum)
+                          RQ::IntervalVector2D const& box, SideGrid const& grid, int wanted, RQ::Vector2D* extremum)
 {
   double const same = geometry->samePointTolerance;
   int const nu = grid.nu, nv = grid.nv;
@@ -523,6 +524,8 @@ bool Find_SampledExtremum(SurfSurfIsectGeometry const* geometry, SecondSide cons
       double const g = grid.At(i, j);
       bool const positive = g > same;
       if (!positive && !(g < -same))
+        continue;
+      if (wanted != 0 && positive != (wanted > 0))
         continue;
       bool strict = true;
       for (int a = i - 1; a <= i + 1 && strict; ++a)
@@ -541,6 +544,40 @@ bool Find_SampledExtremum(SurfSurfIsectGeometry const* geometry, SecondSide cons
       return true;
     }
   return false;
+}
+
+// The side of the second operand that the samples on the grid's sides lie on: +1 or -1
+// when some of them lie beyond the same-point tolerance on it and none beyond it on the
+// other side, else 0.
+int GridSides_Side(SideGrid const& grid, double same)
+{
+  bool below = false, above = false;
+  for (int i = 0; i <= grid.nu; ++i)
+    for (int j = 0; j <= grid.nv; ++j)
+    {
+      if (i != 0 && j != 0 && i != grid.nu && j != grid.nv)
+        continue;
+      below = below || grid.At(i, j) < -same;
+      above = above || grid.At(i, j) > same;
+    }
+  return below == above ? 0 : (above ? 1 : -1);
+}
+
+// The extremum of a loop in a box that no curve enters, sought from inside the loop:
+// whether a sample inside the grid lies beyond the same-point tolerance on the other side
+// from the samples on the box's sides, a strict minimum or maximum of the side that
+// Newton's iteration carries to an extremum on its own side inside the box (see
+// Find_SampledExtremum). The region about it is cut off from the box's sides, so a loop
+// bounds it. Find_ExtremumAcross starts from the samples nearest the operand, and where a
+// loop is wider than the samples' spacing these can all lie just inside it, on the
+// extremum's own side: it then finds nothing across from them, and a box split down to
+// the smallest loop cell with no split line through the loop lost it whole. The
+// extremum's parameters are handed back.
+bool Find_ExtremumInsideLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                             RQ::IntervalVector2D const& box, SideGrid const& grid, RQ::Vector2D* extremum)
+{
+  int const outside = GridSides_Side(grid, geometry->samePointTolerance);
+  return outside != 0 && Find_SampledExtremum(geometry, side, box, grid, -outside, extremum);
 }
 
 // The split through a point (a loop's extremum) across the direction in which the box is
@@ -587,7 +624,7 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
       Split_ThroughPoint(interval, extremum, parameter, direction))
     return true;
   // A loop that the samples hold, joined to the branch through a narrow band.
-  return Find_SampledExtremum(geometry_, side, interval->box1, grid, &extremum) &&
+  return Find_SampledExtremum(geometry_, side, interval->box1, grid, 0, &extremum) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 
@@ -646,9 +683,14 @@ bool BezierSurfaceIntersectBezierSurface::IntervalHoldsLoopAboutExtremum(SurfSur
   SecondSide side;
   SideGrid grid;
   RQ::Vector2D extremum;
-  return interval->points.IsEmpty() && Inquire_SecondSide(geometry_, &side) &&
-         Sample_Side(geometry_, side, interval->box1, LoopSamples, LoopSamples, &grid) &&
-         Find_ExtremumAcross(geometry_, side, interval->box1, grid, false, &extremum) &&
+  if (!(interval->points.IsEmpty() && Inquire_SecondSide(geometry_, &side) &&
+        Sample_Side(geometry_, side, interval->box1, LoopSamples, LoopSamples, &grid)))
+    return false;
+  if (Find_ExtremumAcross(geometry_, side, interval->box1, grid, false, &extremum) &&
+      Split_ThroughPoint(interval, extremum, parameter, direction))
+    return true;
+  // A loop that holds samples of its own, all those nearest the operand among them.
+  return Find_ExtremumInsideLoop(geometry_, side, interval->box1, grid, &extremum) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 

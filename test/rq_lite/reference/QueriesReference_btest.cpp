@@ -1321,3 +1321,16 @@ TEST(QueriesReferenceKeptTest, ALoopOnABumpJustPastAKnotLineOfARuggedSheetIsFoun
 {
   Expect_KeptCases("surface_surface", 20261900, {79821u});
 }
+
+// An upright cylinder (radius 348, 1720 high) first against a sphere (radius 128) inside it
+// on a parallel axis, poking through its wall by 2.7 tolerances: a loop some 5 x 4 across.
+// No line on the sphere's seam met it (the seam passed a tenth of a tolerance beside it),
+// and the loop lay whole inside an empty box of the hunt split down to the smallest loop
+// cell, between its split lines. The box's samples nearest the sphere all lay just inside
+// the loop, so that no extremum lay across from them: the box was dropped and the whole
+// loop lost with status 0 (1002 of 1002 points off). The loop's extremum is now also sought
+// from the samples inside it, against the side of the box's own.
+TEST(QueriesReferenceKeptTest, ASmallLoopHoldingTheSamplesNearestThePartnerInAnEmptyBoxIsFound)
+{
+  Expect_KeptCases("surface_pairs", 20261910, {5689u});
+}

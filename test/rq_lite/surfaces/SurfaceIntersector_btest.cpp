@@ -1458,7 +1458,9 @@ TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCyli
 // seam at its equator, where the loop runs upright along the seam's meridian and touches
 // the seam from one side: the intersection, in the order given, answers no error, and
 // every point of the loop in closed form (the sphere's height over each angle of the
-// cylinder, within the cylinder's height) lies on the curves.
+// cylinder, within the cylinder's height) lies on the curves. The angles run over the arc
+// of the cylinder's circle inside the sphere's equator, denser towards its ends, so that a
+// loop small against the cylinder is checked as closely as a large one.
 struct SeamTouchCase
 {
   Vector3D axis;
@@ -1471,7 +1473,8 @@ void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, boo
 {
   for (SeamTouchCase const& c : cases)
   {
-    SCOPED_TRACE(c.radius);
+    SCOPED_TRACE(testing::Message() << "cylinder radius " << c.radius << ", sphere centre " << c.centre.X() << ", "
+                                    << c.centre.Y() << ", " << c.centre.Z());
     Vector3D const& axis = c.axis;
     Vector3D const& centre = c.centre;
     bool ok = false;
@@ -1494,10 +1497,17 @@ void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, boo
               Error::No_errors);
     std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
     auto const distanceToCurves = [&](Vector3D const& q) { return DistanceToPolylines(polylines, q); };
+    double const d = std::hypot(centre.X() - axis.X(), centre.Y() - axis.Y());
+    double const towards = std::atan2(centre.Y() - axis.Y(), centre.X() - axis.X());
+    double const arc = std::acos(
+      std::max(-1.0, std::min(1.0, (c.radius * c.radius + d * d - c.ball * c.ball) / (2.0 * c.radius * d))));
+    // As many angles over the arc as 8000 round the whole circle would give it, and at
+    // least 2000.
+    int const n = std::max(2000, static_cast<int>(std::ceil(8000.0 * arc / M_PI)));
     int checked = 0;
-    for (int k = 0; k < 8000; ++k)
+    for (int k = 0; k <= n; ++k)
     {
-      double const theta = 2.0 * M_PI * k / 8000.0;
+      double const theta = towards - arc * std::cos(M_PI * k / n);
       double const x = axis.X() + c.radius * std::cos(theta) - centre.X();
       double const y = axis.Y() + c.radius * std::sin(theta) - centre.Y();
       double const inside = c.ball * c.ball - x * x - y * y;
@@ -1584,6 +1594,27 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
      {-0.9228117996221602, -0.38525106421411742, 0.0},
      0.0013473417341030405,
      1e-5},
+    // Near tangency (inner in the first row, 2.7 tolerances across; outer in the second,
+    // 2.0 across), the seam turned a tenth of a tolerance beside the equator point, so that
+    // no line on it meets the loop: the loop, some 5 x 4 on a cylinder 2200 round and 1700
+    // high, lay whole inside an empty box split down to the smallest loop cell, between its
+    // split lines. The box's samples nearest the sphere all lay just inside the loop, so
+    // the search for an extremum across from them found none, the box was dropped and the
+    // whole loop was lost with no error.
+    {{312.45631437273812, -246.78968353892282, 311.67190700246442},
+     347.58317975723799,
+     860.06627524973294,
+     {334.81616209530978, -28.170474219627209, 534.25942140827033},
+     {0.12072782581301567, 0.99268564615111787, 0.0},
+     127.83822244980955,
+     5.39367e-3},
+    {{312.45631437273812, -246.78968353892282, 311.67190700246442},
+     347.58317975723799,
+     860.06627524973294,
+     {360.82782845887579, 226.15370562438795, 534.25942140827033},
+     {-0.11279648736926765, -0.99361811197117111, 0.0},
+     127.83822244980955,
+     5.39367e-3},
   };
   ExpectLoopTouchingTheSeamWhole(cases, false);
 }

@@ -374,9 +374,10 @@ public:
                                            unsigned char* direction) const;
   // A box that no curve enters whose surface 1 has a minimum or maximum of the second
   // operand's side (the plane, or the sphere, cylinder, cone or torus that surface 2 is the
-  // form of) on the other side from its samples near the operand: a closed loop surrounds
-  // the extremum, however small against the samples' spacing. The split runs through the
-  // extremum. False without such an operand.
+  // form of) on the other side from its samples near the operand, or, where those lie
+  // inside the loop, from its samples on the box's sides: a closed loop surrounds the
+  // extremum, however small against the samples' spacing or the box. The split runs
+  // through the extremum. False without such an operand.
   bool IntervalHoldsLoopAboutExtremum(SurfSurfIsectInterval const* interval, double* parameter,
                                       unsigned char* direction) const;
   // Whether a side of the second operand (the plane, or the sphere, cylinder, cone or
