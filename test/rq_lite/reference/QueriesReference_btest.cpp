@@ -1329,8 +1329,9 @@ TEST(QueriesReferenceKeptTest, ALoopOnABumpJustPastAKnotLineOfARuggedSheetIsFoun
 // cell, between its split lines. The box's samples nearest the sphere all lay just inside
 // the loop, so that no extremum lay across from them: the box was dropped and the whole
 // loop lost with status 0 (1002 of 1002 points off). The loop's extremum is now also sought
-// from the samples inside it, against the side of the box's own.
+// from the samples inside it, against the side of the box's own. Case 16785: the same
+// against a sphere outside the cylinder (radius 443 and 153, 3.4 tolerances across).
 TEST(QueriesReferenceKeptTest, ASmallLoopHoldingTheSamplesNearestThePartnerInAnEmptyBoxIsFound)
 {
-  Expect_KeptCases("surface_pairs", 20261910, {5689u});
+  Expect_KeptCases("surface_pairs", 20261910, {5689u, 16785u});
 }
