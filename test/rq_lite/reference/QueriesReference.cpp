@@ -2253,6 +2253,18 @@ struct SecondSurface
   }
 };
 
+// Deletes the entities of an answer's list when the judging of it ends.
+template <class T>
+struct DeletesEntities
+{
+  RQ::EntityList<T>& list;
+  ~DeletesEntities()
+  {
+    for (int i = 0; i < list.Size(); ++i)
+      list[i]->Delete();
+  }
+};
+
 // The distance of p from the polyline of a curve's samples, refined on the nearest span.
 double DistanceToCurve(Curve const* curve, Vector3D const& p)
 {
@@ -2466,15 +2478,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
   RQ::EntityList<RQ::IntersectionCurve> curves;
   Error const error = otherFirst ? other->Intersect_Surface(c.surface, nullptr, nullptr, asked, &curves)
                                  : c.surface->Intersect_Surface(other, nullptr, nullptr, asked, &curves);
-  struct Deleter
-  {
-    RQ::EntityList<RQ::IntersectionCurve>& list;
-    ~Deleter()
-    {
-      for (int i = 0; i < list.Size(); ++i)
-        list[i]->Delete();
-    }
-  } deleter{curves};
+  DeletesEntities<RQ::IntersectionCurve> const deleter{curves};
   double const minimum = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
   if (onlyTangent && error != Error::No_errors)
   {
@@ -2898,15 +2902,7 @@ void JudgeSeamTouchPair(SeamTouchPair const& p, bool sphereFirst, double asked, 
   RQ::EntityList<RQ::IntersectionCurve> curves;
   Error const error = sphereFirst ? sphere->Intersect_Surface(cylinder, nullptr, nullptr, asked, &curves)
                                   : cylinder->Intersect_Surface(sphere, nullptr, nullptr, asked, &curves);
-  struct Deleter
-  {
-    RQ::EntityList<RQ::IntersectionCurve>& list;
-    ~Deleter()
-    {
-      for (int i = 0; i < list.Size(); ++i)
-        list[i]->Delete();
-    }
-  } deleter{curves};
+  DeletesEntities<RQ::IntersectionCurve> const deleter{curves};
   if (error != Error::No_errors && error != Error::Incomplete_intersection &&
       !(error == Error::Inaccurate_intersection && asked < p.gauge))
     out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
@@ -3439,15 +3435,7 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
 
   RQ::EntityList<RQ::PSpaceCurve> projected;
   Error const error = c.surface->NormalProject_Curve(curve, tol, &projected);
-  struct Deleter
-  {
-    RQ::EntityList<RQ::PSpaceCurve>& list;
-    ~Deleter()
-    {
-      for (int i = 0; i < list.Size(); ++i)
-        list[i]->Delete();
-    }
-  } deleter{projected};
+  DeletesEntities<RQ::PSpaceCurve> const deleter{projected};
 
   // The answer judged against the reference feet at 41 parameters. A case whose reference
   // fails anywhere is skipped. Where the nearest point jumps (over a valley between two
