@@ -2859,6 +2859,34 @@ double DistanceToPolyline(std::vector<Vector3D> const& line, Vector3D const& q)
   return std::sqrt(best);
 }
 
+// Refines the polyline of a curve's n + 1 even samples over `range` where a chord leaves
+// the curve: a span whose middle point lies farther than `within` from its chord's middle
+// is halved (to a depth of 30, and while the line holds fewer than 200,000 points). The
+// curves of a loop near tangency are parameterised unevenly, their even samples some
+// hundred tolerances apart where the loop turns.
+void RefineWhereChordsLeave(Curve const* curve, Interval const& range, int n, double within,
+                            std::vector<Vector3D>* line)
+{
+  std::vector<Vector3D> refined{line->front()};
+  auto halve = [&](auto&& self, double t0, Vector3D const& a, double t1, Vector3D const& b, int depth) -> void {
+    double const tm = 0.5 * (t0 + t1);
+    Vector3D m;
+    curve->Evaluate(tm, m);
+    if (depth < 30 && refined.size() < 200000 && m.Distance(Scaled(Add(a, b), 0.5)) > within)
+    {
+      self(self, t0, a, tm, m, depth + 1);
+      self(self, tm, m, t1, b, depth + 1);
+      return;
+    }
+    refined.push_back(m);
+    refined.push_back(b);
+  };
+  for (int i = 0; i < n; ++i)
+    halve(halve, range.Interpolate(static_cast<double>(i) / n), (*line)[static_cast<std::size_t>(i)],
+          range.Interpolate(static_cast<double>(i + 1) / n), (*line)[static_cast<std::size_t>(i + 1)], 0);
+  *line = std::move(refined);
+}
+
 // Intersects the pair in the order given and judges the answer: no error but 2080 (2079
 // only with a tolerance below the minimum); each curve within the tolerance of both
 // surfaces and of the cylinder's height, with its parameter-space curves; and each point of
@@ -2935,6 +2963,7 @@ void JudgeSeamTouchPair(SeamTouchPair const& p, bool sphereFirst, double asked, 
         worst = std::max(worst, mapped ? q.Distance(on) : 1e300);
       }
     }
+    RefineWhereChordsLeave(curve, range, 1500, 0.25 * e, &line);
     if (worst > e)
       out.Fail("seam touch: curve " + std::to_string(k) + " or its parameter-space curves lie " +
                  (worst < 1e300 ? Num(worst) : std::string("nowhere")) + " off the surfaces (tolerance " +

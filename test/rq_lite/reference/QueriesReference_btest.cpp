@@ -1335,3 +1335,13 @@ TEST(QueriesReferenceKeptTest, ASmallLoopHoldingTheSamplesNearestThePartnerInAnE
 {
   Expect_KeptCases("surface_pairs", 20261910, {5689u, 16785u});
 }
+
+// A sphere first against a cylinder about a parallel axis, 3.6 tolerances across inner
+// tangency: the answer's curves run along the loop, but their even samples lie some 13
+// apart where it turns, and the check's chords between them cut 0.5 off the loop (18 of
+// its 1,002 points counted as lost, status 0). The check now halves a chord whose middle
+// leaves the curve.
+TEST(QueriesReferenceKeptTest, ALoopNearTangencyIsMeasuredAlongItsCurvesNotTheirChords)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261910, {28567u});
+}
