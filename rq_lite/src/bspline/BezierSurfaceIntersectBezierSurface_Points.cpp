@@ -167,14 +167,71 @@ constexpr double SeamSideMinimum = 1e-7;
 // stays on it to the rounding of the parameters, far below this).
 constexpr double SeamSideFaint = 1e-10;
 
+// The most Newton steps of Refine_OntoCurve, and the step, in same-point tolerances, below
+// which it has settled.
+constexpr int CurveNewtonSteps = 8;
+constexpr double CurveNewtonSettled = 1e-4;
+
+// Brings Q onto the curve within the plane through Q normal to `tangent`: Newton's
+// iteration, each step to the point where that plane meets the operands' tangent planes at
+// Q's feet on them. (Alternate projections onto the operands come nearer the curve by the
+// cosine of their angle at each projection only: where they cross at a sine of 0.08, twelve
+// pairs of them leave a point about nine tenths as far off the curve as it started.) False,
+// Q unchanged, where a projection or a partial fails, the planes meet at no one point or the
+// steps do not settle.
+bool Refine_OntoCurve(SurfSurfIsectGeometry const* geometry, Vector3D const& tangent, Vector3D* Q)
+{
+  RQ::Surface const* const surfaces[2] = {geometry->first.surface, geometry->second.surface};
+  double const across = tangent.DotProduct(*Q);
+  Vector3D X = *Q;
+  for (int iteration = 0; iteration < CurveNewtonSteps; ++iteration)
+  {
+    Vector3D N[2];
+    double at[2] = {0.0, 0.0};
+    for (int k = 0; k < 2; ++k)
+    {
+      IsectProjPoint foot;
+      Vector3D S, Su, Sv;
+      if (surfaces[k]->Compute_CoordMinimumDistance(X, nullptr, nullptr, &foot) != RQ::Error::No_errors ||
+          surfaces[k]->Evaluate_Partials(Vector2D(foot.end1.s[0], foot.end1.s[1]), S, Su, Sv) !=
+            RQ::Error::No_errors)
+        return false;
+      N[k] = Su.CrossProduct(Sv);
+      double const length = N[k].Magnitude();
+      if (!(length > 0.0))
+        return false;
+      N[k] *= 1.0 / length;
+      at[k] = N[k].DotProduct(S);
+    }
+    // The three planes n.X = d meet at (d1 N2 x T + d2 T x N1 + dT N1 x N2) / det.
+    Vector3D const a = N[1].CrossProduct(tangent), b = tangent.CrossProduct(N[0]), c = N[0].CrossProduct(N[1]);
+    double const det = N[0].DotProduct(a);
+    if (!(std::fabs(det) > RQ::Tolerance::Convergence * tangent.Magnitude()))
+      return false;
+    Vector3D next = Vector3D::Combine(a, at[0] / det, b, at[1] / det);
+    Vector3D along = c;
+    along *= across / det;
+    next += along;
+    double const moved = next.Distance(X);
+    X = next;
+    if (moved <= CurveNewtonSettled * geometry->samePointTolerance)
+    {
+      *Q = X;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The sides of a seam of the operand in the direction on which the curve lies `step` along
 // its tangent from the point, backwards (sides[0]) and forwards (sides[1]): 1 the upper
 // side (the parameter there in the upper half of the range), -1 the lower side, 0 on the
 // seam (to rounding of the projections); `faint` (may be null) the same with SeamSideFaint
 // for SeamSideMinimum. The stepped point is brought onto the curve by alternate
-// projections onto both surfaces. False where a projection fails.
+// projections onto both surfaces, and with `onCurve` then by Newton's iteration
+// (Refine_OntoCurve). False where a projection or that iteration fails.
 bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
-                     unsigned char dir, double step, int sides[2], int faint[2] = nullptr)
+                     unsigned char dir, double step, int sides[2], int faint[2] = nullptr, bool onCurve = false)
 {
   RQ::Surface const* const surfaces[2] = {geometry->first.surface, geometry->second.surface};
   SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry, onSurface1);
@@ -189,6 +246,8 @@ bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
         return false;
       Q = foot.end1.P;
     }
+    if (onCurve && !Refine_OntoCurve(geometry, point.tangent, &Q))
+      return false;
     if (operand.surface->Compute_CoordMinimumDistance(Q, nullptr, nullptr, &foot) != RQ::Error::No_errors)
       return false;
     int const here = foot.end1.s[dir] > range.Midpoint() ? 1 : -1;
@@ -205,14 +264,21 @@ bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
 // (a curve that runs close along the seam, crossing it twice a short way apart). A curve
 // that touches the seam lies on one side of it at every step. (Two crossings closer than a
 // sixteenth of the step enclose a bulge of about the square of that length times the
-// curvature, within the tolerance at the sizes traced.)
+// curvature, within the tolerance at the sizes traced.) Opposite sides are confirmed on
+// stepped points brought onto the curve by Newton's iteration (Refine_OntoCurve), kept
+// where it fails: where the operands cross at a small angle the alternate projections leave
+// a stepped point near the tangent, and a curve that turns sharply where it touches the
+// seam (met there where it bulges a rounding's width beyond the seam, its tangent leaning
+// across it) reads as crossing back.
 bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
                                 bool onSurface1, unsigned char dir, double step)
 {
   for (double fraction : {0.25, 0.0625})
   {
-    int sides[2] = {0, 0};
-    if (StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, sides) && sides[0] * sides[1] < 0)
+    int sides[2] = {0, 0}, onCurve[2] = {0, 0};
+    if (StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, sides) && sides[0] * sides[1] < 0 &&
+        (!StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, onCurve, nullptr, true) ||
+         onCurve[0] * onCurve[1] < 0))
       return true;
   }
   return false;

@@ -1336,6 +1336,20 @@ TEST(QueriesReferenceKeptTest, ASmallLoopHoldingTheSamplesNearestThePartnerInAnE
   Expect_KeptCases("surface_pairs", 20261910, {5689u, 16785u});
 }
 
+// A torus (R 0.0101, r 0.0038) against a small one (R 0.0054, r 0.00066) on a parallel
+// upright axis, its tube dipping into the top of the first's: a loop 1.8e-3 long whose
+// sharply turning end touches the small torus's seam from its upper copy, where the tori
+// cross at a sine of 0.08. The split line through the touch met it on both copies, and the
+// step test that tells a touch from a curve crossing the seam and coming back read a
+// crossing from stepped points that the alternate projections had left near the tangent,
+// a same-point tolerance off the curve: both copies were kept, no split could part them,
+// and the loop was lost with status 2080 (2 of 2 points off). The crossing is now
+// confirmed on stepped points brought onto the curve by Newton's iteration.
+TEST(QueriesReferenceKeptTest, ALoopTouchingASmallTorussSeamWhereItTurnsSharplyIsFound)
+{
+  Expect_KeptCases("surface_pairs", 20261920, {11311u});
+}
+
 // A sphere first against a cylinder about a parallel axis, 3.6 tolerances across inner
 // tangency: the answer's curves run along the loop, but their even samples lie some 13
 // apart where it turns, and the check's chords between them cut 0.5 off the loop (18 of

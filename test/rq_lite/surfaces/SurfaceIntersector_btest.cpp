@@ -1369,6 +1369,82 @@ TEST_F(SurfaceIntersectorTest, ALoopTouchingTheFirstsSeamFlatlyKeepsItsStretchTh
   EXPECT_GT(checked, 100);
 }
 
+TEST_F(SurfaceIntersectorTest, ALoopTouchingTheSecondsSeamWhereItTurnsSharplyComesBackWhole)
+{
+  // A large torus and a small one on parallel upright axes, the small one's tube dipping
+  // into the top of the large one's: a loop some 1.8e-3 long and 3.4e-4 wide whose end,
+  // turning on a radius of about 6e-5, touches the small torus's seam from its upper copy
+  // (a rounding's width across it), where the operands cross at a sine of 0.08. A split
+  // line through the touch met it on both copies of the seam. Told apart from a curve that
+  // crosses the seam and comes back within a short step, the alternate projections left
+  // the stepped points a same-point tolerance off the curve, near the tangent, which leans
+  // across the seam there: the touch read as such a crossing, both copies were kept, and
+  // the hunt could not split them apart (2080, no curve). Every point of the loop in
+  // closed form (the two tori's horizontal circles crossing at each height) lies on the
+  // curves, within the tolerance over the sine of the operands' angle there.
+  Vector3D const centre1(0.018017549773818406, 0.02997713859254645, 0.014098278141471188);
+  double const R1 = 0.010146673688826716, r1 = 0.0038039086555722167;
+  Vector3D const centre2(0.012874772903966727, 0.01428315747011662, 0.01842736231677946);
+  double const R2 = 0.0054087652160725577, r2 = 0.00065619588573358895;
+  bool ok = false;
+  RQ::Frame const frame1(centre1, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Frame const frame2(centre2, Vector3D(0, 0, 1), Vector3D(0.15106134064218668, 0.98852439087934763, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Torus* made1 = nullptr;
+  RQ::Torus* made2 = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(frame1, R1, r1, &made1), Error::No_errors);
+  Held<RQ::Torus> large(made1);
+  ASSERT_EQ(RQ::Torus::Create(frame2, R2, r2, &made2), Error::No_errors);
+  Held<RQ::Torus> small(made2);
+
+  double const tolerance = 1e-5;
+  Curves curves;
+  ASSERT_EQ(large->Intersect_Surface(small.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+  // A tube's unit normal at p, outwards.
+  auto const normal = [](Vector3D const& c, double R, Vector3D const& p) {
+    double const dx = p.X() - c.X(), dy = p.Y() - c.Y();
+    double const rho = std::hypot(dx, dy);
+    Vector3D n((rho - R) * dx / rho, (rho - R) * dy / rho, p.Z() - c.Z());
+    n *= 1.0 / n.Magnitude();
+    return n;
+  };
+  for (int i = 0; i < curves.list.Size(); ++i)
+    ExpectOnBothSurfaces(curves.list[i], large.get(), small.get(), tolerance, [](Vector3D const&) {});
+  std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+  // At each height over the tubes' overlap, denser towards its ends: the circles of either
+  // torus there (inner and outer) crossing in the horizontal plane.
+  double const low = std::max(centre1.Z() - r1, centre2.Z() - r2), high = std::min(centre1.Z() + r1, centre2.Z() + r2);
+  double const cx = centre2.X() - centre1.X(), cy = centre2.Y() - centre1.Y();
+  double const apart = std::hypot(cx, cy);
+  int checked = 0;
+  for (int k = 0; k <= 800; ++k)
+  {
+    double const z = 0.5 * (low + high) - 0.5 * (high - low) * std::cos(M_PI * k / 800.0);
+    double const h1 = std::sqrt(std::max(0.0, r1 * r1 - (z - centre1.Z()) * (z - centre1.Z())));
+    double const h2 = std::sqrt(std::max(0.0, r2 * r2 - (z - centre2.Z()) * (z - centre2.Z())));
+    for (double rho1 : {R1 - h1, R1 + h1})
+      for (double rho2 : {R2 - h2, R2 + h2})
+      {
+        double const along = (apart * apart + rho1 * rho1 - rho2 * rho2) / (2.0 * apart);
+        double const across = rho1 * rho1 - along * along;
+        if (across < 0.0)
+          continue;
+        for (double side : {-1.0, 1.0})
+        {
+          Vector3D const q(centre1.X() + (along * cx - side * std::sqrt(across) * cy) / apart,
+                           centre1.Y() + (along * cy + side * std::sqrt(across) * cx) / apart, z);
+          double const sine = normal(centre1, R1, q).CrossProduct(normal(centre2, R2, q)).Magnitude();
+          if (sine < 0.05)
+            continue;
+          EXPECT_LE(DistanceToPolylines(polylines, q), 4.0 * tolerance / sine) << q.X() << ", " << q.Y() << ", " << q.Z();
+          ++checked;
+        }
+      }
+  }
+  EXPECT_GT(checked, 500);
+}
+
 TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCylindersSideWhereTheCurveBulgesOverIt)
 {
   // An upright cylinder through the tube of an upright torus whose top or bottom side lies
