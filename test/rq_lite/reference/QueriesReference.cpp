@@ -688,6 +688,18 @@ struct Outcome
     failed = true;
     excess = std::max(excess, relativeExcess);
   }
+  // A second query of the case merged into its outcome: the second's failure fails the
+  // case (even one skipped by its own query), its skip skips a case that passed.
+  void Merge(Outcome const& again)
+  {
+    if (again.failed)
+    {
+      skipped = false;
+      Fail(again.why, again.excess);
+    }
+    else if (again.skipped && !failed && !skipped)
+      Skip(again.skippedWhy);
+  }
 };
 
 std::string Num(double x)
@@ -752,8 +764,19 @@ char const* const SurfaceKinds[] = {"plane",     "cylinder",  "cone",    "sphere
                                     "revolution", "extrusion", "bspline", "bezier"};
 constexpr int NumSurfaceKinds = 9;
 
-// A surface of the kind, random, of about `size`, with its box of limits.
-bool MakeSurfaceCase(Rng& rng, Scene& scene, int kind, double size, Input& in, SurfaceCase* c)
+// The radii of a torus with no hole of about `size`: the tube radius at least the major
+// radius, now and then equal to it (the tube touches the axis at the centre) or the major
+// radius very small (nearly a sphere).
+void DrawNoHoleRadii(Rng& rng, double size, double* major, double* tube)
+{
+  *tube = size * rng.U(0.5, 1.0);
+  double const p = rng.U(0, 1);
+  *major = *tube * (p < 0.1 ? 1.0 : p < 0.2 ? rng.U(1e-3, 0.05) : rng.U(0.05, 1.0));
+}
+
+// A surface of the kind, random, of about `size`, with its box of limits; with `noHole` a
+// torus is one with no hole.
+bool MakeSurfaceCase(Rng& rng, Scene& scene, int kind, double size, Input& in, SurfaceCase* c, bool noHole = false)
 {
   c->kind = kind;
   c->size = size;
@@ -815,8 +838,13 @@ bool MakeSurfaceCase(Rng& rng, Scene& scene, int kind, double size, Input& in, S
   case 4:
   {
     RQ::Torus* torus = nullptr;
-    c->radius = size * rng.U(0.5, 1.0);
-    c->radius2 = c->radius * rng.U(0.1, 0.6);
+    if (noHole)
+      DrawNoHoleRadii(rng, size, &c->radius, &c->radius2);
+    else
+    {
+      c->radius = size * rng.U(0.5, 1.0);
+      c->radius2 = c->radius * rng.U(0.1, 0.6);
+    }
     in << " R " << c->radius << " r " << c->radius2;
     if (RQ::Torus::Create(frame, c->radius, c->radius2, &torus) != Error::No_errors)
       return false;
@@ -882,6 +910,27 @@ bool MakeSurfaceCase(Rng& rng, Scene& scene, int kind, double size, Input& in, S
   return c->surface->Inquire_Limits(c->box) == Error::No_errors;
 }
 
+// A torus with no hole (its tube radius at least the major radius) is the outer part of its
+// spindle: the arc of the tube circle about (R, 0) in each meridian half-plane, ending at
+// two poles on the axis, PoleHeight from the centre.
+bool HasNoHole(SurfaceCase const& c)
+{
+  return c.kind == 4 && !(c.radius2 < c.radius);
+}
+
+double PoleHeight(SurfaceCase const& c)
+{
+  return std::sqrt(std::max(0.0, c.radius2 * c.radius2 - c.radius * c.radius));
+}
+
+// Whether the tube circle's nearest point to (rho, z) of a meridian half-plane lies across
+// the axis, off a torus with no hole, whose nearest point is then a pole.
+bool NearestIsAPole(SurfaceCase const& c, double rho, double z)
+{
+  double const h = std::hypot(rho - c.radius, z);
+  return HasNoHole(c) && h > 0.0 && c.radius + (rho - c.radius) * c.radius2 / h < 0.0;
+}
+
 // The reference nearest distance of a surface case: closed forms where they hold over the
 // whole surface, dense sampling everywhere, OpenCASCADE's projection on the spline kinds;
 // the smallest of those that apply.
@@ -901,6 +950,8 @@ double ReferenceSurfaceDistance(SurfaceCase const& c, Vector3D const& q)
     // the axis.
     double const z = r.DotProduct(c.frame.ZAxis());
     double const rho = Sub(r, Scaled(c.frame.ZAxis(), z)).Magnitude();
+    if (NearestIsAPole(c, rho, z))
+      return std::min(std::hypot(rho, z - PoleHeight(c)), std::hypot(rho, z + PoleHeight(c)));
     return std::fabs(std::hypot(rho - c.radius, z) - c.radius2);
   }
   default:
@@ -983,14 +1034,31 @@ double OffSurface(Surface const* surface, IsectProjPoint const& r)
   return p.Distance(r.end1.P);
 }
 
-Outcome SurfaceClosestCase(Rng& rng, Input& in)
+// The families that draw tori ask a tenth of their cases again with a torus with no hole
+// in the torus's place (drawn after the case's own draws, which it leaves as they were),
+// merged into the case's outcome. `on` runs one query of the family, with `noHole` on the
+// torus kind and one with no hole.
+using NoHoleCaseFunction = Outcome (*)(Rng&, Input&, bool noHole);
+
+Outcome WithNoHoleTorus(Rng& rng, Input& in, NoHoleCaseFunction on)
+{
+  Outcome out = on(rng, in, false);
+  if (rng.P(0.1))
+  {
+    in << "; asked again with a torus with no hole: ";
+    out.Merge(on(rng, in, true));
+  }
+  return out;
+}
+
+Outcome SurfaceClosestOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
   Scene scene;
   SurfaceCase c;
   double const size = rng.Size();
-  int const kind = rng.I(0, NumSurfaceKinds - 1);
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  int const kind = noHole ? 4 : rng.I(0, NumSurfaceKinds - 1);
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c, noHole))
   {
     out.Fail("the surface could not be made", 1.0);
     return out;
@@ -1000,6 +1068,11 @@ Outcome SurfaceClosestCase(Rng& rng, Input& in)
   Error const error = c.surface->Compute_CoordMinimumDistance(q, nullptr, nullptr, &r);
   JudgeNearest(error, r, q, ReferenceSurfaceDistance(c, q), OffSurface(c.surface, r), std::max(size, q.Magnitude() * 1e-2), &out);
   return out;
+}
+
+Outcome SurfaceClosestCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, SurfaceClosestOn);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1200,7 +1273,7 @@ RQ::TransformMatrix RandomPlacement(Rng& rng, int kind, double size, Input& in)
   return m;
 }
 
-Outcome InstanceClosestCase(Rng& rng, Input& in)
+Outcome InstanceClosestOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
   Scene scene;
@@ -1208,8 +1281,8 @@ Outcome InstanceClosestCase(Rng& rng, Input& in)
   double const size = rng.Size();
   // Sphere, torus, cylinder, cone and the spline kinds as members.
   int const kinds[] = {1, 2, 3, 3, 4, 7, 8};
-  int const kind = kinds[rng.I(0, 6)];
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  int const kind = noHole ? 4 : kinds[rng.I(0, 6)];
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c, noHole))
   {
     out.Fail("the surface could not be made", 1.0);
     return out;
@@ -1599,6 +1672,11 @@ double Implicit(SurfaceCase const& c, Vector3D const& p, bool* inside)
   default:
   {
     double const R = c.radius, a = c.radius2;
+    // The quartic's zero set holds the whole spindle of a torus with no hole, its inner
+    // part too, and its sign does not change where a line along the axis passes a pole:
+    // there the distance from the tube circle about (R, 0) is the form.
+    if (HasNoHole(c))
+      return std::hypot(std::sqrt(rho2) - R, z) - a;
     double const k = r.SquaredMagnitude() + R * R - a * a;
     return (k * k - 4.0 * R * R * rho2) / (c.size * c.size * c.size);
   }
@@ -1719,8 +1797,20 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
     range ? "over [" + Num(range->Min()) + ", " + Num(range->Max()) + "]: " : std::string();
   double const slack = std::max(tol, RQ::Tolerance::SamePoint_);
   std::vector<Vector3D> expected, optional;
+  // The tube of a torus with no hole whose radii are equal touches the axis at the centre,
+  // where the implicit form has no gradient and the reference's crossings there are its
+  // rounding: a curve through the centre may be said to meet the surface there, once.
+  Vector3D const centre = c.frame.Origin();
+  bool const horn = HasNoHole(c) && c.radius2 == c.radius;
+  auto atCentre = [&](Vector3D const& p) { return horn && p.Distance(centre) <= tol; };
+  Interval limits;
+  if (horn && curve->Inquire_Limits(limits) == Error::No_errors &&
+      SampledCurveDistance(MapOf(curve), range ? *range : limits, centre, 400, true).distance <= tol)
+    optional.push_back(centre);
   for (CurveCrossing const& x : reference)
-    if (!range || range->ContainsValue(x.t))
+    if (atCentre(x.p))
+      continue;
+    else if (!range || range->ContainsValue(x.t))
       expected.push_back(x.p);
     else if (!BeyondRange(curve, *range, x.t, x.p, slack))
       optional.push_back(x.p);
@@ -2032,15 +2122,15 @@ void NearSingularPointQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const
     out.Fail("near point: " + near.why, near.excess);
 }
 
-Outcome CurveSurfaceCase(Rng& rng, Input& in)
+Outcome CurveSurfaceOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
   Scene scene;
   double const size = rng.Size();
   int const kinds[] = {0, 1, 2, 3, 3, 4, 7, 8};
-  int const kind = kinds[rng.I(0, 7)];
+  int const kind = noHole ? 4 : kinds[rng.I(0, 7)];
   SurfaceCase c;
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c, noHole))
   {
     out.Fail("the surface could not be made", 1.0);
     return out;
@@ -2580,20 +2670,22 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
 }
 
 // The first surface of an intersection case: any kind but the plane, the spline sheets
-// twice as often as the others.
-bool MakeIntersectedSurface(Rng& rng, Scene& scene, double size, Input& in, SurfaceCase* c)
+// twice as often as the others; with `noHole` a torus with no hole.
+bool MakeIntersectedSurface(Rng& rng, Scene& scene, double size, Input& in, SurfaceCase* c, bool noHole = false)
 {
+  if (noHole)
+    return MakeSurfaceCase(rng, scene, 4, size, in, c, true);
   int const kinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 7, 8};
   return MakeSurfaceCase(rng, scene, kinds[rng.I(0, 9)], size, in, c);
 }
 
-Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
+Outcome SurfaceSurfaceOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
   Scene scene;
   double const size = rng.Size();
   SurfaceCase c;
-  if (!MakeIntersectedSurface(rng, scene, size, in, &c))
+  if (!MakeIntersectedSurface(rng, scene, size, in, &c, noHole))
   {
     out.Fail("the surface could not be made", 1.0);
     return out;
@@ -2643,9 +2735,10 @@ Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
 }
 
 // A cylinder, a cone, a sphere or a torus of about the size given placed so that it passes
-// through the point `through` (off its limits' ends), with its axis at random.
+// through the point `through` (off its limits' ends), with its axis at random; with
+// `noHole` a torus is one with no hole.
 bool MakeAnalyticThrough(Rng& rng, Scene& scene, int kind, double size, Vector3D const& through, Input& in,
-                         SurfaceCase* c)
+                         SurfaceCase* c, bool noHole = false)
 {
   c->kind = kind;
   c->size = size;
@@ -2689,9 +2782,20 @@ bool MakeAnalyticThrough(Rng& rng, Scene& scene, int kind, double size, Vector3D
     break;
   default:
   {
-    c->radius = size * rng.U(0.5, 1.0);
-    c->radius2 = c->radius * rng.U(0.1, 0.6);
-    double const phi = rng.U(0.0, 2.0 * M_PI);
+    // The point's angle about the tube, on the outer part of a torus with no hole.
+    double phi = 0.0;
+    if (noHole)
+    {
+      DrawNoHoleRadii(rng, size, &c->radius, &c->radius2);
+      double const pole = std::acos(-c->radius / c->radius2);
+      phi = rng.U(-0.9 * pole, 0.9 * pole);
+    }
+    else
+    {
+      c->radius = size * rng.U(0.5, 1.0);
+      c->radius2 = c->radius * rng.U(0.1, 0.6);
+      phi = rng.U(0.0, 2.0 * M_PI);
+    }
     origin = Add(Add(through, e, -(c->radius + c->radius2 * std::cos(phi))), z, -c->radius2 * std::sin(phi));
     break;
   }
@@ -2990,8 +3094,7 @@ void JudgeSeamTouchPair(SeamTouchPair const& p, bool sphereFirst, double asked, 
 }
 
 // The seam-touch query of a pair case, cylinder first or sphere first, merged into the
-// case's outcome: its failure fails the case (even one skipped by its own query), its skip
-// skips a case that passed.
+// case's outcome.
 void SeamTouchQuery(Rng& rng, Input& in, bool sphereFirst, Outcome& out)
 {
   double const size = rng.Size();
@@ -3001,26 +3104,20 @@ void SeamTouchQuery(Rng& rng, Input& in, bool sphereFirst, Outcome& out)
     in << " (sphere first)";
   Outcome seam;
   JudgeSeamTouchPair(p, sphereFirst, asked, seam);
-  if (seam.failed)
-  {
-    out.skipped = false;
-    out.Fail(seam.why, seam.excess);
-  }
-  else if (seam.skipped && !out.failed && !out.skipped)
-    out.Skip(seam.skippedWhy);
+  out.Merge(seam);
 }
 
 // A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
 // points: judged against the zero set of the second's signed distance within its limits.
 // With `partnerFirst` the cylinder, cone, sphere or torus is the intersection's first
 // operand (the same cases the other way round).
-Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst)
+Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst, bool noHole)
 {
   Outcome out;
   Scene scene;
   double const size = rng.Size();
   SurfaceCase c;
-  if (!MakeIntersectedSurface(rng, scene, size, in, &c))
+  if (!MakeIntersectedSurface(rng, scene, size, in, &c, noHole))
   {
     out.Fail("the surface could not be made", 1.0);
     return out;
@@ -3029,7 +3126,7 @@ Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst)
   c.surface->Evaluate(Vector2D(c.box.U().Interpolate(rng.U(0.2, 0.8)), c.box.V().Interpolate(rng.U(0.2, 0.8))), through);
   SurfaceCase partner;
   in << " and ";
-  if (!MakeAnalyticThrough(rng, scene, rng.I(1, 4), size * rng.U(0.4, 1.2), through, in, &partner))
+  if (!MakeAnalyticThrough(rng, scene, rng.I(1, 4), size * rng.U(0.4, 1.2), through, in, &partner, noHole))
   {
     out.Fail("the second surface could not be made", 1.0);
     return out;
@@ -3041,20 +3138,30 @@ Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst)
   JudgeSurfaceSurface(c, second, partner.surface, size, false, &out, partnerFirst);
   // A quarter of the cases ask again with a cylinder and a sphere whose loop touches the
   // sphere's seam near tangency, in the family's order (drawn after the case's own draws,
-  // which it leaves as they were).
-  if (rng.P(0.25))
+  // which it leaves as they were); not the cases with a torus with no hole.
+  if (!noHole && rng.P(0.25))
     SeamTouchQuery(rng, in, partnerFirst, out);
   return out;
 }
 
+Outcome SurfacePairOn(Rng& rng, Input& in, bool noHole)
+{
+  return SurfacePairOrdered(rng, in, false, noHole);
+}
+
+Outcome SurfacePairPartnerFirstOn(Rng& rng, Input& in, bool noHole)
+{
+  return SurfacePairOrdered(rng, in, true, noHole);
+}
+
 Outcome SurfacePairCase(Rng& rng, Input& in)
 {
-  return SurfacePairOrdered(rng, in, false);
+  return WithNoHoleTorus(rng, in, SurfacePairOn);
 }
 
 Outcome SurfacePairPartnerFirstCase(Rng& rng, Input& in)
 {
-  return SurfacePairOrdered(rng, in, true);
+  return WithNoHoleTorus(rng, in, SurfacePairPartnerFirstOn);
 }
 
 // Closed loops: a small sphere about a point of a sphere, a B-spline or a Bezier sheet, its
@@ -3190,6 +3297,11 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool
   }
   case 4:
   {
+    if (NearestIsAPole(c, rho, z))
+    {
+      *foot = Add(o, Z, z < 0.0 ? -PoleHeight(c) : PoleHeight(c));
+      return z != 0.0;
+    }
     if (!(rho > 0))
       return false;
     Vector3D const centre = Add(o, radial, c.radius / rho);
@@ -3396,15 +3508,15 @@ bool FeetJumpBetweenSamples(SurfaceCase const& c, RQ::Curve const* curve, Interv
   return false;
 }
 
-Outcome CurveProjectionCase(Rng& rng, Input& in)
+Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
   Scene scene;
   double const size = rng.Size();
   int const kinds[] = {0, 1, 3, 4, 7, 8};
-  int const kind = kinds[rng.I(0, 5)];
+  int const kind = noHole ? 4 : kinds[rng.I(0, 5)];
   SurfaceCase c;
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c))
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c, noHole))
   {
     out.Fail("the surface could not be made", 1.0);
     return out;
@@ -3638,6 +3750,26 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
       return judge(true);
   }
   return judged;
+}
+
+Outcome InstanceClosestCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, InstanceClosestOn);
+}
+
+Outcome CurveSurfaceCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, CurveSurfaceOn);
+}
+
+Outcome SurfaceSurfaceCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, SurfaceSurfaceOn);
+}
+
+Outcome CurveProjectionCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, CurveProjectionOn);
 }
 
 using CaseFunction = Outcome (*)(Rng&, Input&);
