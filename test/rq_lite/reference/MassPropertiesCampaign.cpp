@@ -33,6 +33,7 @@
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/object/EntityList.h"
+#include "rq/object/EntityReference.h"
 #include "rq/operations/OperationsServices.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
@@ -155,6 +156,55 @@ struct Moments
     return r;
   }
 };
+
+// The measures of a solid torus with no hole (tube radius r at least the major radius R)
+// per unit density: its meridian region is the tube's disc about (R, 0) where rho >= 0. At
+// height z = r sin(phi) the region spans rho from max(0, R - r cos(phi)) to R + r cos(phi),
+// whose integrals of rho, rho^3 and rho z^2 are closed; over phi they are trigonometric
+// polynomials on each side of the poles' heights (where the lower end leaves the axis),
+// which Gauss rules on eight pieces each integrate to rounding. The surface's area is
+// closed: 4 pi r (R theta + r sin(theta)), theta = acos(-R / r) the poles' angle on the tube.
+struct NoHoleTorusMeasures
+{
+  double volume = 0.0, area = 0.0;
+  double axial = 0.0, across = 0.0;  // the integrals of rho^2 and of rho^2 / 2 + z^2
+};
+
+NoHoleTorusMeasures Measure_NoHoleTorus(double R, double r)
+{
+  double const pole = std::asin(std::sqrt(std::max(0.0, r * r - R * R)) / r);
+  double const half = 0.5 * M_PI;
+  long double volume = 0.0, axial = 0.0, across = 0.0;
+  GaussRule const& rule = Rule();
+  double const ends[4] = {-half, -pole, pole, half};
+  for (int piece = 0; piece < 3; piece++)
+  {
+    bool const toAxis = piece == 1;  // between the poles' heights the region reaches the axis
+    for (int k = 0; k < 8; k++)
+    {
+      double const a = ends[piece] + (ends[piece + 1] - ends[piece]) * k / 8.0;
+      double const b = ends[piece] + (ends[piece + 1] - ends[piece]) * (k + 1) / 8.0;
+      for (std::size_t i = 0; i < rule.x.size(); i++)
+      {
+        double const phi = 0.5 * (a + b) + 0.5 * (b - a) * rule.x[i];
+        double const weight = 0.5 * (b - a) * rule.w[i] * r * std::cos(phi);
+        double const z = r * std::sin(phi), w = r * std::cos(phi);
+        double const hi = R + w, lo = toAxis ? 0.0 : R - w;
+        double const squares = hi * hi - lo * lo, fourths = hi * hi * hi * hi - lo * lo * lo * lo;
+        volume += weight * squares / 2.0;
+        axial += weight * fourths / 4.0;
+        across += weight * (fourths / 8.0 + z * z * squares / 2.0);
+      }
+    }
+  }
+  NoHoleTorusMeasures m;
+  m.volume = static_cast<double>(2.0L * M_PI * volume);
+  m.axial = static_cast<double>(2.0L * M_PI * axial);
+  m.across = static_cast<double>(2.0L * M_PI * across);
+  double const theta = std::acos(std::max(-1.0, -R / r));
+  m.area = 4.0 * M_PI * r * (R * theta + r * std::sin(theta));
+  return m;
+}
 
 // A parametrised surface patch: the point and both partials at (u, v).
 using Patch = std::function<void(double u, double v, Vector3D* p, Vector3D* su, Vector3D* sv)>;
@@ -469,10 +519,27 @@ struct MassCase
   double size = 0.0;      // the body's own size
 };
 
+// The model of one face on the surface over its whole range into the case. A model that
+// cannot be made is deleted with its face and the surface (its full loop failed, or its
+// finish deleted it) or left with neither (its sheet or face failed): the surface is
+// watched and deleted here only where it outlived a model that was not made.
+bool Make_FaceModel(RQ::Surface* surface, MassCase* c)
+{
+  RQ::EntityReference<RQ::Surface> const watch(surface);
+  if (RQ::CurvedModel::Create_FromSurface(surface, true, &c->model, &c->face) == RQ::Error::No_errors && c->model)
+    return true;
+  if (!c->model && watch.Get())
+    watch.Get()->Delete();
+  c->model = nullptr;
+  return false;
+}
+
 // The patch of an elementary surface over a (u, v) box in degrees (v a length on the
-// cylinder and the cone); the surface is made on the frame and relimited to the box.
+// cylinder and the cone); the surface is made on the frame and relimited to the box. With
+// `noHole` (or `horn`) the torus has no hole (its tube touches the axis at the centre),
+// over the same draws.
 bool Make_Elementary(Random& random, int kind, RQ::Frame const& f, double size, MassCase* c, Patch* patch,
-                     std::vector<double>* us, std::vector<double>* vs)
+                     std::vector<double>* us, std::vector<double>* vs, bool noHole = false, bool horn = false)
 {
   double const u0 = Uniform(random, -360.0, 360.0), du = random() % 5 == 0 ? 360.0 : Uniform(random, 5.0, 360.0);
   std::ostringstream in;
@@ -554,11 +621,20 @@ bool Make_Elementary(Random& random, int kind, RQ::Frame const& f, double size, 
     in << "sphere radius " << r;
     break;
   }
-  default: // ring torus
+  default: // ring torus, or one with no hole
   {
-    double const minor = size * Uniform(random, 0.1, 0.9), major = size;
+    double const ratio = Uniform(random, 0.1, 0.9), major = size;
+    double const minor = !noHole ? size * ratio : horn ? size : size / ratio;
     v0 = Uniform(random, -360.0, 360.0);
     dv = random() % 5 == 0 ? 360.0 : Uniform(random, 5.0, 360.0);
+    if (noHole)
+    {
+      // The same draws within the outer part's range [-theta, theta]: dv / 360 of its width,
+      // placed by where v0 fell in [-360, 360].
+      double const theta = std::acos(-major / minor) / kDegree, width = 2.0 * theta * dv / 360.0;
+      v0 = -theta + (2.0 * theta - width) * (v0 + 360.0) / 720.0;
+      dv = width;
+    }
     RQ::Torus* s = nullptr;
     RQ::Torus::Create(f, major, minor, &s);
     box = RQ::IntervalVector2D(u0, u0 + du, v0, v0 + dv);
@@ -575,7 +651,7 @@ bool Make_Elementary(Random& random, int kind, RQ::Frame const& f, double size, 
       *sv = Direction(f, -minor * kDegree * std::sin(b) * std::cos(a), -minor * kDegree * std::sin(b) * std::sin(a),
                       minor * kDegree * std::cos(b));
     };
-    in << "torus radii " << major << " " << minor;
+    in << (noHole ? "torus with no hole radii " : "torus radii ") << major << " " << minor;
     break;
   }
   }
@@ -584,14 +660,7 @@ bool Make_Elementary(Random& random, int kind, RQ::Frame const& f, double size, 
   c->input = in.str();
   *us = Breaks(box.U().Min(), box.U().Max(), 1);
   *vs = Breaks(box.V().Min(), box.V().Max(), 1);
-  if (RQ::CurvedModel::Create_FromSurface(surface, true, &c->model, &c->face) != RQ::Error::No_errors || !c->model)
-  {
-    if (!c->model)
-      surface->Delete();
-    c->model = nullptr;
-    return false;
-  }
-  return true;
+  return Make_FaceModel(surface, c);
 }
 
 } // namespace
@@ -694,6 +763,8 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
     {
       RQ::Surface* surface = nullptr;
       double mass = 0.0, axial = 0.0, across = 0.0;
+      double extent = size;  // the body's half-width about its centre, within a factor 2
+      bool pinched = false;  // a horn torus: its surface touches itself at the centre
       if (kind == 0)
       {
         RQ::Sphere* s = nullptr;
@@ -707,24 +778,49 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
       }
       else
       {
-        double const major = size, minor = size * Uniform(random, 0.05, 0.95);
+        // Every fifth solid torus has no hole, its major radius the same fraction of the
+        // tube's (every tenth a horn torus, the tube touching the axis at the centre).
+        double const ratio = Uniform(random, 0.05, 0.95);
+        std::size_t const torusCase = index / 8;
+        bool const noHole = torusCase % 5 == 4;
+        double const major = size, minor = !noHole ? size * ratio : torusCase % 10 == 9 ? size : size / ratio;
         RQ::Torus* s = nullptr;
         RQ::Torus::Create(frame, major, minor, &s);
         surface = s;
-        volume = 2.0 * M_PI * M_PI * major * minor * minor;
-        area = 4.0 * M_PI * M_PI * major * minor;
-        mass = density * volume;
-        axial = mass * (major * major + 0.75 * minor * minor);
-        across = mass * (0.5 * major * major + 0.625 * minor * minor);
-        in << "solid torus radii " << major << " " << minor;
+        if (noHole)
+        {
+          NoHoleTorusMeasures const m = Measure_NoHoleTorus(major, minor);
+          volume = m.volume;
+          area = m.area;
+          mass = density * volume;
+          axial = density * m.axial;
+          across = density * m.across;
+          extent = minor;
+          pinched = minor == major;
+          in << "solid torus with no hole radii " << major << " " << minor;
+        }
+        else
+        {
+          volume = 2.0 * M_PI * M_PI * major * minor * minor;
+          area = 4.0 * M_PI * M_PI * major * minor;
+          mass = density * volume;
+          axial = mass * (major * major + 0.75 * minor * minor);
+          across = mass * (0.5 * major * major + 0.625 * minor * minor);
+          in << "solid torus radii " << major << " " << minor;
+        }
       }
       in << " " << Text(frame);
       want = Revolution_Record(frame, mass, axial, across);
-      if (RQ::CurvedModel::Create_FromSurface(surface, true, &c.model, &c.face) != RQ::Error::No_errors || !c.model)
+      if (!Make_FaceModel(surface, &c))
       {
-        if (!c.model)
-          surface->Delete();
         outcome.cases++;
+        // The model of a solid horn torus is refused (its finish does not keep one closed
+        // model where the surface touches itself): a nonzero status, not a wrong answer.
+        if (pinched)
+        {
+          outcome.refused++;
+          continue;
+        }
         outcome.failures++;
         outcome.failed.push_back(index);
         out << "mass properties seed " << options.seed << " case " << index << ": " << in.str()
@@ -734,14 +830,15 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
       c.solid = true;
       volumeMode = true;
       level = static_cast<int>(random() % 4);
-      c.reach = 2.0 * size;
+      c.reach = 2.0 * extent;
       if (level == 3)
       {
         // About a point near the body or far from it.
-        double const away = random() % 3 == 0 ? LogUniform(random, 1.0, 4.0) * size : Uniform(random, 0.0, 2.0) * size;
+        double const away =
+          random() % 3 == 0 ? LogUniform(random, 1.0, 4.0) * extent : Uniform(random, 0.0, 2.0) * extent;
         reference = Direction(Random_Frame(random, Vector3D(0, 0, 0)), away, 0.0, 0.0);
         reference = Vector3D(reference[0] + origin[0], reference[1] + origin[1], reference[2] + origin[2]);
-        c.reach = away + 2.0 * size;
+        c.reach = away + 2.0 * extent;
         in << " about " << Text(reference);
       }
       bound = area * c.reach / 3.0;
@@ -752,7 +849,9 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
       std::vector<double> us, vs;
       if (kind < 6)
       {
-        if (!Make_Elementary(random, kind - 2, frame, size, &c, &patch, &us, &vs))
+        // Every fifth torus sheet has no hole (every tenth a horn torus).
+        bool const noHole = kind == 5 && (index / 8) % 5 == 4, horn = noHole && (index / 8) % 10 == 9;
+        if (!Make_Elementary(random, kind - 2, frame, size, &c, &patch, &us, &vs, noHole, horn))
         {
           // Ranges the surfaces refuse are not the family's inputs; other failures are.
           if (c.input.empty() || !c.model)
@@ -809,10 +908,8 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
             s->Delete();
           continue;
         }
-        if (!s || RQ::CurvedModel::Create_FromSurface(s, true, &c.model, &c.face) != RQ::Error::No_errors || !c.model)
+        if (!s || !Make_FaceModel(s, &c))
         {
-          if (s && !c.model)
-            s->Delete();
           outcome.cases++;
           outcome.failures++;
           outcome.failed.push_back(index);

@@ -2006,7 +2006,8 @@ bool AnalyticCrossings(SurfaceCase const& c, Curve* curve, Interval const& range
 
 // The point where an analytic case's parameterisation collapses and through or next to
 // which its near-point curves pass, and the axis there: a sphere's pole, a cone's apex
-// where its limits reach it; false for the other kinds.
+// where its limits reach it, a pole of a torus with no hole (not the horn torus's centre,
+// which the surface only touches); false for the other kinds.
 bool SingularPointOf(SurfaceCase const& c, bool north, Vector3D* point)
 {
   Vector3D const o = c.frame.Origin(), Z = c.frame.ZAxis();
@@ -2014,6 +2015,11 @@ bool SingularPointOf(SurfaceCase const& c, bool north, Vector3D* point)
   {
     *point = Add(o, Z, north ? c.radius : -c.radius);
     return true;
+  }
+  if (HasNoHole(c))
+  {
+    *point = Add(o, Z, north ? PoleHeight(c) : -PoleHeight(c));
+    return c.radius2 > c.radius;
   }
   if (c.kind != 2)
     return false;
@@ -2026,9 +2032,10 @@ bool SingularPointOf(SurfaceCase const& c, bool north, Vector3D* point)
 
 // A curve through or next to the case's singular point (shifted across the curve by 0 to
 // 1e-4): a line, or a cubic Bezier or B-spline curve through the point at its middle with
-// the line's direction there, crossing a sphere at its pole at more than about 6 degrees and heading into a cone's
-// opening; judged against the implicit form with samples refined about the point. A
-// query whose crossings are ambiguous is not judged.
+// the line's direction there, crossing a sphere at its pole at more than about 6 degrees
+// and heading into the opening of a cone or of a pole of a torus with no hole; judged
+// against the implicit form with samples refined about the point. A query whose crossings
+// are ambiguous is not judged.
 void NearSingularPointQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const& c, Vector3D const& point,
                             Outcome& out)
 {
@@ -2041,11 +2048,14 @@ void NearSingularPointQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const
     while (std::fabs(d.DotProduct(Z)) < 0.1);
   else
   {
-    // Within 0.8 of the semi-angle from the axis, either way along it.
+    // Within 0.8 of the semi-angle from the axis, either way along it: the cone's, or at a
+    // pole of a torus with no hole that of the cone of its tube's tangents there, which
+    // opens away from the centre (the surface rises from the pole to its top).
     Vector3D e = rng.Dir();
     e = Add(e, Z, -e.DotProduct(Z));
     e.Normalize();
-    double const beta = rng.U(0.0, 0.8 * c.radius2) * Degree;
+    double const semi = c.kind == 2 ? c.radius2 : std::atan2(PoleHeight(c), c.radius) / Degree;
+    double const beta = rng.U(0.0, 0.8 * semi) * Degree;
     d = Add(Scaled(Z, std::cos(beta)), e, std::sin(beta));
     if (rng.P(0.5))
       d = Scaled(d, -1.0);
@@ -2260,10 +2270,11 @@ Outcome CurveSurfaceOn(Rng& rng, Input& in, bool noHole)
     Interval const sub = RandomSubRange(rng, range, parameters, in);
     JudgeCurveSurface(c, curve, spline, a, b, expected, &sub, tol, out);
   }
-  // Half the sphere and apex cone cases ask again with a curve through or next to a pole
-  // or the apex (drawn after the case's own draws, which it leaves as they were).
+  // Half the sphere, apex cone and no-hole torus cases ask again with a curve through or
+  // next to a pole or the apex (drawn after the case's own draws, which it leaves as they
+  // were).
   Vector3D point;
-  if ((kind == 2 || kind == 3) && rng.P(0.5) && SingularPointOf(c, rng.P(0.5), &point))
+  if ((kind == 2 || kind == 3 || HasNoHole(c)) && rng.P(0.5) && SingularPointOf(c, rng.P(0.5), &point))
     NearSingularPointQuery(rng, in, scene, c, point, out);
   return out;
 }
