@@ -517,6 +517,7 @@ struct MassCase
   MassProperties want;    // volume, area, and the record of the requested mode
   double reach = 0.0;     // the body's reach from the point its moments are taken about
   double size = 0.0;      // the body's own size
+  bool pinched = false;   // a closed horn torus: its surface touches itself at the centre
 };
 
 // The model of one face on the surface over its whole range into the case. A model that
@@ -627,16 +628,19 @@ bool Make_Elementary(Random& random, int kind, RQ::Frame const& f, double size, 
     double const minor = !noHole ? size * ratio : horn ? size : size / ratio;
     v0 = Uniform(random, -360.0, 360.0);
     dv = random() % 5 == 0 ? 360.0 : Uniform(random, 5.0, 360.0);
-    if (noHole)
-    {
-      // The same draws within the outer part's range [-theta, theta]: dv / 360 of its width,
-      // placed by where v0 fell in [-360, 360].
-      double const theta = std::acos(-major / minor) / kDegree, width = 2.0 * theta * dv / 360.0;
-      v0 = -theta + (2.0 * theta - width) * (v0 + 360.0) / 720.0;
-      dv = width;
-    }
     RQ::Torus* s = nullptr;
     RQ::Torus::Create(f, major, minor, &s);
+    RQ::IntervalVector2D natural;
+    if (noHole && s->Inquire_Limits(natural) == RQ::Error::No_errors)
+    {
+      // The same draws within the outer part's range [-theta, theta]: dv / 360 of its width,
+      // placed by where v0 fell in [-360, 360]; the whole of it exactly.
+      RQ::Interval const outer = natural.V();
+      double const width = dv == 360.0 ? outer.Width() : outer.Width() * dv / 360.0;
+      v0 = dv == 360.0 ? outer.Min() : outer.Min() + (outer.Width() - width) * (v0 + 360.0) / 720.0;
+      c->pinched = horn && du == 360.0 && dv == 360.0;
+      dv = width;
+    }
     box = RQ::IntervalVector2D(u0, u0 + du, v0, v0 + dv);
     if (s->Relimit(box) != RQ::Error::No_errors)
     {
@@ -764,7 +768,6 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
       RQ::Surface* surface = nullptr;
       double mass = 0.0, axial = 0.0, across = 0.0;
       double extent = size;  // the body's half-width about its centre, within a factor 2
-      bool pinched = false;  // a horn torus: its surface touches itself at the centre
       if (kind == 0)
       {
         RQ::Sphere* s = nullptr;
@@ -796,7 +799,7 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
           axial = density * m.axial;
           across = density * m.across;
           extent = minor;
-          pinched = minor == major;
+          c.pinched = minor == major;
           in << "solid torus with no hole radii " << major << " " << minor;
         }
         else
@@ -816,7 +819,7 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
         outcome.cases++;
         // The model of a solid horn torus is refused (its finish does not keep one closed
         // model where the surface touches itself): a nonzero status, not a wrong answer.
-        if (pinched)
+        if (c.pinched)
         {
           outcome.refused++;
           continue;
@@ -853,6 +856,13 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
         bool const noHole = kind == 5 && (index / 8) % 5 == 4, horn = noHole && (index / 8) % 10 == 9;
         if (!Make_Elementary(random, kind - 2, frame, size, &c, &patch, &us, &vs, noHole, horn))
         {
+          // The closed sheet of a whole horn torus is refused as its solid is (above).
+          if (c.pinched && !c.input.empty())
+          {
+            outcome.cases++;
+            outcome.refused++;
+            continue;
+          }
           // Ranges the surfaces refuse are not the family's inputs; other failures are.
           if (c.input.empty() || !c.model)
           {
