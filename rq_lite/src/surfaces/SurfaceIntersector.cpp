@@ -169,6 +169,82 @@ void Drop_RepeatedCrossings(Curve const* curve, Array<IsectProjPoint>& points)
   }
 }
 
+// The points of the surface's collapsed sides (none, one or two; the two of a torus whose
+// tube touches its axis are its centre, twice).
+int Inquire_PolePoints(Surface const* surface, Vector3D* poles)
+{
+  bool pole0 = false, pole1 = false;
+  unsigned char dir = 0;
+  IntervalVector2D limits;
+  if (!surface->Inquire_Poles(&pole0, &pole1, &dir) || surface->Inquire_Limits(limits) != Error::No_errors)
+    return 0;
+  Interval const& along = limits[dir == 0 ? 1 : 0];
+  Interval const& across = limits[dir];
+  int count = 0;
+  for (int end = 0; end < 2; ++end)
+  {
+    if (!(end == 0 ? pole0 : pole1))
+      continue;
+    double const at = end == 0 ? across.Min() : across.Max();
+    Vector2D const uv = dir == 0 ? Vector2D(at, along.Midpoint()) : Vector2D(along.Midpoint(), at);
+    if (surface->Evaluate(uv, poles[count]) == Error::No_errors)
+      count += 1;
+  }
+  return count;
+}
+
+// Whether the curve halfway between two answers lies on the surface within the same-point
+// tolerance.
+bool OnSurface_Between(Surface const* surface, Curve const* curve, IsectProjPoint const& a, IsectProjPoint const& b)
+{
+  Vector3D halfway;
+  if (curve->Evaluate(0.5 * (a.end2.s[0] + b.end2.s[0]), halfway) != Error::No_errors)
+    return false;
+  IsectProjPoint foot;
+  bool stop = false;
+  if (surface->Compute_CoordMinimumDistance(halfway, nullptr, &stop, &foot) != Error::No_errors)
+    return false;
+  return foot.end1.P.Distance(halfway) <= Tolerance::SamePoint_;
+}
+
+// A curve that touches the surface at a pole tangentially (a line along the axis of a
+// torus whose tube meets the axis at its centre) lies within the same-point tolerance of
+// the surface along a stretch about the pole that grows as the square root of the
+// surface's size, and the solver ends on answers all along it, a few same-point
+// tolerances apart, on either collapsed side. The answers next to the one nearest the
+// pole (within Tolerance::LargeSamePoint_ of it), linked to it by the curve lying on the
+// surface halfway between each two, are that one touch: only the answer nearest the pole
+// stays. Crossings apart from each other, the curve leaving the surface between them, all
+// stay.
+void Drop_RepeatedTouchesAtPoles(Surface const* surface, Curve const* curve, Array<IsectProjPoint>& points)
+{
+  if (points.Size() < 2)
+    return;
+  Vector3D poles[2];
+  int const count = Inquire_PolePoints(surface, poles);
+  for (int k = 0; k < count; ++k)
+  {
+    Array<IsectProjPoint> const& view = points;
+    int nearest = -1;
+    double best = Tolerance::LargeSamePoint_;
+    for (int i = 0; i < view.Size(); ++i)
+      if (view[i].end1.P.Distance(poles[k]) <= best)
+        best = view[i].end1.P.Distance(poles[k]), nearest = i;
+    if (nearest < 0)
+      continue;
+    int last = nearest;
+    while (last + 1 < view.Size() && OnSurface_Between(surface, curve, view[last], view[last + 1]))
+      last += 1;
+    int first = nearest;
+    while (first > 0 && OnSurface_Between(surface, curve, view[first - 1], view[first]))
+      first -= 1;
+    for (int i = last; i > nearest; --i)
+      points.Remove(i);
+    for (int i = nearest - 1; i >= first; --i)
+      points.Remove(i);
+  }
+}
+
 // The cylinder, cone or torus that the surface is, for the intersector's search of
 // closed loops by its signed distance; false for any other surface.
 bool Inquire_RevolvedSide(Surface const* surface, SurfSurfIsectRevolved* side)
@@ -491,6 +567,7 @@ Error SurfaceIntersector::Intersect_Curve(Surface const* surface, Curve const* c
     });
   IsectProjPoint::Array_Sort(*points, true);
   Drop_RepeatedCrossings(curve, *points);
+  Drop_RepeatedTouchesAtPoles(surface, curve, *points);
   return status;
 }
 

@@ -1359,3 +1359,15 @@ TEST(QueriesReferenceKeptTest, ALoopNearTangencyIsMeasuredAlongItsCurvesNotTheir
 {
   Expect_KeptCases("surface_pairs_swapped", 20261910, {28567u});
 }
+
+// A line through the centre of a torus whose tube radius equals its major radius (about
+// 400), mostly along its axis: the tube touches the axis at the centre, tangent to it,
+// and the line lies within the same-point tolerance of the surface for some 0.03 about
+// it. The answer held the centre 18 to 57 times, points a few 1e-6 apart along that
+// stretch on both collapsed sides of the torus's v (1101: 49 answers up to 8e-4 from the
+// centre). Answers linked to the one at the pole by the line lying on the surface between
+// them are now that one touch.
+TEST(QueriesReferenceKeptTest, ALineAlongTheAxisOfAHornTorusTouchesItsCentreOnce)
+{
+  Expect_KeptCases("curve_surface", 20261931, {1101u, 9903u, 14863u, 15965u, 31872u, 39615u, 48925u, 49224u});
+}

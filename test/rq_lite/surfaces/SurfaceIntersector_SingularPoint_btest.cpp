@@ -1,5 +1,6 @@
 // Curves meeting surfaces through or next to a point where the surface's parameterisation
-// collapses (a sphere's pole, a cone's apex, a collapsed side of a B-spline surface):
+// collapses (a sphere's pole, a cone's apex, a collapsed side of a B-spline surface, the
+// centre of a torus whose tube touches its axis):
 // every crossing found, against the surfaces' implicit equations.
 #include <gtest/gtest.h>
 
@@ -16,9 +17,11 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/Circle.h"
 #include "rq/curves/IsectProjPoint.h"
+#include "rq/curves/Line.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 #include "rq_lite/surfaces/SingularPointCases.h"
@@ -244,4 +247,110 @@ TEST_F(SurfaceIntersectorSingularPointTest, CurvesThroughOrNextToASingularPointF
             EXPECT_LE(std::fabs(s.equation.implicit(points[i].end1.P)), 1e-6);
           }
         }
+}
+
+namespace
+{
+
+// A torus whose tube radius equals its major radius: the tube touches the axis at the
+// centre, both collapsed sides of v (-180 and 180) lie there, and the surface near it is
+// tangent to the axis. A line through the centre at beta degrees from the axis meets it
+// there and, in the plane of the axis and the line, the two tube circles again at
+// s = +-2 R sin(beta) along the line.
+struct HornRow
+{
+  char const* name;
+  Vector3D origin, z, x;
+  double radius;
+  double beta;     // degrees from the axis; 0 along it
+  double before;   // the line runs from s = -before R to s = after R
+  double after;
+  Interval range;  // of the line's [0, 1] searched; [0, 1] for all of it
+};
+
+RQ::Frame HornFrame(HornRow const& row)
+{
+  bool ok = false;
+  RQ::Frame const frame(row.origin, row.z, row.x, &ok);
+  EXPECT_TRUE(ok);
+  return frame;
+}
+
+} // namespace
+
+TEST_F(SurfaceIntersectorSingularPointTest, ALineThroughTheCentreOfAHornTorusMeetsItThereOnce)
+{
+  // Along the axis the line lies within the same-point tolerance of the surface for about
+  // sqrt(2 R 1e-6) about the centre (0.03 for R = 430), and the answers came back all
+  // along that stretch, 49 of them a few 1e-6 apart on both collapsed sides. The centre
+  // comes back once; across the axis the other two crossings stay.
+  Vector3D const o(458.23670037341526, -884.00913450309667, -675.07070822568176);
+  Vector3D const z(0.2573079300534768, -0.96378976491035195, 0.070013699985386174);
+  Vector3D const x(0.046176031202468867, 0.084633611014663726, 0.99534161272851795);
+  Vector3D const O(0, 0, 0), Z(0, 0, 1), X(1, 0, 0);
+  double const big = 430.24054706535611;
+  HornRow const rows[] = {
+    {"tilted, along the axis", o, z, x, big, 0.0, 0.9, 1.1, Interval(0, 1)},
+    {"tilted, along the axis, to just short of the centre", o, z, x, big, 0.0, 0.9, 1.1, Interval(0.2, 0.45 - 5e-9)},
+    {"tilted, along the axis, from the centre", o, z, x, big, 0.0, 0.9, 1.1, Interval(0.45, 0.8)},
+    {"standard, along the axis", O, Z, X, big, 0.0, 3.0, 1.0, Interval(0, 1)},
+    {"unit, along the axis", O, Z, X, 1.0, 0.0, 3.0, 1.0, Interval(0, 1)},
+    {"tilted, at 30 degrees", o, z, x, big, 30.0, 1.5, 1.5, Interval(0, 1)},
+    {"standard, across", O, Z, X, big, 90.0, 3.0, 1.0, Interval(0, 1)},
+  };
+  for (HornRow const& row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    RQ::Frame const frame = HornFrame(row);
+    RQ::Torus* made = nullptr;
+    ASSERT_EQ(RQ::Torus::Create(frame, row.radius, row.radius, &made), Error::No_errors);
+    Owned<RQ::Torus> const torus(made);
+    double const b = row.beta * M_PI / 180;
+    Vector3D const d =
+      Vector3D::Combine(Vector3D::Combine(frame.ZAxis(), std::cos(b), frame.XAxis(), 0.6 * std::sin(b)),
+                        1.0, frame.YAxis(), 0.8 * std::sin(b));
+    double const length = (row.before + row.after) * row.radius;
+    Vector3D const start = Vector3D::Combine(row.origin, 1.0, d, -row.before * row.radius);
+    Vector3D span = d;
+    span *= length;
+    RQ::Line* line = nullptr;
+    ASSERT_EQ(RQ::Line::Create(start, span, Interval(0, 1), &line), Error::No_errors);
+    Owned<RQ::Curve> const curve(line);
+    // Answers match within 1e-6 of the radius (the one at the centre may lie anywhere
+    // along the tangent stretch within that); a range ending that close to the centre may
+    // hold it, once.
+    double const tol = 1e-6 * row.radius;
+    double const per = 1.0 / (row.before + row.after);
+    std::vector<std::pair<double, bool>> expected; // the parameter, whether it must come back
+    for (double s : {0.0, -2.0 * std::sin(b), 2.0 * std::sin(b)})
+    {
+      double const t = (row.before + s) * per;
+      bool const near = std::fabs(row.range.ClampValue(t) - t) * length <= tol;
+      if ((s == 0.0 || row.beta > 0.0) && near && (expected.empty() || expected.back().first != t))
+        expected.emplace_back(t, row.range.ContainsValue(t));
+    }
+    RQ::Array<IsectProjPoint> points;
+    Interval const range = row.range;
+    bool const whole = range.Min() == 0.0 && range.Max() == 1.0;
+    ASSERT_EQ(torus->Intersect_Curve(curve.get(), nullptr, whole ? nullptr : &range, &points), Error::No_errors);
+    std::vector<bool> matched(static_cast<std::size_t>(points.Size()), false);
+    for (auto const& [t, required] : expected)
+    {
+      Vector3D at;
+      curve->Evaluate(t, at);
+      int found = 0;
+      for (int i = 0; i < points.Size(); ++i)
+        if (points[i].end2.P.Distance(at) <= tol)
+          found += 1, matched[static_cast<std::size_t>(i)] = true;
+      if (required)
+        EXPECT_EQ(found, 1) << "at t = " << t;
+      else
+        EXPECT_LE(found, 1) << "at t = " << t;
+    }
+    for (int i = 0; i < points.Size(); ++i)
+    {
+      EXPECT_TRUE(matched[static_cast<std::size_t>(i)]) << "an extra crossing at t = " << points[i].end2.s[0];
+      EXPECT_LE(points[i].distance, RQ::Tolerance::SamePoint_);
+    }
+  }
 }
