@@ -281,6 +281,34 @@ Curve* Revolution::Create_Spine() const
   return line;
 }
 
+namespace
+{
+
+// Whether the profile lies on the spine within the same-point tolerance from its end at
+// parameter `end` to the parameter `at`, at evenly spaced samples. A profile tangent to the
+// spine at its end (the tube's circle of a torus whose tube meets its axis at the centre)
+// stays within the tolerance of the spine for a stretch about the end as long as the
+// square root of its radius times the tolerance, and its extreme distance to the spine
+// falls anywhere along that stretch: such an extreme is the end touching the spine.
+bool OnSpine_FromEnd(Curve const* profile, Curve const* spine, double end, double at)
+{
+  int const samples = 8;
+  for (int k = 0; k <= samples; ++k)
+  {
+    Vector3D point;
+    if (profile->Evaluate(end + (at - end) * k / samples, point) != Error::No_errors)
+      return false;
+    IsectProjPoint foot;
+    bool stop = false;
+    if (spine->Compute_CoordMinimumDistance(point, nullptr, &stop, &foot) != Error::No_errors ||
+        !(foot.distance <= Tolerance::SamePoint_))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
 bool Revolution::Inquire_ProfileCrossesSpine(Curve const* profile, Curve const* spine,
                                              Array<IsectProjPoint>* crossings)
 {
@@ -303,8 +331,13 @@ bool Revolution::Inquire_ProfileCrossesSpine(Curve const* profile, Curve const* 
     return true;
   double const samePoint = Tolerance::SamePoint_;
   for (int i = found.Size() - 1; i >= 0; --i)
-    if (found[i].end1.P.Distance(ends[0]) <= samePoint || found[i].end1.P.Distance(ends[1]) <= samePoint)
+  {
+    IsectProjPoint const& extreme = found[i];
+    if (extreme.end1.P.Distance(ends[0]) <= samePoint || extreme.end1.P.Distance(ends[1]) <= samePoint ||
+        OnSpine_FromEnd(profile, spine, limits.Min(), extreme.end1.s[0]) ||
+        OnSpine_FromEnd(profile, spine, limits.Max(), extreme.end1.s[0]))
       found.Remove(i);
+  }
   if (found.Size() == 0)
     return false;
   CharString text("Revolution::Inquire_ProfileCrossesSpine:  Profile crosses spine!\n");

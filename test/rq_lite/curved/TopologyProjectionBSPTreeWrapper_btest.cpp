@@ -2,7 +2,8 @@
 // a query result's end: which objects each class of entity yields, in which order, for
 // which entity and sub-entity; how far a face's surface is cut (periodic and degenerate
 // face limits, a covered Bezier surface used as it is); creases; refused entities; and
-// normals from faces, coedges and surfaces, also under transforming instances.
+// normals from faces, coedges and surfaces, also under transforming instances; a sheared
+// instance of a torus whose tube touches its axis.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/curved/CurvedCoedge.h"
 #include "rq/curved/CurvedEdge.h"
@@ -37,6 +39,7 @@
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 #include "rq/surfaces/ProjectionSurfaceIsoparmBezierSeg.h"
+#include "rq/surfaces/Torus.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/curved/CurvedCoedgeTestScene.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
@@ -759,6 +762,57 @@ TEST(TopologyProjectionBSPTreeWrapper, NormalsAreTurnedByTransformingInstancesOn
   EXPECT_EQ(outer->Delete(), Error::No_errors);
   EXPECT_EQ(still->Delete(), Error::No_errors);
   EXPECT_EQ(plain->Delete(), Error::No_errors);
+}
+
+// A torus whose radii are equal (119) in an instance sheared (x += k y) and turned: its
+// tube circle ends at the centre on the axis, tangent to it, and was refused as crossing
+// the axis, so that the tree could not be built. The images of surface points, the centre
+// among them, are their own nearest points.
+TEST(TopologyProjectionBSPTreeWrapper, AShearedHornTorusInstanceBuildsItsTreeAndAnswersOnIt)
+{
+  RQ::BSplineServices::Install();
+  // The axes as they are (orthonormal to rounding): made orthonormal again they change in
+  // their last bits, and the extreme distance of the tube circle lands elsewhere.
+  RQ::Frame frame;
+  frame.Origin() = Vector3D(-364.19390601887278, -356.59060363920918, 402.3852420530597);
+  frame.ZAxis() = Vector3D(-0.82148821141915052, 0.16718782694919648, -0.54516543270769713);
+  frame.XAxis() = Vector3D(-0.12564292745090155, 0.87948559193024456, 0.45904133623092663);
+  frame.YAxis() = frame.ZAxis().CrossProduct(frame.XAxis());
+  double const radius = 119.09868521008057;
+  RQ::Torus* torus = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(frame, radius, radius, &torus), Error::No_errors);
+  RQ::TransformMatrix placement =
+    RQ::TransformMatrix::Translation(Vector3D(191.86826892292012, -25.136708951524582, -73.641260608390724));
+  placement.Concatenate(RQ::TransformMatrix::Rotation(
+    -0.84911594680403368, Vector3D(-0.31060476080816668, 0.47909460101402801, 0.82097079475612955), Vector3D(0, 0, 0)));
+  RQ::TransformMatrix shear = RQ::TransformMatrix::Identity();
+  shear[4] = -0.95284366602318338;
+  placement.Concatenate(shear);
+  RQ::Instance* instance = nullptr;
+  ASSERT_EQ(RQ::Instance::Create(RQ::EntityList<Entity>(torus), &instance), Error::No_errors);
+  ASSERT_EQ(instance->Apply_Transform(placement), Error::No_errors);
+  {
+    ProjectionBSPTree tree(false, false);
+    ASSERT_EQ(TopologyProjectionBSPTreeWrapper::Add_Entity(&tree, instance), Error::No_errors);
+    ASSERT_EQ(tree.Build_BSPTree(0, 0), Error::No_errors);
+    // Within 1e-9 of the model size (1000) of the query.
+    double const tol = 1e-6;
+    for (Vector2D const uv : {Vector2D(0.0, 180.0), Vector2D(40.0, 0.0), Vector2D(200.0, 90.0), Vector2D(300.0, -150.0),
+                              Vector2D(120.0, 179.0)})
+    {
+      SCOPED_TRACE(testing::Message() << "at (" << uv.U() << ", " << uv.V() << ")");
+      Vector3D q;
+      ASSERT_EQ(torus->Evaluate(uv, q), Error::No_errors);
+      placement.Transform_Point3D(q);
+      RQ::IsectProjPoint hit;
+      ASSERT_EQ(tree.Compute_CoordMinimumDistance(q, nullptr, nullptr, &hit), Error::No_errors);
+      EXPECT_EQ(hit.end1.entity, torus);
+      EXPECT_LE(hit.distance, tol);
+      EXPECT_LE(hit.end1.P.Distance(q), tol);
+    }
+  }
+  // The instance binds the torus, which goes with it.
+  EXPECT_EQ(instance->Delete(), Error::No_errors);
 }
 
 } // namespace

@@ -1371,3 +1371,13 @@ TEST(QueriesReferenceKeptTest, ALineAlongTheAxisOfAHornTorusTouchesItsCentreOnce
 {
   Expect_KeptCases("curve_surface", 20261931, {1101u, 9903u, 14863u, 15965u, 31872u, 39615u, 48925u, 49224u});
 }
+
+// A torus whose radii are equal (119) in a sheared instance: its tube circle ends at the
+// centre on the axis, tangent to it, and its extreme distance to the axis fell 5e-6 from
+// the end (the circle lies within the tolerance of the axis for 0.015 from either end):
+// the profile was taken to cross the axis and the tree could not be built. A profile lying
+// on the axis all the way from an end to such an extreme now touches it there.
+TEST(QueriesReferenceKeptTest, AShearedHornTorusInstanceBuildsItsTree)
+{
+  Expect_KeptCases("instance_closest", 20261931, {22278u});
+}

@@ -878,3 +878,88 @@ TEST_F(RevolutionTest, TheClosestPointComesFromTheFormAndLiesOnTheSurface)
   for (std::string const& w : log_.Texts("warning"))
     EXPECT_EQ(w.find("Revolution::Compute_CoordMinimumDistance"), std::string::npos) << w;
 }
+
+namespace
+{
+
+// The cubic (t^2 - 2 t^3, 0, t) over [0, 1] in standard form: it leaves the z axis at the
+// origin tangent to it and crosses it at (0, 0, 0.5).
+BSplineCurve* MakeTangentThenCrossingProfile()
+{
+  BSplineCurve* curve = nullptr;
+  EXPECT_EQ(BSplineCurve::Create(&curve, 4, 3, false, false, false, 0), Error::No_errors);
+  double const knots[] = {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0};
+  for (int k = 0; k < 8; ++k)
+    curve->bsplineData.Assign_Knot(k, 0, knots[k]);
+  double const points[4][3] = {{0.0, 0.0, 0.0}, {0.0, 0.0, 1.0 / 3.0}, {1.0 / 3.0, 0.0, 2.0 / 3.0}, {-1.0, 0.0, 1.0}};
+  for (int i = 0; i < 4; ++i)
+    curve->bsplineData.Assign_ControlPoint(i, 0, points[i]);
+  return curve;
+}
+
+// The warnings that name a crossing of the spine.
+std::size_t CrossingWarnings(RQTest::RecordingErrorHandler const& log)
+{
+  std::size_t count = 0;
+  for (std::string const& text : log.Texts("warning"))
+    if (text.rfind("Revolution::Inquire_ProfileCrossesSpine:  Profile crosses spine!\n", 0) == 0)
+      count += 1;
+  return count;
+}
+
+} // namespace
+
+TEST_F(RevolutionTest, AProfileTangentToTheAxisAtItsEndsTouchesItThere)
+{
+  // The tube circle of a torus whose radii are equal, over [-180, 180]: both ends at the
+  // centre, on the axis and tangent to it, so that the circle lies within the same-point
+  // tolerance of the axis for about sqrt(2 r 1e-6) from either end (0.015 for r = 119).
+  // Its extreme distance to the axis falls anywhere along those stretches (5e-6 from the
+  // end on the tilted one) and was taken for a crossing. A circle wider than the horn's,
+  // and a curve leaving the axis tangent to it that crosses it further on, are refused.
+  struct Row
+  {
+    char const* name;
+    Vector3D origin, z, x;
+    double major, minor;
+    bool crosses;
+  };
+  Vector3D const o(-364.19390601887278, -356.59060363920918, 402.3852420530597);
+  Vector3D const z(-0.82148821141915052, 0.16718782694919648, -0.54516543270769713);
+  Vector3D const x(-0.12564292745090155, 0.87948559193024456, 0.45904133623092663);
+  double const r = 119.09868521008057;
+  Vector3D const O(0, 0, 0), Z(0, 0, 1), X(1, 0, 0);
+  Row const rows[] = {
+    {"tilted horn", o, z, x, r, r, false},
+    {"unit horn", O, Z, X, 1.0, 1.0, false},
+    {"large horn", O, Z, X, 430.0, 430.0, false},
+    {"tilted, tube wider by a thousandth", o, z, x, r, r * 1.001, true},
+    {"tube wider", O, Z, X, 1.0, 1.5, true},
+  };
+  for (Row const& row : rows)
+  {
+    SCOPED_TRACE(row.name);
+    Vector3D const centre = Vector3D::Combine(row.origin, 1.0, row.x, row.major);
+    auto surface = Revolve(MakeCircle(centre, row.x.CrossProduct(row.z), row.x, row.minor, Interval(-180.0, 180.0)),
+                           row.origin, row.z);
+    Owned<Curve> spine(surface->Create_Spine());
+    ASSERT_NE(spine.get(), nullptr);
+    RQ::Array<RQ::IsectProjPoint> crossings;
+    RQTest::RecordingErrorHandler log;
+    bool const crosses = row.crosses;
+    EXPECT_EQ(Revolution::Inquire_ProfileCrossesSpine(surface->Inquire_Profile(), spine.get(), &crossings), crosses);
+    EXPECT_EQ(crossings.Size() > 0, crosses);
+    EXPECT_EQ(CrossingWarnings(log), crosses ? 1u : 0u);
+    EXPECT_EQ(surface->Check_Integrity(0, nullptr), crosses ? Error::Invalid_specification : Error::No_errors);
+  }
+
+  auto bent = Revolve(MakeTangentThenCrossingProfile(), O, Z);
+  Owned<Curve> spine(bent->Create_Spine());
+  ASSERT_NE(spine.get(), nullptr);
+  RQ::Array<RQ::IsectProjPoint> crossings;
+  RQTest::RecordingErrorHandler log;
+  EXPECT_TRUE(Revolution::Inquire_ProfileCrossesSpine(bent->Inquire_Profile(), spine.get(), &crossings));
+  ASSERT_EQ(crossings.Size(), 1);
+  ExpectNear(crossings[0].end1.P, Vector3D(0.0, 0.0, 0.5), 1e-9, "crossing");
+  EXPECT_EQ(CrossingWarnings(log), 1u);
+}

@@ -156,7 +156,9 @@ public:
   Curve* Create_Spine() const;
   // Whether the profile meets the spine away from its own end points (a pole at an end
   // is allowed): its local extreme distances to the spine within Tolerance::SamePoint_,
-  // merged within Tolerance::LargeSamePoint_, less those at the profile's end points. A
+  // merged within Tolerance::LargeSamePoint_, less those at the profile's end points and
+  // those where the profile lies on the spine all the way from an end (a profile tangent
+  // to the spine where it ends there, as a torus's tube meeting its axis). A
   // failing distance query or end evaluation counts as a crossing (true, none listed).
   // Remaining crossings log the warning "Revolution::Inquire_ProfileCrossesSpine:
   // Profile crosses spine!\n" followed by each crossing's text, and are copied into
