@@ -1,8 +1,8 @@
 // The mass properties of curved solids and faces against their closed forms: the closed
 // cylinder (a cylinder side and two planar caps on circles) summed from seeded random
 // reference points at several tolerances, a small one, the U-shaped prism over every order of its faces
-// (its sheets and the faces within one sheet summed through zero mass), and the planar U
-// face from every start vertex.
+// (its sheets and the faces within one sheet summed through zero mass), the planar U
+// face from every start vertex, and the solid of a horn torus in several placements.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "rq/base/MassProperties.h"
+#include "rq/base/Frame.h"
 #include "rq/base/MassPropertiesSum.h"
 #include "rq/base/Vector3D.h"
 #include "rq/curved/CurvedFace.h"
 #include "rq/curved/CurvedModel.h"
 #include "rq/curved/CurvedSheet.h"
 #include "rq/operations/OperationsServices.h"
+#include "rq/surfaces/Torus.h"
 #include "rq/topology/Region.h"
 #include "rq_lite/curved/CurvedClosedCylinder.h"
 #include "rq_lite/curved/CurvedPlanarFaceScene.h"
@@ -349,6 +351,54 @@ TEST_F(CurvedMassPropertiesTest, PlanarUFaceHasItsCentroidFromEveryStartVertex)
               Error::No_errors);
     EXPECT_NEAR(got.area, 5.0 * sign, 1e-9);
     RQTest::Expect_MassCentroidInertia(got, want, 1e-9);
+  }
+}
+
+// The solid of a horn torus (tube radius r equal to the major radius R, the tube touching
+// the axis at the centre) is made from the whole surface and has the volume 2 pi^2 R^3 and
+// the area 4 pi^2 R^2 in every placement. In some placements the tube circle's extreme
+// distance to the axis was found a few 1e-6 degrees inside its end (1.2e-6 away from the
+// end, over the same-point tolerance), the circle was taken to cross the axis, the
+// surface's B-spline form (its extent box) was refused and the finish deleted the model
+// (2089, no model).
+TEST_F(CurvedMassPropertiesTest, SolidHornTorusIsMadeAndMeasuredInEveryPlacement)
+{
+  struct Case
+  {
+    char const* what;
+    double radius;
+    Vector3D origin, z, x;
+  };
+  Case const cases[] = {
+    {"at the origin", 2.0, Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0)},
+    {"tilted, its end 1.2e-6 from the axis' nearest point", 29.296663278312593,
+     Vector3D(-55.164126661469716, 1.0971603886496006, 39.361197515878573),
+     Vector3D(0.41994166574204106, 0.70781697410120648, -0.56801771851590344),
+     Vector3D(-0.49973973146095363, -0.34209774108257951, -0.79575708375454013)},
+    {"small and far, tilted", 1.0414164886640827, Vector3D(-559.50529859084509, 430.7401593612268, 350.4677827373647),
+     Vector3D(0.63972097871913014, 0.74429044445795134, 0.19180407627374246),
+     Vector3D(0.69093954006747071, -0.44756866822841546, -0.56770136444401365)},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    bool ok = false;
+    RQ::Frame const frame(c.origin, c.z, c.x, &ok);
+    ASSERT_TRUE(ok);
+    RQ::Torus* torus = nullptr;
+    ASSERT_EQ(RQ::Torus::Create(frame, c.radius, c.radius, &torus), Error::No_errors);
+    RQ::CurvedModel* model = nullptr;
+    ASSERT_EQ(RQ::CurvedModel::Create_FromSurface(torus, true, &model, nullptr), Error::No_errors);
+    ASSERT_NE(model, nullptr);
+    MassProperties got;
+    double const tolerance = 1e-8, R = c.radius;
+    EXPECT_EQ(model->Compute_MassProperties(1.0, kSolid, tolerance, true, &got), Error::No_errors);
+    double const volume = 2.0 * M_PI * M_PI * R * R * R, area = 4.0 * M_PI * M_PI * R * R;
+    EXPECT_NEAR(got.volume, volume, tolerance * volume);
+    EXPECT_NEAR(got.area, area, tolerance * area);
+    for (int i = 0; i < 3; i++)
+      EXPECT_NEAR(got.centroid[i], c.origin[i], tolerance * (R + c.origin.Magnitude()));
+    EXPECT_EQ(model->Delete(), Error::No_errors);
   }
 }
 

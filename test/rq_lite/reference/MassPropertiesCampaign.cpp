@@ -517,7 +517,6 @@ struct MassCase
   MassProperties want;    // volume, area, and the record of the requested mode
   double reach = 0.0;     // the body's reach from the point its moments are taken about
   double size = 0.0;      // the body's own size
-  bool pinched = false;   // a closed horn torus: its surface touches itself at the centre
 };
 
 // The model of one face on the surface over its whole range into the case. A model that
@@ -638,7 +637,6 @@ bool Make_Elementary(Random& random, int kind, RQ::Frame const& f, double size, 
       RQ::Interval const outer = natural.V();
       double const width = dv == 360.0 ? outer.Width() : outer.Width() * dv / 360.0;
       v0 = dv == 360.0 ? outer.Min() : outer.Min() + (outer.Width() - width) * (v0 + 360.0) / 720.0;
-      c->pinched = horn && du == 360.0 && dv == 360.0;
       dv = width;
     }
     box = RQ::IntervalVector2D(u0, u0 + du, v0, v0 + dv);
@@ -799,7 +797,6 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
           axial = density * m.axial;
           across = density * m.across;
           extent = minor;
-          c.pinched = minor == major;
           in << "solid torus with no hole radii " << major << " " << minor;
         }
         else
@@ -817,13 +814,6 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
       if (!Make_FaceModel(surface, &c))
       {
         outcome.cases++;
-        // The model of a solid horn torus is refused (its finish does not keep one closed
-        // model where the surface touches itself): a nonzero status, not a wrong answer.
-        if (c.pinched)
-        {
-          outcome.refused++;
-          continue;
-        }
         outcome.failures++;
         outcome.failed.push_back(index);
         out << "mass properties seed " << options.seed << " case " << index << ": " << in.str()
@@ -856,13 +846,6 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
         bool const noHole = kind == 5 && (index / 8) % 5 == 4, horn = noHole && (index / 8) % 10 == 9;
         if (!Make_Elementary(random, kind - 2, frame, size, &c, &patch, &us, &vs, noHole, horn))
         {
-          // The closed sheet of a whole horn torus is refused as its solid is (above).
-          if (c.pinched && !c.input.empty())
-          {
-            outcome.cases++;
-            outcome.refused++;
-            continue;
-          }
           // Ranges the surfaces refuse are not the family's inputs; other failures are.
           if (c.input.empty() || !c.model)
           {

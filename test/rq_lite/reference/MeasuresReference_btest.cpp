@@ -425,6 +425,14 @@ TEST(MeasuresReference, KeptMassProperties)
     // across a knot line is now taken only once its quarters agree with their own.
     {"a B-spline sheet's area at a tight relative tolerance", 20261751, 93831},
     {"a B-spline sheet's area in volume mode at a tight relative tolerance", 20261231, 71391},
+    // Horn tori (the tube touching the axis at the centre), whole, answered 2089 with no
+    // model: the tube circle's extreme distance to the axis was found 2.4e-6 degrees
+    // inside its end, 1.2e-6 from it (over the same-point tolerance), so the circle was
+    // taken to cross the axis, the surface's B-spline form was refused with it, and the
+    // finish, which could not sign the shell, deleted the model.
+    {"a solid horn torus", 20261933, 1673},
+    {"a small solid horn torus far from the origin", 20261931, 793},
+    {"the closed sheet of a horn torus", 20261933, 3997},
   };
   for (Case const& c : cases)
   {
