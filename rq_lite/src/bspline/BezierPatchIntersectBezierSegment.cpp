@@ -281,7 +281,9 @@ bool BezierPatchIntersectBezierSegment::Solve_WithBandsCut(RQ::IntervalVector2D 
   if (!(rest.U().Width() > 0.0 && rest.V().Width() > 0.0))
     return true;
   Searched_ = rest;
+  NextToBands_ = true;
   Solve_Range(Limits(Segment_, 0), 0);
+  NextToBands_ = false;
   return true;
 }
 
@@ -420,6 +422,60 @@ int BezierPatchIntersectBezierSegment::Search_PointSideBand(int side)
   return 1;
 }
 
+void BezierPatchIntersectBezierSegment::Search_LostRange(Interval const& range)
+{
+  if (!NextToBands_)
+    return;
+  // Close to a side that is one point the patch's partial along the side is small and a
+  // piece running nearly along the patch there keeps the boxes' Jacobians near singular,
+  // so the subdivision gives the range up. An iteration started on the side itself runs
+  // to the side's point, where the patch does not depend on the parameter along it; the
+  // starts lie at distances from the band growing by LostRangeGrowth band widths, out to
+  // a quarter of the rest across the side, along the side as in the band, and at
+  // parameters of the piece spread over the range.
+  Interval const box[3] = {Searched_.U(), Searched_.V(), range};
+  TowardsPiece model(Patch_, Segment_);
+  double const reach = BezierPointSideBand::ReachedFraction * RQ::Tolerance::SamePoint_;
+  // More crossings than a band may hold: the piece lies in the patch there, and the
+  // range keeps what the subdivision recorded.
+  RQ::IsectProjPoint reached[MaxBandCrossings];
+  int count = 0;
+  for (int side = 0; side < 4; ++side)
+  {
+    if (!(BandWidth_[side] > 0.0))
+      continue;
+    short const d = BezierPointSideBand::Across(side);
+    Interval const& across = Searched_[d];
+    double const edge = side % 2 == 0 ? across.Min() : across.Max();
+    double const sign = side % 2 == 0 ? 1.0 : -1.0;
+    for (double offset = LostRangeGrowth * BandWidth_[side]; offset <= 0.25 * across.Width();
+         offset *= LostRangeGrowth)
+      for (int k = 0; k < LostRangeStarts; ++k)
+        for (int j = 0; j <= BezierPointSideBand::Samples; ++j)
+        {
+          double const along = Searched_[1 - d].Interpolate((j + 0.5) / (BezierPointSideBand::Samples + 1.0));
+          Vector2D const start = BezierPointSideBand::Compose(side, along, edge + sign * offset);
+          double x[3] = {start.U(), start.V(), range.Interpolate((k + 0.5) / LostRangeStarts)};
+          if (!(BezierPointSideBand::Iterate(model, box, x) <= reach))
+            continue;
+          RQ::IsectProjPoint r;
+          Fill_PatchEnd(r.end1, Patch_, x[0], x[1]);
+          Fill_SegmentEnd(r.end2, Segment_, x[2]);
+          r.Compute_Distance();
+          bool known = false;
+          for (int m = 0; m < count && !known; ++m)
+            known = reached[m].end2.P.Distance(r.end2.P) <= RQ::Tolerance::SamePoint_;
+          if (known)
+            continue;
+          if (count == MaxBandCrossings)
+            return;
+          reached[count++] = r;
+        }
+  }
+  for (int m = 0; m < count; ++m)
+    reached[m].Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
+}
+
 void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int depth)
 {
   Range_ = range;
@@ -429,7 +485,10 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
   if (Inquire_PassesExceeded())
   {
     if (depth >= MaxRangeSplits)
+    {
+      Search_LostRange(range);
       return;
+    }
     double const middle = range.Interpolate(0.5);
     Solve_Range(Interval(range.Min(), middle), depth + 1);
     Solve_Range(Interval(middle, range.Max()), depth + 1);
@@ -441,8 +500,13 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
 void BezierPatchIntersectBezierSegment::Solve_SingularPointCuts(Interval const& range, int depth)
 {
   Interval cut;
-  if (!Inquire_SingularEnded() || SingularCutsLeft_ <= 0 || !Find_SingularPointCut(range, cut))
+  if (!Inquire_SingularEnded())
     return;
+  if (SingularCutsLeft_ <= 0 || !Find_SingularPointCut(range, cut))
+  {
+    Search_LostRange(range);
+    return;
+  }
   SingularCutsLeft_ -= 1;
   Record_SingularPoint();
   if (cut.Min() > range.Min())

@@ -283,7 +283,10 @@ TEST_F(SurfaceIntersectorSingularPointTest, ALineThroughTheCentreOfAHornTorusMee
   // Along the axis the line lies within the same-point tolerance of the surface for about
   // sqrt(2 R 1e-6) about the centre (0.03 for R = 430), and the answers came back all
   // along that stretch, 49 of them a few 1e-6 apart on both collapsed sides. The centre
-  // comes back once; across the axis the other two crossings stay.
+  // comes back once; across the axis the other two crossings stay. Close to the axis (0.1
+  // to 1.5 degrees) those two lie next to the collapsed sides, where the subdivision ran to
+  // its pass limit on every halving of the line's range, or ended at its singular boxes,
+  // and lost one or both of them with no error.
   Vector3D const o(458.23670037341526, -884.00913450309667, -675.07070822568176);
   Vector3D const z(0.2573079300534768, -0.96378976491035195, 0.070013699985386174);
   Vector3D const x(0.046176031202468867, 0.084633611014663726, 0.99534161272851795);
@@ -297,6 +300,17 @@ TEST_F(SurfaceIntersectorSingularPointTest, ALineThroughTheCentreOfAHornTorusMee
     {"unit, along the axis", O, Z, X, 1.0, 0.0, 3.0, 1.0, Interval(0, 1)},
     {"tilted, at 30 degrees", o, z, x, big, 30.0, 1.5, 1.5, Interval(0, 1)},
     {"standard, across", O, Z, X, big, 90.0, 3.0, 1.0, Interval(0, 1)},
+    // Close to the axis the crossings lie near the collapsed sides.
+    {"unit, at 0.1 degrees", O, Z, X, 1.0, 0.1, 1.0, 1.0, Interval(0, 1)},
+    {"unit, at 0.25 degrees", O, Z, X, 1.0, 0.25, 1.0, 1.0, Interval(0, 1)},
+    {"unit, at 0.5 degrees", O, Z, X, 1.0, 0.5, 1.0, 1.0, Interval(0, 1)},
+    {"unit, at 1.5 degrees", O, Z, X, 1.0, 1.5, 1.0, 1.0, Interval(0, 1)},
+    {"tilted, at 0.1 degrees", o, z, x, big, 0.1, 1.0, 1.0, Interval(0, 1)},
+    {"tilted, at 0.25 degrees", o, z, x, big, 0.25, 1.0, 1.0, Interval(0, 1)},
+    {"tilted, at 0.5 degrees", o, z, x, big, 0.5, 1.0, 1.0, Interval(0, 1)},
+    {"tilted, at 1 degree", o, z, x, big, 1.0, 1.0, 1.0, Interval(0, 1)},
+    {"tilted, at 1.5 degrees", o, z, x, big, 1.5, 1.0, 1.0, Interval(0, 1)},
+    {"standard, at 1 degree", O, Z, X, big, 1.0, 1.0, 1.0, Interval(0, 1)},
   };
   for (HornRow const& row : rows)
   {

@@ -44,6 +44,14 @@
 // singular boxes along the side), the pair is solved as before, over the whole patch and
 // without the bands' points.
 //
+// Close to such a side the patch's partial along it is still small: a piece running
+// nearly along the patch there (a line at a small angle to the axis of a torus whose tube
+// touches the axis, next to its centre) keeps the boxes' Jacobians near singular, and the
+// subdivision of the rest runs to the pass limit on every halving of the range, or ends at
+// its singular boxes with no singular point to cut out. Such a range is searched by
+// Newton iterations (Search_LostRange) from starts at growing distances from the bands,
+// none of them on the side itself, whose point every iteration started there runs to.
+//
 // Threads: each thread has its own solver, made on first use and deleted by FreeSystem
 // (GeometrySession::Flush). Not re-entrant.
 #ifndef RQ_BSPLINE_BEZIERPATCHINTERSECTBEZIERSEGMENT_H
@@ -90,6 +98,10 @@ public:
   static constexpr int PointSideSamples = 32;
   // More crossings than this in one band: the piece lies in the patch there.
   static constexpr int MaxBandCrossings = 2;
+  // The starts of Search_LostRange: the piece's parameters spread over the range, and the
+  // growth of their distances from a band.
+  static constexpr int LostRangeStarts = 4;
+  static constexpr double LostRangeGrowth = 4.0;
 
   ~BezierPatchIntersectBezierSegment() override;
 
@@ -116,7 +128,8 @@ private:
   void Solve_Range(RQ::Interval const& range, int depth);
   // After a solve over `range` that did not end at the pass limit: where it was ended at
   // a singular point of the patch that the piece passes through, that point's crossing
-  // recorded and the parts of the range on either side solved again.
+  // recorded and the parts of the range on either side solved again; where it was ended
+  // at its singular boxes otherwise, the range searched by Search_LostRange.
   void Solve_SingularPointCuts(RQ::Interval const& range, int depth);
   // The bands along the cut sides searched, then the rest of the patch (rest) solved;
   // false, with the bands' points dropped, where a band holds more than MaxBandCrossings
@@ -155,6 +168,15 @@ private:
   // piece passes that near it; how many points were found (none added past
   // MaxBandCrossings).
   int Search_PointSideBand(int side);
+  // A range of the piece whose solve over the rest of a patch with bands cut still ends at
+  // the pass limit after MaxRangeSplits halvings, or at its singular boxes: the crossings
+  // that Newton iterations reach there (within ReachedFraction of Tolerance::SamePoint_,
+  // one record per point in space), from starts spread along each cut side at distances
+  // from its band growing by LostRangeGrowth band widths out to a quarter of the rest
+  // across it, the piece's parameter starting at LostRangeStarts points spread over the
+  // range. Nothing is added where they reach more than MaxBandCrossings points (a piece
+  // lying in the patch); nothing is searched outside a solve with bands cut.
+  void Search_LostRange(RQ::Interval const& range);
 
   std::unique_ptr<BezierStack> PatchStack_;
   std::unique_ptr<BezierStack> SegmentStack_;
@@ -169,6 +191,7 @@ private:
   double BandFoot_[4] = {0.0, 0.0, 0.0, 0.0};
   int SingularCutsLeft_ = 0;
   bool RefreshPartials_ = false;
+  bool NextToBands_ = false;  // the subdivision solves the rest of a patch with bands cut
 
   friend class BezierPatchIntersectBezierSegmentInterval;
 };
