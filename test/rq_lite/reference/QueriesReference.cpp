@@ -918,6 +918,21 @@ bool HasNoHole(SurfaceCase const& c)
   return c.kind == 4 && !(c.radius2 < c.radius);
 }
 
+// A torus with no hole whose radii are equal: its tube touches the axis at the centre.
+bool IsHorn(SurfaceCase const& c)
+{
+  return HasNoHole(c) && c.radius2 == c.radius;
+}
+
+// The signed distance of p from a horn torus's surface.
+double HornDistance(SurfaceCase const& c, Vector3D const& p)
+{
+  Vector3D const d = Sub(p, c.frame.Origin());
+  double const z = d.DotProduct(c.frame.ZAxis());
+  double const rho = std::sqrt(std::max(0.0, d.SquaredMagnitude() - z * z));
+  return std::hypot(rho - c.radius, z) - c.radius2;
+}
+
 double PoleHeight(SurfaceCase const& c)
 {
   return std::sqrt(std::max(0.0, c.radius2 * c.radius2 - c.radius * c.radius));
@@ -1799,16 +1814,33 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
   std::vector<Vector3D> expected, optional;
   // The tube of a torus with no hole whose radii are equal touches the axis at the centre,
   // where the implicit form has no gradient and the reference's crossings there are its
-  // rounding: a curve through the centre may be said to meet the surface there, once.
+  // rounding: a curve through the centre may be said to meet the surface there, once. The
+  // surface is tangent to the axis there, so a curve at a small angle to the axis stays
+  // within tol of it along a stretch about the centre (of about tol over the angle), and
+  // the touch may lie anywhere along that stretch.
   Vector3D const centre = c.frame.Origin();
-  bool const horn = HasNoHole(c) && c.radius2 == c.radius;
-  auto atCentre = [&](Vector3D const& p) { return horn && p.Distance(centre) <= tol; };
+  bool const horn = IsHorn(c);
   Interval limits;
-  if (horn && curve->Inquire_Limits(limits) == Error::No_errors &&
-      SampledCurveDistance(MapOf(curve), range ? *range : limits, centre, 400, true).distance <= tol)
-    optional.push_back(centre);
+  CurveNearest nearCentre;
+  if (horn && curve->Inquire_Limits(limits) == Error::No_errors)
+    nearCentre = SampledCurveDistance(MapOf(curve), range ? *range : limits, centre, 400, true);
+  bool const touch = nearCentre.distance <= tol;
+  auto atCentre = [&](Vector3D const& p, double t) {
+    if (!horn || !(p.Distance(centre) <= tol || touch))
+      return false;
+    if (p.Distance(centre) <= tol)
+      return true;
+    for (int k = 1; k <= 32; ++k)
+    {
+      Vector3D q;
+      if (curve->Evaluate(nearCentre.at + (t - nearCentre.at) * k / 32.0, q) != Error::No_errors ||
+          !(std::fabs(HornDistance(c, q)) <= tol))
+        return false;
+    }
+    return true;
+  };
   for (CurveCrossing const& x : reference)
-    if (atCentre(x.p))
+    if (atCentre(x.p, x.t))
       continue;
     else if (!range || range->ContainsValue(x.t))
       expected.push_back(x.p);
@@ -1836,6 +1868,12 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
     else
       used[static_cast<std::size_t>(match)] = true;
   }
+  for (int i = 0; i < points.Size() && touch; ++i)
+    if (!used[static_cast<std::size_t>(i)] && atCentre(points[i].end2.P, points[i].end2.s[0]))
+    {
+      used[static_cast<std::size_t>(i)] = true;
+      break;
+    }
   for (Vector3D const& x : optional)
     for (int i = 0; i < points.Size(); ++i)
       if (!used[static_cast<std::size_t>(i)] && points[i].end2.P.Distance(x) <= tol)
@@ -2032,10 +2070,12 @@ bool SingularPointOf(SurfaceCase const& c, bool north, Vector3D* point)
 
 // A curve through or next to the case's singular point (shifted across the curve by 0 to
 // 1e-4): a line, or a cubic Bezier or B-spline curve through the point at its middle with
-// the line's direction there, crossing a sphere at its pole at more than about 6 degrees
-// and heading into the opening of a cone or of a pole of a torus with no hole; judged
-// against the implicit form with samples refined about the point. A query whose crossings
-// are ambiguous is not judged.
+// the line's direction there, crossing a sphere at its pole at more than about 6 degrees,
+// heading into the opening of a cone or of a pole of a torus with no hole, and at 0.1 to 5
+// degrees from the axis through the centre of a horn torus (which the surface touches
+// there and crosses twice more, 2 R sin(beta) from it); judged against the implicit form
+// with samples refined about the point. A query whose crossings are ambiguous is not
+// judged.
 void NearSingularPointQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const& c, Vector3D const& point,
                             Outcome& out)
 {
@@ -2054,8 +2094,9 @@ void NearSingularPointQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const
     Vector3D e = rng.Dir();
     e = Add(e, Z, -e.DotProduct(Z));
     e.Normalize();
+    bool const horn = IsHorn(c);
     double const semi = c.kind == 2 ? c.radius2 : std::atan2(PoleHeight(c), c.radius) / Degree;
-    double const beta = rng.U(0.0, 0.8 * semi) * Degree;
+    double const beta = (horn ? rng.U(0.1, 5.0) : rng.U(0.0, 0.8 * semi)) * Degree;
     d = Add(Scaled(Z, std::cos(beta)), e, std::sin(beta));
     if (rng.P(0.5))
       d = Scaled(d, -1.0);
@@ -2276,6 +2317,10 @@ Outcome CurveSurfaceOn(Rng& rng, Input& in, bool noHole)
   Vector3D point;
   if ((kind == 2 || kind == 3 || HasNoHole(c)) && rng.P(0.5) && SingularPointOf(c, rng.P(0.5), &point))
     NearSingularPointQuery(rng, in, scene, c, point, out);
+  // A horn torus's cases ask again with a curve through or next to its centre (after all
+  // of the case's draws above).
+  if (IsHorn(c))
+    NearSingularPointQuery(rng, in, scene, c, c.frame.Origin(), out);
   return out;
 }
 

@@ -1395,3 +1395,18 @@ TEST(QueriesReferenceKeptTest, ALoopBulgingFaintlyAcrossTheSpheresSeamKeepsTheBu
   Expect_KeptCases("surface_pairs_swapped", 20261910, {28155u});
   Expect_KeptCases("surface_pairs_swapped", 20261920, {5747u});
 }
+
+// A line or a cubic through or next to the centre of a torus whose radii are equal (0.005
+// to 360), at 0.1 to 5 degrees from its axis: the curve meets the surface at the centre and
+// crosses the tube twice more, 2 R sin(beta) from it, where the tube is close to its
+// collapsed sides. The subdivision near those sides ran to its pass limit on every half of
+// the curve's range down to the last, or ended at its singular boxes, and the crossing
+// there was lost (1393, 19703, 36183, 41928, 41966, 45602; 19703 a line at 3.0 degrees
+// through the centre of a torus of radius 1.1): the ranges given up on are searched by
+// Newton iterations from starts at growing distances from the sides. At 28683 (radius
+// 0.005, the line 1e-9 off the centre) the touch came back 1.3e-8 from the centre, along
+// the stretch where the line lies within the tolerance of the surface.
+TEST(QueriesReferenceKeptTest, ACurveNearlyAlongTheAxisOfAHornTorusKeepsItsCrossingsNextToTheCentre)
+{
+  Expect_KeptCases("curve_surface", 20261935, {1393u, 19703u, 28683u, 36183u, 41928u, 41966u, 45602u});
+}
