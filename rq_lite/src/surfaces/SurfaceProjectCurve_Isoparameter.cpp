@@ -10,6 +10,7 @@
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/Vector3D.h"
 #include "rq/curves/Curve.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
@@ -24,6 +25,31 @@ namespace RQ
 
 namespace
 {
+
+// The part of a periodic line that a curve covers, as its projected ends read it: a closed
+// curve along the line can come back a few dozen units in the last place longer than one
+// period, since a parameter read from a point of coordinates c carries a rounding of about
+// eps * c over the line's radius (a torus's small circle of radius 13 at 3000 from the
+// origin: 2.4e-14 past 2 pi). An excess whose length along the line is within `tolerance`
+// is one period from the covered start; a longer one is left for the relimit to refuse, and
+// a coverage within the line's limits (the whole of the surface's) is kept as read.
+Interval OnePeriod_Covered(IsoparameterCurve const* line, Interval const& covered, double tolerance)
+{
+  Interval period = Interval::Invalid(), running = Interval::Invalid();
+  if (!covered.Valid() || !line->Inquire_Periodic(&period) || covered.Width() <= period.Width())
+    return covered;
+  if (line->Inquire_Limits(running) != Error::No_errors ||
+      (running.Min() <= covered.Min() && covered.Max() <= running.Max()))
+    return covered;
+  double const excess = covered.Width() - period.Width();
+  if (excess >= period.Width())
+    return covered;
+  Vector3D start, past;
+  if (line->Evaluate(covered.Min(), start) != Error::No_errors ||
+      line->Evaluate(covered.Min() + excess, past) != Error::No_errors || start.Distance(past) > tolerance)
+    return covered;
+  return Interval(covered.Min(), covered.Min() + period.Width());
+}
 
 // The isoparameter line the mapping proposes, checked against the curve; null without a
 // match. An error of the check or the relimit deletes the candidate.
@@ -53,7 +79,7 @@ Error Match_IsoparameterLine(Curve const* curve, Surface const* surface, double 
   if (farthest.distance > 0.0)
     *distance = farthest.distance;
   if (error == Error::No_errors && !exceeded)
-    error = candidate->Relimit(covered);
+    error = candidate->Relimit(OnePeriod_Covered(candidate, covered, checkTolerance));
   else
   {
     candidate->Delete();

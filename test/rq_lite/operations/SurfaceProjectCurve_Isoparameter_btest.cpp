@@ -1,8 +1,8 @@
 // Recognition of curves that run along a line of constant surface parameter: arcs around a
 // cylinder (either way round, across the seam), generators and the seam line of a full
 // cylinder, point curves at a sphere's poles, the curves that match no line and one that
-// covers its line twice. The seam test belongs to the operations layer, so these tests run
-// with it installed.
+// covers its line twice, and a torus's whole seam circle far from the origin. The seam test
+// belongs to the operations layer, so these tests run with it installed.
 #include "rq/surfaces/SurfaceProjectCurve.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "rq/surfaces/SeamCurve.h"
 #include "rq/surfaces/Sphere.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
+#include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
 
 using RQ::Error;
@@ -328,4 +329,67 @@ TEST_F(InquireIsoparameterCurve, RejectedLinesLeaveTheCallersSurfaceStanding)
   }
 }
 
+// The ring torus of the radii as rational quadratic B-splines on [0, 2 pi] both ways (u
+// about the axis, v around the tube, three arcs of 120 degrees each, the import's form),
+// its own axes the columns of `axes`, its centre at `centre`, in stored form (weighted
+// coordinates and the weight).
+std::vector<double> SplineTorusNet(double major, double minor, double const axes[3][3], Vector3D const& centre)
+{
+  // The corners of the triangle about the unit circle: 120-degree arcs through their
+  // middle points of weight 1/2.
+  std::vector<double> net;
+  for (int j = 0; j < 7; j++)
+    for (int i = 0; i < 7; i++)
+    {
+      double const a = j * M_PI / 3.0, b = i * M_PI / 3.0;
+      double const reachV = j % 2 ? 2.0 : 1.0, reachU = i % 2 ? 2.0 : 1.0;
+      double const rho = major + minor * reachV * std::cos(a);
+      double const local[3] = {rho * reachU * std::cos(b), rho * reachU * std::sin(b), minor * reachV * std::sin(a)};
+      double const weight = (i % 2 ? 0.5 : 1.0) * (j % 2 ? 0.5 : 1.0);
+      double point[3];
+      for (int k = 0; k < 3; k++)
+        point[k] = centre[k] + axes[k][0] * local[0] + axes[k][1] * local[1] + axes[k][2] * local[2];
+      net.insert(net.end(), {weight * point[0], weight * point[1], weight * point[2], weight});
+    }
+  return net;
+}
+
+// The tube circle of u = 0 of that torus as the import gave its seam edge (stored form):
+// its closing point misses its first by rounding (7e-15 in x, 1.2e-13 in z).
+std::vector<double> const importedSeam = {
+  -62.011994068396419, 2982.7856640314703, 845.16278785291672, 1,
+  -37.419695885408011, 1483.2648954372626, 417.6177225839956, 0.50000000000000011,
+  -68.074441397586256, 2984.8186381653768, 823.10691731361658, 1,
+  -30.654745512178259, 1501.5537427281147, 405.48919472962126, 0.50000000000000011,
+  -55.24704369516666, 3001.0745113223225, 833.03425999854244, 1,
+  -24.592298182988415, 1499.5207685942084, 427.54506526892141, 0.50000000000000011,
+  -62.011994068396412, 2982.7856640314703, 845.16278785291684, 1};
+
 } // namespace
+
+TEST_F(InquireIsoparameterCurve, WholeTubeCircleFarFromTheOriginGivesOnePeriodOfItsSeam)
+{
+  // The seam circle of an imported torus about 3100 from the origin: its projected ends
+  // read the line's coverage past one period by more than the relimit's rounding allowance
+  // (in the import, [0, 2 pi + 2.4e-14], 3.2e-13 along the tube's radius of 13.3, against
+  // an allowance of 2.2e-14), and the seam was lost. It is one period, the whole seam.
+  double const axes[3][3] = {{-0.017661966820653907, -0.82925855022666584, -0.55858599320426439},
+                             {-0.5109206839521343, 0.48770997461908061, -0.70788348996634975},
+                             {0.85944639718711346, 0.27289052298133054, -0.4322992630447875}};
+  Vector3D const centre(-61.002112613196005, 3011.9992464733878, 796.0210933252655);
+  double const major = 43.920010819331019, minor = 13.258301508799454;
+  double const t = 2.0 * M_PI / 3.0;
+  std::vector<double> const knotsU = {-t, 0, 0, t, t, 2 * t, 2 * t, 3 * t, 3 * t, 4 * t};
+  std::vector<double> const knotsV = {0, 0, 0, t, t, 2 * t, 2 * t, 3 * t, 3 * t, 3 * t};
+  Held<RQ::BSplineSurface> surface(
+      RQTest::StandardSurface(2, 2, knotsU, knotsV, SplineTorusNet(major, minor, axes, centre), 4, true).release());
+  Owned<RQ::BSplineCurve> seam(RQTest::NewCurve(2, knotsV, importedSeam, 4, true, false));
+  Found const found = Inquire(seam.get(), surface.surface, 1e-3);
+  ASSERT_EQ(found.error, Error::No_errors);
+  ASSERT_NE(found.iso.get(), nullptr);
+  EXPECT_NE(RQ::SeamCurve::Downcast(found.iso.get()), nullptr);
+  EXPECT_EQ(found.iso->Inquire_Direction(), RQ::Surface::iU);
+  Interval const limits = LimitsOf(found.iso.get());
+  EXPECT_NEAR(limits.Min(), 0.0, 1e-12);
+  EXPECT_NEAR(limits.Max(), 2.0 * M_PI, 1e-12);
+}

@@ -363,12 +363,21 @@ TEST(MeasuresReference, ImportedSolidsAgreeWithTheirClosedForms)
 // Kept cases of the imported solids: spheres whose area and volume at an absolute
 // tolerance stopped at about 1.4e-12 relative whatever the tolerance (up to 6 times beyond
 // the allowance with status 0), met since the face's triangles are shaped for the relative
-// tolerance the absolute one amounts to and each coedge is integrated in pieces.
+// tolerance the absolute one amounts to and each coedge is integrated in pieces; a torus
+// 3000 from the origin whose seam's small circle was read 2.4e-14 longer than one period
+// and lost the import, kept since the recognition of the seam takes such an excess as one
+// period.
 TEST(MeasuresReference, KeptImportedMass)
 {
-  for (std::size_t index : {4315u, 4582u})
+  struct Case
   {
-    varn_test::CampaignOptions options = Options(20261751, 1);
+    std::uint64_t seed;
+    std::size_t index;
+  } const cases[] = {{20261751, 4315}, {20261751, 4582}, {20261930, 27344}};
+  for (Case const& c : cases)
+  {
+    std::size_t const index = c.index;
+    varn_test::CampaignOptions options = Options(c.seed, 1);
     options.first = index;
     std::ostringstream failures;
     MeasuresCampaign::Outcome const outcome = MeasuresCampaign::ImportedMassFamily(options, failures);
