@@ -303,33 +303,20 @@ bool SidesOfSeamBeyondRounding(SurfSurfIsectGeometry const* geometry, SurfSurfIs
   return true;
 }
 
-// The curve lies across the seam from `side` next to the point, by more than SeamSideFaint:
-// a bulge of the curve beyond the seam, into which it crosses and out of which it comes
-// back a short way off, too shallow for the stepped sides of CurveCrossesSeamWithinStep to
-// see it off the seam (where a loop's extreme point lies a few same-point tolerances
-// beyond the seam's line, within SeamSideMinimum of it). Either the point itself lies on
-// the bulge (its own parameter across the seam from `side`), or it is where the curve
-// crosses into it: the curve then lies on opposite sides halfway to the seam line's nearest
-// other point (within the step), where it crosses back. A curve that touches the seam from
-// `side` lies on that side wherever it comes near the seam.
-bool CurveBulgesFaintlyAcrossSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
-                                  bool onSurface1, unsigned char dir, int side, double step, double nearestOther)
+// The point lies across the seam from `side`, by more than SeamSideFaint: on a bulge of the
+// curve beyond the seam, into which it crosses and out of which it comes back a short way
+// off, too shallow for the stepped sides of CurveCrossesSeamWithinStep to see it off the
+// seam (where a loop's extreme point lies a few same-point tolerances beyond the seam's
+// line, within SeamSideMinimum of it). A curve that touches the seam from `side` has its
+// points there on the seam or on that side.
+bool PointLiesFaintlyAcrossSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
+                                bool onSurface1, unsigned char dir, int side)
 {
   RQ::Interval const& range = Operand(geometry, onSurface1).naturalLimits[dir];
   double const s = EndOn(&point, onSurface1).end.s[dir];
   double const faint = SeamSideFaint * range.Width();
-  if (side > 0 ? s < range.Midpoint() && s - range.Min() > faint : s > range.Midpoint() && range.Max() - s > faint)
-    return true;
-  if (!(nearestOther < step))
-    return false;
-  // Read on the stepped points and confirmed on them brought onto the curve by Newton's
-  // iteration, as in CurveCrossesSeamWithinStep (the reading kept where that fails).
-  double const halfway = 0.5 * nearestOther;
-  int sides[2] = {0, 0}, faintSides[2] = {0, 0}, onCurve[2] = {0, 0}, faintOnCurve[2] = {0, 0};
-  return StepSidesOfSeam(geometry, point, onSurface1, dir, halfway, sides, faintSides) &&
-         faintSides[0] * faintSides[1] < 0 &&
-         (!StepSidesOfSeam(geometry, point, onSurface1, dir, halfway, onCurve, faintOnCurve, true) ||
-          faintOnCurve[0] * faintOnCurve[1] < 0);
+  return side > 0 ? s < range.Midpoint() && s - range.Min() > faint
+                  : s > range.Midpoint() && range.Max() - s > faint;
 }
 
 // The side of a seam of the operand in the direction on which the curve lies a small step
@@ -338,8 +325,8 @@ bool CurveBulgesFaintlyAcrossSeam(SurfSurfIsectGeometry const* geometry, SurfSur
 // in the upper half of the range), -1 the lower side, 0 neither (also where the curve
 // stays on the seam: it runs along it, or where it crosses the seam within the step and
 // comes back, CurveCrossesSeamWithinStep, asked where the seam line's nearest other point
-// lies within the step, or where it bulges across the seam too shallowly for those steps,
-// CurveBulgesFaintlyAcrossSeam) or unknown.
+// lies within the step, or where the point itself lies on a bulge across the seam too
+// shallow for those steps, PointLiesFaintlyAcrossSeam) or unknown.
 int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
                     unsigned char dir, double nearestOther)
 {
@@ -356,7 +343,7 @@ int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurv
   // Crossing back within the step, the curve meets the seam line there again.
   if (nearestOther < step && CurveCrossesSeamWithinStep(geometry, point, onSurface1, dir, step))
     return 0;
-  if (CurveBulgesFaintlyAcrossSeam(geometry, point, onSurface1, dir, sides[0], step, nearestOther))
+  if (PointLiesFaintlyAcrossSeam(geometry, point, onSurface1, dir, sides[0]))
     return 0;
   return sides[0];
 }

@@ -1382,18 +1382,18 @@ TEST(QueriesReferenceKeptTest, AShearedHornTorusInstanceBuildsItsTree)
   Expect_KeptCases("instance_closest", 20261931, {22278u});
 }
 
-// A sphere first against a cylinder about a parallel axis, some 4,500 tolerances from
-// outer tangency, the sphere's seam turned 5.5e-7 and 6.6e-7 beside the loop's point at
-// the equator: the loop bulges across the seam there by a few same-point tolerances,
-// crossing the seam's line twice 0.0046 and 0.0037 apart. The bulge lay too close to the
-// seam for the hunt's shorter steps to see it off the seam, so that each crossing was
-// taken for a touch and put on the copy of the loop's side: the bulge was lost (2 of 1,002
-// points 0.0023 and 0.0019 off, with status 0 in case 5747 of the second seed and 2080 in
-// the other).
-TEST(QueriesReferenceKeptTest, ALoopBulgingFaintlyAcrossTheSpheresSeamKeepsTheBulge)
+// Pairs whose curves touch or run close beside a seam with another crossing of the seam's
+// line within the touch test's step (extrusions, a revolution, a sheet, a sphere and a
+// torus against cylinders, tori and a cone; cylinders first against spheres whose loops
+// touch the sphere's seam): a reading of the curve on opposite sides of the seam halfway
+// to that crossing, even beyond the same-point tolerance, took the touch for a bulge across
+// the seam, and the curves were lost (2080, up to all of the reference points off).
+TEST(QueriesReferenceKeptTest, ATouchOfASeamBesideAnotherCrossingOfItsLineStaysATouch)
 {
-  Expect_KeptCases("surface_pairs_swapped", 20261910, {28155u});
-  Expect_KeptCases("surface_pairs_swapped", 20261920, {5747u});
+  Expect_KeptCases("surface_pairs", 20261930, {91981u, 92710u, 92772u, 93090u});
+  Expect_KeptCases("surface_pairs_swapped", 20261930, {17761u, 21896u, 32249u, 45550u});
+  Expect_KeptCases("surface_pairs", 20261920, {5747u});
+  Expect_KeptCases("surface_pairs", 20261910, {30310u});
 }
 
 // A line or a cubic through or next to the centre of a torus whose radii are equal (0.005

@@ -1750,21 +1750,12 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      {0.54220798161617367, 0.84024431248995379, 0.0},
      0.0050952504640518941,
      1e-5},
-    // Pairs of size about 3, 4,600 and 2,000 tolerances from outer and inner tangency, the
-    // seam turned 5.5e-7 and 3.3e-7 beside the loop's point at the equator: the loop bulges
-    // a few same-point tolerances across the seam there, between two crossings of the seam's
-    // line 0.0046 and 0.0023 apart. Too close to the seam for the shorter steps of the touch
-    // test to see it off the seam, each crossing was taken for a touch and put on the copy
-    // of the loop's side (first row), or split lines' points on the bulge were moved to that
-    // copy (second row): the bulge was lost with no error in the first row (its tip 0.0023
-    // off the curves), and in the second all but a stretch of it 6e-4 long, with 2080.
-    {{1.4093458579761937, -0.52591861041704857, 1.1513438102078397},
-     1.3143253035213995,
-     2.2517663246972708,
-     {5.8644747110928535, -1.7264421912694026, 0.61978393737948934},
-     {-0.98863758693128412, 0.15031873371834828, 0.0},
-     3.3766809489657588,
-     1.67838e-5},
+    // A pair of size about 3, 2,000 tolerances from inner tangency, the seam turned 3.3e-7
+    // beside the loop's point at the equator: the loop bulges a few same-point tolerances
+    // across the seam there, between two crossings of the seam's line 0.0023 apart. Split
+    // lines' points on the bulge, too close to the seam for the shorter steps of the touch
+    // test to see them off it, were moved to the copy of the loop's side: all but a stretch
+    // of the bulge 6e-4 long was lost, with 2080.
     {{0.9575524119320229, 0.13791972388505358, 0.017499059245260851},
      1.0577998931018016,
      4.3905466933296777,

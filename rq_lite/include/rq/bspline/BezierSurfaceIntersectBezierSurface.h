@@ -255,8 +255,8 @@ public:
   // could pair with neither neighbour, and the upper copy of a point along a seam is left
   // out (PointTangentToUpperSeamBoundary). `nearestOther`, the 3-D distance to the nearest
   // other point that the seam line met, tells where the curve may cross the seam and come
-  // back across it a short way off (two crossings, not a touch); a point on such a bulge
-  // beyond the seam, however shallow, or where the curve crosses into it, is left as it is.
+  // back across it a short way off (two crossings, not a touch); a point lying on such a
+  // bulge beyond the seam, however shallow, is left as it is.
   bool PlaceSeamTouchOnItsSide(RQ::IsectProjPoint const& found, SurfSurfIsectPtOnCurve* point,
                                double nearestOther = RQ::Tolerance::Infinity) const;
   // The first equivalent database point (index), else -1 and false.
