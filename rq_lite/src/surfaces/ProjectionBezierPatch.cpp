@@ -108,6 +108,44 @@ double Hull_Bound(RQ::BSplineInterval const* patch, RQ::Vector3D const& point, R
   return bound;
 }
 
+// Runs of the local iteration that continue one stopped short: each from where the last
+// stopped.
+constexpr int ContinuedRuns = 4;
+
+// The local iteration over `box` continued from the point where a run of it (`stopped`)
+// stopped short strictly inside the box, for up to ContinuedRuns more runs while each
+// stops short strictly inside again: where the query lies about at a centre of curvature
+// of the patch, the distance is nearly flat along one direction about the foot, the
+// iteration's steps shrink only slowly there, and one run's passes end before its step
+// falls below the convergence tolerance. True with the point in *found when a run
+// converges strictly inside the box (the patch's sides are the isoparameter segments').
+bool Continue_StoppedIteration(RQ::Surface const* surface, RQ::IntervalVector2D const& box,
+                               RQ::Vector3D const& point, RQ::IsectProjPoint const& stopped,
+                               RQ::IsectProjPoint* found)
+{
+  auto inside = [&box](RQ::IsectProjPoint const& p) {
+    double const u = p.end1.s[0], v = p.end1.s[1];
+    return box.U().Min() < u && u < box.U().Max() && box.V().Min() < v && v < box.V().Max();
+  };
+  RQ::IsectProjPoint last = stopped;
+  for (int run = 0; run < ContinuedRuns && inside(last); ++run)
+  {
+    RQ::Vector2D const from(last.end1.s[0], last.end1.s[1]);
+    RQ::IsectProjPoint next;
+    bool const converged = RQ::SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(
+      surface, box, point, RQ::Tolerance::SamePoint_, RQ::Tolerance::Convergence, from, &next, true);
+    if (converged)
+    {
+      if (!inside(next))
+        return false;
+      *found = next;
+      return true;
+    }
+    last = next;
+  }
+  return false;
+}
+
 } // namespace
 
 void ProjectionBezierPatch::Search_FromPointSides(RQ::Surface const* surface, RQ::BSplineInterval const* patch,
@@ -239,6 +277,18 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
   Search_FromPointSides(surface, patch_, box, point, result);
   if (!startsOnly)
     RQ::SurfaceSpanSearch::Search(surface, patch_, point, true, result);
+  if (!result->end1.entity && !converged)
+  {
+    // Nothing found and the seed's iteration stopped short: continued from where it
+    // stopped, its point kept when nearer beyond rounding than the upper limit (the
+    // tree's best so far), as the quarters' are.
+    RQ::IsectProjPoint continued;
+    double const rounding =
+      bounds.Max() < RQ::Tolerance::Infinity ? 1e-8 * (point.Magnitude() + bounds.Max()) : 0.0;
+    if (Continue_StoppedIteration(surface, box, point, local, &continued) &&
+        continued.distance < bounds.Max() - rounding)
+      *result = continued;
+  }
 
   if (!result->end1.entity)
   {

@@ -1410,3 +1410,15 @@ TEST(QueriesReferenceKeptTest, ACurveNearlyAlongTheAxisOfAHornTorusKeepsItsCross
 {
   Expect_KeptCases("curve_surface", 20261935, {1393u, 19703u, 28683u, 36183u, 41928u, 41966u, 45602u});
 }
+
+// Curve projection onto a Bezier sheet in 3 x 3 pieces whose curve passes near a centre
+// of curvature of one piece: the distance is nearly flat there along one direction, and
+// the iterations of that piece's nearest-point search ran out of passes short of the foot,
+// so the piece gave no point. Over some 1.6e-7 of the curve the feet then fell on a crease
+// point 0.007 (55 tolerances) farther than the foot and 0.096 from it; the fit split
+// towards those false jumps, no bridge could span them, and the answer was 2054 with no
+// curve. The stopped iteration is now continued.
+TEST(QueriesReferenceKeptTest, AProjectionPastACentreOfCurvatureOfASheetPieceKeepsItsFeet)
+{
+  Expect_KeptCases("curve_projection", 20261930, {14957u});
+}

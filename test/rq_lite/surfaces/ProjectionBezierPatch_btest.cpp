@@ -12,6 +12,7 @@
 
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplineInterval.h"
 #include "rq/bspline/SurfaceProjectPoint.h"
 #include "rq/curves/IsectProjPoint.h"
@@ -336,6 +337,48 @@ TEST(ProjectionBezierPatch, KeptSeedSamplesGiveTheRecordsOfFreshOnes)
       ExpectSameQuery(Ask(patch, point, range), ReferenceSearch(patch, point, range));
     }
   }
+}
+
+// A point near a centre of curvature of a patch (one piece of a wavy Bezier sheet, cubic
+// in u and quadratic in v over [1/3, 2/3] x [0, 1/3]): the distance is nearly flat along
+// one direction about the foot, and the seed's iteration ran out of passes short of it,
+// as did the quarters' and the branch and bound's; the patch answered nothing, and in a
+// tree a point on the sheet's crease 0.007 farther was taken. The iteration is now
+// continued from where it stopped.
+TEST(ProjectionBezierPatch, AnIterationThatStopsShortNearACentreOfCurvatureIsContinued)
+{
+  std::vector<double> points;
+  for (Vector3D const& P : {Vector3D(0.6718577128083959, -0.10801236165456971, -2.5187771644458778),
+                            Vector3D(0.91778368463877213, -0.18114491058185317, -1.693265031470744),
+                            Vector3D(1.095249721797585, -0.26217323705549805, -3.0103794759773832),
+                            Vector3D(1.4208816535916449, -0.24481399024848599, -1.6315886968546836),
+                            Vector3D(0.60681167204308595, 0.26616259052476726, -2.4853031116478803),
+                            Vector3D(0.94381508818171933, 0.30056295092549534, -2.8932609072724631),
+                            Vector3D(1.0060501864143272, 0.24685948409106134, -1.7101422845150638),
+                            Vector3D(1.5037402759531995, 0.19728397737604236, -1.8247529075475155),
+                            Vector3D(0.48463771000173683, 0.67783229744220386, -2.3891106743102233),
+                            Vector3D(0.72401456793419583, 0.61967911685906507, -2.3402296786572823),
+                            Vector3D(1.038536376005043, 0.69180126124832131, -1.5806718328485143),
+                            Vector3D(1.462514918183802, 0.62614108537953561, -2.7546936520220124)})
+    points.insert(points.end(), {P.X(), P.Y(), P.Z()});
+  OwnedSurface sheet(RQTest::BezierSurface(3, 2, {1.0 / 3.0, 2.0 / 3.0}, {0.0, 1.0 / 3.0}, points, 3, false).release());
+  ProjectionBezierPatch patch(nullptr, sheet->bsplineData.Inquire_Interval(0, 0), nullptr, nullptr);
+  Vector3D const point(1.0414954758305668, 0.57810302408640224, -2.2373947475724525);
+  Query const q = Ask(patch, point, Interval(0.0, 100.0));
+  ASSERT_EQ(q.error, Error::No_errors);
+  ASSERT_EQ(q.result.end1.entity, sheet.get());
+  EXPECT_FALSE(q.outside);
+  EXPECT_NEAR(q.result.distance, 0.128778353, 1e-8);
+  EXPECT_NEAR(q.result.end1.s[0], 0.5453, 1e-3);
+  EXPECT_NEAR(q.result.end1.s[1], 0.3041, 1e-3);
+  // A stationary point of the distance: the offset is normal to the surface there.
+  RQ::Vector3D S, Su, Sv;
+  ASSERT_EQ(sheet->Evaluate_Partials(RQ::Vector2D(q.result.end1.s[0], q.result.end1.s[1]), S, Su, Sv),
+            Error::No_errors);
+  RQ::Vector3D const offset = RQ::Vector3D::Combine(point, 1.0, S, -1.0);
+  EXPECT_LT(std::fabs(offset.DotProduct(Su)) / (offset.Magnitude() * Su.Magnitude()), 1e-6);
+  EXPECT_LT(std::fabs(offset.DotProduct(Sv)) / (offset.Magnitude() * Sv.Magnitude()), 1e-6);
+  EXPECT_LE(S.Distance(point), q.result.distance + 1e-12);
 }
 
 } // namespace

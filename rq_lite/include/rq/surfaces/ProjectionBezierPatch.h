@@ -27,8 +27,12 @@
 // nearly at the query (see Search_FromPointSides). Then the branch and bound of
 // RQ::SurfaceSpanSearch runs over the patch while the bounds of its parts can still beat
 // the point found (or hi), so that no dip of the patch that those iterations missed is
-// lost (not while a StartsOnly object of the thread lives). Nothing found: reset result,
-// outside set; found below lo:
+// lost (not while a StartsOnly object of the thread lives). When all that finds nothing
+// and the seed's iteration ran out of passes strictly inside the patch (a query about at a
+// centre of curvature of the patch, where the distance is nearly flat along one direction
+// and the steps shrink slowly), the iteration is continued from where it stopped, for up
+// to four more runs, and its point kept when it converges strictly inside nearer beyond
+// rounding than hi. Nothing found: reset result, outside set; found below lo:
 // outside set. End1 names the B-spline surface with (u, v) in s[0] and s[1]. The borders
 // and creases of a surface, where the nearest point is no stationary point of a patch,
 // are covered by isoparameter segments (ProjectionSurfaceIsoparmBezierSeg).
