@@ -1390,8 +1390,8 @@ TEST(QueriesReferenceKeptTest, AShearedHornTorusInstanceBuildsItsTree)
 // the seam, and the curves were lost (2080, up to all of the reference points off).
 TEST(QueriesReferenceKeptTest, ATouchOfASeamBesideAnotherCrossingOfItsLineStaysATouch)
 {
-  Expect_KeptCases("surface_pairs", 20261930, {91981u, 92710u, 92772u, 93090u});
-  Expect_KeptCases("surface_pairs_swapped", 20261930, {17761u, 21896u, 32249u, 45550u});
+  Expect_KeptCases("surface_pairs", 20261930, {91981u, 92710u, 92772u, 93090u, 93992u});
+  Expect_KeptCases("surface_pairs_swapped", 20261930, {17761u, 21896u, 32249u, 45550u, 54090u});
   Expect_KeptCases("surface_pairs", 20261920, {5747u});
   Expect_KeptCases("surface_pairs", 20261910, {30310u});
 }
