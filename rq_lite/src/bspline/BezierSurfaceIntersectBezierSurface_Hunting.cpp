@@ -162,7 +162,8 @@ bool SplitLinePointHeldByLowerPart(BezierSurfaceIntersectBezierSurface const& is
 // The entry of the upper part that stands for the split line's point `p` off the line and
 // that the lower part does not hold, or -1: a touch of a seam of surface 1, found on the
 // seam's line where the curve only grazes it, can lie a little more than the tolerance
-// across the split line while the line's point is equivalent to it.
+// across the split line while the line's point is equivalent to it, or is a find of the
+// same touch a few tolerances along the seam (SameSeamTouch, as the upper part merged it).
 int UpperEntryStandingForSplitLinePoint(BezierSurfaceIntersectBezierSurface const& isect,
                                         SurfSurfIsectInterval const& upper, SurfSurfIsectInterval const& lower,
                                         SurfSurfIsectPtOnCurve const& p)
@@ -170,7 +171,8 @@ int UpperEntryStandingForSplitLinePoint(BezierSurfaceIntersectBezierSurface cons
   RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
   for (int i = 0; i < upper.points.Size(); ++i)
   {
-    if (!isect.EquivalentPoints(&points[upper.points[i].point], &p))
+    SurfSurfIsectPtOnCurve const* standing = &points[upper.points[i].point];
+    if (!isect.EquivalentPoints(standing, &p) && !isect.SameSeamTouch(standing, &p))
       continue;
     for (SurfSurfIsectPtInInterval const& held : lower.points)
       if (held.point == upper.points[i].point)

@@ -1422,3 +1422,14 @@ TEST(QueriesReferenceKeptTest, AProjectionPastACentreOfCurvatureOfASheetPieceKee
 {
   Expect_KeptCases("curve_projection", 20261930, {14957u});
 }
+
+// A sphere first against a cylinder whose loop touches the sphere's seam on its equator
+// (the equator a split line of the hunt): the touch was found on the seam's lines 2.5e-6
+// above the equator (2.5 tolerances), and the equator's own find of it was merged with
+// that point in the box above as the same touch, while the box below was given no point
+// there; the curve below ended 0.97 short of the touch (2080, the loop's points up to 0.39
+// off). The box below is now given the equator's point.
+TEST(QueriesReferenceKeptTest, ASeamTouchOnASplitLineEndsTheCurvesOnBothSides)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20261940, {7926u});
+}
