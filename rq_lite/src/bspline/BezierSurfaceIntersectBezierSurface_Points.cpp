@@ -264,12 +264,13 @@ bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
 // (a curve that runs close along the seam, crossing it twice a short way apart). A curve
 // that touches the seam lies on one side of it at every step. (Two crossings closer than a
 // sixteenth of the step enclose a bulge of about the square of that length times the
-// curvature, within the tolerance at the sizes traced.) Opposite sides are confirmed on
-// stepped points brought onto the curve by Newton's iteration (Refine_OntoCurve), kept
-// where it fails: where the operands cross at a small angle the alternate projections leave
+// curvature, within the tolerance at the sizes traced.) Opposite sides are refuted only by
+// stepped points brought onto the curve by Newton's iteration (Refine_OntoCurve) that both
+// lie on one side: where the operands cross at a small angle the alternate projections leave
 // a stepped point near the tangent, and a curve that turns sharply where it touches the
 // seam (met there where it bulges a rounding's width beyond the seam, its tangent leaning
-// across it) reads as crossing back.
+// across it) reads as crossing back. A refined point within the rounding of the seam refutes
+// nothing: it lies on a bulge across the seam as shallow as that, as much as beside it.
 bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
                                 bool onSurface1, unsigned char dir, double step)
 {
@@ -278,7 +279,7 @@ bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfI
     int sides[2] = {0, 0}, onCurve[2] = {0, 0};
     if (StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, sides) && sides[0] * sides[1] < 0 &&
         (!StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, onCurve, nullptr, true) ||
-         onCurve[0] * onCurve[1] < 0))
+         onCurve[0] * onCurve[1] <= 0))
       return true;
   }
   return false;

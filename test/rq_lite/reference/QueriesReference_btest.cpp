@@ -1350,6 +1350,18 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingASmallTorussSeamWhereItTurnsSharplyI
   Expect_KeptCases("surface_pairs", 20261920, {11311u});
 }
 
+// A sphere first against a cylinder about a parallel axis, 610 tolerances across outer
+// tangency, the sphere's seam turned 1.7e-6 beside the loop's equator point: the loop
+// bulges that far across the seam between two crossings of its line. At each crossing the
+// stepped points of the touch test read the curve on both sides of the seam; brought onto
+// the curve, one of them lay within the rounding of the seam (on the bulge), and that was
+// taken to refute the crossing: the crossings were read as touches and the bulge was lost
+// (2 of 1,002 points 0.0014 off, 2080). Only refined points both on one side refute it.
+TEST(QueriesReferenceKeptTest, AShallowBulgeAcrossASpheresSeamIsNotReadAsATouch)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270101, {1796u});
+}
+
 // A sphere first against a cylinder about a parallel axis, 3.6 tolerances across inner
 // tangency: the answer's curves run along the loop, but their even samples lie some 13
 // apart where it turns, and the check's chords between them cut 0.5 off the loop (18 of
