@@ -259,6 +259,15 @@ bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
   return true;
 }
 
+// One side of a step read within the rounding of the seam (SeamSideMinimum) but across it
+// from the other, read beyond it, by more than SeamSideFaint: the step there reaches into a
+// bulge of the curve across the seam shallower than the rounding reading.
+bool ReadsFaintlyAcross(int const sides[2], int const faint[2])
+{
+  return (sides[0] == 0 && sides[1] != 0 && faint[0] == -sides[1]) ||
+         (sides[1] == 0 && sides[0] != 0 && faint[1] == -sides[0]);
+}
+
 // The curve lies on opposite sides of the seam a quarter or a sixteenth of `step` before
 // and after the point: it crosses the seam there, and comes back across it within the step
 // (a curve that runs close along the seam, crossing it twice a short way apart). A curve
@@ -271,15 +280,28 @@ bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
 // seam (met there where it bulges a rounding's width beyond the seam, its tangent leaning
 // across it) reads as crossing back. A refined point within the rounding of the seam refutes
 // nothing: it lies on a bulge across the seam as shallow as that, as much as beside it.
+// A bulge shallower than the rounding reading itself (where a sphere's seam is turned a few
+// tolerances beside a loop's extreme point) is read faintly across on one side
+// (ReadsFaintlyAcross), on the stepped and on the refined points alike.
 bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
                                 bool onSurface1, unsigned char dir, double step)
 {
   for (double fraction : {0.25, 0.0625})
   {
-    int sides[2] = {0, 0}, onCurve[2] = {0, 0};
-    if (StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, sides) && sides[0] * sides[1] < 0 &&
-        (!StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, onCurve, nullptr, true) ||
-         onCurve[0] * onCurve[1] <= 0))
+    int sides[2] = {0, 0}, faint[2] = {0, 0};
+    if (!StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, sides, faint))
+      continue;
+    bool const across = sides[0] * sides[1] < 0, faintly = ReadsFaintlyAcross(sides, faint);
+    if (!across && !faintly)
+      continue;
+    int onCurve[2] = {0, 0}, onCurveFaint[2] = {0, 0};
+    if (!StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, onCurve, onCurveFaint, true))
+    {
+      if (across)
+        return true;
+      continue;
+    }
+    if (across ? onCurve[0] * onCurve[1] <= 0 : ReadsFaintlyAcross(onCurve, onCurveFaint))
       return true;
   }
   return false;

@@ -1350,16 +1350,19 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingASmallTorussSeamWhereItTurnsSharplyI
   Expect_KeptCases("surface_pairs", 20261920, {11311u});
 }
 
-// A sphere first against a cylinder about a parallel axis, 610 tolerances across outer
-// tangency, the sphere's seam turned 1.7e-6 beside the loop's equator point: the loop
-// bulges that far across the seam between two crossings of its line. At each crossing the
-// stepped points of the touch test read the curve on both sides of the seam; brought onto
-// the curve, one of them lay within the rounding of the seam (on the bulge), and that was
-// taken to refute the crossing: the crossings were read as touches and the bulge was lost
-// (2 of 1,002 points 0.0014 off, 2080). Only refined points both on one side refute it.
+// A sphere first against a cylinder about a parallel axis, 600 to 5,300 tolerances across
+// outer tangency, the sphere's seam turned 1.7e-6 to 4.7e-4 beside the loop's equator point:
+// the loop bulges that far across the seam between two crossings of its line. At each
+// crossing the touch test's stepped points into the bulge read it within the rounding of
+// the seam (1796: brought onto the curve, one of them did, and that was taken to refute the
+// crossing the alternate projections had read), the crossings were read as touches and the
+// bulge was lost (2 of 1,002 points 0.0014 to 0.6 off, 2080; 5747 with no error). A step
+// read faintly across the seam on one side, the other side clear, now reads a crossing.
 TEST(QueriesReferenceKeptTest, AShallowBulgeAcrossASpheresSeamIsNotReadAsATouch)
 {
-  Expect_KeptCases("surface_pairs_swapped", 20270101, {1796u});
+  Expect_KeptCases("surface_pairs_swapped", 20270101, {1796u, 11448u});
+  Expect_KeptCases("surface_pairs_swapped", 20261920, {5747u});
+  Expect_KeptCases("surface_pairs_swapped", 20261910, {28155u});
 }
 
 // A sphere first against a cylinder about a parallel axis, 3.6 tolerances across inner

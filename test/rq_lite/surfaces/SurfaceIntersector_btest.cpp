@@ -1763,6 +1763,18 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      {0.24030400785120914, -0.9706976788942302, 0.0},
      3.434163403318474,
      1.0681e-5},
+    // Outer tangency, 5,300 tolerances across, the seam turned 4.7e-4 (a tenth of a
+    // tolerance) beside the loop's point at the equator: the loop bulges that far across
+    // the seam between two crossings of its line 1.2 apart. The touch test's shorter steps
+    // into the bulge read it within the rounding of the seam, the crossings were taken for
+    // touches and the bulge was lost (2080).
+    {{-88.756112695443221, 317.37588537093336, -106.66600466465803},
+     234.31556744008336,
+     755.20738879567034,
+     {648.80680943164418, 823.38921757464323, 2.5472288360620468},
+     {-0.88977811567682641, -0.45639336636567851, 0.0},
+     682.28409780097024,
+     0.0041949125865800903},
   };
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
