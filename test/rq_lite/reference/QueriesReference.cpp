@@ -1800,18 +1800,43 @@ double PolishedLineParameter(SurfaceCase const& c, Vector3D const& a, Vector3D c
   return t;
 }
 
+// Whether the reference crossing `k`, which no answer matched, may stand as one point with
+// another reference crossing that one did (`nearest`: each crossing's distance to its
+// match). The library takes two crossings within its same-point distance of each other,
+// with the curve halfway between them within that distance of the later one, for one point
+// and keeps one of them: a line that dips into a sliver of a small surface's outside and
+// back crosses it twice less than that apart.
+bool MergedWithFoundCrossing(Curve* curve, std::vector<CurveCrossing> const& expected,
+                             std::vector<double> const& nearest, std::size_t k, double tol)
+{
+  double const same = RQ::Tolerance::SamePoint_;
+  for (std::size_t j = 0; j < expected.size(); ++j)
+  {
+    if (j == k || !(nearest[j] <= tol) || expected[j].p.Distance(expected[k].p) > same)
+      continue;
+    CurveCrossing const& later = expected[j].t > expected[k].t ? expected[j] : expected[k];
+    Vector3D halfway;
+    if (curve->Evaluate(0.5 * (expected[j].t + expected[k].t), halfway) == Error::No_errors &&
+        halfway.Distance(later.p) <= same)
+      return true;
+  }
+  return false;
+}
+
 // The library's crossings of the curve over `range` (null: its limits) with the surface,
 // judged against the reference crossings of the whole curve: those in the range must be
-// found, those beyond it but at an end (within `slack`) may be, and no answer may lie
-// beyond the range. An extra answer on a spline surface is judged by its sides; where that
-// is ambiguous the whole curve's case is skipped (a range's case just leaves it).
+// found (of two that the library takes for one point, either), those beyond it but at an
+// end (within `slack`) may be, and no answer may lie beyond the range. An extra answer on
+// a spline surface is judged by its sides; where that is ambiguous the whole curve's case
+// is skipped (a range's case just leaves it).
 void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D const& a, Vector3D const& b,
                        std::vector<CurveCrossing> const& reference, Interval const* range, double tol, Outcome& out)
 {
   std::string const over =
     range ? "over [" + Num(range->Min()) + ", " + Num(range->Max()) + "]: " : std::string();
   double const slack = std::max(tol, RQ::Tolerance::SamePoint_);
-  std::vector<Vector3D> expected, optional;
+  std::vector<CurveCrossing> expected;
+  std::vector<Vector3D> optional;
   // The tube of a torus with no hole whose radii are equal touches the axis at the centre,
   // where the implicit form has no gradient and the reference's crossings there are its
   // rounding: a curve through the centre may be said to meet the surface there, once. The
@@ -1843,7 +1868,7 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
     if (atCentre(x.p, x.t))
       continue;
     else if (!range || range->ContainsValue(x.t))
-      expected.push_back(x.p);
+      expected.push_back(x);
     else if (!BeyondRange(curve, *range, x.t, x.p, slack))
       optional.push_back(x.p);
   RQ::Array<IsectProjPoint> points;
@@ -1851,23 +1876,27 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
   if (error != Error::No_errors)
     out.Fail(over + "error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
   std::vector<bool> used(static_cast<std::size_t>(points.Size()), false);
-  for (Vector3D const& x : expected)
+  std::vector<double> nearest(expected.size(), 1e300);
+  for (std::size_t k = 0; k < expected.size(); ++k)
   {
     int match = -1;
-    double nearest = 1e300;
     for (int i = 0; i < points.Size(); ++i)
     {
-      double const d = points[i].end2.P.Distance(x);
-      if (d < nearest && !used[static_cast<std::size_t>(i)])
-        nearest = d, match = i;
+      double const d = points[i].end2.P.Distance(expected[k].p);
+      if (d < nearest[k] && !used[static_cast<std::size_t>(i)])
+        nearest[k] = d, match = i;
     }
-    if (match < 0 || nearest > tol)
-      out.Fail(over + "lost the crossing at " + Num(x.X()) + ", " + Num(x.Y()) + ", " + Num(x.Z()) +
-                 " (nearest answer " + Num(nearest) + ")",
-               std::min(1.0, nearest / c.size));
-    else
+    if (match >= 0 && nearest[k] <= tol)
       used[static_cast<std::size_t>(match)] = true;
   }
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    if (nearest[k] > tol && !MergedWithFoundCrossing(curve, expected, nearest, k, tol))
+    {
+      Vector3D const& x = expected[k].p;
+      out.Fail(over + "lost the crossing at " + Num(x.X()) + ", " + Num(x.Y()) + ", " + Num(x.Z()) +
+                 " (nearest answer " + Num(nearest[k]) + ")",
+               std::min(1.0, nearest[k] / c.size));
+    }
   for (int i = 0; i < points.Size() && touch; ++i)
     if (!used[static_cast<std::size_t>(i)] && atCentre(points[i].end2.P, points[i].end2.s[0]))
     {

@@ -1448,3 +1448,14 @@ TEST(QueriesReferenceKeptTest, ASeamTouchOnASplitLineEndsTheCurvesOnBothSides)
 {
   Expect_KeptCases("surface_pairs_swapped", 20261940, {7926u});
 }
+
+// A line at 3.1 degrees from the axis of a torus whose radii are equal (0.012), passing
+// 1.3e-6 from the centre and 6.8e-9 from the axis 2.3e-5 above it: there it dips into the
+// sliver of the outside about the axis (2.2e-8 wide) and back, crossing the tube twice
+// 7.8e-7 apart. The library keeps one point of two within its same-point distance (1e-6);
+// the check asked for both at the case's tolerance of 1.2e-8 and lost one. One of such a
+// pair found is now enough.
+TEST(QueriesReferenceKeptTest, TwoCrossingsOfAHornTorusWithinTheSamePointDistanceAreOne)
+{
+  Expect_KeptCases("curve_surface", 20261940, {32753u});
+}
