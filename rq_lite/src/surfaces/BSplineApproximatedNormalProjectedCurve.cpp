@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "rq/base/CharString.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/ThreadMessageCount.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
@@ -65,6 +66,56 @@ thread_local int nextKeptValue = 0;
 bool Same_Bits(void const* a, void const* b, std::size_t bytes)
 {
   return std::memcmp(a, b, bytes) == 0;
+}
+
+// Whether the foot (u, v) lies strictly inside the limits.
+bool Strictly_Inside(IntervalVector2D const& limits, Vector2D const& uv)
+{
+  return uv.U() > limits.U().Min() && uv.U() < limits.U().Max() && uv.V() > limits.V().Min() &&
+         uv.V() < limits.V().Max();
+}
+
+// The distance of P from the surface's normal line at the foot p.
+double Off_NormalLine(Surface const* surface, IsectProjPoint const& p, Vector3D const& P)
+{
+  Vector2D const uv(p.end1.s[0], p.end1.s[1]);
+  Vector3D S;
+  Vector3D Su;
+  Vector3D Sv;
+  Vector3D N;
+  surface->Evaluate_Normal(uv, S, Su, Sv, N);
+  return Vector3D::ProjectPoint(p.end1.P, N, P, nullptr, nullptr);
+}
+
+// The farthest P may lie from the normal line at a foot on the limits for that foot to
+// stand: beyond it P lies beyond the boundary, not above it.
+double AcrossBoundary()
+{
+  return 1000.0 * Tolerance::LargeSamePoint_;
+}
+
+// Takes the surface's own nearest point of P in place of the tree's foot p, which lies on
+// the limits and off its normal line by more than AcrossBoundary(). Near a pole every
+// value of the parameter round it gives nearly the same point, so the tree's search may
+// stop at the pole with some other value of it, its distance within a millionth of the
+// true foot's beside the pole, whose normal misses P (a point inside a horn torus's tube
+// near its core circle, whose foot lies a degree from the centre, where the tree gave u
+// 160 degrees off the point's own angle). True, p replaced (end2 kept), when the
+// surface's foot lies no farther from P than p (within Tolerance::SamePoint_) and
+// strictly inside the limits or with P within AcrossBoundary() of its normal line; false,
+// p unchanged, otherwise.
+bool Refoot_OnSurface(Surface const* surface, IntervalVector2D const& limits, Vector3D const& P, IsectProjPoint& p)
+{
+  IsectProjPoint own;
+  if (surface->Compute_CoordMinimumDistance(P, nullptr, nullptr, &own) != Error::No_errors ||
+      !(own.distance <= p.distance + Tolerance::SamePoint_))
+    return false;
+  if (!Strictly_Inside(limits, Vector2D(own.end1.s[0], own.end1.s[1])) &&
+      !(Off_NormalLine(surface, own, P) <= AcrossBoundary()))
+    return false;
+  p.end1 = own.end1;
+  p.Compute_Distance();
+  return true;
 }
 
 } // namespace
@@ -154,19 +205,11 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
   p.end2.entity = curve_;
 
   IntervalVector2D const& limits = mapping_.Inquire_SurfaceLimits();
-  Vector2D const uv(p.end1.s[0], p.end1.s[1]);
-  bool const inside = uv.U() > limits.U().Min() && uv.U() < limits.U().Max() && uv.V() > limits.V().Min() &&
-                      uv.V() < limits.V().Max();
-  if (!inside)
+  if (!Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1])))
   {
     Surface const* const surface = mapping_.Inquire_Surface();
-    Vector3D S;
-    Vector3D Su;
-    Vector3D Sv;
-    Vector3D N;
-    surface->Evaluate_Normal(uv, S, Su, Sv, N);
-    double const d = Vector3D::ProjectPoint(p.end1.P, N, P, nullptr, nullptr);
-    if (d > 1000.0 * Tolerance::LargeSamePoint_)
+    double const d = Off_NormalLine(surface, p, P);
+    if (d > AcrossBoundary() && !Refoot_OnSurface(surface, limits, P, p))
     {
       ErrorLogger::LogError(
           CharString::Sprintf("BSplineApproximatedNormalProjectedCurve::Evaluate:  Sample point lies %lg outside "

@@ -1438,6 +1438,17 @@ TEST(QueriesReferenceKeptTest, AProjectionPastACentreOfCurvatureOfASheetPieceKee
   Expect_KeptCases("curve_projection", 20261930, {14957u});
 }
 
+// Curve projection onto a horn torus whose curve crosses the plane of the core circle
+// inside the tube, 0.009 from the core circle: over some 6e-4 of the curve the feet lie
+// within two degrees of the centre at the point's own angle, and the projection tree's
+// search stopped at the centre with u 160 degrees off (its distance within 6e-7 of the
+// foot's), whose normal misses the point by 0.108, so the fit was refused (2051, no
+// curve). Such a foot is now taken again as the torus's own nearest point.
+TEST(QueriesReferenceKeptTest, AProjectionBesideAHornTorussCentreTakesTheFeetBesideItNotTheCentre)
+{
+  Expect_KeptCases("curve_projection", 20261930, {47067u});
+}
+
 // A sphere first against a cylinder whose loop touches the sphere's seam on its equator
 // (the equator a split line of the hunt): the touch was found on the seam's lines 2.5e-6
 // above the equator (2.5 tolerances), and the equator's own find of it was merged with

@@ -1,6 +1,7 @@
 // The normal-projected curve as a fitting function: the boundary check (the message and
 // 2051 only for feet on or beyond the surface's limits and away from the normal line
-// there), the sample counts from the discontinuities of the curve and of the surface, the
+// there, and not for a foot the tree's search left at a horn torus's centre with another
+// angle), the sample counts from the discontinuities of the curve and of the surface, the
 // discontinuities it reports, its two output modes (the aliased (u, v) that does not
 // jump across a cylinder's seam, and the 3-D foot), and the values kept for repeated
 // parameters.
@@ -22,6 +23,7 @@
 #include "rq/curves/Line.h"
 #include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 #include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Torus.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
 #include "rq_lite/curves/OwnedEntity.h"
@@ -142,6 +144,71 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, BoundaryMessageOnlyForFeetBeyond
                              std::string(fit.mapping.Inquire_CurveLimits().ToCharString().ConstData()) +
                              ", c = 0.000000\n");
   }
+}
+
+// A horn torus (tube radius equal to the major radius, its tube touching the axis at the
+// centre, both V limits there) and a cubic that crosses the plane of the core circle inside
+// the tube, 0.009 from the core circle: the feet lie within two degrees of the centre in v
+// at the point's own angle u, their distances within a millionth of the centre's, and the
+// tree's search stopped at the centre with u 160 degrees off, whose normal misses the
+// point by 0.108 (2051, the fit refused). Every foot over that stretch is the closed-form
+// one, without a message, in both modes.
+TEST_F(BSplineApproximatedNormalProjectedCurve, AFootBesideAHornTorussCentreIsTheTrueOneNotTheCentre)
+{
+  bool framed = false;
+  RQ::Frame const frame(Vector3D(-1.1153013583892613, -1.1333898104556159, 1.1576451996952659),
+                        Vector3D(-0.11566438591700182, -0.90951931951482523, 0.39924473354038398),
+                        Vector3D(-0.14656637564619435, -0.38191489837753051, -0.91250167557502015), &framed);
+  ASSERT_TRUE(framed);
+  double const radius = 0.37159727429473466;
+  RQ::Torus* made = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(frame, radius, radius, &made), Error::No_errors);
+  Owned<RQ::Torus> const torus(made);
+  Owned<RQ::BSplineCurve> const curve(RQTest::NewCurve(
+      3, {0, 0, 0, 0, 1, 1, 1, 1},
+      {-1.7156541545166812, -1.3604078361007472, 1.2308452043702309, -1.1154510883000965, -0.97282768127104879,
+       1.8703800878158823, -0.41169509914046004, -0.95436439770405979, 1.2561183165633019, -0.87301538816384694,
+       -0.84142072687615366, 0.82626750587056286},
+      3, false, false));
+  ASSERT_TRUE(curve);
+  Fit fit(curve.get(), torus.get());
+  ASSERT_EQ(fit.constructed, Error::No_errors);
+  double const degree = 180.0 / 3.14159265358979323846;
+  // Modulo whole turns.
+  auto turnApart = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
+  int nearCentre = 0;
+  for (int k = 0; k <= 60; ++k)
+  {
+    double const t = 0.4498 + 1e-5 * k;
+    SCOPED_TRACE(t);
+    Vector3D P;
+    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+    Vector3D const d = Vector3D::Combine(P, 1.0, frame.Origin(), -1.0);
+    double const x = d.DotProduct(frame.XAxis()), y = d.DotProduct(frame.YAxis()), z = d.DotProduct(frame.ZAxis());
+    double const rho = std::hypot(x, y);
+    double const u = std::atan2(y, x) * degree, v = std::atan2(z, rho - radius) * degree;
+    // The foot: on the tube's circle in the point's half-plane, towards the point.
+    double const scale = radius / std::hypot(rho - radius, z);
+    double const footRho = radius + scale * (rho - radius);
+    Vector3D const foot = Vector3D::Combine(
+        frame.Origin(), 1.0,
+        Vector3D::Combine(Vector3D::Combine(frame.XAxis(), footRho * x / rho, frame.YAxis(), footRho * y / rho), 1.0,
+                          frame.ZAxis(), scale * z),
+        1.0);
+    nearCentre += std::fabs(v) > 178.0 ? 1 : 0;
+    RQTest::RecordingErrorHandler handler;
+    double value[3] = {0.0, 0.0, 0.0};
+    fit.function->Assign_ParameterSpaceOutput(true);
+    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+    EXPECT_LT(turnApart(value[0], u), 1e-3);
+    EXPECT_LT(turnApart(value[1], v), 1e-3);
+    fit.function->Assign_ParameterSpaceOutput(false);
+    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+    EXPECT_LT(Vector3D(value[0], value[1], value[2]).Distance(foot), 1e-5);
+    EXPECT_TRUE(handler.Texts("error").empty());
+  }
+  // The stretch holds feet within two degrees of the centre.
+  EXPECT_GT(nearCentre, 10);
 }
 
 TEST_F(BSplineApproximatedNormalProjectedCurve, SampleCountsFollowTheDiscontinuitiesOfCurveAndSurface)

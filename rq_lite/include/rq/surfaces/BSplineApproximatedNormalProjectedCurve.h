@@ -14,7 +14,11 @@
 //
 // Boundary: a curve point whose foot lies on or outside the surface's parameter limits
 // and farther than 1000 x Tolerance::LargeSamePoint_ from the surface normal line there is
-// beyond the surface's boundary, not above it: Evaluate logs two errors,
+// first projected again by the surface itself (at a pole the tree's search may stop with
+// any value of the parameter round it): that foot is taken when it is no farther (within
+// Tolerance::SamePoint_) and strictly inside the limits or with the point within that
+// distance of its normal line. Otherwise the point lies beyond the surface's boundary, not
+// above it: Evaluate logs two errors,
 // "BSplineApproximatedNormalProjectedCurve::Evaluate:  Sample point lies %lg outside %s
 // boundary!\n" and "     :  BSplineApproximatedNormalProjectedCurve::Evaluate:
 // CurveLimits = %s, c = %lf\n", and returns 2051 (Parameter_outofrange) with the values
