@@ -1350,7 +1350,7 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingASmallTorussSeamWhereItTurnsSharplyI
   Expect_KeptCases("surface_pairs", 20261920, {11311u});
 }
 
-// A sphere first against a cylinder about a parallel axis, 600 to 5,300 tolerances across
+// A sphere first against a cylinder about a parallel axis, 600 to 7,300 tolerances across
 // outer tangency, the sphere's seam turned 1.7e-6 to 4.7e-4 beside the loop's equator point:
 // the loop bulges that far across the seam between two crossings of its line. At each
 // crossing the touch test's stepped points into the bulge read it within the rounding of
@@ -1360,7 +1360,7 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingASmallTorussSeamWhereItTurnsSharplyI
 // read faintly across the seam on one side, the other side clear, now reads a crossing.
 TEST(QueriesReferenceKeptTest, AShallowBulgeAcrossASpheresSeamIsNotReadAsATouch)
 {
-  Expect_KeptCases("surface_pairs_swapped", 20270101, {1796u, 11448u});
+  Expect_KeptCases("surface_pairs_swapped", 20270101, {1796u, 11448u, 18793u});
   Expect_KeptCases("surface_pairs_swapped", 20261920, {5747u});
   Expect_KeptCases("surface_pairs_swapped", 20261910, {28155u});
 }
