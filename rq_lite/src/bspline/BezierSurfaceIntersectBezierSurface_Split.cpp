@@ -706,6 +706,13 @@ bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(Sur
   double const p = points_[interval->points[0].point].end1.end.s[*direction];
   // Halfway between the point and the farther end of the range.
   *parameter = p <= range.Midpoint() ? (p + range.Max()) / 2.0 : (p + range.Min()) / 2.0;
+  // A point filed in the box by its distance in space can lie beyond the box's side in
+  // parameters, where the box is a few tolerances wide in 3-D that way (a strip beside a
+  // pole along the direction that closes up there). Halfway from it can then fall on that
+  // side or past it, where no split is made: the box is halved instead.
+  if (!(*parameter >= range.Min() + RQ::Tolerance::Convergence &&
+        *parameter <= range.Max() - RQ::Tolerance::Convergence))
+    *parameter = range.Midpoint();
   return (*direction == 0 ? ru : rv) > 0.001;
 }
 

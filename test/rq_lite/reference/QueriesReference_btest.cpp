@@ -1470,3 +1470,15 @@ TEST(QueriesReferenceKeptTest, TwoCrossingsOfAHornTorusWithinTheSamePointDistanc
 {
   Expect_KeptCases("curve_surface", 20261940, {32753u});
 }
+
+// A torus with no hole (R 0.0041, r 0.0137) first against an upright cylinder whose side
+// passes 1.04e-6 beyond the torus's axis, so that the curve runs past both poles within a
+// tolerance. In the hunt's strip beside a pole a box holding one point, on the seam, was
+// halved towards it: the upper half kept it (its side 7.5e-8 from the point in space, the
+// strip closing up along the seam's direction), and halfway from the point to the far end
+// fell on the half's own side. That split was refused and the box dropped with 2079,
+// although the curves came back whole. Such a box is now halved.
+TEST(QueriesReferenceKeptTest, AOnePointBoxBesideAPoleWhosePointLiesPastItsSideIsHalved)
+{
+  Expect_KeptCases("surface_pairs", 20270101, {6894u});
+}

@@ -1530,6 +1530,75 @@ TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCyli
   }
 }
 
+TEST_F(SurfaceIntersectorTest, ATorusWithNoHoleAndACylinderPassingJustBesideItsPolesMeetWithNoError)
+{
+  // A torus with no hole (R 0.004, r 0.0137: the outer part of its spindle, with its poles
+  // on the axis 0.0131 from the centre) against an upright cylinder whose side passes 5e-7
+  // to 2e-6 beyond the torus's axis: the curve runs past both poles within the
+  // tolerance. The hunt's strip of the torus beside a pole is some 1e-7 wide in space
+  // along its seam's direction, and a box of it holding one point on the seam, halved
+  // towards it, left the point in the upper half too; halfway from the point to the far
+  // end was the half's own side, the split was refused and the box dropped with 2079,
+  // the curves whole. Every row answered 2079. The answer has no error, lies on both
+  // surfaces and holds every point of the closed form.
+  double const R = 0.004, r = 0.0137, distance = 0.0162, half = 0.03, tolerance = 1e-5;
+  struct Case
+  {
+    double beyond; // how far the cylinder's side passes beyond the torus's axis
+    double angle;  // the direction of the cylinder's axis from the torus's, in degrees
+  } const cases[] = {{1e-6, 95.0}, {1e-6, 260.0}, {2e-6, 250.0}, {5e-7, 265.0}};
+  bool ok = false;
+  RQ::Frame const torusFrame(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Torus* madeTorus = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(torusFrame, R, r, &madeTorus), Error::No_errors);
+  Held<RQ::Torus> torus(madeTorus);
+  auto const offTorus = [&](Vector3D const& p) {
+    return std::fabs(std::hypot(std::hypot(p.X(), p.Y()) - R, p.Z()) - r);
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.beyond << " beyond the axis at " << c.angle << " degrees");
+    double const a = c.angle * M_PI / 180.0, radius = distance + c.beyond;
+    Vector3D const axis(distance * std::cos(a), distance * std::sin(a), 0.0);
+    RQ::Frame const axisFrame(axis, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Cylinder* madeCylinder = nullptr;
+    ASSERT_EQ(RQ::Cylinder::Create(axisFrame, radius, &madeCylinder), Error::No_errors);
+    Held<RQ::Cylinder> cylinder(madeCylinder);
+    ASSERT_EQ(cylinder->Relimit(IntervalVector2D(0.0, 360.0, -half, half)), Error::No_errors);
+
+    Curves curves;
+    EXPECT_EQ(torus->Intersect_Surface(cylinder.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    ASSERT_GT(curves.list.Size(), 0);
+    for (int i = 0; i < curves.list.Size(); ++i)
+      ExpectOnBothSurfaces(curves.list[i], torus.get(), cylinder.get(), tolerance, [&](Vector3D const& p) {
+        EXPECT_LE(offTorus(p), tolerance);
+        EXPECT_NEAR(std::hypot(p.X() - axis.X(), p.Y() - axis.Y()), radius, tolerance);
+      });
+    // The closed form by the cylinder's angle: the height over the tube at the distance
+    // from the torus's axis, both ways, out to where the circle leaves the torus.
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+    int checked = 0;
+    for (int k = 0; k < 2000; ++k)
+    {
+      double const theta = 2.0 * M_PI * k / 2000.0;
+      double const x = axis.X() + radius * std::cos(theta), y = axis.Y() + radius * std::sin(theta);
+      double const rho = std::hypot(x, y);
+      double const inside = r * r - (rho - R) * (rho - R);
+      if (inside < 0.0)
+        continue;
+      for (double sign : {-1.0, 1.0})
+      {
+        Vector3D const q(x, y, sign * std::sqrt(inside));
+        EXPECT_LE(DistanceToPolylines(polylines, q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 500);
+  }
+}
+
 // An upright cylinder and a sphere about a parallel axis through a point of the sphere's
 // seam at its equator, where the loop runs upright along the seam's meridian and touches
 // the seam from one side: the intersection, in the order given, answers no error, and

@@ -392,6 +392,11 @@ public:
   // operand.
   bool IntervalEnclosesLoop(SurfSurfIsectInterval const* interval, double* parameter,
                             unsigned char* direction) const;
+  // The split of a box holding one point, across the direction in which the box is the
+  // larger part of the limits: halfway between the point and the farther end, or the
+  // box's middle where that would not lie inside the box (the point filed in it by its
+  // distance in space lies beyond a side). False once the box is a thousandth of the
+  // limits that way.
   bool Determine1SinglyJoinablePtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                           double* parameter) const;
   // The split line through the point across the curve there, the curve's direction taken
