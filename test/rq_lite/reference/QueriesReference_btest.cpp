@@ -1482,3 +1482,17 @@ TEST(QueriesReferenceKeptTest, AOnePointBoxBesideAPoleWhosePointLiesPastItsSideI
 {
   Expect_KeptCases("surface_pairs", 20270101, {6894u});
 }
+
+// A sphere first against a torus with no hole whose loop bulges 4.8e-7 (half the
+// same-point tolerance) across the sphere's seam just above its equator, between two
+// crossings of the seam's line 9e-4 apart, the lower one on the equator. Both were read as
+// touches and placed on the copy of the loop's side, so that only the boxes beside that
+// copy could trace the bulge; their split line across it met the curve 1.1e-7 in
+// parameter beyond their side, across the seam, and found nothing there. Each part held
+// one of the two points, and the stretch was lost with status 0 (a reference point 3.3e-4
+// off the one open curve). With the bulge read faintly across the seam as two crossings,
+// it comes back on the seam's other copy, its ends meeting the rest of the loop.
+TEST(QueriesReferenceKeptTest, ALoopBulgingJustAcrossTheSpheresSeamKeepsItsStretchThere)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270101, {4857u});
+}

@@ -1848,6 +1848,81 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
 
+// A sphere first against a torus with no hole (major radius 0.15, tube 0.89) whose loop
+// bulges 4.8e-7 (half the same-point tolerance) across the sphere's seam just above the
+// equator, between two crossings of the seam's line 9e-4 apart, the lower one on the
+// equator. Read as touches, both were placed on the copy of the loop's side, and the boxes
+// beside that copy, whose split line across the bulge met the curve just beyond their
+// side (across the seam) and found nothing, each held one of them: the stretch was lost
+// with no error, leaving one open curve. The curves come back on both surfaces, every end
+// meeting another one (the loop closed, whether in one curve or in pieces split at the
+// seam), and they pass every point of the seam's meridian that lies within the same-point
+// tolerance of the torus (in closed form, by the tube circle's distance).
+TEST_F(SurfaceIntersectorTest, ASphereFirstKeepsTheStretchWhereItsLoopBulgesJustAcrossTheSeam)
+{
+  Vector3D const o(-0.86909039356312379, -0.82006520278409933, -0.77179425809844071);
+  Vector3D const z(-0.37992174230268089, -0.6428372888037468, -0.66514636723742526);
+  double const major = 0.15180059443953844, tube = 0.89006012974619197;
+  Vector3D const centre(0.52126002817089523, -1.7671232483559316, -0.75047032095753385);
+  Vector3D const seam(-0.95844814031270797, 0.28526682655211033, 0.0);
+  double const ball = 0.69863943100945824, tolerance = 1e-5;
+  bool ok = false;
+  RQ::Frame const torusFrame(o, z, Vector3D(0.34460928646104833, 0.56894025991164987, -0.74669365896361506), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Frame const ballFrame(centre, Vector3D(0, 0, 1), seam, &ok);
+  ASSERT_TRUE(ok);
+  RQ::Torus* madeTorus = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(torusFrame, major, tube, &madeTorus), Error::No_errors);
+  Held<RQ::Torus> torus(madeTorus);
+  RQ::Sphere* madeSphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(ballFrame, ball, &madeSphere), Error::No_errors);
+  Held<RQ::Sphere> sphere(madeSphere);
+  auto const offTorus = [&](Vector3D const& p) {
+    Vector3D const d = Minus(p, o);
+    double const height = d.DotProduct(z);
+    double const rho = std::sqrt(std::max(0.0, d.DotProduct(d) - height * height));
+    return std::hypot(rho - major, height) - tube;
+  };
+
+  Curves curves;
+  ASSERT_EQ(sphere->Intersect_Surface(torus.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+  ASSERT_GE(curves.list.Size(), 1);
+  std::vector<Vector3D> ends;
+  for (int i = 0; i < curves.list.Size(); ++i)
+  {
+    ExpectOnBothSurfaces(curves.list[i], sphere.get(), torus.get(), tolerance, [&](Vector3D const& p) {
+      EXPECT_LE(std::fabs(offTorus(p)), 2.0 * tolerance);
+      EXPECT_NEAR(p.Distance(centre), ball, 2.0 * tolerance);
+    });
+    Interval const limits = LimitsOf(curves.list[i]);
+    ends.push_back(At(curves.list[i], limits.Min()));
+    ends.push_back(At(curves.list[i], limits.Max()));
+  }
+  // Every end meets another one: the loop is closed.
+  for (std::size_t e = 0; e < ends.size(); ++e)
+  {
+    double nearest = 1e300;
+    for (std::size_t f = 0; f < ends.size(); ++f)
+      if (f != e)
+        nearest = std::min(nearest, ends[e].Distance(ends[f]));
+    EXPECT_LE(nearest, 2.0 * tolerance) << "end " << e;
+  }
+  std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 4000);
+  int checked = 0;
+  for (int k = -200; k <= 200; ++k)
+  {
+    double const latitude = 0.2 * k / 200.0 * M_PI / 180.0;
+    Vector3D const q = Vector3D::Combine(centre, 1.0, Vector3D::Combine(seam, std::cos(latitude), Vector3D(0, 0, 1),
+                                                                        std::sin(latitude)),
+                                         ball);
+    if (std::fabs(offTorus(q)) > RQ::Tolerance::SamePoint_)
+      continue;
+    EXPECT_LE(DistanceToPolylines(polylines, q), 3.0 * tolerance) << "latitude " << latitude * 180.0 / M_PI;
+    ++checked;
+  }
+  EXPECT_GT(checked, 50);
+}
+
 // A flat Bezier sheet first, the plane through (c cos phi, c sin phi, 0) normal to
 // (cos phi, sin phi, 0), against a sphere of radius 0.004 about the origin: the loop, a
 // circle of the plane, passes the sphere's pole (0, 0, 0.004) a distance c off, where the
