@@ -598,62 +598,132 @@ struct CurveNearest
   double at = 0.0;
 };
 
+// Newton steps on the squared distance of q from the curve, from t (at squared distance
+// ft) and within `within`, each step at most `reach` long and halved until it gains; the
+// point reached is kept in `best` when it is nearer.
+void RefineCurveDistance(CurveMap const& map, Interval const& within, double reach, Vector3D const& q, double t,
+                         double ft, CurveNearest* best)
+{
+  for (int it = 0; it < 50; ++it)
+  {
+    Vector3D d[3];
+    if (!map(t, d))
+      break;
+    Vector3D const r = Sub(d[0], q);
+    double const g = d[1].DotProduct(r);
+    double h = d[1].DotProduct(d[1]) + d[2].DotProduct(r);
+    if (!(h > 0))
+      h = d[1].DotProduct(d[1]);
+    if (!(h > 0))
+      break;
+    double step = std::max(-reach, std::min(reach, -g / h));
+    bool moved = false;
+    for (int hh = 0; hh < 30; ++hh)
+    {
+      double const tn = within.ClampValue(t + step);
+      Vector3D e[3];
+      if (map(tn, e) && e[0].SquaredDistance(q) < ft)
+      {
+        moved = std::fabs(tn - t) > 1e-15 * (within.Width() + std::fabs(t));
+        t = tn, ft = e[0].SquaredDistance(q);
+        break;
+      }
+      step *= 0.5;
+    }
+    if (!moved)
+      break;
+  }
+  if (std::sqrt(ft) < best->distance)
+    best->distance = std::sqrt(ft), best->at = t;
+}
+
+// The samples of a curve over a range: n + 1 even ones, each point's squared distance from
+// q (1e300 where the curve gives none), the point and the derivative.
+struct CurveSamples
+{
+  int n = 0;
+  std::vector<double> f;
+  std::vector<Vector3D> point, slope;
+};
+
+// A lower estimate of the distance of q from the curve over span i of the samples (of
+// parameter width h), and the span's fraction at the nearest point of its chord: the
+// chord's distance less the sag of the cubic that meets the span's ends with their
+// derivatives (at most 4/27 h times the sum of the derivatives' differences from the
+// chord's slope).
+std::pair<double, double> SpanBound(CurveSamples const& s, std::size_t i, double h, Vector3D const& q)
+{
+  Vector3D const e = Sub(s.point[i + 1], s.point[i]), w = Sub(q, s.point[i]);
+  double const ee = e.DotProduct(e);
+  double const f = ee > 0 ? std::max(0.0, std::min(1.0, w.DotProduct(e) / ee)) : 0.5;
+  Vector3D const chord = Scaled(e, 1.0 / h);
+  double const sag = 4.0 / 27.0 * h * (Sub(s.slope[i], chord).Magnitude() + Sub(s.slope[i + 1], chord).Magnitude());
+  return {Add(s.point[i], e, f).Distance(q) - sag, f};
+}
+
+// Refines, within itself and from its chord's nearest point, each span between samples
+// whose lower estimate can beat `best`, the nearest estimate first. Past a corner the
+// curve can pass close by between two samples that both lie far off, the samples'
+// distances only rising along that side, so that no minimum of the samples is near.
+void RefineBetweenSamples(CurveMap const& map, Interval const& range, Vector3D const& q, CurveSamples const& s,
+                          CurveNearest* best)
+{
+  double const h = range.Width() / s.n;
+  if (!(h > 0))
+    return;
+  std::vector<std::pair<double, std::pair<int, double>>> spans;
+  for (int i = 0; i < s.n; ++i)
+  {
+    std::size_t const k = static_cast<std::size_t>(i);
+    if (s.f[k] >= 1e300 || s.f[k + 1] >= 1e300)
+      continue;
+    std::pair<double, double> const b = SpanBound(s, k, h, q);
+    if (b.first < best->distance)
+      spans.push_back({b.first, {i, b.second}});
+  }
+  std::sort(spans.begin(), spans.end());
+  for (auto const& span : spans)
+  {
+    if (!(span.first < best->distance))
+      break;
+    Interval const within(range.Interpolate(static_cast<double>(span.second.first) / s.n),
+                          range.Interpolate(static_cast<double>(span.second.first + 1) / s.n));
+    double const t = within.Interpolate(span.second.second);
+    Vector3D d[3];
+    if (map(t, d))
+      RefineCurveDistance(map, within, 0.1 * range.Width(), q, t, d[0].SquaredDistance(q), best);
+  }
+}
+
 // The nearest point of the curve over the range: n + 1 samples, each local minimum refined
 // by Newton steps. With `neighbours` the refinement also starts from the samples on either
 // side of each minimum: on a curve with a corner the nearest point can lie just past the
-// corner, where the steps from the minimum's sample stop.
+// corner, where the steps from the minimum's sample stop. Then the spans between samples
+// that may hold a nearer point are refined too.
 CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Vector3D const& q, int n,
                                   bool neighbours = false)
 {
-  std::vector<double> f(static_cast<std::size_t>(n + 1), 1e300);
+  CurveSamples s;
+  s.n = n;
+  s.f.assign(static_cast<std::size_t>(n + 1), 1e300);
+  s.point.resize(s.f.size());
+  s.slope.resize(s.f.size());
   for (int i = 0; i <= n; ++i)
   {
+    std::size_t const k = static_cast<std::size_t>(i);
     Vector3D d[3];
     if (map(range.Interpolate(static_cast<double>(i) / n), d))
-      f[static_cast<std::size_t>(i)] = d[0].SquaredDistance(q);
+      s.f[k] = d[0].SquaredDistance(q), s.point[k] = d[0], s.slope[k] = d[1];
   }
   CurveNearest best;
-  // Newton steps on the squared distance from sample i, each one halved until it gains.
   auto const refine = [&](int i) {
-    double t = range.Interpolate(static_cast<double>(i) / n);
-    double ft = f[static_cast<std::size_t>(i)];
-    for (int it = 0; it < 50; ++it)
-    {
-      Vector3D d[3];
-      if (!map(t, d))
-        break;
-      Vector3D const r = Sub(d[0], q);
-      double const g = d[1].DotProduct(r);
-      double h = d[1].DotProduct(d[1]) + d[2].DotProduct(r);
-      if (!(h > 0))
-        h = d[1].DotProduct(d[1]);
-      if (!(h > 0))
-        break;
-      double step = -g / h;
-      step = std::max(-0.1 * range.Width(), std::min(0.1 * range.Width(), step));
-      bool moved = false;
-      for (int hh = 0; hh < 30; ++hh)
-      {
-        double const tn = range.ClampValue(t + step);
-        Vector3D e[3];
-        if (map(tn, e) && e[0].SquaredDistance(q) < ft)
-        {
-          moved = std::fabs(tn - t) > 1e-15 * (range.Width() + std::fabs(t));
-          t = tn, ft = e[0].SquaredDistance(q);
-          break;
-        }
-        step *= 0.5;
-      }
-      if (!moved)
-        break;
-    }
-    if (std::sqrt(ft) < best.distance)
-      best.distance = std::sqrt(ft), best.at = t;
+    RefineCurveDistance(map, range, 0.1 * range.Width(), q, range.Interpolate(static_cast<double>(i) / n),
+                        s.f[static_cast<std::size_t>(i)], &best);
   };
   for (int i = 0; i <= n; ++i)
   {
     std::size_t const k = static_cast<std::size_t>(i);
-    if ((i > 0 && f[k - 1] < f[k]) || (i < n && f[k + 1] < f[k]))
+    if ((i > 0 && s.f[k - 1] < s.f[k]) || (i < n && s.f[k + 1] < s.f[k]))
       continue;
     refine(i);
     if (neighbours && i > 0)
@@ -661,6 +731,7 @@ CurveNearest SampledCurveDistance(CurveMap const& map, Interval const& range, Ve
     if (neighbours && i < n)
       refine(i + 1);
   }
+  RefineBetweenSamples(map, range, q, s, &best);
   return best;
 }
 
@@ -2440,7 +2511,8 @@ struct DeletesEntities
   }
 };
 
-// The distance of p from the polyline of a curve's samples, refined on the nearest span.
+// The distance of p from a curve over its limits, from 401 samples refined at their minima
+// and between them.
 double DistanceToCurve(Curve const* curve, Vector3D const& p)
 {
   Interval range;

@@ -1496,3 +1496,15 @@ TEST(QueriesReferenceKeptTest, ALoopBulgingJustAcrossTheSpheresSeamKeepsItsStret
 {
   Expect_KeptCases("surface_pairs_swapped", 20270101, {4857u});
 }
+
+// A B-spline sheet cut by a plane across a crease of the sheet (knots of multiplicity 3)
+// into a thin sliver: the answer's one curve turns there by about 132 degrees, and along
+// the outgoing branch it runs at some 3,060 per unit of its parameter, 7.7 between two of
+// the check's 401 samples. It passes 0.0018 from a reference point between two samples
+// that lie 3.5 and 4.2 from it, the samples' distances rising from the turn on, and the
+// check refined only from their minima before the turn: the point counted as 3.1 off
+// every curve. The check now refines the spans between samples too.
+TEST(QueriesReferenceKeptTest, AReferencePointBesideACurveBetweenTwoSamplesPastASharpTurnLiesOnIt)
+{
+  Expect_KeptCases("surface_surface", 20261940, {18864u});
+}
