@@ -646,45 +646,55 @@ struct CurveSamples
   std::vector<Vector3D> point, slope;
 };
 
-// A lower estimate of the distance of q from the curve over span i of the samples (of
-// parameter width h), and the span's fraction at the nearest point of its chord: the
-// chord's distance less the sag of the cubic that meets the span's ends with their
-// derivatives (at most 4/27 h times the sum of the derivatives' differences from the
-// chord's slope).
-std::pair<double, double> SpanBound(CurveSamples const& s, std::size_t i, double h, Vector3D const& q)
+// Whether the curve over span i of the samples (of parameter width h) may come nearer to q
+// than `within`, judged by a lower estimate of its distance: the chord's distance less the
+// sag of the cubic that meets the span's ends with their derivatives (at most 4/27 h times
+// the sum of the derivatives' differences from the chord's slope). Where it may, the
+// estimate and the span's fraction at the nearest point of its chord.
+bool SpanMayBeat(CurveSamples const& s, std::size_t i, double h, Vector3D const& q, double within,
+                 std::pair<double, double>* estimate)
 {
   Vector3D const e = Sub(s.point[i + 1], s.point[i]), w = Sub(q, s.point[i]);
   double const ee = e.DotProduct(e);
   double const f = ee > 0 ? std::max(0.0, std::min(1.0, w.DotProduct(e) / ee)) : 0.5;
-  Vector3D const chord = Scaled(e, 1.0 / h);
-  double const sag = 4.0 / 27.0 * h * (Sub(s.slope[i], chord).Magnitude() + Sub(s.slope[i + 1], chord).Magnitude());
-  return {Add(s.point[i], e, f).Distance(q) - sag, f};
+  double const chord2 = Add(s.point[i], e, f).SquaredDistance(q);
+  Vector3D const a = Add(s.slope[i], e, -1.0 / h), b = Add(s.slope[i + 1], e, -1.0 / h);
+  double const k = 4.0 / 27.0 * h;
+  // (within + sag)^2 is at most 2 (within^2 + sag^2), and sag^2 at most 2 k^2 (a^2 + b^2):
+  // most spans are ruled out here without a root.
+  if (chord2 >= 2.0 * (within * within + 2.0 * k * k * (a.DotProduct(a) + b.DotProduct(b))))
+    return false;
+  estimate->first = std::sqrt(chord2) - k * (a.Magnitude() + b.Magnitude());
+  estimate->second = f;
+  return estimate->first < within;
 }
 
 // Refines, within itself and from its chord's nearest point, each span between samples
-// whose lower estimate can beat `best`, the nearest estimate first. Past a corner the
-// curve can pass close by between two samples that both lie far off, the samples'
-// distances only rising along that side, so that no minimum of the samples is near.
+// whose lower estimate beats `best` by more than a ten-thousandth of it, the nearest
+// estimate first. Past a corner the curve can pass close by between two samples that both
+// lie far off, the samples' distances only rising along that side, so that no minimum of
+// the samples is near. (The margin keeps out the spans of a point about as far from a
+// stretch of the curve as from its nearest point, such as a circle's centre, whose chords
+// all lie a little nearer than the curve.)
 void RefineBetweenSamples(CurveMap const& map, Interval const& range, Vector3D const& q, CurveSamples const& s,
                           CurveNearest* best)
 {
   double const h = range.Width() / s.n;
-  if (!(h > 0))
+  if (!(h > 0) || !(best->distance < 1e300))
     return;
+  double const margin = 1.0 - 1e-4;
   std::vector<std::pair<double, std::pair<int, double>>> spans;
   for (int i = 0; i < s.n; ++i)
   {
     std::size_t const k = static_cast<std::size_t>(i);
-    if (s.f[k] >= 1e300 || s.f[k + 1] >= 1e300)
-      continue;
-    std::pair<double, double> const b = SpanBound(s, k, h, q);
-    if (b.first < best->distance)
+    std::pair<double, double> b;
+    if (s.f[k] < 1e300 && s.f[k + 1] < 1e300 && SpanMayBeat(s, k, h, q, margin * best->distance, &b))
       spans.push_back({b.first, {i, b.second}});
   }
   std::sort(spans.begin(), spans.end());
   for (auto const& span : spans)
   {
-    if (!(span.first < best->distance))
+    if (!(span.first < margin * best->distance))
       break;
     Interval const within(range.Interpolate(static_cast<double>(span.second.first) / s.n),
                           range.Interpolate(static_cast<double>(span.second.first + 1) / s.n));
