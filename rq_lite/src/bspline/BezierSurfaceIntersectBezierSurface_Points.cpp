@@ -511,6 +511,11 @@ bool BezierSurfaceIntersectBezierSurface::PlaceSeamTouchOnItsSide(IsectProjPoint
 {
   if (!geometry_->twoSurfaces)
     return false;
+  // A loop's extreme point may lie on a seam of each operand: placed on surface 1's copy
+  // only, the point kept both copies of surface 2's seam, two points at one place of
+  // surface 1 that the hunt's split lines, all running through that place, could not part.
+  IsectProjPoint moved = found;
+  bool placedAny = false;
   for (bool onSurface1 : {true, false})
   {
     SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry_, onSurface1);
@@ -529,18 +534,20 @@ bool BezierSurfaceIntersectBezierSurface::PlaceSeamTouchOnItsSide(IsectProjPoint
       int const side = CurveSideOfSeam(geometry_, *point, onSurface1, dir, nearestOther);
       if (side == 0)
         continue;
-      IsectProjPoint moved = found;
-      IsectProjPointEnd& onOperand = onSurface1 ? moved.end1 : moved.end2;
+      IsectProjPoint next = moved;
+      IsectProjPointEnd& onOperand = onSurface1 ? next.end1 : next.end2;
       RQ::Interval const& range = operand.naturalLimits[dir];
       onOperand.s[dir] = side > 0 ? range.Max() : range.Min();
       SurfSurfIsectPtOnCurve placed;
-      if (!CalcPtOnCurve(geometry_, moved, &placed))
-        return false;
+      if (!CalcPtOnCurve(geometry_, next, &placed))
+        return placedAny;
       *point = placed;
-      return true;
+      moved = next;
+      placedAny = true;
+      break;
     }
   }
-  return false;
+  return placedAny;
 }
 
 bool BezierSurfaceIntersectBezierSurface::CalcPtOnCurve(SurfSurfIsectGeometry const* geometry,

@@ -1508,3 +1508,14 @@ TEST(QueriesReferenceKeptTest, AReferencePointBesideACurveBetweenTwoSamplesPastA
 {
   Expect_KeptCases("surface_surface", 20261940, {18864u});
 }
+
+// A small cylinder first against a sphere whose loop, 4.7 tolerances across outer tangency,
+// touches the sphere's seam at its equator point, which lies 7e-7 from the cylinder's own
+// seam line too: the touch was placed on the cylinder's copy of the loop's side only and
+// kept both copies of the sphere's seam, two points at one place through which every split
+// of the hunt then ran on a side of its box; 593 of the loop's 1,002 points were lost
+// (2080). The touch is now placed on the loop's side of both seams.
+TEST(QueriesReferenceKeptTest, ALoopTouchingTheSeamsOfBothOperandsAtOnePointComesBackWhole)
+{
+  Expect_KeptCases("surface_pairs", 20270101, {15547u});
+}

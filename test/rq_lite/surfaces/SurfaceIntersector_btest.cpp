@@ -1760,6 +1760,20 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
      {-0.11279648736926765, -0.99361811197117111, 0.0},
      127.83822244980955,
      5.39367e-3},
+    // A small pair (size about 0.008) 4.7 tolerances from outer tangency, the loop's
+    // equator point on the sphere's seam lying also 7e-7 from the cylinder's seam line:
+    // the line on the cylinder's seam met the touch on both copies of the sphere's seam.
+    // Placed on the cylinder's copy on the loop's side only, the touch kept both of the
+    // sphere's copies, two points at one place; every split the hunt chose ran through them
+    // on a side of the box, both boxes beside the equator were dropped and more than half
+    // the loop was lost, with 2080.
+    {{0.002412936923557798, -0.00087203839546120404, 0.0044225618642977733},
+     0.0035719398394030593,
+     0.013013345619267376,
+     {0.015963192740656912, -0.002777536680336771, 0.0055456333887439332},
+     {-0.98226304998868375, 0.18750813482867512, 0.0},
+     0.010158496795651388,
+     1e-5},
   };
   ExpectLoopTouchingTheSeamWhole(cases, false);
 }

@@ -256,7 +256,8 @@ public:
   // out (PointTangentToUpperSeamBoundary). `nearestOther`, the 3-D distance to the nearest
   // other point that the seam line met, tells where the curve may cross the seam and come
   // back across it a short way off (two crossings, not a touch); a point lying on such a
-  // bulge beyond the seam, however shallow, is left as it is.
+  // bulge beyond the seam, however shallow, is left as it is. A point that touches a seam
+  // of each operand at once is placed on the curve's side of both, surface 1's first.
   bool PlaceSeamTouchOnItsSide(RQ::IsectProjPoint const& found, SurfSurfIsectPtOnCurve* point,
                                double nearestOther = RQ::Tolerance::Infinity) const;
   // The first equivalent database point (index), else -1 and false.
