@@ -2539,6 +2539,7 @@ struct LostPoints
   std::size_t lost = 0, checked = 0;
   double farthest = 0.0;
   Vector3D first;
+  double low[3] = {0.0, 0.0, 0.0}, high[3] = {0.0, 0.0, 0.0};  // the lost points' box
 
   void Count(Vector3D const& p, double nearest, double cover)
   {
@@ -2549,12 +2550,27 @@ struct LostPoints
       first = p;
     ++lost;
     farthest = std::max(farthest, nearest);
+    double const at[3] = {p.X(), p.Y(), p.Z()};
+    for (int k = 0; k < 3; ++k)
+    {
+      low[k] = lost == 1 ? at[k] : std::min(low[k], at[k]);
+      high[k] = lost == 1 ? at[k] : std::max(high[k], at[k]);
+    }
   }
 
+  // The lost points all lie within the same-point distance of one another: a loop that
+  // small is one point to the library, below what its curves resolve.
+  bool LostWithinSamePoint() const
+  {
+    return std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]) <= RQ::Tolerance::SamePoint_;
+  }
+
+  // Fails the case where points were lost, but for a loop below the same-point distance
+  // lost from an answer that says it is incomplete.
   void Report(std::string const& prefix, std::string const& what, int curves, Error error, double size,
               Outcome& out) const
   {
-    if (lost == 0)
+    if (lost == 0 || (error == Error::Incomplete_intersection && LostWithinSamePoint()))
       return;
     out.Fail(prefix + std::to_string(lost) + " of " + std::to_string(checked) + " " + what +
                " lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " + Num(first.Z()) +

@@ -1350,6 +1350,17 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingASmallTorussSeamWhereItTurnsSharplyI
   Expect_KeptCases("surface_pairs", 20261920, {11311u});
 }
 
+// A sphere first against a horn torus (radii 0.0077) whose centre lies 6e-5 inside the
+// sphere: the sphere cuts the horn's collapsed sheet beside the centre in a loop round the
+// axis 5.6e-7 across, below the same-point distance. Its one crossing of the torus's seam
+// was found on both copies, 5.7e-7 from its other crossing of a split line, and the loop
+// was lost with 2080 (54 of 124 points off). A loop that small is one point to the
+// library: lost from an answer that says it is incomplete, the check no longer counts it.
+TEST(QueriesReferenceKeptTest, ALoopBelowTheSamePointDistanceMayBeLostFromAnIncompleteAnswer)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270101, {66565u});
+}
+
 // A sphere first against a cylinder about a parallel axis, 600 to 7,300 tolerances across
 // outer tangency, the sphere's seam turned 1.7e-6 to 4.7e-4 beside the loop's equator point:
 // the loop bulges that far across the seam between two crossings of its line. At each
