@@ -807,12 +807,21 @@ bool BezierSurfaceIntersectBezierSurface::SameSeamTouch(SurfSurfIsectPtOnCurve c
   // A curve touching a seam meets it at a grazing angle, so that where along the seam a
   // line finds the touch is known only to about the square root of the solver's accuracy:
   // the lines on the two copies of the seam find it a few same-point tolerances apart.
+  // Found that far along the seam from the touch itself, the tangent of a small loop,
+  // which turns sharply there, already leans off the seam's direction by several times
+  // SeamAlongSine at each find (7e-6 at 2.8e-4 from the touch of a loop some 20 across):
+  // what counts is how far the curve leaves the seam over the span between the finds, no
+  // farther than a curve within SeamAlongSine of the seam's direction leaves it over the
+  // whole SeamTouchSpan. Nearer than twice the tolerance the finds are one point already,
+  // unless they lie on the two copies of a seam of surface 2 (EquivalentPoints): those
+  // are one touch only where the curve runs within SeamAlongSine of surface 1's seam.
   double const tolerance = geometry_->samePointTolerance;
   SurfSurfIsectSurfaceGeometry const& operand = geometry_->first;
   RQ::Surface const* const other = geometry_->second.surface;
-  if (!geometry_->twoSurfaces || !operand.surface || !other ||
-      !(a->point.Distance(b->point) < SeamTouchSpan * tolerance))
+  double const span = a->point.Distance(b->point);
+  if (!geometry_->twoSurfaces || !operand.surface || !other || !(span < SeamTouchSpan * tolerance))
     return false;
+  double const leaning = span < 2.0 * tolerance ? SeamAlongSine : SeamAlongSine * SeamTouchSpan * tolerance / span;
   static BoxEnd const seamEnds[4] = {
     {0, true, Side::SideUMin}, {0, false, Side::SideUMax}, {1, true, Side::SideVMin}, {1, false, Side::SideVMax}};
   for (BoxEnd const& e : seamEnds)
@@ -825,7 +834,7 @@ bool BezierSurfaceIntersectBezierSurface::SameSeamTouch(SurfSurfIsectPtOnCurve c
     {
       Side const& side = p->end1.sideClass;
       touches = touches && (side.sides & e.bit) && side.inwardClass == Side::ClassAlong &&
-                side.outwardClass == Side::ClassAlong && std::fabs(p->end1.scaledDirection[dir]) <= SeamAlongSine;
+                side.outwardClass == Side::ClassAlong && std::fabs(p->end1.scaledDirection[dir]) <= leaning;
     }
     if (!touches)
       continue;

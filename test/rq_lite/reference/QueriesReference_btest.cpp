@@ -1530,3 +1530,14 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingTheSeamsOfBothOperandsAtOnePointCome
 {
   Expect_KeptCases("surface_pairs", 20270101, {15547u});
 }
+
+// A sphere first against a cylinder whose loop, some 20 across and 15 tolerances across
+// outer tangency, touches the sphere's seam at its equator point: the lines on the seam's
+// two copies found the touch 2.3e-6 apart, 2.8e-4 below the equator, where the loop's
+// tangent leans 7e-6 off the seam, and the two finds were kept as two points. The split
+// through one left the other 3.7e-10 inside the box's side, no split could be made through
+// it and the box was dropped: 209 of the loop's 1,002 points were lost (2080).
+TEST(QueriesReferenceKeptTest, ASmallLoopTouchingTheSpheresSeamFoundTwiceComesBackWhole)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270101, {52330u});
+}

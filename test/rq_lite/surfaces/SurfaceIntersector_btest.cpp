@@ -1858,6 +1858,20 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      {-0.88977811567682641, -0.45639336636567851, 0.0},
      682.28409780097024,
      0.0041949125865800903},
+    // Outer tangency, 15 tolerances across, a cylinder of 640 against a sphere of 1,940:
+    // the loop, some 20 across, is small against the sphere. The lines on the seam's two
+    // copies found the touch 2.8e-4 below the equator, 2.3e-6 apart, where the loop's
+    // tangent already leans 7e-6 off the seam's direction; the two finds were kept as two
+    // points. The split through one left the other 3.7e-10 below the box's top, where no
+    // split through it could be made: the box was dropped with 2080, and a stretch of the
+    // loop below the equator with it.
+    {{-603.88200452432886, -418.0703874909558, -371.50413474138776},
+     640.6933981208274,
+     801.37776744816199,
+     {-1905.7402578527453, -2651.5947791227063, -531.43378916325787},
+     {0.49927280697540993, 0.86644484199220384, 0.0},
+     1944.643597742197,
+     0.0064860352163495548},
   };
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
