@@ -311,13 +311,17 @@ bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfI
 // rounding of the seam both ways at the shorter ones while lying off it on one side by more
 // than SeamSideFaint: a curve that touches the seam flatly (nearly osculating it, as where a
 // cylinder meets a sphere tangent to its seam's meridian) leaves it by less than the
-// rounding within the first step. A curve along the seam is not stepped farther.
+// rounding within the first step. A curve along the seam is not stepped farther. `stepped`
+// (may be null) is the step at which the sides were read.
 bool SidesOfSeamBeyondRounding(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
-                               bool onSurface1, unsigned char dir, double step, int sides[2])
+                               bool onSurface1, unsigned char dir, double step, int sides[2],
+                               double* stepped = nullptr)
 {
   for (double factor : {1.0, 4.0, 16.0})
   {
     int faint[2] = {0, 0};
+    if (stepped)
+      *stepped = factor * step;
     if (!StepSidesOfSeam(geometry, point, onSurface1, dir, factor * step, sides, faint))
       return false;
     if (sides[0] != 0 || sides[1] != 0 || faint[0] == 0 || faint[0] != faint[1])
@@ -404,7 +408,14 @@ bool SeamTouchAlreadyPlaced(BezierSurfaceIntersectBezierSurface const& isect,
 // seam, its upper copy was left out and the stretch on that side ended nowhere. The end is
 // classified across the seam instead, entering or leaving the copy it lies on, and the
 // point keeps that copy's one way of joining (true). False, the point unchanged, for any
-// other point.
+// other point. Opposite sides are refuted by the stepped points brought onto the curve by
+// Newton's iteration (Refine_OntoCurve) lying both on one side beyond the rounding: near
+// tangency the operands cross at so small an angle (a sine of 0.03) that the alternate
+// projections leave a stepped point by the tangent, which passes from one side of the seam
+// to the other where the curve touches it a short way off (a cylinder against a sphere
+// whose seam's meridian runs through the loop's point at the equator, met by a line 2.7e-4
+// below the touch: read as leaving the seam, the point could not start the curve above the
+// line and the stretch through the touch was lost).
 bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
 {
   SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
@@ -424,9 +435,13 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
       return false;
     unsigned char const dir = static_cast<unsigned char>(e.dir);
     double const step = SeamSideStep * operand.naturalLimits[dir].Width() * (dir == 0 ? end.su : end.sv).Magnitude();
-    int sides[2] = {0, 0};
-    if (!(step > 0.0) || !SidesOfSeamBeyondRounding(geometry, *point, false, dir, step, sides) ||
+    int sides[2] = {0, 0}, onCurve[2] = {0, 0};
+    double stepped = step;
+    if (!(step > 0.0) || !SidesOfSeamBeyondRounding(geometry, *point, false, dir, step, sides, &stepped) ||
         sides[0] * sides[1] >= 0)
+      return false;
+    if (StepSidesOfSeam(geometry, *point, false, dir, stepped, onCurve, nullptr, true) && onCurve[0] != 0 &&
+        onCurve[0] == onCurve[1])
       return false;
     // Forwards the curve lies on the lower side of the range just above its minimum copy,
     // and on the upper side just below its maximum copy.

@@ -1541,3 +1541,15 @@ TEST(QueriesReferenceKeptTest, ASmallLoopTouchingTheSpheresSeamFoundTwiceComesBa
 {
   Expect_KeptCases("surface_pairs_swapped", 20270101, {52330u});
 }
+
+// An upright cylinder (r 1.36) first against a sphere (r 4.44) 28 tolerances across outer
+// tangency, the sphere's seam meridian through the loop's point at the equator, where the
+// loop touches the seam. A split line 2.7e-4 below the touch met the curve 1e-8 in parameter
+// off the seam; the operands cross there at a sine of 0.03, the touch test's stepped points
+// stayed by the tangent and read the curve on opposite sides of the seam, and the point was
+// classified as a grazing crossing that leaves the seam and could not start the curve above
+// the line. The stretch through the touch was lost (2080, 32 of 1,002 reference points off).
+TEST(QueriesReferenceKeptTest, ALoopTouchingTheSpheresSeamNearTangencyIsNoGrazingCrossing)
+{
+  Expect_KeptCases("surface_pairs", 20270101, {34734u});
+}

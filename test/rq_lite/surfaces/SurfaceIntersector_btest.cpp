@@ -1774,6 +1774,19 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
      {-0.98226304998868375, 0.18750813482867512, 0.0},
      0.010158496795651388,
      1e-5},
+    // Near outer tangency (28 tolerances across), the seam through the equator point: a
+    // split line 2.7e-4 below the touch met the curve 1e-8 in parameter off the seam, where
+    // the operands cross at a sine of 0.03. The stepped points of the touch test, left by
+    // the tangent, read the curve on opposite sides of the seam, the point was taken for a
+    // grazing crossing leaving the seam, could not start the curve above the line, and the
+    // stretch through the touch was lost with 2080.
+    {{-0.31521611123011062, -1.5304264580616305, 0.68431663153787325},
+     1.361443615016662,
+     5.0457523373168751,
+     {-5.5614066968574694, -4.0063708579382764, -1.7468952693902347},
+     {0.90741832515935383, 0.42022848923531275, 0.0},
+     4.4401598951523988,
+     1.7789908761466359e-05},
   };
   ExpectLoopTouchingTheSeamWhole(cases, false);
 }
