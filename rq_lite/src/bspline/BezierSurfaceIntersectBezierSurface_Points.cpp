@@ -259,6 +259,13 @@ bool StepSidesOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
   return true;
 }
 
+// Both sides of a step read on one side of the seam beyond its rounding: the curve touches
+// the seam there, whatever a less exact reading of the same step said.
+bool LieOnOneSide(int const sides[2])
+{
+  return sides[0] != 0 && sides[0] == sides[1];
+}
+
 // One side of a step read within the rounding of the seam (SeamSideMinimum) but across it
 // from the other, read beyond it, by more than SeamSideFaint: the step there reaches into a
 // bulge of the curve across the seam shallower than the rounding reading.
@@ -301,7 +308,7 @@ bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfI
         return true;
       continue;
     }
-    if (across ? onCurve[0] * onCurve[1] <= 0 : ReadsFaintlyAcross(onCurve, onCurveFaint))
+    if (across ? !LieOnOneSide(onCurve) : ReadsFaintlyAcross(onCurve, onCurveFaint))
       return true;
   }
   return false;
@@ -440,8 +447,7 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
     if (!(step > 0.0) || !SidesOfSeamBeyondRounding(geometry, *point, false, dir, step, sides, &stepped) ||
         sides[0] * sides[1] >= 0)
       return false;
-    if (StepSidesOfSeam(geometry, *point, false, dir, stepped, onCurve, nullptr, true) && onCurve[0] != 0 &&
-        onCurve[0] == onCurve[1])
+    if (StepSidesOfSeam(geometry, *point, false, dir, stepped, onCurve, nullptr, true) && LieOnOneSide(onCurve))
       return false;
     // Forwards the curve lies on the lower side of the range just above its minimum copy,
     // and on the upper side just below its maximum copy.

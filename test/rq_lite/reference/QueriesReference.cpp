@@ -29,6 +29,7 @@
 
 #include "rq/base/Frame.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
 #include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -64,6 +65,7 @@ using RQ::Curve;
 using RQ::Error;
 using RQ::Interval;
 using RQ::IntervalVector2D;
+using RQ::IntervalVector3D;
 using RQ::IsectProjPoint;
 using RQ::Surface;
 using RQ::Vector2D;
@@ -2539,7 +2541,7 @@ struct LostPoints
   std::size_t lost = 0, checked = 0;
   double farthest = 0.0;
   Vector3D first;
-  double low[3] = {0.0, 0.0, 0.0}, high[3] = {0.0, 0.0, 0.0};  // the lost points' box
+  IntervalVector3D box;  // the lost points' box
 
   void Count(Vector3D const& p, double nearest, double cover)
   {
@@ -2550,19 +2552,17 @@ struct LostPoints
       first = p;
     ++lost;
     farthest = std::max(farthest, nearest);
-    double const at[3] = {p.X(), p.Y(), p.Z()};
-    for (int k = 0; k < 3; ++k)
-    {
-      low[k] = lost == 1 ? at[k] : std::min(low[k], at[k]);
-      high[k] = lost == 1 ? at[k] : std::max(high[k], at[k]);
-    }
+    if (lost == 1)
+      box = IntervalVector3D(p);
+    else
+      box.Unite(p);
   }
 
   // The lost points all lie within the same-point distance of one another: a loop that
   // small is one point to the library, below what its curves resolve.
   bool LostWithinSamePoint() const
   {
-    return std::hypot(high[0] - low[0], high[1] - low[1], high[2] - low[2]) <= RQ::Tolerance::SamePoint_;
+    return box.Max().Distance(box.Min()) <= RQ::Tolerance::SamePoint_;
   }
 
   // Fails the case where points were lost, but for a loop below the same-point distance
