@@ -467,14 +467,18 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
 
 // A point of a line whose end on surface 2 lies within the same-point tolerance of a side
 // that PreprocessSurface put round a pole of surface 2 (a cap a band wide cut off for the
-// solver's sake), inside that side in parameters, while the curve's tangent there passes
-// the pole farther off than the side does: the curve runs past the cap without entering
-// it. Where the band is a few tolerances only, such a point was classified as crossing the
-// cap's side, could join one way alone and was left out of the box on its other side,
-// whose curve then ended nowhere. The end on surface 2 is classified against the limits
-// reaching the pole instead, and the point joins as its end on surface 1 allows (true).
-// False, the point unchanged, for any other point, a curve that enters the cap among
-// them (its crossing of the cap's side is found on that side's own line).
+// solver's sake), on that side or inside it in parameters, while the curve's tangent there
+// passes the pole farther off than the side does, or so little nearer that the chord it
+// cuts off the side's circle is shorter than twice the same-point tolerance: the curve runs
+// past the cap without entering it, or its entry and exit are one point. Where the band is
+// a few tolerances only, such a point was classified as crossing the cap's side, could
+// join one way alone and was left out of the box on its other side, whose curve then ended
+// nowhere; a curve dipping into the cap 6e-8 deep has its two crossings of the side 1.8e-6
+// apart, which the side's own line finds as one point crossing it one way. The end on
+// surface 2 is classified against the limits reaching the pole instead, and the point
+// joins as its end on surface 1 allows (true). False, the point unchanged, for any other
+// point, a curve that enters the cap farther (its two crossings of the cap's side are
+// found on that side's own line, each joining one way).
 bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
 {
   SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
@@ -492,8 +496,8 @@ bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurf
   double const s = end.end.s[dir];
   unsigned char const lowSide = dir == 0 ? Side::SideUMin : Side::SideVMin;
   unsigned char const highSide = dir == 0 ? Side::SideUMax : Side::SideVMax;
-  bool const atLow = pole0 && (end.sideClass.sides & lowSide) && limits.Min() > natural.Min() && s > limits.Min();
-  bool const atHigh = pole1 && (end.sideClass.sides & highSide) && limits.Max() < natural.Max() && s < limits.Max();
+  bool const atLow = pole0 && (end.sideClass.sides & lowSide) && limits.Min() > natural.Min() && s >= limits.Min();
+  bool const atHigh = pole1 && (end.sideClass.sides & highSide) && limits.Max() < natural.Max() && s <= limits.Max();
   if (atLow == atHigh)
     return false;
   double at[2] = {end.end.s[0], end.end.s[1]};
@@ -510,13 +514,16 @@ bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurf
   Vector3D const toPole = Vector3D::Combine(pole, 1.0, point->point, -1.0);
   double const along = toPole.DotProduct(point->tangent) / length;
   double const passing = std::sqrt(std::max(0.0, toPole.DotProduct(toPole) - along * along));
-  if (!(passing > pole.Distance(rim)))
+  // The tangent cuts off the side's circle a chord of half-length sqrt(cap^2 - passing^2),
+  // none where it passes outside it.
+  double const cap = pole.Distance(rim);
+  double const tolerance = geometry->samePointTolerance;
+  if (!(passing * passing > cap * cap - tolerance * tolerance))
     return false;
   IntervalVector2D reaching = operand.limits;
   reaching[dir] = atLow ? Interval(natural.Min(), limits.Max()) : Interval(limits.Min(), natural.Max());
   SurfSurfIsectPtOnCurve classified = *point;
   classified.incomingSegment = classified.outgoingSegment = SurfSurfIsectPtOnCurve::NoSegment;
-  double const tolerance = geometry->samePointTolerance;
   if (!Classify_End(&classified.end1, geometry->first.limits, tolerance, &classified) ||
       !Classify_End(&classified.end2, reaching, tolerance, &classified))
     return false;

@@ -1553,3 +1553,16 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingTheSpheresSeamNearTangencyIsNoGrazin
 {
   Expect_KeptCases("surface_pairs", 20270101, {34734u});
 }
+
+// A sphere (r 1.35) first against a small sphere (r 0.20) whose centre lies 1.42 off: the
+// loop, a circle of radius 0.18 far from the first sphere's seam and poles, passes the small
+// sphere's pole 7.236e-6 off, where the intersector cuts off a cap 7.293e-6 wide round the
+// pole. The loop dipped into the cap 5.7e-8 deep, its entry and exit on the cap's rim
+// 1.8e-6 apart; the rim's own line found the two as one point, which crossed the rim one
+// way only, and the hunting box beside it held three points that no split could pair. The
+// box was dropped at the depth limit and a stretch 1.7e-3 long was lost (2080, a curve
+// ending inside the surface). Such a point now joins both ways.
+TEST(QueriesReferenceKeptTest, ALoopDippingIntoASpheresPoleCapByLessThanASamePointIsWhole)
+{
+  Expect_KeptCases("surface_loops", 20270102, {18282u});
+}

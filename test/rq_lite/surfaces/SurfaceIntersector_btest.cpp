@@ -1971,15 +1971,19 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstKeepsTheStretchWhereItsLoopBulgesJust
 // with c a little above that the loop runs past the cap's rim within the same-point
 // tolerance (1e-6) of it, and a split line of the sheet met the loop beside the rim. Taken
 // as crossing the rim there, the point could join one way only; the box on its other side
-// held one point, the piece between was left untraced and the answer was 2080. The loop
-// comes back with no error, and every point of the circle lies on the curves.
+// held one point, the piece between was left untraced and the answer was 2080. With c a
+// little below it (the last rows) the loop dips into the cap a few hundredths of the
+// same-point tolerance deep, its entry and exit on the rim under 1e-6 apart, and the rim's
+// points crossing it one way left the stretch there unpaired (2080 again). The loop comes
+// back with no error, and every point of the circle lies on the curves.
 TEST_F(SurfaceIntersectorTest, ALoopPassingJustBesideASpheresPoleCapComesBackWhole)
 {
   struct Case
   {
     double offset, angle; // c and phi (degrees)
   };
-  std::vector<Case> const cases = {{5.02e-6, 30.0}, {5.1e-6, 75.0}, {5.9e-6, 310.0}};
+  std::vector<Case> const cases = {{5.02e-6, 30.0}, {5.1e-6, 75.0}, {5.9e-6, 310.0},
+                                   {4.98e-6, 30.0}, {4.98e-6, 75.0}, {5.0e-6, 310.0}};
   double const ball = 0.004, half = 0.006, tolerance = 1e-5;
   Held<RQ::Sphere> sphere(NewSphere(ball));
   for (Case const& c : cases)
