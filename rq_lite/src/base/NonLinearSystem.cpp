@@ -75,6 +75,7 @@ bool NonLinearSystem::Solve()
 
   NonLinearSystemInterval* root = Intervals_[0].get();
   root->ClearValidFlags();
+  SlopeTol_ = Tolerance::DivideByZero_ * Tolerance::DivideByZero_;
   InitIntervalList(root);
   for (int i = 0; i < 3; i++)
     RootBox_[i] = root->Variables_[i];
@@ -237,8 +238,7 @@ bool NonLinearSystem::InvertMidpointJacobian(NonLinearSystemInterval const* box)
   bool inverted = false;
   if (n == m && n == 1)
   {
-    double const eps = Tolerance::DivideByZero_;
-    inverted = std::fabs(midpoint[0][0]) > eps * eps;
+    inverted = std::fabs(midpoint[0][0]) > SlopeTol_;
     if (inverted)
       inverse[0][0] = 1.0 / midpoint[0][0];
   }

@@ -267,6 +267,19 @@ double SearchFunctionTolerance(double low, double high)
   return tolerance;
 }
 
+// The smallest midpoint derivative the search inverts, for a root box with function bounds
+// [low, high]: the system's own (DivideByZero_ squared, an absolute value), scaled down
+// with the largest bound where that is below 1, since k f has the roots of f and a
+// derivative k times as small. (The distance function of a point from a circle of radius
+// 1e-18, the rounding left at a cusp of a small torus, is about 1e-20 and its derivative
+// about 1e-19: the absolute value took every box for singular, and the search ended with
+// no root.)
+double SearchSlopeTolerance(double low, double high, double absolute)
+{
+  double const scale = std::max(std::fabs(low), std::fabs(high));
+  return scale < 1.0 ? absolute * scale : absolute;
+}
+
 // How far outside the interval a point reported by a search over it may lie: the boxes
 // re-centred at the radius tolerance and the last Newton steps (measured on the plates:
 // below 1e-4 radius tolerances), with ample room.
@@ -679,6 +692,7 @@ void PolynomialSystem::InitIntervalList(NonLinearSystemInterval* rootBox)
   double const width = range.Width();
   Interval const bounds = root->Inquire_FunctionBounds(0);
   FunctionTol_ = SearchFunctionTolerance(bounds.Min(), bounds.Max());
+  SlopeTol_ = SearchSlopeTolerance(bounds.Min(), bounds.Max(), SlopeTol_);
   JacobianTol_[0] = FunctionTol_ / width;
   RadiusTol_[0] = eps;
   if (2.0 * eps > width / 2.0)

@@ -309,6 +309,67 @@ std::vector<double> BezierOver(std::vector<double> const& p, Interval const& ran
 
 } // namespace
 
+// k f has the roots of f, however small k: a midpoint derivative below the absolute
+// singular bound (DivideByZero_ squared, 1e-16 at the default model size) is not singular
+// when the coefficients themselves are that small. Cases in closed form (simple roots, a
+// double and a triple root, over the unit interval and over others) at unit size and at
+// power-of-two scales from 1e-18 to 1e-30 give the same roots and multiplicities, and no
+// warning; and a degree-5 distance function of about 1e-20 (that of a point from the
+// circle of radius 1e-18 that the cusp of a small torus with no hole rounds to), whose
+// root was lost with the warning of a missed root, has it.
+TEST_F(PolynomialSystemTest, APolynomialFarBelowUnitSizeHasTheRootsOfItsUnitMultiple)
+{
+  struct Case
+  {
+    char const* what;
+    std::vector<double> roots;  // with repeats for multiple roots
+    Interval range;
+    std::vector<double> expected;
+    std::vector<int> multiplicities;
+  };
+  std::vector<Case> const cases = {
+    {"three simple roots", {0.2, 0.5, 0.9}, Interval(0.0, 1.0), {0.2, 0.5, 0.9}, {1, 1, 1}},
+    {"two of three over [0.4, 1.5]", {0.2, 0.6, 1.3}, Interval(0.4, 1.5), {0.6, 1.3}, {1, 1}},
+    {"a double root and a simple one", {0.3, 0.3, 0.7}, Interval(0.0, 1.0), {0.3, 0.7}, {2, 1}},
+    {"a triple root over [-1, 1]", {0.25, 0.25, 0.25}, Interval(-1.0, 1.0), {0.25}, {3}},
+  };
+  for (Case const& c : cases)
+  {
+    std::vector<double> const unit = BezierOver(FromRoots(c.roots), c.range);
+    for (double const scale : {1.0, std::ldexp(1.0, -60), std::ldexp(1.0, -80), std::ldexp(1.0, -100)})
+    {
+      std::vector<double> scaled = unit;
+      for (double& v : scaled)
+        v *= scale;
+      int const degree = static_cast<int>(scaled.size()) - 1;
+      std::vector<double> roots(degree, Sentinel);
+      std::vector<int> multiplicities(degree, 0);
+      int count = -1;
+      RQTest::RecordingHandler handler;
+      EXPECT_TRUE(PolynomialSystem::Bezier_FindRoots(scaled.data(), degree, c.range, roots.data(), &count,
+                                                     multiplicities.data()))
+        << c.what << " scale " << scale;
+      ASSERT_EQ(count, static_cast<int>(c.expected.size())) << c.what << " scale " << scale;
+      for (int i = 0; i < count; i++)
+      {
+        EXPECT_NEAR(roots[i], c.expected[i], 1e-6) << c.what << " scale " << scale << " [" << i << "]";
+        EXPECT_EQ(multiplicities[i], c.multiplicities[i]) << c.what << " scale " << scale << " [" << i << "]";
+      }
+      EXPECT_TRUE(handler.Messages().empty()) << c.what << " scale " << scale;
+    }
+  }
+
+  double const distance[6] = {-1.38398e-20, -7.32841e-21, -1.72907e-21, 2.71429e-21, 8.36734e-21, 1.49535e-20};
+  double roots[5] = {Sentinel, Sentinel, Sentinel, Sentinel, Sentinel};
+  int count = -1;
+  RQTest::RecordingHandler handler;
+  EXPECT_TRUE(PolynomialSystem::Bezier_FindRoots(distance, 5, Interval(0.75, 1.0), roots, &count));
+  ASSERT_EQ(count, 1);
+  // The root by bisection of the Bernstein form.
+  EXPECT_NEAR(roots[0], 0.87023375456, 1e-9);
+  EXPECT_TRUE(handler.Messages().empty());
+}
+
 // The multiple-root check is skipped only where it cannot change a result: 8,000 seeded
 // random functions give the same roots, bit for bit, the same multiplicities, counts and
 // results with the shortcut as without it. The families reach both sides of the shortcut:

@@ -105,6 +105,10 @@ protected:
   ScalarFunction ScalarFunction_ = nullptr;
 
   double FunctionTol_ = 0.0;
+  // The smallest midpoint derivative a system of one variable inverts (a smaller one is
+  // singular): Solve sets it to DivideByZero_ squared before InitIntervalList, which may
+  // lower it for equations whose values are far below unit size.
+  double SlopeTol_ = 0.0;
   double RadiusTol_[3] = {0.0, 0.0, 0.0};
   double JacobianTol_[3] = {0.0, 0.0, 0.0};
   double NewtonTol_[3] = {0.0, 0.0, 0.0};

@@ -8,8 +8,11 @@
 // further apart than RadiusTol_ (a nearer later result is dropped as a duplicate); at most
 // degree roots are kept. The function tolerance is Tolerance::SamePoint_ (half the width
 // of the coefficients' range where that is narrower), and never more than 1e-6 of the
-// largest coefficient, so that k f has the roots of f below unit size; a result of the
-// search where |f| misses it is polished by Newton steps on the polynomial. Multiple
+// largest coefficient, so that k f has the roots of f below unit size; for the same reason
+// a box's midpoint derivative counts as singular below Tolerance::DivideByZero_ squared
+// times the largest coefficient where that is below 1 (below DivideByZero_ squared
+// otherwise). A result of the search where |f| misses the function tolerance is polished
+// by Newton steps on the polynomial. Multiple
 // roots: the search's Newton steps stall at a root of even multiplicity (copies some
 // distance apart) and its boxes may be dropped (the root lost), so the search records
 // into room beyond the degree and, after it, every critical point c in the interval (a
