@@ -24,6 +24,8 @@
 #include "rq/surfaces/GeometryProjectionBSPTreeWrapper.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
 
+#include "SurfaceFootAtPole.h"
+
 namespace RQ
 {
 
@@ -221,6 +223,8 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
       error = Error::Parameter_outofrange;
     }
   }
+  Surface_Aim_FootAtPole(mapping_.Inquire_Surface(), mapping_.Inquire_SurfaceLimits(), mapping_.Inquire_PoleAtLow(),
+                         mapping_.Inquire_PoleAtHigh(), mapping_.Inquire_PoleDirection(), P, p);
 
   if (parameterSpaceOutput_)
   {

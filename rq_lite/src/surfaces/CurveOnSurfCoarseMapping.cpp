@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SurfaceAlignedPartialAtPole.h"
+#include "SurfaceFootAtPole.h"
 #include "rq/base/CharString.h"
 #include "rq/base/DifferentialGeometry.h"
 #include "rq/base/ThreadMessageCount.h"
@@ -197,6 +198,7 @@ Error CurveOnSurfCoarseMapping::Project_Sample(double t, IsectProjPoint& sample,
       sample = kept.projection;
       sample.end2.entity = curve_;
       sample.end2.s[0] = t;
+      Surface_Aim_FootAtPole(surface_, surfaceLimits_, poleAtLow_, poleAtHigh_, poleDirection_, point, sample);
       return Error::No_errors;
     }
   sample = IsectProjPoint();
@@ -212,6 +214,8 @@ Error CurveOnSurfCoarseMapping::Project_Sample(double t, IsectProjPoint& sample,
   }
   sample.end2.entity = curve_;
   sample.end2.s[0] = t;
+  // The surface's search gives a foot at a pole any value of the parameter round it.
+  Surface_Aim_FootAtPole(surface_, surfaceLimits_, poleAtLow_, poleAtHigh_, poleDirection_, point, sample);
   return Error::No_errors;
 }
 

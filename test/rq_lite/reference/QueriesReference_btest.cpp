@@ -608,6 +608,18 @@ TEST(QueriesReferenceKeptTest, ACurveInsideACylinderOrTorusIsMappedAlongItsFeet)
   Expect_KeptCases("curve_projection", 20261310, {978u, 3216u, 323u, 1470u});
 }
 
+// Curve projection asked again on a spindle torus (R 0.0048 < r 0.0066, the outer sheet
+// within v +-136.6 degrees, where the tube meets the axis in two cusps) with a cubic of
+// size 0.015 at 1e-5: for t in [0.575, 0.655] the curve's nearest point is the upper cusp,
+// where every u gives the same point, and the feet came back with u scattered over the
+// whole turn (309, 40, 15, 5, 30, 350 degrees at neighbouring t); the fit in (u, v) split
+// into that noise past its 1000 intervals (2055, 16 s). A foot at a pole now takes the u
+// at which the surface leaves it towards the point.
+TEST(QueriesReferenceKeptTest, ACurveNearestASpindleTorussCuspProjectsWithTheUThatLeavesTheCuspTowardsIt)
+{
+  Expect_KeptCases("curve_projection", 20270102, {16644u});
+}
+
 // Curve projection across a valley of a Bezier sheet whose nearest point jumps between two
 // of the check's samples (by 5 to 200 tolerances): the projection answered 2054, which the
 // check counted as a fault because the samples' second differences did not show the jump;

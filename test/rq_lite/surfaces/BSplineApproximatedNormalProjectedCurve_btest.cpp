@@ -1,10 +1,10 @@
 // The normal-projected curve as a fitting function: the boundary check (the message and
 // 2051 only for feet on or beyond the surface's limits and away from the normal line
 // there, and not for a foot the tree's search left at a horn torus's centre with another
-// angle), the sample counts from the discontinuities of the curve and of the surface, the
-// discontinuities it reports, its two output modes (the aliased (u, v) that does not
-// jump across a cylinder's seam, and the 3-D foot), and the values kept for repeated
-// parameters.
+// angle), the foot at a spindle torus's cusp (the point's own azimuth as u), the sample
+// counts from the discontinuities of the curve and of the surface, the discontinuities it
+// reports, its two output modes (the aliased (u, v) that does not jump across a
+// cylinder's seam, and the 3-D foot), and the values kept for repeated parameters.
 #include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +209,81 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, AFootBesideAHornTorussCentreIsTh
   }
   // The stretch holds feet within two degrees of the centre.
   EXPECT_GT(nearCentre, 10);
+}
+
+// A spindle torus (R 0.01 < r 0.02 about the z axis: the outer sheet, v within +-120
+// degrees, its cusps at (0, 0, +-0.01 sqrt 3)) and lines at z +-0.012 whose points within
+// 0.0029 of the axis lie in the cone of points whose nearest point is a cusp. There the
+// tree's feet came back with u scattered over the whole turn (into which the fit in (u, v)
+// split); each foot at a cusp is now the cusp at v +-120 with the point's own azimuth as u
+// (across u's seam too), and every foot off it the closed-form one on the point's tube
+// circle, in both modes and without a message. A point on the axis, whose azimuth is
+// undefined, still has the cusp as its foot. (The torus is small: a foot at the cusp lies
+// off its normal line there, which the boundary check allows up to 0.1.)
+TEST_F(BSplineApproximatedNormalProjectedCurve, AFootAtASpindleTorussCuspTakesThePointsAzimuth)
+{
+  double const R = 0.01, r = 0.02, cusp = std::sqrt(r * r - R * R);
+  RQ::Torus* made = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(RQ::Frame(), R, r, &made), Error::No_errors);
+  Owned<RQ::Torus> const torus(made);
+  struct Case
+  {
+    char const* what;
+    Vector3D start, end;
+  };
+  std::vector<Case> const cases = {
+      {"above, azimuths 161 to 19", Vector3D(-0.006, 0.001, 0.012), Vector3D(0.006, 0.001, 0.012)},
+      {"above, azimuths 80 to -80 across the seam", Vector3D(0.001, 0.006, 0.012), Vector3D(0.001, -0.006, 0.012)},
+      {"below, azimuths -161 to -19", Vector3D(-0.006, -0.001, -0.012), Vector3D(0.006, -0.001, -0.012)},
+      {"above, through the axis", Vector3D(-0.006, 0.0, 0.012), Vector3D(0.006, 0.0, 0.012)},
+  };
+  double const degree = 180.0 / 3.14159265358979323846;
+  auto turnApart = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    Owned<RQ::Line> const line = MakeLine(c.start, c.end);
+    Fit fit(line.get(), torus.get());
+    ASSERT_EQ(fit.constructed, Error::No_errors);
+    Interval limits = Interval::Invalid();
+    fit.function->Inquire_Limits(&limits);
+    int atCusp = 0;
+    for (int i = 0; i <= 240; ++i)
+    {
+      double const t = limits.Interpolate(i / 240.0);
+      SCOPED_TRACE(t);
+      Vector3D P;
+      ASSERT_EQ(line->Evaluate(t, P), Error::No_errors);
+      double const rho = std::hypot(P.X(), P.Y());
+      double const u = std::atan2(P.Y(), P.X()) * degree;
+      double v = std::atan2(P.Z(), rho - R) * degree;
+      // The foot on the tube circle in the point's half-plane, or the cusp beyond its end.
+      double const d = std::hypot(rho - R, P.Z());
+      double const footRho = R + r * (rho - R) / d;
+      Vector3D foot = rho > 0.0 ? Vector3D(footRho * P.X() / rho, footRho * P.Y() / rho, r * P.Z() / d) : Vector3D();
+      if (std::fabs(v) > 120.0)
+      {
+        v = std::copysign(120.0, v);
+        foot = Vector3D(0.0, 0.0, std::copysign(cusp, v));
+        ++atCusp;
+      }
+      RQTest::RecordingErrorHandler handler;
+      double value[3] = {0.0, 0.0, 0.0};
+      fit.function->Assign_ParameterSpaceOutput(true);
+      ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+      if (rho > 1e-12)
+      {
+        EXPECT_LT(turnApart(value[0], u), 1e-6);
+      }
+      EXPECT_NEAR(value[1], v, 1e-6);
+      fit.function->Assign_ParameterSpaceOutput(false);
+      ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+      EXPECT_LT(Vector3D(value[0], value[1], value[2]).Distance(foot), 1e-9);
+      EXPECT_TRUE(handler.Texts("error").empty());
+    }
+    // Nearly half the line has a cusp as its nearest point.
+    EXPECT_GT(atCusp, 100);
+  }
 }
 
 TEST_F(BSplineApproximatedNormalProjectedCurve, SampleCountsFollowTheDiscontinuitiesOfCurveAndSurface)

@@ -1,7 +1,8 @@
 // The projection of curves onto surfaces: the normal projection of a helix onto a cylinder
 // within the tolerance (checked densely against the exact feet), the degree of the fit for
-// curves of several degrees, the projection along a direction when the intersection gives
-// no curves, the conversion of raw records at the three tolerance cases, and the failures
+// curves of several degrees, a line through the cone of points nearest a spindle torus's
+// cusp (whole, its u at the cusp the points' azimuth), the projection along a direction
+// when the intersection gives no curves, the conversion of raw records at the three tolerance cases, and the failures
 // that must leave no curve behind.
 #include "rq/surfaces/SurfaceProjectCurve.h"
 
@@ -35,6 +36,7 @@
 #include "rq/surfaces/PSpaceCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 #include "rq_lite/bspline/ApproximationTestTools.h"
 #include "rq_lite/bspline/BSplineCurveTestTools.h"
 #include "rq_lite/bspline/BSplineSurfaceTestTools.h"
@@ -191,6 +193,69 @@ TEST_F(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
   pspace->Evaluate(limits.Min(), start);
   pspace->Evaluate(limits.Max(), end);
   EXPECT_NEAR(end.X() - start.X(), 720.0, 1e-3);
+}
+
+// A spindle torus (R 0.01 < r 0.02 about the z axis, the outer sheet within v +-120
+// degrees, cusps at (0, 0, +-0.01 sqrt 3)) and lines at z 0.012, 0.001 off the axis, whose
+// middle half lies in the cone of points nearest the upper cusp: the feet there came back
+// with u scattered over the whole turn, the fit in (u, v) split into that noise past its
+// 1000 intervals and the projection failed (2055). Each is now one whole curve within the
+// tolerance of the closed-form feet (on the point's tube circle, or the cusp beyond the
+// circle's end), and at the cusp its u follows the point's azimuth, across u's seam too.
+TEST_F(SurfaceProjectCurve, ALineThroughTheConeNearestASpindleTorussCuspProjectsWhole)
+{
+  double const R = 0.01, r = 0.02, tol = 1e-5;
+  RQ::Torus* made = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(RQ::Frame(), R, r, &made), Error::No_errors);
+  Held<RQ::Torus> torus(made);
+  double const degree = 180.0 / M_PI;
+  for (double const y : {0.001, -0.001})
+  {
+    SCOPED_TRACE(y);
+    // The first runs from azimuth 161 to 19 degrees, the second from 80 to -80 (its line
+    // turned a quarter, crossing u's seam).
+    Owned<RQ::Line> line = y > 0.0 ? MakeLine(Vector3D(-0.006, y, 0.012), Vector3D(0.006, y, 0.012))
+                                   : MakeLine(Vector3D(-y, 0.006, 0.012), Vector3D(-y, -0.006, 0.012));
+    RQ::EntityList<PSpaceCurve> projected;
+    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(torus.Get(), line.get(), tol, &projected),
+              Error::No_errors);
+    ASSERT_EQ(projected.Size(), 1);
+    Owned<PSpaceCurve> curve(projected[0]);
+    RQ::BSplineCurve const* pspace = PSpaceOf(curve.get(), torus.Get());
+    ASSERT_TRUE(pspace);
+    Interval limits = Interval::Invalid();
+    Interval lineLimits = Interval::Invalid();
+    curve->Inquire_Limits(limits);
+    line->Inquire_Limits(lineLimits);
+    EXPECT_NEAR(limits.Min(), lineLimits.Min(), 1e-12);
+    EXPECT_NEAR(limits.Max(), lineLimits.Max(), 1e-12);
+    double worst = 0.0, worstTurn = 0.0;
+    int atCusp = 0;
+    for (int i = 0; i <= 1000; ++i)
+    {
+      double const t = limits.Interpolate(i / 1000.0);
+      Vector3D L;
+      ASSERT_EQ(line->Evaluate(t, L), Error::No_errors);
+      double const rho = std::hypot(L.X(), L.Y());
+      double const d = std::hypot(rho - R, L.Z());
+      double const footRho = R + r * (rho - R) / d;
+      bool const onCusp = std::atan2(L.Z(), rho - R) * degree > 120.0;
+      Vector3D const foot = onCusp ? Vector3D(0.0, 0.0, std::sqrt(r * r - R * R))
+                                   : Vector3D(footRho * L.X() / rho, footRho * L.Y() / rho, r * L.Z() / d);
+      Vector3D P;
+      ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+      worst = std::max(worst, P.Distance(foot));
+      if (!onCusp)
+        continue;
+      ++atCusp;
+      Vector3D uv;
+      pspace->Evaluate(t, uv);
+      worstTurn = std::max(worstTurn, std::fabs(std::remainder(uv.X() - std::atan2(L.Y(), L.X()) * degree, 360.0)));
+    }
+    EXPECT_LE(worst, tol);
+    EXPECT_GT(atCusp, 400);
+    EXPECT_LT(worstTurn, 1.0);
+  }
 }
 
 // A cubic curve about an upright cylinder (radius 0.498, 1.7 high) projected at 1.17e-3:

@@ -24,6 +24,12 @@
 // CurveLimits = %s, c = %lf\n", and returns 2051 (Parameter_outofrange) with the values
 // still written.
 //
+// Poles: a foot (the tree's, or the surface's taken for it) within Tolerance::SamePoint_
+// of a pole of the surface takes the pole's limit and the value of the parameter round
+// the pole at which the surface leaves it towards the curve point (Surface_Aim_FootAtPole,
+// private to the folder), so that a stretch of the curve with the pole as its nearest
+// point (beyond a spindle torus's cusp) gives values that follow the point round the axis.
+//
 // Ownership and lifetime: the object owns its projection tree and a copy of the mapping;
 // the curve and the mapping's surface are not owned and must outlive it, unchanged. It
 // lives on its user's stack for one fit. A construction error (of the tree) leaves an

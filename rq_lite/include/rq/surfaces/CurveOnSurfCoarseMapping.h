@@ -8,7 +8,10 @@
 // is the record that Surface::Compute_CoordMinimumDistance gives for the curve point: end1
 // on the surface (its point, its (u, v) in s, the surface as entity), end2 at the curve
 // point with the curve as entity and the curve parameter t in s[0], the distance between
-// the two. Four samples are taken at t0, t0 + (t1 - t0)/3, t0 + 2(t1 - t0)/3 and t1.
+// the two; a foot within Tolerance::SamePoint_ of a pole of the surface then takes the
+// pole's limit and the value of the other parameter at which the surface leaves the pole
+// towards the curve point (Surface_Aim_FootAtPole). Four samples are taken at t0,
+// t0 + (t1 - t0)/3, t0 + 2(t1 - t0)/3 and t1.
 //
 // Aliasing: on a surface periodic or closed in a direction (a closed one is treated as
 // periodic with its parameter range as period) every sample takes the periodic copy of its

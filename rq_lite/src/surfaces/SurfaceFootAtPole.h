@@ -1,0 +1,43 @@
+// Surface_Aim_FootAtPole: at a pole of a surface (the parameter k at its low or high limit,
+// every value of the other parameter o giving one point: a sphere's pole, a cone's apex, a
+// cusp of a spindle torus) a search for the nearest point of P may stop with any value of
+// o. Where a stretch of a curve has the pole as its nearest point (the cone of points
+// beyond a spindle torus's cusp) neighbouring points then take values scattered over the
+// whole range, and a fit in (u, v) through them splits into that noise. This gives such a
+// foot the pole's limit as k and as o the value whose inward k-partial at the pole points
+// most nearly along P minus the pole: P's own angle round the axis of a surface of
+// revolution. Private to the curve projection of this folder (the coarse mapping's samples
+// and the projected-curve function's feet).
+//
+// A foot counts as at the pole when its point lies within Tolerance::SamePoint_ of the
+// surface's point at (k: the pole's limit, o: the foot's o), the pole on the side of the
+// middle of k's range where the foot lies. The direction is undefined, and the foot kept,
+// where the inward partials at the ends and twelfths of the o-range bring the pole nearer P
+// by amounts within Tolerance::SamePoint_ of each other: P on the pole's axis (or at the
+// pole), or a horn torus's centre, where every inward partial lies along the axis.
+//
+// Result: true when p changed: its (u, v) in end1.s, its point end1.P (the surface's at the
+// new parameters) and its distance; false, p unchanged, when the foot is not at a pole,
+// the direction is undefined or an evaluation fails. Logs nothing; keeps no state.
+#ifndef RQ_SRC_SURFACES_SURFACEFOOTATPOLE_H
+#define RQ_SRC_SURFACES_SURFACEFOOTATPOLE_H
+
+#include <cstdint>
+
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/curves/IsectProjPoint.h"
+
+namespace RQ
+{
+
+class Surface;
+
+// limits: the surface's limits; atLowPole / atHighPole / direction: its Inquire_Poles
+// answers; P: the point whose foot p is (p.end1 on the surface).
+bool Surface_Aim_FootAtPole(Surface const* surface, IntervalVector2D const& limits, bool atLowPole, bool atHighPole,
+                            std::uint8_t direction, Vector3D const& P, IsectProjPoint& p);
+
+} // namespace RQ
+
+#endif
