@@ -444,7 +444,8 @@ Error BSplineApproximator::Check_BetweenSamples(bool* held)
     CheckPoint const* after = k + 2 < points.size() ? &points[k + 2] : nullptr;
     int budget = MaxGapProbes;
     int componentsBudget = MaxGapProbes;
-    Error const result = Check_Gap(before, points[k], points[k + 1], after, 0, &budget, &componentsBudget, held);
+    Error const result = Check_Gap(before, points[k], points[k + 1], after, 0, false, &budget, &componentsBudget,
+                                   held);
     if (result != Error::No_errors)
       return result;
   }
@@ -486,8 +487,8 @@ bool BSplineApproximator::ComponentsGapBeyond(CheckPoint const* before, CheckPoi
 }
 
 Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b,
-                                     CheckPoint const* after, int depth, int* budget, int* componentsBudget,
-                                     bool* held)
+                                     CheckPoint const* after, int depth, bool sideOfCrease, int* budget,
+                                     int* componentsBudget, bool* held)
 {
   double const tolerances[2] = {tolerance, surface ? modelTolerance : Tolerance::Infinity};
   double at = 0.5 * (a.t + b.t), worst = 0.0;
@@ -505,14 +506,20 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
   // A gap over a crease or a curvature break of the surface is probed there whatever the
   // lines allow, and every gap between two samples at its middle (the lines bound only a
   // concave deviation: a deviation that bends both ways between two samples, as it does
-  // past an end whose value is held, can peak above them).
+  // past an end whose value is held, can peak above them). So is each side of a probe at
+  // a crease that holds no crease: the deviation kinks at the crease, so that the point
+  // beyond it bounds nothing on this side, and a side at an end of the range has no other
+  // neighbour (a fit bulging to 1.4 tolerances between the range's start and a crease at
+  // 0.9 of the first gap, its probe and the sample beyond at 0.38, passed so).
   double atCrease = at, atComponents = at;
+  bool probedAtCrease = false;
   if (worst <= PeakToCheck && CreaseBetween(a, b, &atCrease))
   {
     worst = Tolerance::Infinity;
     at = atCrease;
+    probedAtCrease = true;
   }
-  else if (worst <= PeakToCheck && depth == 0)
+  else if (worst <= PeakToCheck && (depth == 0 || sideOfCrease))
   {
     worst = Tolerance::Infinity;
     at = 0.5 * (a.t + b.t);
@@ -565,10 +572,11 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
   if (probe.deviation <= tolerance && probe.modelDeviation <= modelTolerance)
   {
     // Within tolerance there: the halves are bounded again with the new point.
-    Error const result = Check_Gap(before, a, middle, &b, depth + 1, budget, componentsBudget, held);
+    Error const result =
+      Check_Gap(before, a, middle, &b, depth + 1, probedAtCrease, budget, componentsBudget, held);
     if (result != Error::No_errors)
       return result;
-    return Check_Gap(&a, middle, b, after, depth + 1, budget, componentsBudget, held);
+    return Check_Gap(&a, middle, b, after, depth + 1, probedAtCrease, budget, componentsBudget, held);
   }
   // Beyond: the piece that holds the point takes it as a sample and is fitted again.
   BSplineFitInterval* interval = a.interval;

@@ -265,6 +265,54 @@ TEST(BSplineApproximator, AParameterSpaceFitAcrossACreaseHoldsItsToleranceOnBoth
   }
 }
 
+// A parameter-space fit on the valley whose u crosses the crease inside the first gap
+// between the samples (ten samples on the one piece of [0, 1]), with a bump of ten
+// tolerances in v on one side of the crease that every sample misses, so that the fit of
+// the samples alone is a line. The check between samples probes the gap at the crease,
+// where the fit holds; the lines through the samples and that probe allow nothing more on
+// the bump's side, whose neighbours are an end of the range or a point beyond the crease.
+// Such a side was passed with the fit 9.8 tolerances off over the bump.
+TEST(BSplineApproximator, ASideOfACreaseProbeIsProbedAtItsMiddle)
+{
+  double const k = 0.2, crease = 1.0, gap = 1.0 / 9.0, height = 1e-3, modelTolerance = 1e-4;
+  struct Case
+  {
+    char const* name;
+    double at; // where u crosses the crease, as a share of the first gap
+    double from, to; // the side of the crease probe that holds the bump, as shares of the gap
+  };
+  Case const cases[] = {{"before the crease, from the range's start", 0.85, 0.0, 0.85},
+                        {"beyond the crease, up to the second sample", 0.15, 0.15, 1.0}};
+  Owned<RQ::BSplineSurface> valley(RQTest::StandardSurface(
+    1, 1, {0, 0, crease, 3, 3}, {0, 0, 1, 1}, {-1, 0, k, 0, 0, 0, 1, 0, k, -1, 1, k, 0, 1, 0, 1, 1, k}, 3, false));
+  ASSERT_TRUE(valley);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    double const middle = 0.5 * (c.from + c.to) * gap, half = 0.3 * (c.to - c.from) * gap;
+    LambdaFunction f(1, Interval(0.0, 1.0), Interval(0.0, 0.0), [&](double const* p, double* x) {
+      double const s = (p[0] - middle) / half;
+      double const bump = std::fabs(s) < 1.0 ? std::pow(std::cos(0.5 * M_PI * s), 2) : 0.0;
+      x[0] = crease + 0.5 * (p[0] - c.at * gap);
+      x[1] = 0.1 + 0.8 * p[0] + height * bump;
+    });
+    f.askedCount = 10;
+    int const degrees[2] = {3, 0};
+    RQ::BSpline* bspline = nullptr;
+    double deviation = -1.0;
+    double modelDeviation = -1.0;
+    BSplineApproximator::Options options;
+    options.checkBetweenSamples = true;
+    ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
+                &f, valley.get(), degrees, f.Limits(), 1.0, modelTolerance, options, &bspline, &deviation,
+                &modelDeviation),
+              Error::No_errors);
+    ASSERT_NE(bspline, nullptr);
+    Owned<RQ::Geometry> owner(bspline->owner);
+    EXPECT_LE(RQTest::DenseDeviation(f, bspline, 90, valley.get()), modelTolerance);
+  }
+}
+
 // An approximator of f over its limits with the initial B-spline and samples in place.
 struct Started
 {

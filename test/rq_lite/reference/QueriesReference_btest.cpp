@@ -1472,6 +1472,18 @@ TEST(QueriesReferenceKeptTest, AProjectionBesideAHornTorussCentreTakesTheFeetBes
   Expect_KeptCases("curve_projection", 20261930, {47067u});
 }
 
+// Curve projection onto a biquadratic B-spline sheet with one interior u knot, a curvature
+// break that the feet cross 0.034 into the curve's range, 0.9 of the way through the
+// fit's first gap between samples. The check between samples probed that gap at the break
+// (0.38 of the tolerance) and bounded the side before it by the lines through the probe
+// and the sample beyond the break, which allowed 0.45; the fit bulged to 1.38 tolerances
+// halfway along that side, and the answer came back 1.0027 tolerances off the foot at
+// 0.025 with status 0. Each side of a probe at a break is now probed at its middle.
+TEST(QueriesReferenceKeptTest, AProjectionFitBulgingBesideACurvatureBreakOfASheetIsRefitted)
+{
+  Expect_KeptCases("curve_projection", 20270103, {40873u});
+}
+
 // A sphere first against a cylinder whose loop touches the sphere's seam on its equator
 // (the equator a split line of the hunt): the touch was found on the seam's lines 2.5e-6
 // above the equator (2.5 tolerances), and the equator's own find of it was merged with

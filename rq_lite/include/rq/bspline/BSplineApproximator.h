@@ -252,12 +252,13 @@ public:
   bool ResidualCrossesBreak(double const* value, double const* residual) const;
   // The check of the gap between a and b (before and after their outer neighbours, null at
   // an end), halved depth times from a gap between samples, with *budget evaluations left
-  // for that gap (each one made is taken from it). Where the deviation's lines hold the
-  // gap but the components' bounds do not (ComponentsGapBeyond), it is probed there too,
-  // that probe and every one below it taken from *componentsBudget instead, so that the
-  // probes the lines place stay as they are.
+  // for that gap (each one made is taken from it); sideOfCrease when a or b is a probe at a
+  // crease, whose side this is. Where the deviation's lines hold the gap but the
+  // components' bounds do not (ComponentsGapBeyond), it is probed there too, that probe
+  // and every one below it taken from *componentsBudget instead, so that the probes the
+  // lines place stay as they are.
   Error Check_Gap(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b, CheckPoint const* after,
-                  int depth, int* budget, int* componentsBudget, bool* held);
+                  int depth, bool sideOfCrease, int* budget, int* componentsBudget, bool* held);
   Error SplitDatabase(BSplineFitInterval* interval);
   unsigned char DetermineSplitDir(BSplineFitInterval* interval);
   double ResidualMax2ndDerivMag(BSplineFitInterval const* interval, unsigned char direction) const;
