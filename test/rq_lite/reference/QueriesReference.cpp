@@ -3761,8 +3761,9 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
   Error const error = c.surface->NormalProject_Curve(curve, tol, &projected);
   DeletesEntities<RQ::PSpaceCurve> const deleter{projected};
 
-  // The answer judged against the reference feet at 41 parameters. A case whose reference
-  // fails anywhere is skipped. Where the nearest point jumps (over a valley between two
+  // The answer judged against the reference feet at 161 parameters (a fit bulging beyond
+  // the tolerance over a fiftieth of the range showed at 41 only by its tail). A case whose
+  // reference fails anywhere is skipped. Where the nearest point jumps (over a valley between two
   // pieces of a sheet the two sides' feet are equally near at one point of the curve) by
   // so much that no point of the surface lies within the tolerance of both sides, no one
   // curve on the surface holds it: an error is then the right answer (the case is not
@@ -3776,7 +3777,7 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
   // more, in every gap (FeetJumpBetweenSamples). A case that fails or is skipped so is
   // judged again with the thorough reference feet (OpenCASCADE's projection settles in one
   // dip of a wavy sheet while another is nearer, which shows as a false jump).
-  int const samples = 40;
+  int const samples = 160;
   auto sampleAt = [&](int i) { return range.Interpolate(static_cast<double>(i) / samples); };
   std::string const kindName = SurfaceKinds[kind];
   std::optional<FeetJump> judgedJump;  // the jump of the last judgement, if any
