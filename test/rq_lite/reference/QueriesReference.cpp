@@ -3884,11 +3884,12 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
       return verdict;
     }
     double worst = 0.0, at = 0.0;
-    auto judgeAt = [&](double t, Vector3D const& foot) {
+    // The answer at t measured from the foot, or from the nearer of two feet (`other`).
+    auto judgeAt = [&](double t, Vector3D const& foot, Vector3D const* other = nullptr) {
       Vector3D P;
       if (answer->Evaluate(t, P) != Error::No_errors)
         return false;
-      double const off = P.Distance(foot);
+      double const off = other ? std::min(P.Distance(foot), P.Distance(*other)) : P.Distance(foot);
       if (off > worst)
         worst = off, at = t;
       return true;
@@ -3902,7 +3903,13 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
         return verdict;
       }
     }
-    if (jump && (!judgeAt(jump->lo, jump->flo) || !judgeAt(jump->hi, jump->fhi)))
+    // At the ends of a jump, 1e-12 of the range apart, both sides' feet are nearest points:
+    // where one curve holds, the answer may lie within the tolerance of either there; where
+    // none holds, each end is measured from its own side's foot, which an answer with
+    // status 0 cannot meet at both.
+    bool const eitherFoot = jump && !noCurve();
+    if (jump && (!judgeAt(jump->lo, jump->flo, eitherFoot ? &jump->fhi : nullptr) ||
+                 !judgeAt(jump->hi, jump->fhi, eitherFoot ? &jump->flo : nullptr)))
     {
       verdict.Fail("the projection could not be evaluated at " + Num(jump->lo), 1.0);
       return verdict;
