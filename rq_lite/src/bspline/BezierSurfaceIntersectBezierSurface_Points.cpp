@@ -38,6 +38,11 @@ constexpr double SeamAlongSine = 1e-6;
 // (SameSeamTouch; the lines on the two copies of a sphere's seam found one 2.9e-6 apart).
 constexpr double SeamTouchSpan = 100.0;
 
+// The longest chord, in same-point tolerances, that a curve dipping into a pole cap of
+// surface 2 cuts off the cap's side and still passes the cap (ClassifyPointPassingPoleCap):
+// the hunt's segment across the cap is then a stub, shorter than tracing gives up on.
+constexpr double PassingCapChord = 10.0;
+
 // The side of one end of a parameter range, tested in one direction of the box.
 struct BoxEnd
 {
@@ -468,9 +473,10 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
 // A point of a line whose end on surface 2 lies within the same-point tolerance of a side
 // that PreprocessSurface put round a pole of surface 2 (a cap a band wide cut off for the
 // solver's sake), on that side or inside it in parameters, while the curve's tangent there
-// passes the pole farther off than the side does, or so little nearer that the chord it
-// cuts off the side's circle is shorter than twice the same-point tolerance: the curve runs
-// past the cap without entering it, or its entry and exit are one point. Where the band is
+// passes the pole farther off than the side does, or nearer by less than the same-point
+// tolerance with its entry and exit less than PassingCapChord tolerances apart: the curve
+// runs past the cap without entering it, or dips into it no deeper than the tolerance,
+// all of it within the tolerance of the side. Where the band is
 // a few tolerances only, such a point was classified as crossing the cap's side, could
 // join one way alone and was left out of the box on its other side, whose curve then ended
 // nowhere; a curve dipping into the cap 6e-8 deep has its two crossings of the side 1.8e-6
@@ -478,7 +484,11 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
 // surface 2 is classified against the limits reaching the pole instead, and the point
 // joins as its end on surface 1 allows (true). False, the point unchanged, for any other
 // point, a curve that enters the cap farther (its two crossings of the cap's side are
-// found on that side's own line, each joining one way).
+// found on that side's own line, each joining one way, and the hunt splits between them:
+// SplitBetweenPoleCapCrossings). A dip up to the tolerance deep into a cap of radius 5e-6
+// crosses the side up to 6.3e-6 apart, and a split line between the crossings met the
+// curve inside the cap within the tolerance of the side: a third crossing there, which no
+// part could pair (2080).
 bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
 {
   SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
@@ -514,11 +524,13 @@ bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurf
   Vector3D const toPole = Vector3D::Combine(pole, 1.0, point->point, -1.0);
   double const along = toPole.DotProduct(point->tangent) / length;
   double const passing = std::sqrt(std::max(0.0, toPole.DotProduct(toPole) - along * along));
-  // The tangent cuts off the side's circle a chord of half-length sqrt(cap^2 - passing^2),
-  // none where it passes outside it.
+  // Inside the side's circle the tangent comes no nearer the pole than `passing`: the curve
+  // dips into the cap cap - passing deep at most, and the chord it cuts off the circle is
+  // 2 sqrt(cap^2 - passing^2) long.
   double const cap = pole.Distance(rim);
   double const tolerance = geometry->samePointTolerance;
-  if (!(passing * passing > cap * cap - tolerance * tolerance))
+  double const chord = PassingCapChord * tolerance;
+  if (!(passing > cap - tolerance) || !(4.0 * (cap * cap - passing * passing) < chord * chord))
     return false;
   IntervalVector2D reaching = operand.limits;
   reaching[dir] = atLow ? Interval(natural.Min(), limits.Max()) : Interval(limits.Min(), natural.Max());

@@ -25,6 +25,10 @@ using RQ::Vector3D;
 namespace
 {
 
+// The least distance, in same-point tolerances, between two crossings of a pole cap's side
+// along the direction of a split between them (SplitBetweenPoleCapCrossings).
+constexpr double SeparatedCapCrossings = 4.0;
+
 // Cosine thresholds of the bend tests.
 constexpr double CompatibleBendCosine = 0.707;    // about 45 degrees
 constexpr double TracingBendCosine3D = 0.96592583; // cos 15 degrees
@@ -580,6 +584,29 @@ bool Find_ExtremumInsideLoop(SurfSurfIsectGeometry const* geometry, SecondSide c
   return outside != 0 && Find_SampledExtremum(geometry, side, box, grid, -outside, extremum);
 }
 
+// The side that PreprocessSurface cut round a pole of surface 2 on which a point's end on
+// surface 2 lies: 1 at the low end of the poles' direction, 2 at the high end, 0 on none
+// (no pole there, or the limits reach it).
+int PoleCapSideOf(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurveEnd const& end)
+{
+  using Side = SurfSurfIsectSideClass;
+  SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
+  bool pole0 = false, pole1 = false;
+  unsigned char dir = 0;
+  if (!geometry->twoSurfaces || !operand.surface || end.sideClass.sides == 0 ||
+      !operand.surface->Inquire_Poles(&pole0, &pole1, &dir))
+    return 0;
+  Interval const& natural = operand.naturalLimits[dir];
+  Interval const& limits = operand.limits[dir];
+  unsigned char const lowSide = dir == 0 ? Side::SideUMin : Side::SideVMin;
+  unsigned char const highSide = dir == 0 ? Side::SideUMax : Side::SideVMax;
+  if (pole0 && (end.sideClass.sides & lowSide) && limits.Min() > natural.Min())
+    return 1;
+  if (pole1 && (end.sideClass.sides & highSide) && limits.Max() < natural.Max())
+    return 2;
+  return 0;
+}
+
 // The split through a point (a loop's extremum) across the direction in which the box is
 // larger for its cell, or the other one, where the point leaves room on both sides.
 bool Split_ThroughPoint(SurfSurfIsectInterval const* interval, RQ::Vector2D const& point, double* parameter,
@@ -650,6 +677,9 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
   {
     bool separating = false;
     DetermineMultiPtSplitVar(interval, direction, parameter, &separating);
+    // No split parts two pairs: one between a pole cap's entry and exit does.
+    if (!separating)
+      SplitBetweenPoleCapCrossings(interval, direction, parameter);
     return true;
   }
   if (count == 1)
@@ -752,6 +782,54 @@ void BezierSurfaceIntersectBezierSurface::DetermineMultiPtSplitVar(SurfSurfIsect
   // Kept a quarter of the box from its sides, the split may fall beside a point.
   *parameter = t != middle ? SplitThroughNearPoint(interval, dir, t) : t;
   *separating = separates[dir];
+}
+
+bool BezierSurfaceIntersectBezierSurface::SplitBetweenPoleCapCrossings(SurfSurfIsectInterval const* interval,
+                                                                      unsigned char* direction,
+                                                                      double* parameter) const
+{
+  RQ::Array<SurfSurfIsectPtInInterval> const& entries = interval->points;
+  double nearest = 0.0;
+  bool found = false;
+  // Only a box about one cap: at most the two crossings and the curve's points beyond
+  // them, no crossing of another cap's side.
+  int caps = 0;
+  for (SurfSurfIsectPtInInterval const& e : entries)
+    caps |= PoleCapSideOf(geometry_, points_[e.point].end2);
+  if (entries.Size() > 4 || caps == 3)
+    return false;
+  for (SurfSurfIsectPtInInterval const& entering : entries)
+  {
+    int const cap = entering.canEnd && !entering.canStart ? PoleCapSideOf(geometry_, points_[entering.point].end2) : 0;
+    if (cap == 0)
+      continue;
+    for (SurfSurfIsectPtInInterval const& leaving : entries)
+    {
+      if (!leaving.canStart || leaving.canEnd || PoleCapSideOf(geometry_, points_[leaving.point].end2) != cap)
+        continue;
+      double const d = points_[entering.point].point.Distance(points_[leaving.point].point);
+      if (found && d >= nearest)
+        continue;
+      double size[2] = {0.0, 0.0};
+      Interval const between[2] = {Determine2PtSplitRange(entering.point, leaving.point, 0, &size[0]),
+                                   Determine2PtSplitRange(entering.point, leaving.point, 1, &size[1])};
+      unsigned char const dir = size[0] > size[1] ? 0 : 1;
+      double const t = between[dir].Midpoint();
+      Interval const& range = interval->box1[dir];
+      // Each point lies beyond twice the tolerance from the split line, so that neither
+      // part is given both (a point is filed in a part as far as the tolerance reaches),
+      // and the line a quarter of the box from its sides at least, as other splits are.
+      double const quarter = 0.25 * range.Width();
+      if (!(size[dir] > SeparatedCapCrossings * geometry_->samePointTolerance) ||
+          !(t >= range.Min() + quarter && t <= range.Max() - quarter))
+        continue;
+      nearest = d;
+      found = true;
+      *direction = dir;
+      *parameter = t;
+    }
+  }
+  return found;
 }
 
 double BezierSurfaceIntersectBezierSurface::SplitThroughNearPoint(SurfSurfIsectInterval const* interval,

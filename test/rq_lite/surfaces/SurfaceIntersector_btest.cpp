@@ -1964,31 +1964,23 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstKeepsTheStretchWhereItsLoopBulgesJust
   EXPECT_GT(checked, 50);
 }
 
-// A flat Bezier sheet first, the plane through (c cos phi, c sin phi, 0) normal to
-// (cos phi, sin phi, 0), against a sphere of radius 0.004 about the origin: the loop, a
-// circle of the plane, passes the sphere's pole (0, 0, 0.004) a distance c off, where the
-// intersector cuts a cap off round the pole, half the tolerance wide (5e-6 with 1e-5):
-// with c a little above that the loop runs past the cap's rim within the same-point
-// tolerance (1e-6) of it, and a split line of the sheet met the loop beside the rim. Taken
-// as crossing the rim there, the point could join one way only; the box on its other side
-// held one point, the piece between was left untraced and the answer was 2080. With c a
-// little below it (the last rows) the loop dips into the cap a few hundredths of the
-// same-point tolerance deep, its entry and exit on the rim under 1e-6 apart, and the rim's
-// points crossing it one way left the stretch there unpaired (2080 again). The loop comes
-// back with no error, and every point of the circle lies on the curves.
-TEST_F(SurfaceIntersectorTest, ALoopPassingJustBesideASpheresPoleCapComesBackWhole)
+// A loop of a sphere of radius `ball` about the origin and a plane beside its poles.
+struct PoleCapCase
 {
-  struct Case
-  {
-    double offset, angle; // c and phi (degrees)
-  };
-  std::vector<Case> const cases = {{5.02e-6, 30.0}, {5.1e-6, 75.0}, {5.9e-6, 310.0},
-                                   {4.98e-6, 30.0}, {4.98e-6, 75.0}, {5.0e-6, 310.0}};
-  double const ball = 0.004, half = 0.006, tolerance = 1e-5;
+  double offset, angle; // c and phi (degrees)
+};
+
+// A flat Bezier sheet first, 3 radii square, in the plane through (c cos phi, c sin phi, 0)
+// normal to (cos phi, sin phi, 0), against the sphere: the loop, a circle of the plane,
+// passes both poles a distance c off. It comes back with no error, and every point of the
+// circle lies within 3 tolerances of the curves.
+void ExpectLoopBesidePolesWhole(double ball, double tolerance, std::vector<PoleCapCase> const& cases)
+{
+  double const half = 1.5 * ball;
   Held<RQ::Sphere> sphere(NewSphere(ball));
-  for (Case const& c : cases)
+  for (PoleCapCase const& c : cases)
   {
-    SCOPED_TRACE(testing::Message() << c.offset << " at " << c.angle);
+    SCOPED_TRACE(testing::Message() << "r " << ball << ", " << c.offset << " at " << c.angle);
     double const phi = c.angle * M_PI / 180.0;
     Vector3D const normal(std::cos(phi), std::sin(phi), 0.0), across(-std::sin(phi), std::cos(phi), 0.0);
     Vector3D const centre(c.offset * normal.X(), c.offset * normal.Y(), 0.0);
@@ -2008,6 +2000,38 @@ TEST_F(SurfaceIntersectorTest, ALoopPassingJustBesideASpheresPoleCapComesBackWho
       EXPECT_LE(DistanceToPolylines(polylines, q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
     }
   }
+}
+
+// The sphere of radius 0.004: the intersector cuts a cap off round each pole, half the
+// tolerance wide (5e-6 with 1e-5). With c a little above that the loop runs past the
+// cap's rim within the same-point tolerance (1e-6) of it, and a split line of the sheet
+// met the loop beside the rim. Taken as crossing the rim there, the point could join one
+// way only; the box on its other side held one point, the piece between was left untraced
+// and the answer was 2080. With c a little below it (the last rows) the loop dips into the
+// cap a few hundredths of the same-point tolerance deep, its entry and exit on the rim
+// under 1e-6 apart, and the rim's points crossing it one way left the stretch there
+// unpaired (2080 again).
+TEST_F(SurfaceIntersectorTest, ALoopPassingJustBesideASpheresPoleCapComesBackWhole)
+{
+  ExpectLoopBesidePolesWhole(0.004, 1e-5,
+                             {{5.02e-6, 30.0}, {5.1e-6, 75.0}, {5.9e-6, 310.0},
+                              {4.98e-6, 30.0}, {4.98e-6, 75.0}, {5.0e-6, 310.0}});
+}
+
+// Spheres of radius 1 and 0.2, the loop dipping into the caps (5e-6 across) 0.15e-6 to
+// 2e-6 deep. Past a pole of so large a sphere the loop runs for millimetres within the
+// same-point tolerance of one line of the sheet, and the widest gap between a box's points
+// lay along the sheet's other direction, from the cap's two crossings (the loop's entry
+// and exit, 2.4e-6 to 8e-6 apart) to the box's side: the splits that way met the loop again
+// on both sides of the cap, and a box about it was split to the depth limit and dropped,
+// 2.7e-5 to 7e-3 of the loop lost with 2080. The box is now split between the crossings;
+// a dip no deeper than the same-point tolerance passes the cap whole (the first rows).
+TEST_F(SurfaceIntersectorTest, ALoopDippingIntoALargeSpheresPoleCapComesBackWhole)
+{
+  ExpectLoopBesidePolesWhole(1.0, 1e-5,
+                             {{4.85e-6, 75.0}, {4.75e-6, 310.0}, {4.25e-6, 190.0},
+                              {4.0e-6, 190.0}, {3.5e-6, 310.0}, {3.0e-6, 30.0}});
+  ExpectLoopBesidePolesWhole(0.2, 1e-5, {{4.5e-6, 190.0}, {3.0e-6, 310.0}});
 }
 
 } // namespace

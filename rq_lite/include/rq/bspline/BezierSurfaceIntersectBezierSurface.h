@@ -408,6 +408,21 @@ public:
                                           double* parameter) const;
   void DetermineMultiPtSplitVar(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                 double* parameter, bool* separating) const;
+  // The split of a box for which DetermineMultiPtSplitVar finds none that parts compatible
+  // pairs, where the box holds at most four points, among them two crossings of one side
+  // that PreprocessSurface cut round a pole of surface 2 (and none of another cap's side):
+  // one where the curve enters the cap (it can only end there), one where it leaves it (it
+  // can only start there). The split runs halfway between the nearest such pair, across
+  // the direction in which they lie farther apart in 3-D, where that is more than 4
+  // same-point tolerances and the line falls a quarter of the box from its sides at least;
+  // each part then pairs its crossing with the curve's point beyond it. Where the curve
+  // runs nearly along one direction of surface 1 past the pole (a sheet against a sphere
+  // of radius 1), the widest gap lay the other way, from the crossings to the box's side;
+  // each split there met the curve again on both sides of the cap, and a box 7e-3 long
+  // about the cap was split to the depth limit and dropped with its stretch of curve
+  // (2080). False, the split unchanged, for any other box.
+  bool SplitBetweenPoleCapCrossings(SurfSurfIsectInterval const* interval, unsigned char* direction,
+                                    double* parameter) const;
   // The split parameter, where DetermineMultiPtSplitVar keeps it a quarter of the box from
   // the box's sides, moved onto a point of the box that lies within 4 same-point
   // tolerances of the split line (along the direction, by the point's partial) without
