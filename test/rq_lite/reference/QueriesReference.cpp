@@ -3174,6 +3174,54 @@ void RefineWhereChordsLeave(Curve const* curve, Interval const& range, int n, do
   *line = std::move(refined);
 }
 
+// Checks each curve of an answer against two surfaces given in closed form by `off` (the
+// larger of a point's distances from them): its points and its parameter-space curves on
+// both within e, at every thirtieth of its 1,501 even samples; fails the case where one
+// lies beyond. The samples of each curve, refined where its chords leave it by a quarter of
+// e, for the reference points' distances from the curves.
+template<class Off>
+std::vector<std::vector<Vector3D>> CurvesOnBothSurfaces(RQ::EntityList<RQ::IntersectionCurve> const& curves,
+                                                        Surface const* first, Surface const* second, Off const& off,
+                                                        double e, double gauge, double size, std::string const& prefix,
+                                                        Outcome& out)
+{
+  std::vector<std::vector<Vector3D>> lines;
+  for (int k = 0; k < curves.Size(); ++k)
+  {
+    RQ::IntersectionCurve const* curve = curves[k];
+    Interval range;
+    curve->Inquire_Limits(range);
+    double worst = 0.0;
+    std::vector<Vector3D> line;
+    for (int i = 0; i <= 1500; ++i)
+    {
+      double const t = range.Interpolate(i / 1500.0);
+      Vector3D q;
+      curve->Evaluate(t, q);
+      line.push_back(q);
+      if (i % 30 != 0)
+        continue;
+      worst = std::max(worst, off(q));
+      for (Surface const* s : {first, second})
+      {
+        Vector2D uv;
+        Vector3D on;
+        bool const mapped =
+          curve->Evaluate_SurfaceParameter(s, t, uv) == Error::No_errors && s->Evaluate(uv, on) == Error::No_errors;
+        worst = std::max(worst, mapped ? q.Distance(on) : 1e300);
+      }
+    }
+    RefineWhereChordsLeave(curve, range, 1500, 0.25 * e, &line);
+    if (worst > e)
+      out.Fail(prefix + "curve " + std::to_string(k) + " or its parameter-space curves lie " +
+                 (worst < 1e300 ? Num(worst) : std::string("nowhere")) + " off the surfaces (tolerance " + Num(gauge) +
+                 ")",
+               std::min(1.0, worst / size));
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 // Intersects the pair in the order given and judges the answer: no error but 2080 (2079
 // only with a tolerance below the minimum); each curve within the tolerance of both
 // surfaces and of the cylinder's height, with its parameter-space curves; and each point of
@@ -3221,43 +3269,12 @@ void JudgeSeamTouchPair(SeamTouchPair const& p, bool sphereFirst, double asked, 
   if (error != Error::No_errors && error != Error::Incomplete_intersection &&
       !(error == Error::Inaccurate_intersection && asked < p.gauge))
     out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
-  // Each curve on both surfaces, with its samples for the loop's points below.
-  std::vector<std::vector<Vector3D>> lines;
-  for (int k = 0; k < curves.Size(); ++k)
-  {
-    RQ::IntersectionCurve const* curve = curves[k];
-    Interval range;
-    curve->Inquire_Limits(range);
-    double worst = 0.0;
-    std::vector<Vector3D> line;
-    for (int i = 0; i <= 1500; ++i)
-    {
-      double const t = range.Interpolate(i / 1500.0);
-      Vector3D q;
-      curve->Evaluate(t, q);
-      line.push_back(q);
-      if (i % 30 != 0)
-        continue;
-      double const rho = std::hypot(q.X() - p.axis.X(), q.Y() - p.axis.Y());
-      worst = std::max({worst, std::fabs(rho - p.R), std::fabs(q.Distance(p.centre) - p.r),
-                        std::fabs(q.Z() - p.axis.Z()) - p.H});
-      for (Surface const* s : {static_cast<Surface const*>(sphere), static_cast<Surface const*>(cylinder)})
-      {
-        Vector2D uv;
-        Vector3D on;
-        bool const mapped =
-          curve->Evaluate_SurfaceParameter(s, t, uv) == Error::No_errors && s->Evaluate(uv, on) == Error::No_errors;
-        worst = std::max(worst, mapped ? q.Distance(on) : 1e300);
-      }
-    }
-    RefineWhereChordsLeave(curve, range, 1500, 0.25 * e, &line);
-    if (worst > e)
-      out.Fail("seam touch: curve " + std::to_string(k) + " or its parameter-space curves lie " +
-                 (worst < 1e300 ? Num(worst) : std::string("nowhere")) + " off the surfaces (tolerance " +
-                 Num(p.gauge) + ")",
-               std::min(1.0, worst / size));
-    lines.push_back(std::move(line));
-  }
+  auto const off = [&](Vector3D const& q) {
+    double const rho = std::hypot(q.X() - p.axis.X(), q.Y() - p.axis.Y());
+    return std::max({std::fabs(rho - p.R), std::fabs(q.Distance(p.centre) - p.r), std::fabs(q.Z() - p.axis.Z()) - p.H});
+  };
+  std::vector<std::vector<Vector3D>> const lines =
+    CurvesOnBothSurfaces(curves, sphere, cylinder, off, e, p.gauge, size, "seam touch: ", out);
   double const spread = 1.5 * (1.0 - std::sqrt(1.0 - 2.0 * e / p.delta));
   LostPoints tally;
   for (Vector3D const& q : SeamTouchLoop(p, 500))
@@ -3288,6 +3305,150 @@ void SeamTouchQuery(Rng& rng, Input& in, bool sphereFirst, Outcome& out)
   Outcome seam;
   JudgeSeamTouchPair(p, sphereFirst, asked, seam);
   out.Merge(seam);
+}
+
+// ---------------------------------------------------------------------------------------
+// A third query of the pair families: two spheres whose circle passes a pole of one of
+// them (the ball) close by, or through it, where the ball's parameter round the pole turns
+// fast along the circle.
+
+struct PolePassPair
+{
+  Vector3D ball;      // the ball's centre
+  double r = 0.0;     // its radius
+  Vector3D pole;      // its pole axis (unit), the frame's z
+  Vector3D seam;      // its seam direction (unit, across the axis), the frame's x
+  Vector3D other;     // the other sphere's centre
+  double rOther = 0;  // its radius
+  Vector3D axis;      // the circle's axis (unit), from the ball's centre towards the circle
+  double height = 0;  // the circle's plane from the ball's centre along the axis
+  double rho = 0.0;   // the circle's radius
+  Vector3D towards;   // the unit direction in the circle's plane towards the pole's side
+  double gauge = 0;   // the tolerance the curves are held to
+};
+
+// Draws a pair of about `size`: the circle's angular radius on the ball (0.1 to 1.5
+// radians), its nearest approach to the pole (a tenth of the pole's distance: 0 in a tenth
+// of the cases, else log-uniform from a tenth of a tolerance to a twentieth of the radius,
+// the pole inside or outside the circle), and the other sphere about the circle's axis,
+// 1.05 to 3 times the circle's radius, on either side of its plane.
+PolePassPair DrawPolePassPair(Rng& rng, double size, double asked, Input& in)
+{
+  PolePassPair p;
+  p.gauge = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
+  p.r = size * rng.U(0.3, 1.0);
+  p.ball = rng.Box(size);
+  p.pole = rng.Dir();
+  Vector3D const any = std::fabs(p.pole.X()) < 0.9 ? Vector3D(1, 0, 0) : Vector3D(0, 1, 0);
+  Vector3D w = p.pole.CrossProduct(any);
+  w = Scaled(w, 1.0 / w.Magnitude());
+  double const spin = rng.U(0.0, 2.0 * M_PI);
+  p.seam = Add(Scaled(w, std::cos(spin)), p.pole.CrossProduct(w), std::sin(spin));
+  double const beta = rng.U(0.1, 1.5);
+  double const most = std::max(2.0 * p.gauge, 0.05 * p.r);
+  double const gap = rng.P(0.1) ? 0.0 : std::exp(rng.U(std::log(0.1 * p.gauge), std::log(most)));
+  double const gamma = gap / p.r;
+  double const alpha = rng.P(0.5) ? beta + gamma : beta - gamma;
+  double const turn = rng.U(0.0, 2.0 * M_PI);
+  Vector3D const across = Add(Scaled(w, std::cos(turn)), p.pole.CrossProduct(w), std::sin(turn));
+  p.axis = Add(Scaled(p.pole, std::cos(alpha)), across, std::sin(alpha));
+  p.height = p.r * std::cos(beta);
+  p.rho = p.r * std::sin(beta);
+  // In the circle's plane, the pole's side: the pole less its part along the axis.
+  Vector3D const t = Sub(p.pole, Scaled(p.axis, p.pole.DotProduct(p.axis)));
+  p.towards = Scaled(t, 1.0 / t.Magnitude());
+  p.rOther = p.rho * rng.U(1.05, 3.0);
+  double const along = std::sqrt(p.rOther * p.rOther - p.rho * p.rho) * (rng.P(0.5) ? 1.0 : -1.0);
+  p.other = Add(p.ball, p.axis, p.height + along);
+  in << "; pole pass: ball centre " << p.ball << " r " << p.r << " pole " << p.pole << " seam " << p.seam
+     << ", sphere centre " << p.other << " r " << p.rOther << " (the circle " << gap << " from the pole, "
+     << (alpha > beta ? "outside" : "round") << " it)";
+  return p;
+}
+
+// The circle in closed form: n even points, and n more within ten times the pole's
+// distance (or a hundredth of the circle) of its point nearest the pole.
+std::vector<Vector3D> PolePassCircle(PolePassPair const& p, int n)
+{
+  Vector3D const centre = Add(p.ball, p.axis, p.height);
+  Vector3D const side = p.axis.CrossProduct(p.towards);
+  Vector3D const nearest = Add(p.ball, p.pole, p.r);
+  double const reach = std::min(M_PI, std::max(0.01 * M_PI, 10.0 * nearest.Distance(Add(centre, p.towards, p.rho)) / p.rho));
+  std::vector<Vector3D> circle;
+  for (int k = 0; k < 2 * n; ++k)
+  {
+    double const theta = k < n ? 2.0 * M_PI * k / n : reach * (2.0 * (k - n) / (n - 1.0) - 1.0);
+    circle.push_back(Add(Add(centre, p.towards, p.rho * std::cos(theta)), side, p.rho * std::sin(theta)));
+  }
+  return circle;
+}
+
+// Intersects the pair, the ball second (whose poles the intersection treats as surface 2's)
+// or first, and judges the answer: no error but 2080 (2079 only with a tolerance below the
+// minimum); each curve within the tolerance of both spheres, with its parameter-space
+// curves; each point of the circle near a curve (3e, and 4e over the sine of the spheres'
+// crossing angle, which is the strip of points within e of both).
+void JudgePolePassPair(PolePassPair const& p, bool ballFirst, double asked, Outcome& out)
+{
+  double const e = 1.01 * p.gauge;
+  Scene scene;
+  bool ok = false;
+  RQ::Frame const frame(p.ball, p.pole, p.seam, &ok);
+  bool upright = false;
+  RQ::Frame const otherFrame(p.other, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &upright);
+  RQ::Sphere* ball = nullptr;
+  RQ::Sphere* other = nullptr;
+  if (!ok || !upright || RQ::Sphere::Create(frame, p.r, &ball) != Error::No_errors ||
+      RQ::Sphere::Create(otherFrame, p.rOther, &other) != Error::No_errors)
+  {
+    scene.Hold(ball);
+    scene.Hold(other);
+    out.Fail("the pair could not be made", 1.0);
+    return;
+  }
+  scene.Hold(ball);
+  scene.Hold(other);
+  double const size = std::max(p.r, p.rOther);
+  RQ::EntityList<RQ::IntersectionCurve> curves;
+  Error const error = ballFirst ? ball->Intersect_Surface(other, nullptr, nullptr, asked, &curves)
+                                : other->Intersect_Surface(ball, nullptr, nullptr, asked, &curves);
+  DeletesEntities<RQ::IntersectionCurve> const deleter{curves};
+  if (error != Error::No_errors && error != Error::Incomplete_intersection &&
+      !(error == Error::Inaccurate_intersection && asked < p.gauge))
+    out.Fail("pole pass: error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
+  auto const off = [&](Vector3D const& q) {
+    return std::max(std::fabs(q.Distance(p.ball) - p.r), std::fabs(q.Distance(p.other) - p.rOther));
+  };
+  std::vector<std::vector<Vector3D>> const lines =
+    CurvesOnBothSurfaces(curves, ball, other, off, e, p.gauge, size, "pole pass: ", out);
+  LostPoints tally;
+  for (Vector3D const& q : PolePassCircle(p, 500))
+  {
+    Vector3D const a = Scaled(Sub(q, p.ball), 1.0 / p.r), b = Scaled(Sub(q, p.other), 1.0 / p.rOther);
+    double const sine = a.CrossProduct(b).Magnitude();
+    double const cover = 3.0 * e + (sine > 0 ? 4.0 * e / sine : 1e300);
+    double nearest = 1e300;
+    for (std::size_t k = 0; k < lines.size() && nearest > cover; ++k)
+      nearest = std::min(nearest, DistanceToPolyline(lines[k], q));
+    for (int k = 0; k < curves.Size() && nearest > cover; ++k)
+      nearest = std::min(nearest, DistanceToCurve(curves[k], q));
+    tally.Count(q, nearest, cover);
+  }
+  tally.Report("pole pass: ", "points of the circle", curves.Size(), error, size, out);
+}
+
+// The pole-pass query of a pair case, merged into the case's outcome: the ball second in
+// the family's own order, first in the swapped one.
+void PolePassQuery(Rng& rng, Input& in, bool ballFirst, Outcome& out)
+{
+  double const size = rng.Size();
+  double const asked = std::max(1e-5, 1e-5 * size);
+  PolePassPair const p = DrawPolePassPair(rng, size, asked, in);
+  if (ballFirst)
+    in << " (ball first)";
+  Outcome pass;
+  JudgePolePassPair(p, ballFirst, asked, pass);
+  out.Merge(pass);
 }
 
 // A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
@@ -3324,6 +3485,10 @@ Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst, bool noHole)
   // which it leaves as they were); not the cases with a torus with no hole.
   if (!noHole && rng.P(0.25))
     SeamTouchQuery(rng, in, partnerFirst, out);
+  // A tenth ask again with two spheres whose circle passes a pole of one close by (drawn
+  // after the others, which it leaves as they were).
+  if (!noHole && rng.P(0.1))
+    PolePassQuery(rng, in, partnerFirst, out);
   return out;
 }
 
