@@ -1590,3 +1590,16 @@ TEST(QueriesReferenceKeptTest, ALoopDippingIntoASpheresPoleCapByLessThanASamePoi
 {
   Expect_KeptCases("surface_loops", 20270102, {18282u});
 }
+
+// A cone (r 0.0025, half-angle 54 degrees, its apex outside its limits) first against a
+// sphere of radius 0.0035: the one open arc, across the cone's seam, passes the sphere's
+// pole 1.4e-6 off and dips 3.6e-6 deep into the cap cut round it (its side 5e-6 from the
+// pole), its entry and exit on the side 9.6e-6 apart. No hunting split parted the two,
+// three points about the cap were left unpaired, and the tracing split of the segment past
+// the cap (1e-4 long) landed on a point of another chain: the three curves came back whole
+// but with 2079. With the sphere first the same pair gave 0. The hunting box is now split
+// between the two crossings.
+TEST(QueriesReferenceKeptTest, AConeFirstPassingASmallSpheresPoleDeepInItsCapGivesNoError)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270103, {85625u});
+}

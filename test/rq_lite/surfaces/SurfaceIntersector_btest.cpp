@@ -2034,4 +2034,16 @@ TEST_F(SurfaceIntersectorTest, ALoopDippingIntoALargeSpheresPoleCapComesBackWhol
   ExpectLoopBesidePolesWhole(0.2, 1e-5, {{4.5e-6, 190.0}, {3.0e-6, 310.0}});
 }
 
+
+// A sphere of radius 0.0035, the loop passing its poles 0.5e-6 to 2.5e-6 off: it dips into
+// each cap (its side 5e-6 from the pole) 2.5e-6 to 4.5e-6 deep, its entry and exit on the
+// side 8.7e-6 to 1e-5 apart. No split of the hunt parted the entry from the exit, points
+// about the cap were left unpaired, and the loop came back whole but with 2080 (a cone
+// first against such a sphere gave 2079 the same way). The box is now split between the
+// two crossings.
+TEST_F(SurfaceIntersectorTest, ALoopDippingDeepIntoASmallSpheresPoleCapComesBackWhole)
+{
+  ExpectLoopBesidePolesWhole(0.0035, 1e-5, {{1.4e-6, 30.0}, {1.0e-6, 75.0}, {0.5e-6, 190.0}, {2.5e-6, 310.0}});
+}
+
 } // namespace
