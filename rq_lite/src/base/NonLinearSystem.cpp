@@ -256,6 +256,14 @@ bool NonLinearSystem::InvertMidpointJacobian(NonLinearSystemInterval const* box)
   return true;
 }
 
+double NonLinearSystem::InverseResidual(NonLinearSystemInterval const* box, int i, int k) const
+{
+  double product = 0.0;
+  for (int j = 0; j < NumFunctions_; j++)
+    product += InverseJacobian_[i][j] * box->JacobianBounds_[j][k].Midpoint();
+  return std::fabs((i == k ? 1.0 : 0.0) - InverseScale_ * product);
+}
+
 bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
 {
   int const n = NumVariables_, m = NumFunctions_;
@@ -297,7 +305,13 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
     return false;
   }
 
-  // C(i, k) = sum over j of |adj(i, j)| w(j, k), w the Jacobian bounds' half-widths.
+  // C(i, k) = sum over j of |adj(i, j)| w(j, k), w the Jacobian bounds' half-widths, plus
+  // what the inverse leaves of the identity (InverseResidual) in the adjugate's units. The
+  // Krawczyk box m - Y f(m) + (I - Y J)(X - m) holds every root in X for any Y; taking
+  // I - Y J as Y (Jmid - J) holds only where Y inverts the midpoint Jacobian. Where that is
+  // singular to rounding (a patch's u partials and a curve piece's tangent over matching
+  // quarter circles, their bounds' midpoints parallel), the adjugate had a zero row: the
+  // box shrank to the midpoint in that variable and was dropped with its crossing.
   double largestRow = 0.0;
   for (int i = 0; i < n; i++)
   {
@@ -307,8 +321,8 @@ bool NonLinearSystem::InvertJacobianMidpt(NonLinearSystemInterval* box)
       double sum = 0.0;
       for (int j = 0; j < m; j++)
         sum += std::fabs(InverseJacobian_[i][j]) * box->JacobianBounds_[j][k].Radius();
-      Contraction_[i][k] = sum;
-      row += sum;
+      Contraction_[i][k] = sum + InverseResidual(box, i, k) / AbsInverseScale_;
+      row += Contraction_[i][k];
     }
     largestRow = std::fmax(largestRow, row);
   }

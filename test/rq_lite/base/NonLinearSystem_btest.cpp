@@ -363,6 +363,48 @@ TEST(NonLinearSystemTest, SolvesSystemsOfTwoAndThreeVariables)
   }
 }
 
+// f(x) = x - r, its Jacobian the identity. Over the root box the Jacobian is bounded by
+// M +- 8, which holds it, with M's third column twice its first: M is singular, but the
+// determinant as computed is 2e-14 and the adjugate's second row exactly zero, so its
+// "inverse" fixes y at the box's midpoint. Taking I - Y J as Y (M - J) there, the
+// Krawczyk box shrank to y = 0 and the box was dropped with the root at y = -0.2; the
+// inverse's residual keeps y's whole range, and the box is split. Smaller boxes are given
+// the exact Jacobian.
+TEST(NonLinearSystemTest, AMidpointJacobianSingularToRoundingNarrowsNoVariableToItsMidpoint)
+{
+  double const unit = std::ldexp(1.0, -27);
+  double const first[3] = {-522240690 * unit, -497644379 * unit, 507139566 * unit};
+  double const second[3] = {464672328 * unit, 287701947 * unit, 534123966 * unit};
+  double const r[3] = {0.3, -0.2, 0.1};
+  Script s;
+  s.n = 3;
+  s.root.assign(3, Interval(-1.0, 1.0));
+  s.values = [&r](double const* x, double* f) {
+    for (int i = 0; i < 3; i++)
+      f[i] = x[i] - r[i];
+  };
+  s.bounds = [&r](Interval const* box, Interval* f) {
+    for (int i = 0; i < 3; i++)
+      f[i] = Interval(box[i].Min() - r[i], box[i].Max() - r[i]);
+  };
+  s.jacobian = [&](Interval const* box, Interval (*j)[3]) {
+    bool const root = box[0].Width() == 2.0 && box[1].Width() == 2.0 && box[2].Width() == 2.0;
+    for (int row = 0; row < 3; row++)
+    {
+      double const m[3] = {first[row], second[row], 2.0 * first[row]};
+      for (int k = 0; k < 3; k++)
+        j[row][k] = root ? Interval(m[k] - 8.0, m[k] + 8.0) : Interval(row == k ? 1.0 : 0.0);
+    }
+  };
+  RQTest::RecordingHandler handler;
+  ScriptSystem system(s);
+  EXPECT_TRUE(system.Solve());
+  ASSERT_EQ(system.solutions.size(), 1u);
+  for (int i = 0; i < 3; i++)
+    EXPECT_NEAR(system.solutions[0][i], r[i], 1e-12) << i;
+  EXPECT_TRUE(handler.Messages().empty());
+}
+
 TEST(NonLinearSystemTest, BoxExcludingZeroBeyondTheToleranceIsDiscardedAtOnce)
 {
   struct Case

@@ -2046,4 +2046,77 @@ TEST_F(SurfaceIntersectorTest, ALoopDippingDeepIntoASmallSpheresPoleCapComesBack
   ExpectLoopBesidePolesWhole(0.0035, 1e-5, {{1.4e-6, 30.0}, {1.0e-6, 75.0}, {0.5e-6, 190.0}, {2.5e-6, 310.0}});
 }
 
+// A sphere of radius 1 about the origin and one of radius sqrt(2) whose centre lies at
+// d (cos phi, sin phi, 0), d = c + sqrt(c^2 + 1), its frame's axes those of the first.
+struct SpherePairCase
+{
+  double offset, angle; // c and phi (degrees)
+  bool largerFirst;
+};
+
+// The spheres meet at 45 degrees in the circle of radius sqrt(1 - c^2) about
+// c (cos phi, sin phi, 0) in the plane normal to that direction, a near great circle of
+// the unit sphere a distance c from its poles. Each case comes back with no error, the
+// curves on both spheres, and every point of the circle within 3 tolerances of them.
+void ExpectSpherePairLoopWhole(double tolerance, std::vector<SpherePairCase> const& cases)
+{
+  Held<RQ::Sphere> unit(NewSphere(1.0));
+  double const large = std::sqrt(2.0);
+  for (SpherePairCase const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << c.offset << " at " << c.angle << (c.largerFirst ? ", larger first" : ""));
+    double const phi = c.angle * M_PI / 180.0;
+    Vector3D const normal(std::cos(phi), std::sin(phi), 0.0), across(-std::sin(phi), std::cos(phi), 0.0);
+    double const d = c.offset + std::sqrt(c.offset * c.offset + 1.0);
+    Vector3D const centre(d * normal.X(), d * normal.Y(), 0.0);
+    bool ok = false;
+    RQ::Frame const frame(centre, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Sphere* made = nullptr;
+    ASSERT_EQ(RQ::Sphere::Create(frame, large, &made), Error::No_errors);
+    Held<RQ::Sphere> partner(made);
+    Surface const* first = c.largerFirst ? static_cast<Surface const*>(partner.get()) : unit.get();
+    Surface const* second = c.largerFirst ? static_cast<Surface const*>(unit.get()) : partner.get();
+    Curves curves;
+    EXPECT_EQ(first->Intersect_Surface(second, nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    for (int i = 0; i < curves.list.Size(); ++i)
+      ExpectOnBothSurfaces(curves.list[i], first, second, tolerance, [&](Vector3D const& p) {
+        EXPECT_NEAR(p.Magnitude(), 1.0, 2.0 * tolerance);
+        EXPECT_NEAR(p.Distance(centre), large, 2.0 * tolerance);
+      });
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 4000);
+    double const rho = std::sqrt(1.0 - c.offset * c.offset);
+    int lost = 0;
+    for (int k = 0; k < 2000; ++k)
+    {
+      double const theta = 2.0 * M_PI * k / 2000.0;
+      Vector3D const q(c.offset * normal.X() + rho * std::cos(theta) * across.X(),
+                       c.offset * normal.Y() + rho * std::cos(theta) * across.Y(), rho * std::sin(theta));
+      if (DistanceToPolylines(polylines, q) > 3.0 * tolerance)
+        ++lost;
+    }
+    EXPECT_EQ(lost, 0) << "of 2000 points of the circle";
+  }
+}
+
+// The loop runs within 0.2 degrees of meridians of the unit sphere over most of its
+// length. A latitude circle of the larger sphere taken over a quarter turn against a
+// quarter patch of the unit sphere spanning the same quadrant has the bounds of the
+// patch's u partial and of the circle's tangent centred on parallel vectors: the interval
+// solver's midpoint Jacobian was singular to rounding, its inverse narrowed the whole box
+// to one latitude of the patch, and the crossing in it was dropped. A tracing split found
+// no point between a segment's ends, and 3% to 10% of the loop was lost with 2080, at
+// any c (the pole caps play no part) and with either sphere first.
+TEST_F(SurfaceIntersectorTest, TwoSpheresMeetingInANearGreatCircleThroughThePolesKeepTheWholeLoop)
+{
+  ExpectSpherePairLoopWhole(1e-5, {{6e-6, 75.0, true},
+                                   {6e-5, 75.0, true},
+                                   {6e-5, 75.0, false},
+                                   {6e-6, 190.0, false},
+                                   {6e-4, 190.0, true},
+                                   {6e-3, 30.0, true},
+                                   {6e-2, 30.0, false},
+                                   {6e-3, 190.0, false}});
+}
+
 } // namespace

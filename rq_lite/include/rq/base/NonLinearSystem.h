@@ -86,6 +86,9 @@ protected:
   bool KeepInterval(NonLinearSystemInterval* box) const;
   bool MidptRadiusCalc(NonLinearSystemInterval* box);
   bool InvertJacobianMidpt(NonLinearSystemInterval* box);
+  // |I - inverse * midpoint Jacobian| at (i, k): next to nothing where the midpoint
+  // Jacobian is well conditioned, of order one where it is singular to rounding.
+  double InverseResidual(NonLinearSystemInterval const* box, int i, int k) const;
   bool NewtonStep(NonLinearSystemInterval const* box);
   bool SimpleNewtonIteration(NonLinearSystemInterval const* box);
   void KrawczykIntervalCalc();
@@ -142,7 +145,8 @@ private:
   double Step_[3] = {0.0, 0.0, 0.0};
   Interval Krawczyk_[3];
   double InverseJacobian_[3][3] = {};   // adjugate of the midpoint Jacobian ([variable][function])
-  double Contraction_[3][3] = {};       // |adjugate| times the Jacobian bounds' half-widths
+  double Contraction_[3][3] = {};       // |adjugate| times the Jacobian bounds' half-widths, plus the
+                                        // inverse's residual over the inverse scale
   double InverseScale_ = 1.0;           // 1/det (1 for one variable)
   double AbsInverseScale_ = 1.0;
   double ContractionNorm_ = 0.0;
