@@ -476,6 +476,60 @@ void BezierPatchIntersectBezierSegment::Search_LostRange(Interval const& range)
     reached[m].Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
 }
 
+void BezierPatchIntersectBezierSegment::Search_RangeBesidePointSide(Interval const& range)
+{
+  // Only a patch with a side that is one point: elsewhere the subdivision's own limits stand.
+  bool pointSide = false;
+  for (int side = 0; side < 4 && !pointSide; ++side)
+  {
+    Vector3D point;
+    pointSide = BezierPatch::Side_IsPoint(Patch_, side, RQ::Tolerance::SamePoint_, point);
+  }
+  if (!pointSide)
+    return;
+  // Each start pairs a parameter of the piece with the node of a grid over the patch whose
+  // point lies nearest the piece's point there. At so small an angle the iteration first
+  // moves far along the piece: it may run over the whole piece, not only the range.
+  int const nodes = BezierPointSideBand::Samples + 1;
+  Interval const box[3] = {Searched_.U(), Searched_.V(), Limits(Segment_, 0)};
+  TowardsPiece model(Patch_, Segment_);
+  double const reach = BezierPointSideBand::ReachedFraction * RQ::Tolerance::SamePoint_;
+  RQ::IsectProjPoint reached[MaxBandCrossings];
+  int count = 0;
+  for (int k = 0; k < LostRangeStarts; ++k)
+  {
+    double x[3] = {Searched_.U().Midpoint(), Searched_.V().Midpoint(), range.Interpolate((k + 0.5) / LostRangeStarts)};
+    Vector3D C, S;
+    BezierSegment::Evaluate(Segment_, x[2], C);
+    double nearest = RQ::Tolerance::Infinity;
+    for (int i = 0; i < nodes; ++i)
+      for (int j = 0; j < nodes; ++j)
+      {
+        Vector2D const uv(Searched_.U().Interpolate((i + 0.5) / nodes), Searched_.V().Interpolate((j + 0.5) / nodes));
+        BezierPatch::Evaluate(Patch_, uv, S);
+        double const d = S.Distance(C);
+        if (d < nearest)
+          nearest = d, x[0] = uv.U(), x[1] = uv.V();
+      }
+    if (!(BezierPointSideBand::Iterate(model, box, x) <= reach))
+      continue;
+    RQ::IsectProjPoint r;
+    Fill_PatchEnd(r.end1, Patch_, x[0], x[1]);
+    Fill_SegmentEnd(r.end2, Segment_, x[2]);
+    r.Compute_Distance();
+    bool known = false;
+    for (int m = 0; m < count && !known; ++m)
+      known = reached[m].end2.P.Distance(r.end2.P) <= RQ::Tolerance::SamePoint_;
+    if (known)
+      continue;
+    if (count == MaxBandCrossings)
+      return;
+    reached[count++] = r;
+  }
+  for (int m = 0; m < count; ++m)
+    reached[m].Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
+}
+
 void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int depth)
 {
   Range_ = range;
@@ -486,7 +540,10 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
   {
     if (depth >= MaxRangeSplits)
     {
-      Search_LostRange(range);
+      if (NextToBands_)
+        Search_LostRange(range);
+      else
+        Search_RangeBesidePointSide(range);
       return;
     }
     double const middle = range.Interpolate(0.5);

@@ -2119,4 +2119,83 @@ TEST_F(SurfaceIntersectorTest, TwoSpheresMeetingInANearGreatCircleThroughThePole
                                    {6e-3, 190.0, false}});
 }
 
+// Two spheres crossing on a circle that passes a pole of one of them (the ball) close by:
+// the ball in its own frame (pole axis z, seam x), the other upright about its centre.
+struct PolePassCase
+{
+  Vector3D ball;
+  double r;
+  Vector3D pole, seam;
+  Vector3D other;
+  double rOther;
+};
+
+// Intersects each pair both ways round and checks that every point of the circle the
+// spheres meet in (1000 even points and 1000 more about its point nearest the pole) lies
+// near a curve: within 3e, and 4e over the sine of the crossing angle (the strip of points
+// within e of both spheres).
+void ExpectPolePassCircleWhole(std::vector<PolePassCase> const& cases, double tolerance)
+{
+  for (PolePassCase const& c : cases)
+    for (bool ballFirst : {false, true})
+    {
+      SCOPED_TRACE(testing::Message() << "ball r " << c.r << ", other r " << c.rOther << (ballFirst ? ", ball first" : ""));
+      bool ok = false, upright = false;
+      RQ::Frame const frame(c.ball, c.pole, c.seam, &ok);
+      RQ::Frame const otherFrame(c.other, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &upright);
+      ASSERT_TRUE(ok && upright);
+      RQ::Sphere* ballSphere = nullptr;
+      RQ::Sphere* otherSphere = nullptr;
+      ASSERT_EQ(RQ::Sphere::Create(frame, c.r, &ballSphere), Error::No_errors);
+      Held<RQ::Sphere> ball(ballSphere);
+      ASSERT_EQ(RQ::Sphere::Create(otherFrame, c.rOther, &otherSphere), Error::No_errors);
+      Held<RQ::Sphere> other(otherSphere);
+      Curves curves;
+      Error const error = ballFirst ? ball->Intersect_Surface(other.get(), nullptr, nullptr, tolerance, &curves.list)
+                                    : other->Intersect_Surface(ball.get(), nullptr, nullptr, tolerance, &curves.list);
+      EXPECT_EQ(error, Error::No_errors);
+      std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+      // The circle: its plane along the line of centres, its radius from the ball's.
+      Vector3D const joint = Minus(c.other, c.ball);
+      double const d = joint.Magnitude();
+      Vector3D const axis = Vector3D::Combine(Vector3D(), 0.0, joint, 1.0 / d);
+      double const height = (d * d + c.r * c.r - c.rOther * c.rOther) / (2.0 * d);
+      double const rho = std::sqrt(c.r * c.r - height * height);
+      Vector3D const centre = Vector3D::Combine(c.ball, 1.0, axis, height);
+      Vector3D const lean = Vector3D::Combine(c.pole, 1.0, axis, -c.pole.DotProduct(axis));
+      Vector3D const towards = Vector3D::Combine(Vector3D(), 0.0, lean, 1.0 / lean.Magnitude());
+      Vector3D const side = axis.CrossProduct(towards);
+      Vector3D const nearest = Vector3D::Combine(c.ball, 1.0, c.pole, c.r);
+      double const gap = nearest.Distance(Vector3D::Combine(centre, 1.0, towards, rho));
+      double const reach = std::min(M_PI, std::max(0.01 * M_PI, 10.0 * gap / rho));
+      int lost = 0;
+      for (int k = 0; k < 2000; ++k)
+      {
+        double const theta = k < 1000 ? 2.0 * M_PI * k / 1000.0 : reach * (2.0 * (k - 1000) / 999.0 - 1.0);
+        Vector3D const q =
+          Vector3D::Combine(Vector3D::Combine(centre, 1.0, towards, rho * std::cos(theta)), 1.0, side, rho * std::sin(theta));
+        Vector3D const a = Vector3D::Combine(Vector3D(), 0.0, Minus(q, c.ball), 1.0 / c.r);
+        Vector3D const b = Vector3D::Combine(Vector3D(), 0.0, Minus(q, c.other), 1.0 / c.rOther);
+        double const sine = a.CrossProduct(b).Magnitude();
+        double const cover = 3.0 * tolerance + 4.0 * tolerance / sine;
+        double const off = DistanceToPolylines(polylines, q);
+        if (off > cover && ++lost <= 5)
+          ADD_FAILURE() << "off by " << off << " at " << q.X() << ", " << q.Y() << ", " << q.Z() << " (theta " << theta << ")";
+      }
+      EXPECT_EQ(lost, 0);
+    }
+}
+
+// Spheres of nearly equal size, centres 0.0124 apart, crossing at a sine of about 0.02 on a
+// circle of radius 0.46 that passes 0.0123 from the ball's pole.
+TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWholeCircle)
+{
+  ExpectPolePassCircleWhole(
+    {{Vector3D(-0.058241764739296098, 0.7171379294665281, 0.7112097298773945), 0.49276509168875776,
+      Vector3D(-0.68666519680352278, -0.32874909865509278, -0.64839412214504477),
+      Vector3D(0.57410254564842556, -0.7923851116029742, -0.20623312534590449),
+      Vector3D(-0.065810245641290108, 0.71811193804301376, 0.70250841276183729), 0.48215089137133454}},
+    1e-5);
+}
+
 } // namespace

@@ -51,6 +51,12 @@
 // its singular boxes with no singular point to cut out. Such a range is searched by
 // Newton iterations (Search_LostRange) from starts at growing distances from the bands,
 // none of them on the side itself, whose point every iteration started there runs to.
+// A piece passing the point farther off than PointSideBand, no band cut, can still cross
+// the patch at so small an angle where the partial is small (two spheres nearly tangent,
+// a circle of one passing a hundredth of the other's radius from its pole) that every
+// halving of the range runs to the pass limit: such a range is searched by Newton
+// iterations from the nodes of a grid over the patch nearest the piece
+// (Search_RangeBesidePointSide).
 //
 // Threads: each thread has its own solver, made on first use and deleted by FreeSystem
 // (GeometrySession::Flush). Not re-entrant.
@@ -177,6 +183,19 @@ private:
   // range. Nothing is added where they reach more than MaxBandCrossings points (a piece
   // lying in the patch); nothing is searched outside a solve with bands cut.
   void Search_LostRange(RQ::Interval const& range);
+  // A range of the piece whose solve over a patch with no band cut still ends at the pass
+  // limit after MaxRangeSplits halvings, the patch having a side that is one point: the
+  // piece passes farther than PointSideBand from the point, but close enough that the
+  // partial along the side stays small where it crosses the patch at a small angle (a
+  // circle of one sphere meeting another nearly tangent to it, a hundredth of its radius
+  // from its pole), and every halving gives the crossing up. The crossings that Newton
+  // iterations reach (within ReachedFraction of Tolerance::SamePoint_, one record per
+  // point in space), the piece's parameter starting at LostRangeStarts points spread over
+  // the range, free to move over the whole piece, and (u, v) at the node of a grid of
+  // (Samples + 1) squared over the patch nearest the piece's point. Nothing is added where
+  // they reach more than MaxBandCrossings points (a piece lying in the patch), nor on a
+  // patch with no such side.
+  void Search_RangeBesidePointSide(RQ::Interval const& range);
 
   std::unique_ptr<BezierStack> PatchStack_;
   std::unique_ptr<BezierStack> SegmentStack_;
