@@ -1603,3 +1603,19 @@ TEST(QueriesReferenceKeptTest, AConeFirstPassingASmallSpheresPoleDeepInItsCapGiv
 {
   Expect_KeptCases("surface_pairs_swapped", 20270103, {85625u});
 }
+
+// The pair families' pole-pass query: two spheres of nearly equal radii (0.49 and 0.48)
+// crossing at a sine of 0.0095 on a circle that passes 0.012 from the pole of the second
+// operand. A line of the hunt met the pole's patch, where the partial along the side is
+// small and the surfaces meet at that small angle, and the solver ran out of passes on
+// every halving of the piece's range: the crossing there was never recorded and a stretch
+// of the circle 0.042 radians long was lost with 2080 (20270104 case 770). Such a given-up
+// range is now searched by Newton iterations from the patch's grid. Case 1747 of 20270103
+// (316 of 1,000 circle points lost, 2080) is answered whole since the interval solver
+// counts what the inverse of a midpoint Jacobian singular to rounding leaves of the
+// identity.
+TEST(QueriesReferenceKeptTest, TwoSpheresWhoseCircleNearlyPassesAPoleMeetInTheWholeCircle)
+{
+  Expect_KeptCases("surface_pairs", 20270104, {770u});
+  Expect_KeptCases("surface_pairs", 20270103, {1747u});
+}
