@@ -422,6 +422,21 @@ int BezierPatchIntersectBezierSegment::Search_PointSideBand(int side)
   return 1;
 }
 
+bool BezierPatchIntersectBezierSegment::Keep_Reached(double const* x, RQ::IsectProjPoint* reached, int& count) const
+{
+  RQ::IsectProjPoint r;
+  Fill_PatchEnd(r.end1, Patch_, x[0], x[1]);
+  Fill_SegmentEnd(r.end2, Segment_, x[2]);
+  r.Compute_Distance();
+  for (int m = 0; m < count; ++m)
+    if (reached[m].end2.P.Distance(r.end2.P) <= RQ::Tolerance::SamePoint_)
+      return true;
+  if (count == MaxBandCrossings)
+    return false;
+  reached[count++] = r;
+  return true;
+}
+
 void BezierPatchIntersectBezierSegment::Search_LostRange(Interval const& range)
 {
   if (!NextToBands_)
@@ -458,18 +473,8 @@ void BezierPatchIntersectBezierSegment::Search_LostRange(Interval const& range)
           double x[3] = {start.U(), start.V(), range.Interpolate((k + 0.5) / LostRangeStarts)};
           if (!(BezierPointSideBand::Iterate(model, box, x) <= reach))
             continue;
-          RQ::IsectProjPoint r;
-          Fill_PatchEnd(r.end1, Patch_, x[0], x[1]);
-          Fill_SegmentEnd(r.end2, Segment_, x[2]);
-          r.Compute_Distance();
-          bool known = false;
-          for (int m = 0; m < count && !known; ++m)
-            known = reached[m].end2.P.Distance(r.end2.P) <= RQ::Tolerance::SamePoint_;
-          if (known)
-            continue;
-          if (count == MaxBandCrossings)
+          if (!Keep_Reached(x, reached, count))
             return;
-          reached[count++] = r;
         }
   }
   for (int m = 0; m < count; ++m)
@@ -513,18 +518,8 @@ void BezierPatchIntersectBezierSegment::Search_RangeBesidePointSide(Interval con
       }
     if (!(BezierPointSideBand::Iterate(model, box, x) <= reach))
       continue;
-    RQ::IsectProjPoint r;
-    Fill_PatchEnd(r.end1, Patch_, x[0], x[1]);
-    Fill_SegmentEnd(r.end2, Segment_, x[2]);
-    r.Compute_Distance();
-    bool known = false;
-    for (int m = 0; m < count && !known; ++m)
-      known = reached[m].end2.P.Distance(r.end2.P) <= RQ::Tolerance::SamePoint_;
-    if (known)
-      continue;
-    if (count == MaxBandCrossings)
+    if (!Keep_Reached(x, reached, count))
       return;
-    reached[count++] = r;
   }
   for (int m = 0; m < count; ++m)
     reached[m].Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);

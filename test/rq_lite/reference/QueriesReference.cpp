@@ -3222,6 +3222,28 @@ std::vector<std::vector<Vector3D>> CurvesOnBothSurfaces(RQ::EntityList<RQ::Inter
   return lines;
 }
 
+// The points of a closed-form curve that no curve of an answer comes within cover(q) of:
+// measured from the curves' refined samples first, then, where those leave a point
+// uncovered, from the curves themselves.
+template<class Cover>
+LostPoints CountLostPoints(std::vector<Vector3D> const& points, Cover const& cover,
+                           std::vector<std::vector<Vector3D>> const& lines,
+                           RQ::EntityList<RQ::IntersectionCurve> const& curves)
+{
+  LostPoints tally;
+  for (Vector3D const& q : points)
+  {
+    double const within = cover(q);
+    double nearest = 1e300;
+    for (std::size_t k = 0; k < lines.size() && nearest > within; ++k)
+      nearest = std::min(nearest, DistanceToPolyline(lines[k], q));
+    for (int k = 0; k < curves.Size() && nearest > within; ++k)
+      nearest = std::min(nearest, DistanceToCurve(curves[k], q));
+    tally.Count(q, nearest, within);
+  }
+  return tally;
+}
+
 // Intersects the pair in the order given and judges the answer: no error but 2080 (2079
 // only with a tolerance below the minimum); each curve within the tolerance of both
 // surfaces and of the cylinder's height, with its parameter-space curves; and each point of
@@ -3276,21 +3298,14 @@ void JudgeSeamTouchPair(SeamTouchPair const& p, bool sphereFirst, double asked, 
   std::vector<std::vector<Vector3D>> const lines =
     CurvesOnBothSurfaces(curves, sphere, cylinder, off, e, p.gauge, size, "seam touch: ", out);
   double const spread = 1.5 * (1.0 - std::sqrt(1.0 - 2.0 * e / p.delta));
-  LostPoints tally;
-  for (Vector3D const& q : SeamTouchLoop(p, 500))
-  {
+  auto const cover = [&](Vector3D const& q) {
     Vector3D const toBall = Scaled(Sub(q, p.centre), 1.0 / p.r);
     Vector3D const toAxis(q.X() - p.axis.X(), q.Y() - p.axis.Y(), 0.0);
     double const sine = toBall.CrossProduct(Scaled(toAxis, 1.0 / toAxis.Magnitude())).Magnitude();
-    double const cover = 3.0 * e + std::min(spread * q.Distance(p.touch), sine > 0 ? 4.0 * e / sine : 1e300);
-    double nearest = 1e300;
-    for (std::size_t k = 0; k < lines.size() && nearest > cover; ++k)
-      nearest = std::min(nearest, DistanceToPolyline(lines[k], q));
-    for (int k = 0; k < curves.Size() && nearest > cover; ++k)
-      nearest = std::min(nearest, DistanceToCurve(curves[k], q));
-    tally.Count(q, nearest, cover);
-  }
-  tally.Report("seam touch: ", "points of the loop", curves.Size(), error, size, out);
+    return 3.0 * e + std::min(spread * q.Distance(p.touch), sine > 0 ? 4.0 * e / sine : 1e300);
+  };
+  CountLostPoints(SeamTouchLoop(p, 500), cover, lines, curves)
+    .Report("seam touch: ", "points of the loop", curves.Size(), error, size, out);
 }
 
 // The seam-touch query of a pair case, cylinder first or sphere first, merged into the
@@ -3421,20 +3436,13 @@ void JudgePolePassPair(PolePassPair const& p, bool ballFirst, double asked, Outc
   };
   std::vector<std::vector<Vector3D>> const lines =
     CurvesOnBothSurfaces(curves, ball, other, off, e, p.gauge, size, "pole pass: ", out);
-  LostPoints tally;
-  for (Vector3D const& q : PolePassCircle(p, 500))
-  {
+  auto const cover = [&](Vector3D const& q) {
     Vector3D const a = Scaled(Sub(q, p.ball), 1.0 / p.r), b = Scaled(Sub(q, p.other), 1.0 / p.rOther);
     double const sine = a.CrossProduct(b).Magnitude();
-    double const cover = 3.0 * e + (sine > 0 ? 4.0 * e / sine : 1e300);
-    double nearest = 1e300;
-    for (std::size_t k = 0; k < lines.size() && nearest > cover; ++k)
-      nearest = std::min(nearest, DistanceToPolyline(lines[k], q));
-    for (int k = 0; k < curves.Size() && nearest > cover; ++k)
-      nearest = std::min(nearest, DistanceToCurve(curves[k], q));
-    tally.Count(q, nearest, cover);
-  }
-  tally.Report("pole pass: ", "points of the circle", curves.Size(), error, size, out);
+    return 3.0 * e + (sine > 0 ? 4.0 * e / sine : 1e300);
+  };
+  CountLostPoints(PolePassCircle(p, 500), cover, lines, curves)
+    .Report("pole pass: ", "points of the circle", curves.Size(), error, size, out);
 }
 
 // The pole-pass query of a pair case, merged into the case's outcome: the ball second in

@@ -182,6 +182,11 @@ private:
   // across it, the piece's parameter starting at LostRangeStarts points spread over the
   // range. Nothing is added where they reach more than MaxBandCrossings points (a piece
   // lying in the patch); nothing is searched outside a solve with bands cut.
+  // Keeps the crossing an iteration reached at x = (u, v, t) among the `count` kept in
+  // `reached`, as a new one unless its point on the piece lies within the same-point
+  // tolerance of one kept; false, nothing kept, where it would be one more than
+  // MaxBandCrossings (the piece lies in the patch there).
+  bool Keep_Reached(double const* x, RQ::IsectProjPoint* reached, int& count) const;
   void Search_LostRange(RQ::Interval const& range);
   // A range of the piece whose solve over a patch with no band cut still ends at the pass
   // limit after MaxRangeSplits halvings, the patch having a side that is one point: the
