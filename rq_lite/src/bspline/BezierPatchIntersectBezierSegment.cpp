@@ -3,6 +3,7 @@
 #include "rq/bspline/BezierPatchIntersectBezierSegment.h"
 
 #include <cmath>
+#include <vector>
 
 #include "BezierPointSideBand.h"
 #include "BezierSolverSupport.h"
@@ -499,23 +500,29 @@ void BezierPatchIntersectBezierSegment::Search_RangeBesidePointSide(Interval con
   Interval const box[3] = {Searched_.U(), Searched_.V(), Limits(Segment_, 0)};
   TowardsPiece model(Patch_, Segment_);
   double const reach = BezierPointSideBand::ReachedFraction * RQ::Tolerance::SamePoint_;
+  std::vector<Vector2D> grid;
+  std::vector<Vector3D> gridPoints;
+  for (int i = 0; i < nodes; ++i)
+    for (int j = 0; j < nodes; ++j)
+    {
+      grid.emplace_back(Searched_.U().Interpolate((i + 0.5) / nodes), Searched_.V().Interpolate((j + 0.5) / nodes));
+      gridPoints.emplace_back();
+      BezierPatch::Evaluate(Patch_, grid.back(), gridPoints.back());
+    }
   RQ::IsectProjPoint reached[MaxBandCrossings];
   int count = 0;
   for (int k = 0; k < LostRangeStarts; ++k)
   {
     double x[3] = {Searched_.U().Midpoint(), Searched_.V().Midpoint(), range.Interpolate((k + 0.5) / LostRangeStarts)};
-    Vector3D C, S;
+    Vector3D C;
     BezierSegment::Evaluate(Segment_, x[2], C);
     double nearest = RQ::Tolerance::Infinity;
-    for (int i = 0; i < nodes; ++i)
-      for (int j = 0; j < nodes; ++j)
-      {
-        Vector2D const uv(Searched_.U().Interpolate((i + 0.5) / nodes), Searched_.V().Interpolate((j + 0.5) / nodes));
-        BezierPatch::Evaluate(Patch_, uv, S);
-        double const d = S.Distance(C);
-        if (d < nearest)
-          nearest = d, x[0] = uv.U(), x[1] = uv.V();
-      }
+    for (std::size_t g = 0; g < grid.size(); ++g)
+    {
+      double const d = gridPoints[g].Distance(C);
+      if (d < nearest)
+        nearest = d, x[0] = grid[g].U(), x[1] = grid[g].V();
+    }
     if (!(BezierPointSideBand::Iterate(model, box, x) <= reach))
       continue;
     if (!Keep_Reached(x, reached, count))

@@ -20,6 +20,8 @@
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
 
+#include "SurfSurfIsectPoleCap.h"
+
 using RQ::Interval;
 using RQ::IntervalVector2D;
 using RQ::IsectProjPoint;
@@ -497,18 +499,15 @@ bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurf
       (point->incomingSegment != SurfSurfIsectPtOnCurve::NoJoin &&
        point->outgoingSegment != SurfSurfIsectPtOnCurve::NoJoin))
     return false;
-  bool pole0 = false, pole1 = false;
   unsigned char dir = 0;
-  if (!operand.surface->Inquire_Poles(&pole0, &pole1, &dir))
+  int const capSide = PoleCapSideOf(geometry, end, &dir);
+  if (capSide == 0)
     return false;
   Interval const& natural = operand.naturalLimits[dir];
   Interval const& limits = operand.limits[dir];
   double const s = end.end.s[dir];
-  unsigned char const lowSide = dir == 0 ? Side::SideUMin : Side::SideVMin;
-  unsigned char const highSide = dir == 0 ? Side::SideUMax : Side::SideVMax;
-  bool const atLow = pole0 && (end.sideClass.sides & lowSide) && limits.Min() > natural.Min() && s >= limits.Min();
-  bool const atHigh = pole1 && (end.sideClass.sides & highSide) && limits.Max() < natural.Max() && s <= limits.Max();
-  if (atLow == atHigh)
+  bool const atLow = capSide == 1;
+  if (atLow ? !(s >= limits.Min()) : !(s <= limits.Max()))
     return false;
   double at[2] = {end.end.s[0], end.end.s[1]};
   at[dir] = atLow ? natural.Min() : natural.Max();

@@ -18,6 +18,8 @@
 #include "rq/base/Vector3D.h"
 #include "rq/curves/Surface.h"
 
+#include "SurfSurfIsectPoleCap.h"
+
 using RQ::Interval;
 using RQ::Vector2D;
 using RQ::Vector3D;
@@ -582,29 +584,6 @@ bool Find_ExtremumInsideLoop(SurfSurfIsectGeometry const* geometry, SecondSide c
 {
   int const outside = GridSides_Side(grid, geometry->samePointTolerance);
   return outside != 0 && Find_SampledExtremum(geometry, side, box, grid, -outside, extremum);
-}
-
-// The side that PreprocessSurface cut round a pole of surface 2 on which a point's end on
-// surface 2 lies: 1 at the low end of the poles' direction, 2 at the high end, 0 on none
-// (no pole there, or the limits reach it).
-int PoleCapSideOf(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurveEnd const& end)
-{
-  using Side = SurfSurfIsectSideClass;
-  SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
-  bool pole0 = false, pole1 = false;
-  unsigned char dir = 0;
-  if (!geometry->twoSurfaces || !operand.surface || end.sideClass.sides == 0 ||
-      !operand.surface->Inquire_Poles(&pole0, &pole1, &dir))
-    return 0;
-  Interval const& natural = operand.naturalLimits[dir];
-  Interval const& limits = operand.limits[dir];
-  unsigned char const lowSide = dir == 0 ? Side::SideUMin : Side::SideVMin;
-  unsigned char const highSide = dir == 0 ? Side::SideUMax : Side::SideVMax;
-  if (pole0 && (end.sideClass.sides & lowSide) && limits.Min() > natural.Min())
-    return 1;
-  if (pole1 && (end.sideClass.sides & highSide) && limits.Max() < natural.Max())
-    return 2;
-  return 0;
 }
 
 // The split through a point (a loop's extremum) across the direction in which the box is
