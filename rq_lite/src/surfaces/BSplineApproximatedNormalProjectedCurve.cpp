@@ -211,7 +211,13 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
   {
     Surface const* const surface = mapping_.Inquire_Surface();
     double const d = Off_NormalLine(surface, p, P);
-    if (d > AcrossBoundary() && !Refoot_OnSurface(surface, limits, P, p))
+    // A foot at a pole lies on no boundary: there it stands when the surface leaves the
+    // pole away from P (a point beyond a spindle torus's cusp, far off the cusp's normal
+    // lines).
+    if (d > AcrossBoundary() &&
+        !Surface_FootAtPoleStands(surface, limits, mapping_.Inquire_PoleAtLow(), mapping_.Inquire_PoleAtHigh(),
+                                  mapping_.Inquire_PoleDirection(), P, p, AcrossBoundary()) &&
+        !Refoot_OnSurface(surface, limits, P, p))
     {
       ErrorLogger::LogError(
           CharString::Sprintf("BSplineApproximatedNormalProjectedCurve::Evaluate:  Sample point lies %lg outside "

@@ -110,22 +110,35 @@ double Leave_Towards(PoleFan& fan, bool* defined)
   return 0.5 * (a + b);
 }
 
+// The pole that the foot p lies at: k the direction whose limit the pole is at, q the
+// foot's parameters with q[k] moved onto that limit (the pole's point in *pole), *high
+// whether it is the high limit. False when the surface has no pole on the side of the
+// middle of k's range where the foot lies, or the foot's point lies farther than
+// Tolerance::SamePoint_ from it.
+bool Pole_OfFoot(Surface const* surface, IntervalVector2D const& limits, bool atLowPole, bool atHighPole, int k,
+                 IsectProjPoint const& p, Vector2D* q, bool* high, Vector3D* pole)
+{
+  if (!atLowPole && !atHighPole)
+    return false;
+  *q = Vector2D(p.end1.s[0], p.end1.s[1]);
+  *high = (*q)[k] > limits[k].Midpoint();
+  if (*high ? !atHighPole : !atLowPole)
+    return false;
+  (*q)[k] = *high ? limits[k].Max() : limits[k].Min();
+  return surface->Evaluate(*q, *pole) == Error::No_errors &&
+         p.end1.P.SquaredDistance(*pole) <= Tolerance::SamePoint_ * Tolerance::SamePoint_;
+}
+
 } // namespace
 
 bool Surface_Aim_FootAtPole(Surface const* surface, IntervalVector2D const& limits, bool atLowPole, bool atHighPole,
                             std::uint8_t direction, Vector3D const& P, IsectProjPoint& p)
 {
-  if (!atLowPole && !atHighPole)
-    return false;
   int const k = direction, o = 1 - k;
-  Vector2D q(p.end1.s[0], p.end1.s[1]);
-  bool const high = q[k] > limits[k].Midpoint();
-  if (high ? !atHighPole : !atLowPole)
-    return false;
-  q[k] = high ? limits[k].Max() : limits[k].Min();
+  Vector2D q;
+  bool high = false;
   Vector3D at;
-  if (surface->Evaluate(q, at) != Error::No_errors ||
-      p.end1.P.SquaredDistance(at) > Tolerance::SamePoint_ * Tolerance::SamePoint_)
+  if (!Pole_OfFoot(surface, limits, atLowPole, atHighPole, k, p, &q, &high, &at))
     return false;
   Vector3D D = P;
   D -= at;
@@ -142,6 +155,25 @@ bool Surface_Aim_FootAtPole(Surface const* surface, IntervalVector2D const& limi
   p.end1.P = at;
   p.Compute_Distance();
   return true;
+}
+
+bool Surface_FootAtPoleStands(Surface const* surface, IntervalVector2D const& limits, bool atLowPole,
+                              bool atHighPole, std::uint8_t direction, Vector3D const& P, IsectProjPoint const& p,
+                              double allowance)
+{
+  int const k = direction, o = 1 - k;
+  Vector2D q;
+  bool high = false;
+  Vector3D at;
+  if (!Pole_OfFoot(surface, limits, atLowPole, atHighPole, k, p, &q, &high, &at))
+    return false;
+  Vector3D D = P;
+  D -= at;
+  PoleFan fan(surface, k, q[k], !high, limits[o], D);
+  bool defined = false;
+  double const w = Leave_Towards(fan, &defined);
+  double const towards = fan.Along(w);
+  return !fan.Inquire_Failed() && towards <= allowance;
 }
 
 } // namespace RQ

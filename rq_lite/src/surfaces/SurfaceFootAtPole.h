@@ -16,7 +16,17 @@
 // by amounts within Tolerance::SamePoint_ of each other: P on the pole's axis (or at the
 // pole), or a horn torus's centre, where every inward partial lies along the axis.
 //
-// Result: true when p changed: its (u, v) in end1.s, its point end1.P (the surface's at the
+// Surface_FootAtPoleStands tells whether a foot p at a pole is a nearest point of P that
+// lies on no boundary: the surface closes at the pole, and leaves it in every direction of
+// the fan of its inward partials there; the pole is nearest to first order when none of
+// them leads towards P. True when p lies at a pole (as above) and the largest component of
+// P minus the pole along an inward partial (unit) is at most `allowance`; false otherwise
+// (P beside the pole's axis of a sphere, whose surface leaves the pole towards it). A point
+// in the cone beyond a spindle torus's cusp lies off the normal line of the cusp's every u,
+// by as much as its distance from the cusp times the angle to the cone's side, yet the cusp
+// is its nearest point.
+//
+// Result of Surface_Aim_FootAtPole: true when p changed: its (u, v) in end1.s, its point end1.P (the surface's at the
 // new parameters) and its distance; false, p unchanged, when the foot is not at a pole,
 // the direction is undefined or an evaluation fails. Logs nothing; keeps no state.
 #ifndef RQ_SRC_SURFACES_SURFACEFOOTATPOLE_H
@@ -37,6 +47,9 @@ class Surface;
 // answers; P: the point whose foot p is (p.end1 on the surface).
 bool Surface_Aim_FootAtPole(Surface const* surface, IntervalVector2D const& limits, bool atLowPole, bool atHighPole,
                             std::uint8_t direction, Vector3D const& P, IsectProjPoint& p);
+bool Surface_FootAtPoleStands(Surface const* surface, IntervalVector2D const& limits, bool atLowPole,
+                              bool atHighPole, std::uint8_t direction, Vector3D const& P, IsectProjPoint const& p,
+                              double allowance);
 
 } // namespace RQ
 

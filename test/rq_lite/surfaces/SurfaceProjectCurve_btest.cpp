@@ -202,60 +202,67 @@ TEST_F(SurfaceProjectCurve, HelixProjectsOntoACylinderWithinTolerance)
 // 1000 intervals and the projection failed (2055). Each is now one whole curve within the
 // tolerance of the closed-form feet (on the point's tube circle, or the cusp beyond the
 // circle's end), and at the cusp its u follows the point's azimuth, across u's seam too.
+// The same torus and lines 100 and 1,000 times as large: a point beyond the cusp lies off
+// the normal line of the cusp's every u by up to its distance from the cusp times the
+// angle to the cone's side (0.13 at 100 times), and such feet were taken for points
+// beyond the surface's boundary (2051); a foot at the cusp stands where the torus leaves
+// the cusp away from the point.
 TEST_F(SurfaceProjectCurve, ALineThroughTheConeNearestASpindleTorussCuspProjectsWhole)
 {
-  double const R = 0.01, r = 0.02, tol = 1e-5;
-  RQ::Torus* made = nullptr;
-  ASSERT_EQ(RQ::Torus::Create(RQ::Frame(), R, r, &made), Error::No_errors);
-  Held<RQ::Torus> torus(made);
   double const degree = 180.0 / M_PI;
-  for (double const y : {0.001, -0.001})
-  {
-    SCOPED_TRACE(y);
-    // The first runs from azimuth 161 to 19 degrees, the second from 80 to -80 (its line
-    // turned a quarter, crossing u's seam).
-    Owned<RQ::Line> line = y > 0.0 ? MakeLine(Vector3D(-0.006, y, 0.012), Vector3D(0.006, y, 0.012))
-                                   : MakeLine(Vector3D(-y, 0.006, 0.012), Vector3D(-y, -0.006, 0.012));
-    RQ::EntityList<PSpaceCurve> projected;
-    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(torus.Get(), line.get(), tol, &projected),
-              Error::No_errors);
-    ASSERT_EQ(projected.Size(), 1);
-    Owned<PSpaceCurve> curve(projected[0]);
-    RQ::BSplineCurve const* pspace = PSpaceOf(curve.get(), torus.Get());
-    ASSERT_TRUE(pspace);
-    Interval limits = Interval::Invalid();
-    Interval lineLimits = Interval::Invalid();
-    curve->Inquire_Limits(limits);
-    line->Inquire_Limits(lineLimits);
-    EXPECT_NEAR(limits.Min(), lineLimits.Min(), 1e-12);
-    EXPECT_NEAR(limits.Max(), lineLimits.Max(), 1e-12);
-    double worst = 0.0, worstTurn = 0.0;
-    int atCusp = 0;
-    for (int i = 0; i <= 1000; ++i)
+  for (double const scale : {1.0, 100.0, 1000.0})
+    for (double const side : {1.0, -1.0})
     {
-      double const t = limits.Interpolate(i / 1000.0);
-      Vector3D L;
-      ASSERT_EQ(line->Evaluate(t, L), Error::No_errors);
-      double const rho = std::hypot(L.X(), L.Y());
-      double const d = std::hypot(rho - R, L.Z());
-      double const footRho = R + r * (rho - R) / d;
-      bool const onCusp = std::atan2(L.Z(), rho - R) * degree > 120.0;
-      Vector3D const foot = onCusp ? Vector3D(0.0, 0.0, std::sqrt(r * r - R * R))
-                                   : Vector3D(footRho * L.X() / rho, footRho * L.Y() / rho, r * L.Z() / d);
-      Vector3D P;
-      ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
-      worst = std::max(worst, P.Distance(foot));
-      if (!onCusp)
-        continue;
-      ++atCusp;
-      Vector3D uv;
-      pspace->Evaluate(t, uv);
-      worstTurn = std::max(worstTurn, std::fabs(std::remainder(uv.X() - std::atan2(L.Y(), L.X()) * degree, 360.0)));
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", side " << side);
+      double const R = 0.01 * scale, r = 0.02 * scale, tol = 1e-5 * scale, y = 0.001 * scale * side;
+      RQ::Torus* made = nullptr;
+      ASSERT_EQ(RQ::Torus::Create(RQ::Frame(), R, r, &made), Error::No_errors);
+      Held<RQ::Torus> torus(made);
+      // The first runs from azimuth 161 to 19 degrees, the second from 80 to -80 (its line
+      // turned a quarter, crossing u's seam).
+      double const half = 0.006 * scale, z = 0.012 * scale;
+      Owned<RQ::Line> line = y > 0.0 ? MakeLine(Vector3D(-half, y, z), Vector3D(half, y, z))
+                                     : MakeLine(Vector3D(-y, half, z), Vector3D(-y, -half, z));
+      RQ::EntityList<PSpaceCurve> projected;
+      ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(torus.Get(), line.get(), tol, &projected),
+                Error::No_errors);
+      ASSERT_EQ(projected.Size(), 1);
+      Owned<PSpaceCurve> curve(projected[0]);
+      RQ::BSplineCurve const* pspace = PSpaceOf(curve.get(), torus.Get());
+      ASSERT_TRUE(pspace);
+      Interval limits = Interval::Invalid();
+      Interval lineLimits = Interval::Invalid();
+      curve->Inquire_Limits(limits);
+      line->Inquire_Limits(lineLimits);
+      EXPECT_NEAR(limits.Min(), lineLimits.Min(), 1e-12);
+      EXPECT_NEAR(limits.Max(), lineLimits.Max(), 1e-12);
+      double worst = 0.0, worstTurn = 0.0;
+      int atCusp = 0;
+      for (int i = 0; i <= 1000; ++i)
+      {
+        double const t = limits.Interpolate(i / 1000.0);
+        Vector3D L;
+        ASSERT_EQ(line->Evaluate(t, L), Error::No_errors);
+        double const rho = std::hypot(L.X(), L.Y());
+        double const d = std::hypot(rho - R, L.Z());
+        double const footRho = R + r * (rho - R) / d;
+        bool const onCusp = std::atan2(L.Z(), rho - R) * degree > 120.0;
+        Vector3D const foot = onCusp ? Vector3D(0.0, 0.0, std::sqrt(r * r - R * R))
+                                     : Vector3D(footRho * L.X() / rho, footRho * L.Y() / rho, r * L.Z() / d);
+        Vector3D P;
+        ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+        worst = std::max(worst, P.Distance(foot));
+        if (!onCusp)
+          continue;
+        ++atCusp;
+        Vector3D uv;
+        pspace->Evaluate(t, uv);
+        worstTurn = std::max(worstTurn, std::fabs(std::remainder(uv.X() - std::atan2(L.Y(), L.X()) * degree, 360.0)));
+      }
+      EXPECT_LE(worst, tol);
+      EXPECT_GT(atCusp, 400);
+      EXPECT_LT(worstTurn, 1.0);
     }
-    EXPECT_LE(worst, tol);
-    EXPECT_GT(atCusp, 400);
-    EXPECT_LT(worstTurn, 1.0);
-  }
 }
 
 // A cubic curve about an upright cylinder (radius 0.498, 1.7 high) projected at 1.17e-3:
