@@ -110,23 +110,44 @@ double Leave_Towards(PoleFan& fan, bool* defined)
   return 0.5 * (a + b);
 }
 
-// The pole that the foot p lies at: k the direction whose limit the pole is at, q the
-// foot's parameters with q[k] moved onto that limit (the pole's point in *pole), *high
-// whether it is the high limit. False when the surface has no pole on the side of the
-// middle of k's range where the foot lies, or the foot's point lies farther than
-// Tolerance::SamePoint_ from it.
-bool Pole_OfFoot(Surface const* surface, IntervalVector2D const& limits, bool atLowPole, bool atHighPole, int k,
-                 IsectProjPoint const& p, Vector2D* q, bool* high, Vector3D* pole)
+// How the surface leaves the pole that the foot p lies at, towards P: q, the foot's
+// parameters with k moved onto the pole's limit and the other one the value at which the
+// surface leaves the pole most nearly towards P (Leave_Towards); `defined` whether that
+// value is defined, `towards` the component of P minus the pole along the surface's unit
+// partial there.
+struct PoleLeaving
+{
+  Vector2D q;
+  bool defined = false;
+  double towards = 0.0;
+};
+
+// The leaving of the pole that the foot p lies at, the pole in direction k's limit on the
+// side of the middle of k's range where the foot lies. False when the surface has no pole
+// there, the foot's point lies farther than Tolerance::SamePoint_ from it, or an
+// evaluation fails.
+bool Leave_PoleOfFoot(Surface const* surface, IntervalVector2D const& limits, bool atLowPole, bool atHighPole, int k,
+                      Vector3D const& P, IsectProjPoint const& p, PoleLeaving* leaving)
 {
   if (!atLowPole && !atHighPole)
     return false;
-  *q = Vector2D(p.end1.s[0], p.end1.s[1]);
-  *high = (*q)[k] > limits[k].Midpoint();
-  if (*high ? !atHighPole : !atLowPole)
+  Vector2D q(p.end1.s[0], p.end1.s[1]);
+  bool const high = q[k] > limits[k].Midpoint();
+  if (high ? !atHighPole : !atLowPole)
     return false;
-  (*q)[k] = *high ? limits[k].Max() : limits[k].Min();
-  return surface->Evaluate(*q, *pole) == Error::No_errors &&
-         p.end1.P.SquaredDistance(*pole) <= Tolerance::SamePoint_ * Tolerance::SamePoint_;
+  q[k] = high ? limits[k].Max() : limits[k].Min();
+  Vector3D at;
+  if (surface->Evaluate(q, at) != Error::No_errors ||
+      p.end1.P.SquaredDistance(at) > Tolerance::SamePoint_ * Tolerance::SamePoint_)
+    return false;
+  Vector3D D = P;
+  D -= at;
+  int const o = 1 - k;
+  PoleFan fan(surface, k, q[k], !high, limits[o], D);
+  q[o] = Leave_Towards(fan, &leaving->defined);
+  leaving->towards = fan.Along(q[o]);
+  leaving->q = q;
+  return !fan.Inquire_Failed();
 }
 
 } // namespace
@@ -134,24 +155,13 @@ bool Pole_OfFoot(Surface const* surface, IntervalVector2D const& limits, bool at
 bool Surface_Aim_FootAtPole(Surface const* surface, IntervalVector2D const& limits, bool atLowPole, bool atHighPole,
                             std::uint8_t direction, Vector3D const& P, IsectProjPoint& p)
 {
-  int const k = direction, o = 1 - k;
-  Vector2D q;
-  bool high = false;
+  PoleLeaving leaving;
   Vector3D at;
-  if (!Pole_OfFoot(surface, limits, atLowPole, atHighPole, k, p, &q, &high, &at))
+  if (!Leave_PoleOfFoot(surface, limits, atLowPole, atHighPole, direction, P, p, &leaving) || !leaving.defined ||
+      surface->Evaluate(leaving.q, at) != Error::No_errors)
     return false;
-  Vector3D D = P;
-  D -= at;
-  PoleFan fan(surface, k, q[k], !high, limits[o], D);
-  bool defined = false;
-  double const w = Leave_Towards(fan, &defined);
-  if (!defined || fan.Inquire_Failed())
-    return false;
-  q[o] = w;
-  if (surface->Evaluate(q, at) != Error::No_errors)
-    return false;
-  p.end1.s[0] = q[0];
-  p.end1.s[1] = q[1];
+  p.end1.s[0] = leaving.q[0];
+  p.end1.s[1] = leaving.q[1];
   p.end1.P = at;
   p.Compute_Distance();
   return true;
@@ -161,19 +171,9 @@ bool Surface_FootAtPoleStands(Surface const* surface, IntervalVector2D const& li
                               bool atHighPole, std::uint8_t direction, Vector3D const& P, IsectProjPoint const& p,
                               double allowance)
 {
-  int const k = direction, o = 1 - k;
-  Vector2D q;
-  bool high = false;
-  Vector3D at;
-  if (!Pole_OfFoot(surface, limits, atLowPole, atHighPole, k, p, &q, &high, &at))
-    return false;
-  Vector3D D = P;
-  D -= at;
-  PoleFan fan(surface, k, q[k], !high, limits[o], D);
-  bool defined = false;
-  double const w = Leave_Towards(fan, &defined);
-  double const towards = fan.Along(w);
-  return !fan.Inquire_Failed() && towards <= allowance;
+  PoleLeaving leaving;
+  return Leave_PoleOfFoot(surface, limits, atLowPole, atHighPole, direction, P, p, &leaving) &&
+         leaving.towards <= allowance;
 }
 
 } // namespace RQ
