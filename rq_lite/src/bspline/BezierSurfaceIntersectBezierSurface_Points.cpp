@@ -819,9 +819,18 @@ bool BezierSurfaceIntersectBezierSurface::IConstParmCrv(double parameter, unsign
     // A curve that touches a seam is kept on the seam's copy on its own side; one that
     // crosses a seam of surface 2 at a grazing angle keeps both copies, each joining one way;
     // one along the seam keeps the lower copy only, and a point found on the upper copy
-    // alone is moved onto the lower one.
+    // alone is moved onto the lower one. A point kept on its side of a seam of surface 1
+    // can cross a seam of surface 2 there too, and its copies of that seam still join one
+    // way each: where a loop's extreme point on surface 2 lies a fraction of the tolerance
+    // beyond its seam, the loop crosses that seam twice a short way apart, both crossings
+    // within the tolerance of surface 1's seam that the loop touches between them. With
+    // each copy of a crossing joining both ways, the hunt split through one copy and then
+    // through the other at the same parameter, by then a side of the box, where no split
+    // can be made, and dropped every box that held the loop (a sphere first, touched at
+    // its equator by a cylinder whose seam the loop crossed 5.7e-5 above and below it).
     if (PlaceSeamTouchOnItsSide(point, &result, NearestOtherCrossing(found, k)))
     {
+      ClassifyGrazingSeamCrossing(geometry_, &result);
       if (!SeamTouchAlreadyPlaced(*this, *points, result))
         points->Append(result);
     }

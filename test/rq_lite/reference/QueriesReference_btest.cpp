@@ -1604,6 +1604,19 @@ TEST(QueriesReferenceKeptTest, AConeFirstPassingASmallSpheresPoleDeepInItsCapGiv
   Expect_KeptCases("surface_pairs_swapped", 20270103, {85625u});
 }
 
+// A small sphere (r 0.0056) first against a cylinder about a parallel axis, 44 tolerances
+// across outer tangency, the sphere's seam through the loop's point at the equator, which
+// lies also 5.25e-7 beyond the cylinder's seam: the loop crosses the cylinder's seam
+// 1.14e-4 apart, each crossing within the tolerance of the sphere's seam. Placed on the
+// loop's side of the sphere's seam, each crossing kept both copies of the cylinder's seam
+// joining both ways; the hunt split through one copy and then the other at the same
+// parameter, by then a side of its box, and dropped every box holding the loop (all 1,002
+// points lost, no curve, 2080). Such a crossing now joins one way on each copy.
+TEST(QueriesReferenceKeptTest, ALoopTouchingTheSpheresSeamBetweenTwoCrossingsOfTheCylindersIsWhole)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270103, {98617u});
+}
+
 // The pair families' pole-pass query: two spheres of nearly equal radii (0.49 and 0.48)
 // crossing at a sine of 0.0095 on a circle that passes 0.012 from the pole of the second
 // operand. A line of the hunt met the pole's patch, where the partial along the side is

@@ -1885,6 +1885,20 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      {0.49927280697540993, 0.86644484199220384, 0.0},
      1944.643597742197,
      0.0064860352163495548},
+    // A small pair (size about 0.005) 44 tolerances from outer tangency, the seam through
+    // the loop's point at the equator, which lies also 5.25e-7 beyond the cylinder's seam:
+    // the loop crosses the cylinder's seam 5.7e-5 above and below the touch, each crossing
+    // within the tolerance of the sphere's seam. Placed on the copy of the loop's side of
+    // the sphere's seam, the crossings kept both copies of the cylinder's seam joining both
+    // ways; the hunt split through one copy and then the other at the same parameter, by
+    // then a side of its box, and dropped every box holding the loop: no curve, with 2080.
+    {{0.0057882345950465777, 0.011200517733518135, -0.0068696504254947876},
+     0.0050465852391438758,
+     0.013357560995890656,
+     {0.015539545227543569, 0.014279720779213429, -0.012598753563718427},
+     {-0.83667938745950121, -0.54769298206239037, 0.0},
+     0.0056230922993832123,
+     1e-5},
   };
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
