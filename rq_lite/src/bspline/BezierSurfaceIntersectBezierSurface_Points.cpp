@@ -412,6 +412,20 @@ bool SeamTouchAlreadyPlaced(BezierSurfaceIntersectBezierSurface const& isect,
   return false;
 }
 
+// Whether the curve crosses the seam side `e` of surface 2 within the same-point tolerance
+// of the point's end there: the end's distance off the seam line over the sine at which the
+// curve leaves it. A point of another line within the tolerance of the seam, where the curve
+// runs close beside it, can lie several tolerances along the curve from the crossing (on a
+// shallow bulge across a cylinder's seam, between two crossings 1.1e-4 apart, points 1.6e-5
+// from a crossing lay 2.6e-7 off the seam).
+bool CrossingAtPoint(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurveEnd const& end, BoxEnd const& e)
+{
+  RQ::Interval const& range = geometry->second.limits[e.dir];
+  double const s = end.end.s[e.dir];
+  double const off = std::fabs(s - (e.minimum ? range.Min() : range.Max())) * (e.dir == 0 ? end.su : end.sv).Magnitude();
+  return off <= geometry->samePointTolerance * std::fabs(end.scaledDirection[e.dir]);
+}
+
 // A point of a line on a seam of a closed surface 2 whose curve crosses the seam at a
 // grazing angle: within AlongSideCosine of the seam's direction, so classified as running
 // along it, yet leaving it by more than SeamAlongSine (a curve on the seam leaves it by
@@ -429,7 +443,11 @@ bool SeamTouchAlreadyPlaced(BezierSurfaceIntersectBezierSurface const& isect,
 // to the other where the curve touches it a short way off (a cylinder against a sphere
 // whose seam's meridian runs through the loop's point at the equator, met by a line 2.7e-4
 // below the touch: read as leaving the seam, the point could not start the curve above the
-// line and the stretch through the touch was lost).
+// line and the stretch through the touch was lost). The point is the crossing only where
+// the curve crosses the seam within the same-point tolerance of it (CrossingAtPoint):
+// beside a crossing within the step, a point of the stretch on one copy, classified as
+// entering or leaving that copy, joined one way only, and the part of the stretch between
+// it and the crossing itself was lost.
 bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
 {
   SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
@@ -448,6 +466,8 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
     if (!(e.dir == 0 ? operand.closedU : operand.closedV) || std::fabs(end.scaledDirection[e.dir]) <= SeamAlongSine)
       return false;
     unsigned char const dir = static_cast<unsigned char>(e.dir);
+    if (!CrossingAtPoint(geometry, end, e))
+      return false;
     double const step = SeamSideStep * operand.naturalLimits[dir].Width() * (dir == 0 ? end.su : end.sv).Magnitude();
     int sides[2] = {0, 0}, onCurve[2] = {0, 0};
     double stepped = step;
@@ -540,6 +560,24 @@ bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurf
     return false;
   *point = classified;
   return true;
+}
+
+// Whether the point runs along the upper copy of the operand's seam in the direction: on
+// that copy within the tolerance, classified along a side there, on surface 1 within
+// SeamAlongSine of the seam's direction (a curve on the seam, found on both copies), on
+// surface 2 nearer its direction than across it (both copies would be one point of surface
+// 1, in whose parameters the hunt works).
+bool RunsAlongUpperSeamCopy(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
+                            bool onSurface1, unsigned char dir)
+{
+  SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry, onSurface1);
+  SurfSurfIsectPtOnCurveEnd const& end = EndOn(&point, onSurface1);
+  unsigned char const upper = dir == 0 ? Side::SideUMax : Side::SideVMax;
+  if (!(dir == 0 ? operand.closedU : operand.closedV) || !(end.sideClass.sides & upper) ||
+      !HasAlongClass(end.sideClass))
+    return false;
+  double const across = std::fabs(end.scaledDirection[dir]), along = std::fabs(end.scaledDirection[1 - dir]);
+  return onSurface1 ? across <= SeamAlongSine : along > across;
 }
 
 } // namespace
@@ -942,21 +980,9 @@ bool BezierSurfaceIntersectBezierSurface::VirtualSeamPair(SurfSurfIsectPtOnCurve
 bool BezierSurfaceIntersectBezierSurface::PointTangentToUpperSeamBoundary(SurfSurfIsectPtOnCurve const* point) const
 {
   for (bool onSurface1 : {true, false})
-  {
-    SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry_, onSurface1);
-    SurfSurfIsectPtOnCurveEnd const& end = EndOn(point, onSurface1);
-    if (!HasAlongClass(end.sideClass))
-      continue;
-    double const du = std::fabs(end.scaledDirection[0]), dv = std::fabs(end.scaledDirection[1]);
-    // On surface 2 both copies would be one point of surface 1, where the hunt works: the
-    // upper one goes for a curve nearer the seam's direction than across it.
-    bool const alongU = onSurface1 ? du <= SeamAlongSine : dv > du;
-    bool const alongV = onSurface1 ? dv <= SeamAlongSine : du > dv;
-    if (operand.closedU && (end.sideClass.sides & Side::SideUMax) && alongU)
-      return true;
-    if (operand.closedV && (end.sideClass.sides & Side::SideVMax) && alongV)
-      return true;
-  }
+    for (unsigned char dir = 0; dir < 2; ++dir)
+      if (RunsAlongUpperSeamCopy(geometry_, *point, onSurface1, dir))
+        return true;
   return false;
 }
 
@@ -976,12 +1002,10 @@ bool BezierSurfaceIntersectBezierSurface::PointOnLowerSeamCopy(IsectProjPoint po
   for (bool onSurface1 : {true, false})
   {
     SurfSurfIsectSurfaceGeometry const& operand = Operand(geometry_, onSurface1);
-    unsigned char const sides = EndOn(result, onSurface1).sideClass.sides;
     IsectProjPointEnd& end = onSurface1 ? point.end1 : point.end2;
-    if (operand.closedU && (sides & Side::SideUMax))
-      end.s[0] = operand.limits.U().Min();
-    if (operand.closedV && (sides & Side::SideVMax))
-      end.s[1] = operand.limits.V().Min();
+    for (unsigned char dir = 0; dir < 2; ++dir)
+      if (RunsAlongUpperSeamCopy(geometry_, *result, onSurface1, dir))
+        end.s[dir] = operand.limits[dir].Min();
   }
   SurfSurfIsectPtOnCurve lower;
   if (!CalcPtOnCurve(geometry_, point, &lower) || PointTangentToUpperSeamBoundary(&lower))

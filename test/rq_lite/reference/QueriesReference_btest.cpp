@@ -1611,7 +1611,8 @@ TEST(QueriesReferenceKeptTest, AConeFirstPassingASmallSpheresPoleDeepInItsCapGiv
 // loop's side of the sphere's seam, each crossing kept both copies of the cylinder's seam
 // joining both ways; the hunt split through one copy and then the other at the same
 // parameter, by then a side of its box, and dropped every box holding the loop (all 1,002
-// points lost, no curve, 2080). Such a crossing now joins one way on each copy.
+// points lost, no curve, 2080). Such a crossing now joins one way on each copy, and the
+// points of the split lines between the crossings join both ways where the curve runs.
 TEST(QueriesReferenceKeptTest, ALoopTouchingTheSpheresSeamBetweenTwoCrossingsOfTheCylindersIsWhole)
 {
   Expect_KeptCases("surface_pairs_swapped", 20270103, {98617u});

@@ -1603,9 +1603,10 @@ TEST_F(SurfaceIntersectorTest, ATorusWithNoHoleAndACylinderPassingJustBesideItsP
 // seam at its equator, where the loop runs upright along the seam's meridian and touches
 // the seam from one side: the intersection, in the order given, answers no error, and
 // every point of the loop in closed form (the sphere's height over each angle of the
-// cylinder, within the cylinder's height) lies on the curves. The angles run over the arc
-// of the cylinder's circle inside the sphere's equator, denser towards its ends, so that a
-// loop small against the cylinder is checked as closely as a large one.
+// cylinder, within the cylinder's height) lies on the curves, and the curves' ends meet
+// (ExpectLoopEndsJoined). The angles run over the arc of the cylinder's circle inside the
+// sphere's equator, denser towards its ends, so that a loop small against the cylinder is
+// checked as closely as a large one.
 struct SeamTouchCase
 {
   Vector3D axis;
@@ -1613,6 +1614,33 @@ struct SeamTouchCase
   Vector3D centre, seam;
   double ball, tolerance;
 };
+
+// Every end of the curves meets the end of another curve, or the other end of its own,
+// within twice the tolerance, unless it lies on an end of the cylinder (its height from the
+// axis's point within the tolerance of the half height): the loop comes back closed, cut
+// only where it runs over the cylinder's ends. A stretch a few tolerances long missing
+// between two pieces leaves every point of the loop within the closed-form check's
+// distance of a piece: only the ends show the gap.
+void ExpectLoopEndsJoined(Curves const& curves, Vector3D const& axis, double height, double tolerance)
+{
+  std::vector<Vector3D> ends;
+  for (int i = 0; i < curves.list.Size(); ++i)
+  {
+    Interval const limits = LimitsOf(curves.list[i]);
+    ends.push_back(At(curves.list[i], limits.Min()));
+    ends.push_back(At(curves.list[i], limits.Max()));
+  }
+  for (std::size_t e = 0; e < ends.size(); ++e)
+  {
+    if (std::fabs(std::fabs(ends[e].Z() - axis.Z()) - height) <= tolerance)
+      continue;
+    double nearest = 1e300;
+    for (std::size_t f = 0; f < ends.size(); ++f)
+      if (f != e)
+        nearest = std::min(nearest, ends[e].Distance(ends[f]));
+    EXPECT_LE(nearest, 2.0 * tolerance) << "end at " << ends[e].X() << ", " << ends[e].Y() << ", " << ends[e].Z();
+  }
+}
 
 void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, bool sphereFirst)
 {
@@ -1640,6 +1668,7 @@ void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, boo
     ASSERT_EQ(sphereFirst ? sphere->Intersect_Surface(cylinder.get(), nullptr, nullptr, tolerance, &curves.list)
                           : cylinder->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list),
               Error::No_errors);
+    ExpectLoopEndsJoined(curves, axis, c.height, tolerance);
     std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
     auto const distanceToCurves = [&](Vector3D const& q) { return DistanceToPolylines(polylines, q); };
     double const d = std::hypot(centre.X() - axis.X(), centre.Y() - axis.Y());
@@ -1892,6 +1921,9 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
     // the sphere's seam, the crossings kept both copies of the cylinder's seam joining both
     // ways; the hunt split through one copy and then the other at the same parameter, by
     // then a side of its box, and dropped every box holding the loop: no curve, with 2080.
+    // Between the crossings the split lines met the curve within the tolerance of both
+    // seams; such points, moved to the sphere's lower copy or taken for the crossings, left
+    // two stretches 4.3e-5 long out between the pieces (2 tolerances from the nearest).
     {{0.0057882345950465777, 0.011200517733518135, -0.0068696504254947876},
      0.0050465852391438758,
      0.013357560995890656,

@@ -245,8 +245,11 @@ public:
   // A point that runs along the upper copy of a seam, found there alone (a curve tangent to
   // a closed operand's seam line crosses an iso-line of the other operand once, on one copy),
   // moved onto the lower copy: the same 3-D point with the parameter of each upper seam side
-  // at the lower end of its range. False (result untouched) when the moved point cannot be
-  // made or still runs along an upper copy.
+  // it runs along (as PointTangentToUpperSeamBoundary tells) at the lower end of its range.
+  // An end that only lies within the tolerance of an upper seam side, the curve leaving that
+  // seam, stays where it is: moved to surface 1's lower copy, a point of a curve on the upper
+  // side of surface 1's seam left the hunt's box that holds it. False (result untouched)
+  // when the moved point cannot be made or still runs along an upper copy.
   bool PointOnLowerSeamCopy(RQ::IsectProjPoint point, SurfSurfIsectPtOnCurve* result) const;
   // A point `found` on a seam of a closed operand of two surfaces whose curve runs along
   // the seam there but lies on one side of it a small step away on both sides (it touches
