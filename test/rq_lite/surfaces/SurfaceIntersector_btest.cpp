@@ -2245,3 +2245,15 @@ TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWho
 }
 
 } // namespace
+
+// A circle of radius 0.278 crossing the ball at a sine of 0.75 passes 6.07e-6 outside the
+// ball's pole, within the asked tolerance of it (1.59e-5).
+TEST_F(SurfaceIntersectorTest, SpheresCrossingCleanlyWithinTheToleranceOfAPoleMeetInTheWholeCircle)
+{
+  ExpectPolePassCircleWhole(
+    {{Vector3D(1.5381357743661206, -0.88989340012341833, 0.88169839783784587), 0.58170536136346496,
+      Vector3D(0.16600165339774711, 0.96854907476340346, 0.18535409583866608),
+      Vector3D(-0.034585597100761999, 0.19356461541095824, -0.98047772852522863),
+      Vector3D(1.2872202809981121, 0.33924019582978826, 0.69555277681715122), 0.80643597621189211}},
+    1.5880532458145826e-05);
+}
