@@ -17,6 +17,8 @@
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/ErrorLogger.h"
 
+#include "SurfSurfIsectPoleCap.h"
+
 using RQ::Error;
 using RQ::Interval;
 
@@ -596,6 +598,13 @@ bool BezierSurfaceIntersectBezierSurface::PairWindsInLargeBox(SurfSurfIsectInter
     if (!IConstParmCrv(line, dir, interval->box1, interval->box2, true, &found))
       return false;
     KeepCrossingsInBox(interval->box1, geometry_->samePointTolerance, &found);
+    // A crossing inside a pole cap of surface 1, found within the tolerance of the cap's
+    // side, lies on the curve's stretch through the cap, not between the pair: where the
+    // curve dips into the cap beside the box, every line across the box met it there too,
+    // and the box, its full height left, was halved to the hunt's limit of passes.
+    for (int k = found.Size() - 1; k >= 0; --k)
+      if (LiesInPoleCap(geometry_->first, found[k].end1.end))
+        found.Remove(k);
     if (found.IsEmpty())
       return false;
     // Where the operands nearly touch the crossings' directions mean little: left to the

@@ -1633,3 +1633,15 @@ TEST(QueriesReferenceKeptTest, TwoSpheresWhoseCircleNearlyPassesAPoleMeetInTheWh
   Expect_KeptCases("surface_pairs", 20270104, {770u});
   Expect_KeptCases("surface_pairs", 20270103, {1747u});
 }
+
+// The pole-pass query with the ball first: two spheres (r 0.58 and 0.81) crossing at a sine
+// of 0.75 on a circle of radius 0.28 that passes 6.07e-6 from the ball's pole, within the
+// tolerance asked (1.59e-5), and dips 1.9e-6 into the cap cut round it (its side 7.9e-6
+// from the pole). The lines across a box of the hunt, its full height in v, met the curve
+// inside the cap within the tolerance of its side as well as the branch, and the box was
+// halved until the hunt ran out of passes: the whole loop was lost (2055). With the ball
+// second the same pair gave 0.
+TEST(QueriesReferenceKeptTest, ABallFirstWhoseCircleDipsIntoItsPoleCapMeetsTheOtherInTheWholeCircle)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270105, {18373u});
+}
