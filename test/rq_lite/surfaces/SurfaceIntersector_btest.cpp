@@ -2244,6 +2244,66 @@ TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWho
     1e-5);
 }
 
+
+// A circle that dips into a cap of the ball's pole: the ball of radius r about the origin,
+// its pole axis z; the circle of angular radius one radian passes the pole a distance c
+// off (less than the cap's radius, half the tolerance), its point nearest the pole at
+// azimuth phi; the other sphere is 1.5 times the circle's radius about the circle's axis,
+// beyond its plane. The ball's seam meridian crosses the circle where the circle has run
+// sqrt(R^2 - c^2) + shift from its nearest point (R the cap's radius), towards rising
+// azimuth when `rising`, else falling: `shift` beyond the circle's crossing of the cap's
+// side on that side.
+struct CapExitCase
+{
+  double r, offset, angle; // r, c and phi (degrees)
+  bool rising;
+  double shift;
+};
+
+PolePassCase CapExitPair(CapExitCase const& c, double tolerance)
+{
+  double const phi = c.angle * M_PI / 180.0;
+  Vector3D const pole(0, 0, 1), towardsPass(std::cos(phi), std::sin(phi), 0.0);
+  double const beta = 1.0, alpha = beta + 2.0 * std::asin(0.5 * c.offset / c.r);
+  Vector3D const axis = Vector3D::Combine(pole, std::cos(alpha), towardsPass, std::sin(alpha));
+  double const height = c.r * std::cos(beta), rho = c.r * std::sin(beta);
+  Vector3D const centre = Vector3D::Combine(Vector3D(), 0.0, axis, height);
+  // In the circle's plane: towards the pole (the circle's nearest point), and across.
+  Vector3D const lean = Vector3D::Combine(pole, 1.0, axis, -pole.DotProduct(axis));
+  Vector3D const towards = Vector3D::Combine(Vector3D(), 0.0, lean, 1.0 / lean.Magnitude());
+  Vector3D const side = axis.CrossProduct(towards);
+  double const cap = 0.5 * tolerance;
+  double const run = std::sqrt(std::max(0.0, cap * cap - c.offset * c.offset)) + c.shift;
+  // Positive theta runs along `side`; the sense in which it turns round the pole.
+  double const sense = side.DotProduct(pole.CrossProduct(towardsPass)) > 0.0 ? 1.0 : -1.0;
+  double const theta = (c.rising ? sense : -sense) * run / rho;
+  Vector3D const at =
+    Vector3D::Combine(Vector3D::Combine(centre, 1.0, towards, rho * std::cos(theta)), 1.0, side, rho * std::sin(theta));
+  Vector3D const flat(at.X(), at.Y(), 0.0);
+  double const rOther = 1.5 * rho;
+  Vector3D const other = Vector3D::Combine(Vector3D(), 0.0, axis, height + std::sqrt(rOther * rOther - rho * rho));
+  return {Vector3D(), c.r, pole, Vector3D::Combine(Vector3D(), 0.0, flat, 1.0 / flat.Magnitude()), other, rOther};
+}
+
+// The circle dips 1e-6 into the cap (c 4e-6) and leaves it where it crosses the seam. With
+// the ball first its points were the circle's other seam crossing (both copies), its entry
+// into the cap and its exit, one point at the corner of the seam and the cap's side. A
+// split parted the two pairs, and the box of the pair from the far seam crossing to the
+// entry spanned the ball from pole to pole: every meridian across it met the curve a
+// second time inside the cap within the tolerance of its side, the pair was taken as
+// winding and the box halved towards one point about 1e5 times until the hunt stopped;
+// the piece left could not be mapped onto the ball and no curve came back (2055), at each
+// radius.
+TEST_F(SurfaceIntersectorTest, ACircleLeavingABallsPoleCapOnTheSeamComesBackWhole)
+{
+  double const tolerance = 1e-5;
+  std::vector<PolePassCase> cases;
+  for (CapExitCase const& row : {CapExitCase{1.0, 4e-6, 310.0, false, 0.0}, CapExitCase{0.2, 4e-6, 310.0, false, 0.0},
+                                 CapExitCase{0.004, 4e-6, 310.0, false, 0.0}, CapExitCase{1.0, 4e-6, 75.0, false, 0.0}})
+    cases.push_back(CapExitPair(row, tolerance));
+  ExpectPolePassCircleWhole(cases, tolerance);
+}
+
 } // namespace
 
 // A circle of radius 0.278 crossing the ball at a sine of 0.75 passes 6.07e-6 outside the

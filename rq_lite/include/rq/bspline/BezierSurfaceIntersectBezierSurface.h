@@ -338,7 +338,12 @@ public:
   // The box is then split along that line (parameter, direction). False when the line
   // meets nothing (the curve may leave the box and come back across a side, which the
   // tracing looks for). Asked only of a pair that would otherwise become a segment, as is
-  // PairRunsOutsideBox.
+  // PairRunsOutsideBox. A crossing inside a pole cap of surface 1, kept by the tolerance of
+  // the cap's side, is not counted: a curve dipping into the cap no deeper than the
+  // tolerance meets every such line across the cap there, and a box spanning the whole
+  // range between the poles (a circle leaving the cap on the seam, its pair running from
+  // its other seam crossing to its entry into the cap) was halved towards one end until
+  // the hunt stopped, and the curve was lost.
   bool PairWindsInLargeBox(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
                            unsigned char* direction) const;
   // Appends a fresh interval; its index.
