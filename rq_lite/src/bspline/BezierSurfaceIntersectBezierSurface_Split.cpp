@@ -797,10 +797,17 @@ bool BezierSurfaceIntersectBezierSurface::SplitBetweenPoleCapCrossings(SurfSurfI
       Interval const& range = interval->box1[dir];
       // Each point lies beyond twice the tolerance from the split line, so that neither
       // part is given both (a point is filed in a part as far as the tolerance reaches),
-      // and the line a quarter of the box from its sides at least, as other splits are.
+      // and the line a quarter of the box from its sides at least, as other splits are,
+      // unless both crossings lie within a quarter of the box from one side: every other
+      // split then falls beyond them and can only cut the box's far part off.
       double const quarter = 0.25 * range.Width();
-      if (!(size[dir] > SeparatedCapCrossings * geometry_->samePointTolerance) ||
-          !(t >= range.Min() + quarter && t <= range.Max() - quarter))
+      double const a = points_[entering.point].end1.end.s[dir], b = points_[leaving.point].end1.end.s[dir];
+      bool const besideSide =
+        std::max(a, b) < range.Min() + quarter || std::min(a, b) > range.Max() - quarter;
+      bool const inside = besideSide ? t >= range.Min() + RQ::Tolerance::Convergence &&
+                                         t <= range.Max() - RQ::Tolerance::Convergence
+                                     : t >= range.Min() + quarter && t <= range.Max() - quarter;
+      if (!(size[dir] > SeparatedCapCrossings * geometry_->samePointTolerance) || !inside)
         continue;
       nearest = d;
       found = true;

@@ -2304,6 +2304,26 @@ TEST_F(SurfaceIntersectorTest, ACircleLeavingABallsPoleCapOnTheSeamComesBackWhol
   ExpectPolePassCircleWhole(cases, tolerance);
 }
 
+// The circle leaves the cap 2.5e-6 to 3e-6 before it crosses the seam, dipping 1e-6 to
+// 3.5e-6 deep (c 4e-6 and 2e-6). With the ball second its entry into the cap, its exit
+// and its seam crossing lay within 7e-6 of each other, at a corner of each box of the
+// other sphere about them (a split had run through the seam's point). No split parted
+// two pairs, and one between the cap's crossings would have fallen nearer a side than a
+// quarter of the box: every split a quarter in cut off the curve's stretch beyond them and
+// met it again, until the box reached the depth limit and was dropped: 2080 at each
+// radius, and at radius 1 the circle's stretch up to the cap lost (74 of the points
+// checked, up to 3e-4 off).
+TEST_F(SurfaceIntersectorTest, ACircleLeavingABallsPoleCapJustBeforeTheSeamComesBackWhole)
+{
+  double const tolerance = 1e-5;
+  std::vector<PolePassCase> cases;
+  for (CapExitCase const& row :
+       {CapExitCase{1.0, 4e-6, 310.0, true, 2.5e-6}, CapExitCase{0.2, 4e-6, 310.0, true, 2.5e-6},
+        CapExitCase{0.004, 4e-6, 310.0, false, 2.5e-6}, CapExitCase{1.0, 2e-6, 310.0, false, 3e-6}})
+    cases.push_back(CapExitPair(row, tolerance));
+  ExpectPolePassCircleWhole(cases, tolerance);
+}
+
 } // namespace
 
 // A circle of radius 0.278 crossing the ball at a sine of 0.75 passes 6.07e-6 outside the

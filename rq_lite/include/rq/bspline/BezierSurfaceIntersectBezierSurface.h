@@ -428,7 +428,12 @@ public:
   // of radius 1), the widest gap lay the other way, from the crossings to the box's side;
   // each split there met the curve again on both sides of the cap, and a box 7e-3 long
   // about the cap was split to the depth limit and dropped with its stretch of curve
-  // (2080). False, the split unchanged, for any other box.
+  // (2080). Where both crossings lie within a quarter of the box from one side the line
+  // may fall nearer that side: a ball second whose circle leaves the cap 2.5e-6 before
+  // its seam had the crossings and the seam's point at a corner of every box about them,
+  // each split a quarter in cut off the curve's stretch beyond and met it again, and the
+  // box reached the depth limit (2080, the stretch up to the cap lost). False, the split
+  // unchanged, for any other box.
   bool SplitBetweenPoleCapCrossings(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                     double* parameter) const;
   // The split parameter, where DetermineMultiPtSplitVar keeps it a quarter of the box from
