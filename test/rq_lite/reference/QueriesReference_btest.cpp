@@ -1640,8 +1640,9 @@ TEST(QueriesReferenceKeptTest, TwoSpheresWhoseCircleNearlyPassesAPoleMeetInTheWh
 // from the pole). The lines across a box of the hunt, its full height in v, met the curve
 // inside the cap within the tolerance of its side as well as the branch, and the box was
 // halved until the hunt ran out of passes: the whole loop was lost (2055). With the ball
-// second the same pair gave 0.
+// second the same pair gave 0. Cases 67922 and 77665 are two more such balls (r 0.41 and
+// 0.91, their circles 5.0e-6 and 5.6e-6 from the pole, outside it), lost the same way.
 TEST(QueriesReferenceKeptTest, ABallFirstWhoseCircleDipsIntoItsPoleCapMeetsTheOtherInTheWholeCircle)
 {
-  Expect_KeptCases("surface_pairs_swapped", 20270105, {18373u});
+  Expect_KeptCases("surface_pairs_swapped", 20270105, {18373u, 67922u, 77665u});
 }
