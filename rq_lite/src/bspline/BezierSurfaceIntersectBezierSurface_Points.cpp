@@ -426,6 +426,29 @@ bool CrossingAtPoint(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
   return off <= geometry->samePointTolerance * std::fabs(end.scaledDirection[e.dir]);
 }
 
+// The sides of surface 2's seam in the direction on which the curve lies a quarter or a
+// sixteenth of `step` before and after the point (StepSidesOfSeam), where they are
+// opposite: the curve crosses the seam at the point and comes back across it within the
+// step, the step itself reading it on one side both ways. `stepped` is the step at which
+// they were read. False, `sides` and `stepped` untouched, where neither step reads
+// opposite sides.
+bool SidesAcrossWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
+                           unsigned char dir, double step, int sides[2], double* stepped)
+{
+  for (double fraction : {0.25, 0.0625})
+  {
+    int within[2] = {0, 0};
+    if (StepSidesOfSeam(geometry, point, false, dir, fraction * step, within) && within[0] * within[1] < 0)
+    {
+      sides[0] = within[0];
+      sides[1] = within[1];
+      *stepped = fraction * step;
+      return true;
+    }
+  }
+  return false;
+}
+
 // A point of a line on a seam of a closed surface 2 whose curve crosses the seam at a
 // grazing angle: within AlongSideCosine of the seam's direction, so classified as running
 // along it, yet leaving it by more than SeamAlongSine (a curve on the seam leaves it by
@@ -447,7 +470,12 @@ bool CrossingAtPoint(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
 // the curve crosses the seam within the same-point tolerance of it (CrossingAtPoint):
 // beside a crossing within the step, a point of the stretch on one copy, classified as
 // entering or leaving that copy, joined one way only, and the part of the stretch between
-// it and the crossing itself was lost.
+// it and the crossing itself was lost. Where the step reads the curve on one side both
+// ways, the curve may cross at the point and come back within the step: the sides are read
+// at a quarter and a sixteenth of it (SidesAcrossWithinStep), and refuted as above at the
+// step that read them across (a loop's point at the equator of a sphere first, 2e-8 beyond
+// a cylinder's seam, between two crossings of it 1.1e-5 above and below, a step 2.85e-5
+// long: each crossing kept both copies joining both ways, and the hunt lost the loop).
 bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
 {
   SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
@@ -471,8 +499,11 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
     double const step = SeamSideStep * operand.naturalLimits[dir].Width() * (dir == 0 ? end.su : end.sv).Magnitude();
     int sides[2] = {0, 0}, onCurve[2] = {0, 0};
     double stepped = step;
-    if (!(step > 0.0) || !SidesOfSeamBeyondRounding(geometry, *point, false, dir, step, sides, &stepped) ||
-        sides[0] * sides[1] >= 0)
+    if (!(step > 0.0) || !SidesOfSeamBeyondRounding(geometry, *point, false, dir, step, sides, &stepped))
+      return false;
+    bool const across = sides[0] * sides[1] < 0 ||
+                        (sides[0] * sides[1] > 0 && SidesAcrossWithinStep(geometry, *point, dir, step, sides, &stepped));
+    if (!across)
       return false;
     if (StepSidesOfSeam(geometry, *point, false, dir, stepped, onCurve, nullptr, true) && LieOnOneSide(onCurve))
       return false;

@@ -1613,6 +1613,8 @@ struct SeamTouchCase
   double radius, height;
   Vector3D centre, seam;
   double ball, tolerance;
+  // The angle (rad) by which the cylinder's seam is turned about its axis from the x axis.
+  double cylinderSeam = 0.0;
 };
 
 // Every end of the curves meets the end of another curve, or the other end of its own,
@@ -1653,7 +1655,8 @@ void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, boo
     bool ok = false;
     RQ::Frame const ballFrame(centre, Vector3D(0, 0, 1), c.seam, &ok);
     ASSERT_TRUE(ok);
-    RQ::Frame const axisFrame(axis, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    RQ::Frame const axisFrame(axis, Vector3D(0, 0, 1), Vector3D(std::cos(c.cylinderSeam), std::sin(c.cylinderSeam), 0),
+                              &ok);
     ASSERT_TRUE(ok);
     RQ::Sphere* madeSphere = nullptr;
     ASSERT_EQ(RQ::Sphere::Create(ballFrame, c.ball, &madeSphere), Error::No_errors);
@@ -1931,6 +1934,28 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      {-0.83667938745950121, -0.54769298206239037, 0.0},
      0.0056230922993832123,
      1e-5},
+    // The same pair with the cylinder's seam turned by -1e-4 about its axis (and, in the
+    // second row, the sphere's by 3e-5), so that the loop's point at the equator lies only
+    // about 2e-8 beyond the cylinder's seam: the crossings of that seam lie 1.1e-5 above
+    // and below the touch, within the step of the touch test, which read the curve on one
+    // side both ways. Taken neither for a touch nor for a crossing, each crossing kept both
+    // copies joining both ways and the hunt failed as above (no curve, 2080).
+    {{0.0057882345950465777, 0.011200517733518135, -0.0068696504254947876},
+     0.0050465852391438758,
+     0.013357560995890656,
+     {0.015539545227543569, 0.014279720779213429, -0.012598753563718427},
+     {-0.83667938745950121, -0.54769298206239037, 0.0},
+     0.0056230922993832123,
+     1e-5,
+     -1e-4},
+    {{0.0057882345950465777, 0.011200517733518135, -0.0068696504254947876},
+     0.0050465852391438758,
+     0.013357560995890656,
+     {0.015539545227543569, 0.014279720779213429, -0.012598753563718427},
+     {-0.836662956293536, -0.5477180821975486, 0.0},
+     0.0056230922993832123,
+     1e-5,
+     -1e-4},
   };
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
