@@ -360,6 +360,25 @@ bool PointLiesFaintlyAcrossSeam(SurfSurfIsectGeometry const* geometry, SurfSurfI
                   : s > range.Midpoint() && range.Max() - s > faint;
 }
 
+// Whether the point lies on surface 2 within the rounding of its seam in the direction
+// (SeamSideMinimum), where a point faintly across the seam is still placed on the side the
+// steps read: the hunt works in surface 1's parameters, in which both copies are one
+// point, and the other finds of the same touch, on the seam itself, go to that side's copy.
+// Left on the other copy, 3e-10 beyond a cylinder's seam, the loop's point at a sphere's
+// equator lay on the copy across from the sphere's seam line's finds 1.4e-6 above and below
+// it, on the loop's copy, and was not merged with them as one point; the hunt split between
+// the three down to a box whose sides held them and lost the loop (2080). On surface 1 the copies are two sides of the hunt's box, and a
+// point on a bulge across its seam is left where it lies (PointLiesFaintlyAcrossSeam).
+bool PointWithinRoundingOfSecondSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
+                                     bool onSurface1, unsigned char dir)
+{
+  if (onSurface1)
+    return false;
+  RQ::Interval const& range = geometry->second.naturalLimits[dir];
+  double const s = point.end2.end.s[dir];
+  return std::min(s - range.Min(), range.Max() - s) <= SeamSideMinimum * range.Width();
+}
+
 // The side of a seam of the operand in the direction on which the curve lies a small step
 // along its tangent from the point (farther where it stays within rounding of the seam,
 // SidesOfSeamBeyondRounding), on both sides of it: 1 the upper side (its parameter there
@@ -367,7 +386,8 @@ bool PointLiesFaintlyAcrossSeam(SurfSurfIsectGeometry const* geometry, SurfSurfI
 // stays on the seam: it runs along it, or where it crosses the seam within the step and
 // comes back, CurveCrossesSeamWithinStep, asked where the seam line's nearest other point
 // lies within the step, or where the point itself lies on a bulge across the seam too
-// shallow for those steps, PointLiesFaintlyAcrossSeam) or unknown.
+// shallow for those steps, PointLiesFaintlyAcrossSeam, unless it lies within the rounding
+// of a seam of surface 2, PointWithinRoundingOfSecondSeam) or unknown.
 int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point, bool onSurface1,
                     unsigned char dir, double nearestOther)
 {
@@ -384,7 +404,8 @@ int CurveSideOfSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurv
   // Crossing back within the step, the curve meets the seam line there again.
   if (nearestOther < step && CurveCrossesSeamWithinStep(geometry, point, onSurface1, dir, step))
     return 0;
-  if (PointLiesFaintlyAcrossSeam(geometry, point, onSurface1, dir, sides[0]))
+  if (PointLiesFaintlyAcrossSeam(geometry, point, onSurface1, dir, sides[0]) &&
+      !PointWithinRoundingOfSecondSeam(geometry, point, onSurface1, dir))
     return 0;
   return sides[0];
 }

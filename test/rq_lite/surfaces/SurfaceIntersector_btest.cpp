@@ -1956,6 +1956,20 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      0.0056230922993832123,
      1e-5,
      -1e-4},
+    // Turned by -1.04e-4, the loop's point at the equator lies 3e-10 beyond the cylinder's
+    // seam, within the rounding of its parameter, and the sphere's seam line met the curve
+    // there and 1.4e-6 above and below it. Those two, on the cylinder's seam, went to its
+    // copy on the loop's side; the point itself, read as lying across the seam, stayed on the
+    // other copy, was not merged with them, and the hunt split between the three down to a
+    // box whose sides held them (no curve, 2080).
+    {{0.0057882345950465777, 0.011200517733518135, -0.0068696504254947876},
+     0.0050465852391438758,
+     0.013357560995890656,
+     {0.015539545227543569, 0.014279720779213429, -0.012598753563718427},
+     {-0.83667938745950121, -0.54769298206239037, 0.0},
+     0.0056230922993832123,
+     1e-5,
+     -1.04e-4},
   };
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
