@@ -367,8 +367,9 @@ bool PointLiesFaintlyAcrossSeam(SurfSurfIsectGeometry const* geometry, SurfSurfI
 // Left on the other copy, 3e-10 beyond a cylinder's seam, the loop's point at a sphere's
 // equator lay on the copy across from the sphere's seam line's finds 1.4e-6 above and below
 // it, on the loop's copy, and was not merged with them as one point; the hunt split between
-// the three down to a box whose sides held them and lost the loop (2080). On surface 1 the copies are two sides of the hunt's box, and a
-// point on a bulge across its seam is left where it lies (PointLiesFaintlyAcrossSeam).
+// the three down to a box whose sides held them and lost the loop (2080). On surface 1 the
+// copies are two sides of the hunt's box, and a point on a bulge across its seam is left
+// where it lies (PointLiesFaintlyAcrossSeam).
 bool PointWithinRoundingOfSecondSeam(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
                                      bool onSurface1, unsigned char dir)
 {
@@ -443,7 +444,8 @@ bool CrossingAtPoint(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
 {
   RQ::Interval const& range = geometry->second.limits[e.dir];
   double const s = end.end.s[e.dir];
-  double const off = std::fabs(s - (e.minimum ? range.Min() : range.Max())) * (e.dir == 0 ? end.su : end.sv).Magnitude();
+  double const speed = (e.dir == 0 ? end.su : end.sv).Magnitude();
+  double const off = std::fabs(s - (e.minimum ? range.Min() : range.Max())) * speed;
   return off <= geometry->samePointTolerance * std::fabs(end.scaledDirection[e.dir]);
 }
 
@@ -522,8 +524,9 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
     double stepped = step;
     if (!(step > 0.0) || !SidesOfSeamBeyondRounding(geometry, *point, false, dir, step, sides, &stepped))
       return false;
-    bool const across = sides[0] * sides[1] < 0 ||
-                        (sides[0] * sides[1] > 0 && SidesAcrossWithinStep(geometry, *point, dir, step, sides, &stepped));
+    bool const across =
+      sides[0] * sides[1] < 0 ||
+      (sides[0] * sides[1] > 0 && SidesAcrossWithinStep(geometry, *point, dir, step, sides, &stepped));
     if (!across)
       return false;
     if (StepSidesOfSeam(geometry, *point, false, dir, stepped, onCurve, nullptr, true) && LieOnOneSide(onCurve))
