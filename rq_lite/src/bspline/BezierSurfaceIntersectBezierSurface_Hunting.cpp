@@ -244,6 +244,40 @@ bool SplitLinePointBeyondJoinedTouch(BezierSurfaceIntersectBezierSurface const& 
   return false;
 }
 
+// A split line's point `p` that lies beyond an end of the line, outside the split box
+// `box1` in parameters (found within the same-point tolerance of that side), one location
+// with a point of the database on the box's boundary that the box cannot hold: the curve
+// passes a corner of the box there, entering it across one side and leaving it across the
+// other within the tolerance, and the boxes beyond hold that point. Near a pole of surface
+// 1, where a box is narrower than the tolerance across the poles' direction, a circle
+// passing the pole crossed a side at the corner of a split through its point, and each
+// line across the box met it again just beyond that side: a point that only a box beyond
+// could pair, with its copy there already (2080).
+bool SplitLinePointBeyondClippedCorner(BezierSurfaceIntersectBezierSurface const& isect,
+                                       RQ::IntervalVector2D const& box1, unsigned char direction,
+                                       SurfSurfIsectPtOnCurve const& p)
+{
+  short const sideDir = direction == 0 ? 1 : 0;
+  double const s = p.end1.end.s[sideDir];
+  Interval const& range = box1[sideDir];
+  if (s >= range.Min() && s <= range.Max())
+    return false;
+  double const tolerance = isect.Inquire_Geometry()->samePointTolerance;
+  RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
+  SurfSurfIsectInterval probe;
+  probe.box1 = box1;
+  for (int k = 0; k < points.Size(); ++k)
+  {
+    unsigned char sides = 0;
+    SurfSurfIsectPtInInterval entry;
+    if (isect.EquivalentPoints(&points[k], &p) && BezierSurfaceIntersectBezierSurface::ClassifyPt(
+                                                     points[k].end1.end, box1, tolerance, &sides) &&
+        CountBits(sides) == 2 && !isect.Interval_ClassifyPtSeenFromBox(probe, k, entry))
+      return true;
+  }
+  return false;
+}
+
 // The intersection points of the split line of interval n (its upper part; `lower` the
 // new lower part), each offered to the upper part and the database (the ends of the line
 // first, then the points between them) unless the lower part holds it already
@@ -264,7 +298,8 @@ bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double param
   {
     int const i = k == 0 ? 0 : (k == 1 ? count - 1 : k - 1);
     if (SplitLinePointHeldByLowerPart(isect, intervals[lower], found[i]) ||
-        SplitLinePointBeyondJoinedTouch(isect, splitBox, direction, found[i]))
+        SplitLinePointBeyondJoinedTouch(isect, splitBox, direction, found[i]) ||
+        SplitLinePointBeyondClippedCorner(isect, splitBox, direction, found[i]))
       continue;
     int index = -1;
     if (!isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&intervals[n], &found[i], &index))
@@ -660,9 +695,16 @@ bool BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(SurfSurfIse
                                                                      double tolerance,
                                                                      SurfSurfIsectPtInInterval& entry, bool reach)
 {
+  return ClassifyEntryInBox(interval.box1, p, tolerance, entry, reach);
+}
+
+bool BezierSurfaceIntersectBezierSurface::ClassifyEntryInBox(RQ::IntervalVector2D const& box1,
+                                                             SurfSurfIsectPtOnCurve const& p, double tolerance,
+                                                             SurfSurfIsectPtInInterval& entry, bool reach)
+{
   bool joinable[2] = {false, false};
   entry.canEnd = entry.canStart = false;
-  if (!ClassifyPtAndVect(p.end1, interval.box1, tolerance, entry.sideClass, joinable, reach))
+  if (!ClassifyPtAndVect(p.end1, box1, tolerance, entry.sideClass, joinable, reach))
     return false;
   entry.canEnd = joinable[0] && p.incomingSegment != SurfSurfIsectPtOnCurve::NoJoin;
   entry.canStart = joinable[1] && p.outgoingSegment != SurfSurfIsectPtOnCurve::NoJoin;
@@ -675,7 +717,29 @@ bool BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtSeenFromBox(SurfSur
 {
   SurfSurfIsectPtOnCurve scratch;
   SurfSurfIsectPtOnCurve const& seen = PointSeenFromBox(point, interval.box1, &scratch);
-  return Interval_ClassifyPtAndVect(interval, seen, geometry_->samePointTolerance, entry, reach);
+  return ClassifyEntryInBox(BoxReachingPassedPoleCap(interval.box1, seen), seen, geometry_->samePointTolerance,
+                            entry, reach);
+}
+
+RQ::IntervalVector2D BezierSurfaceIntersectBezierSurface::BoxReachingPassedPoleCap(RQ::IntervalVector2D const& box1,
+                                                                                  SurfSurfIsectPtOnCurve const& p) const
+{
+  SurfSurfIsectSurfaceGeometry const& operand = geometry_->first;
+  double const tolerance = geometry_->samePointTolerance;
+  unsigned char sides = 0, dir = 0;
+  if (!ClassifyPt(p.end1.end, operand.limits, tolerance, &sides))
+    return box1;
+  int const capSide = OperandPoleCapSide(operand, sides, &dir);
+  if (capSide == 0)
+    return box1;
+  Interval const& limits = operand.limits[dir];
+  Interval const& natural = operand.naturalLimits[dir];
+  if ((capSide == 1 ? box1[dir].Min() != limits.Min() : box1[dir].Max() != limits.Max()) ||
+      !PassesPoleCap(operand, p.end1, p, capSide, dir, tolerance))
+    return box1;
+  RQ::IntervalVector2D reaching = box1;
+  reaching[dir] = capSide == 1 ? Interval(natural.Min(), box1[dir].Max()) : Interval(box1[dir].Min(), natural.Max());
+  return reaching;
 }
 
 void BezierSurfaceIntersectBezierSurface::TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const

@@ -40,11 +40,6 @@ constexpr double SeamAlongSine = 1e-6;
 // (SameSeamTouch; the lines on the two copies of a sphere's seam found one 2.9e-6 apart).
 constexpr double SeamTouchSpan = 100.0;
 
-// The longest chord, in same-point tolerances, that a curve dipping into a pole cap of
-// surface 2 cuts off the cap's side and still passes the cap (ClassifyPointPassingPoleCap):
-// the hunt's segment across the cap is then a stub, shorter than tracing gives up on.
-constexpr double PassingCapChord = 10.0;
-
 // The side of one end of a parameter range, tested in one direction of the box.
 struct BoxEnd
 {
@@ -547,71 +542,56 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
   return true;
 }
 
-// A point of a line whose end on surface 2 lies within the same-point tolerance of a side
-// that PreprocessSurface put round a pole of surface 2 (a cap a band wide cut off for the
-// solver's sake), on that side or inside it in parameters, while the curve's tangent there
-// passes the pole farther off than the side does, or nearer by less than the same-point
-// tolerance with its entry and exit less than PassingCapChord tolerances apart: the curve
-// runs past the cap without entering it, or dips into it no deeper than the tolerance,
-// all of it within the tolerance of the side. Where the band is
+// A point of a line whose end on either surface lies within the same-point tolerance of a
+// side that PreprocessSurface put round a pole of that surface (a cap a band wide cut off
+// for the solver's sake), on that side or inside it in parameters, while the curve's
+// tangent there passes the pole farther off than the side does, or nearer by less than the
+// same-point tolerance with its entry and exit less than PassingCapChord tolerances apart
+// (PassesPoleCap): the curve runs past the cap without entering it, or dips into it no
+// deeper than the tolerance, all of it within the tolerance of the side. Where the band is
 // a few tolerances only, such a point was classified as crossing the cap's side, could
 // join one way alone and was left out of the box on its other side, whose curve then ended
 // nowhere; a curve dipping into the cap 6e-8 deep has its two crossings of the side 1.8e-6
-// apart, which the side's own line finds as one point crossing it one way. The end on
-// surface 2 is classified against the limits reaching the pole instead, and the point
-// joins as its end on surface 1 allows (true). False, the point unchanged, for any other
-// point, a curve that enters the cap farther (its two crossings of the cap's side are
-// found on that side's own line, each joining one way, and the hunt splits between them:
-// SplitBetweenPoleCapCrossings). A dip up to the tolerance deep into a cap of radius 5e-6
+// apart, which the side's own line finds as one point crossing it one way. That end is
+// classified against the limits reaching the pole instead, and the point joins as its
+// other end allows (true); a box of the hunt reaching such a side of surface 1 sees the
+// point as a box reaching the pole would (BoxReachingPassedPoleCap). False, the point
+// unchanged, for any other point, a curve that enters the cap farther (its two crossings
+// of the cap's side are found on that side's own line, each joining one way, and the hunt
+// splits between them: SplitBetweenPoleCapCrossings). A dip up to the tolerance deep into a cap of radius 5e-6
 // crosses the side up to 6.3e-6 apart, and a split line between the crossings met the
 // curve inside the cap within the tolerance of the side: a third crossing there, which no
 // part could pair (2080).
 bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
 {
-  SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
-  SurfSurfIsectPtOnCurveEnd const& end = point->end2;
-  if (!geometry->twoSurfaces || !operand.surface || end.sideClass.sides == 0 ||
-      (point->incomingSegment != SurfSurfIsectPtOnCurve::NoJoin &&
-       point->outgoingSegment != SurfSurfIsectPtOnCurve::NoJoin))
+  if (point->incomingSegment != SurfSurfIsectPtOnCurve::NoJoin &&
+      point->outgoingSegment != SurfSurfIsectPtOnCurve::NoJoin)
     return false;
-  unsigned char dir = 0;
-  int const capSide = PoleCapSideOf(geometry, end, &dir);
-  if (capSide == 0)
-    return false;
-  Interval const& natural = operand.naturalLimits[dir];
-  Interval const& limits = operand.limits[dir];
-  double const s = end.end.s[dir];
-  bool const atLow = capSide == 1;
-  if (atLow ? !(s >= limits.Min()) : !(s <= limits.Max()))
-    return false;
-  double at[2] = {end.end.s[0], end.end.s[1]};
-  at[dir] = atLow ? natural.Min() : natural.Max();
-  Vector3D pole, rim;
-  if (operand.surface->Evaluate(Vector2D(at[0], at[1]), pole) != RQ::Error::No_errors)
-    return false;
-  at[dir] = atLow ? limits.Min() : limits.Max();
-  if (operand.surface->Evaluate(Vector2D(at[0], at[1]), rim) != RQ::Error::No_errors)
-    return false;
-  double const length = point->tangent.Magnitude();
-  if (!(length > 0.0))
-    return false;
-  Vector3D const toPole = Vector3D::Combine(pole, 1.0, point->point, -1.0);
-  double const along = toPole.DotProduct(point->tangent) / length;
-  double const passing = std::sqrt(std::max(0.0, toPole.DotProduct(toPole) - along * along));
-  // Inside the side's circle the tangent comes no nearer the pole than `passing`: the curve
-  // dips into the cap cap - passing deep at most, and the chord it cuts off the circle is
-  // 2 sqrt(cap^2 - passing^2) long.
-  double const cap = pole.Distance(rim);
   double const tolerance = geometry->samePointTolerance;
-  double const chord = PassingCapChord * tolerance;
-  if (!(passing > cap - tolerance) || !(4.0 * (cap * cap - passing * passing) < chord * chord))
+  // The limits each end is classified against: reaching the pole where it passes a cap.
+  IntervalVector2D reaching[2] = {geometry->first.limits, geometry->second.limits};
+  bool passing = false;
+  for (int k = 0; k < 2; ++k)
+  {
+    SurfSurfIsectSurfaceGeometry const& operand = k == 0 ? geometry->first : geometry->second;
+    SurfSurfIsectPtOnCurveEnd const& end = k == 0 ? point->end1 : point->end2;
+    if (k == 1 && !geometry->twoSurfaces)
+      continue;
+    unsigned char dir = 0;
+    int const capSide = OperandPoleCapSide(operand, end.sideClass.sides, &dir);
+    if (!PassesPoleCap(operand, end, *point, capSide, dir, tolerance))
+      continue;
+    Interval const& natural = operand.naturalLimits[dir];
+    Interval const& limits = operand.limits[dir];
+    reaching[k][dir] = capSide == 1 ? Interval(natural.Min(), limits.Max()) : Interval(limits.Min(), natural.Max());
+    passing = true;
+  }
+  if (!passing)
     return false;
-  IntervalVector2D reaching = operand.limits;
-  reaching[dir] = atLow ? Interval(natural.Min(), limits.Max()) : Interval(limits.Min(), natural.Max());
   SurfSurfIsectPtOnCurve classified = *point;
   classified.incomingSegment = classified.outgoingSegment = SurfSurfIsectPtOnCurve::NoSegment;
-  if (!Classify_End(&classified.end1, geometry->first.limits, tolerance, &classified) ||
-      !Classify_End(&classified.end2, reaching, tolerance, &classified))
+  if (!Classify_End(&classified.end1, reaching[0], tolerance, &classified) ||
+      (geometry->twoSurfaces && !Classify_End(&classified.end2, reaching[1], tolerance, &classified)))
     return false;
   *point = classified;
   return true;

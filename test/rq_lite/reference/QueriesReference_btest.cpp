@@ -1646,3 +1646,14 @@ TEST(QueriesReferenceKeptTest, ABallFirstWhoseCircleDipsIntoItsPoleCapMeetsTheOt
 {
   Expect_KeptCases("surface_pairs_swapped", 20270105, {18373u, 67922u, 77665u});
 }
+
+// The pole-pass query with the ball first (r 0.22): a circle crossing the other sphere at a
+// sine of 0.24 passes 5.33e-6 from the ball's pole, just outside the cap cut round it,
+// and runs within the same-point tolerance of the cap's side for a stretch. Each split
+// line's point there was taken as crossing the side, joined neither part, and the box
+// about the pair below was halved until the hunt ran out of passes: the whole loop was
+// lost (2055). With the ball second the same pair gave 0.
+TEST(QueriesReferenceKeptTest, ABallFirstWhoseCircleRunsAlongItsPoleCapMeetsTheOtherInTheWholeCircle)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270107, {39664u});
+}

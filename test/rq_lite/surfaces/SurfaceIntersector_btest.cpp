@@ -2376,3 +2376,19 @@ TEST_F(SurfaceIntersectorTest, SpheresCrossingCleanlyWithinTheToleranceOfAPoleMe
       Vector3D(1.2872202809981121, 0.33924019582978826, 0.69555277681715122), 0.80643597621189211}},
     1.5880532458145826e-05);
 }
+
+// A circle of radius 0.154 crossing the ball (r 0.222) at a sine of 0.24 passes 5.33e-6
+// outside the ball's pole, within the tolerance asked of it (1e-5), and just outside the
+// cap cut round the pole, within the same-point tolerance of the cap's side for a stretch.
+// With the ball first the split lines' points there were taken as crossing the side and
+// joined neither part; the box about the pair below was halved until the hunt stopped and
+// no curve came back (2055).
+TEST_F(SurfaceIntersectorTest, SpheresCrossingCleanlyJustOutsideABallsPoleCapMeetInTheWholeCircle)
+{
+  ExpectPolePassCircleWhole(
+    {{Vector3D(-0.28937790427902854, -0.62990461747273618, -0.50995910886235352), 0.22234982053634628,
+      Vector3D(-0.21434823904283917, -0.61792107109940153, 0.75645778620528603),
+      Vector3D(-0.97314173605081711, 0.20167427152432399, -0.11100743110772072),
+      Vector3D(-0.25832207923892742, -0.65370428712202844, -0.46022658996513138), 0.18202666677757606}},
+    1e-5);
+}

@@ -358,6 +358,9 @@ public:
   // remains.
   static bool Interval_ClassifyPtAndVect(SurfSurfIsectInterval const& interval, SurfSurfIsectPtOnCurve const& p,
                                          double tolerance, SurfSurfIsectPtInInterval& entry, bool reach = false);
+  // Interval_ClassifyPtAndVect against the box given.
+  static bool ClassifyEntryInBox(RQ::IntervalVector2D const& box1, SurfSurfIsectPtOnCurve const& p, double tolerance,
+                                 SurfSurfIsectPtInInterval& entry, bool reach = false);
   // Interval_ClassifyPtAndVect of database point `point` as the interval's box sees it
   // (PointSeenFromBox), at the same-point tolerance. Across a crease of surface 1 the
   // curve's direction in parameters may turn by any angle (where the curve meets the
@@ -368,6 +371,16 @@ public:
   // Interval_ClassifyPtAndVect.
   bool Interval_ClassifyPtSeenFromBox(SurfSurfIsectInterval const& interval, int point,
                                       SurfSurfIsectPtInInterval& entry, bool reach = false) const;
+  // The box that a point sees: box1, unless the point's end on surface 1 lies on the side
+  // of a pole cap of surface 1 (within the tolerance, or inside it in parameters) where the
+  // curve passes the cap (PassesPoleCap) and box1 reaches that side: then box1 reaching the
+  // pole. Such a curve does not cross the side, which is only the hunt's limit there: a
+  // circle passing just outside the cap of a ball first ran within the tolerance of its
+  // side for a stretch, each split line's point there was taken as crossing the side,
+  // joined neither part, and the box about the pair below was halved until the hunt
+  // stopped (2055).
+  RQ::IntervalVector2D BoxReachingPassedPoleCap(RQ::IntervalVector2D const& box1,
+                                                SurfSurfIsectPtOnCurve const& p) const;
   // Clears can-end (can-start) of entries whose point already has an incoming (outgoing)
   // segment and drops entries left with neither.
   void TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const;
