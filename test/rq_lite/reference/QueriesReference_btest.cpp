@@ -1652,8 +1652,9 @@ TEST(QueriesReferenceKeptTest, ABallFirstWhoseCircleDipsIntoItsPoleCapMeetsTheOt
 // and runs within the same-point tolerance of the cap's side for a stretch. Each split
 // line's point there was taken as crossing the side, joined neither part, and the box
 // about the pair below was halved until the hunt ran out of passes: the whole loop was
-// lost (2055). With the ball second the same pair gave 0.
+// lost (2055). With the ball second the same pair gave 0. Case 98642 is another such ball
+// (r 0.41, the circle 5.14e-6 outside the pole).
 TEST(QueriesReferenceKeptTest, ABallFirstWhoseCircleRunsAlongItsPoleCapMeetsTheOtherInTheWholeCircle)
 {
-  Expect_KeptCases("surface_pairs_swapped", 20270107, {39664u});
+  Expect_KeptCases("surface_pairs_swapped", 20270107, {39664u, 98642u});
 }
