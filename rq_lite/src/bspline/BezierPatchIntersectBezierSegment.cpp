@@ -139,6 +139,12 @@ BezierPatchIntersectBezierSegment const* BezierPatchIntersectBezierSegment::Inqu
   return RQ::ThreadSolver<BezierPatchIntersectBezierSegment>::Inquire();
 }
 
+long BezierPatchIntersectBezierSegment::Inquire_SolvesExceeded()
+{
+  BezierPatchIntersectBezierSegment const* system = Inquire_System();
+  return system ? system->SolvesExceeded_ : 0;
+}
+
 RQ::NonLinearSystemInterval* BezierPatchIntersectBezierSegment::Create_Interval() const
 {
   return new BezierPatchIntersectBezierSegmentInterval(this);
@@ -537,7 +543,10 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
   Range_ = range;
   Solve();
   if (Inquire_PassesExceeded())
+  {
+    SolvesExceeded_ += 1;
     Solve_WithFreshPartials();
+  }
   if (Inquire_PassesExceeded())
   {
     if (depth >= MaxRangeSplits)
@@ -580,6 +589,8 @@ void BezierPatchIntersectBezierSegment::Solve_WithFreshPartials()
     return;
   RefreshPartials_ = true;
   Solve();
+  if (Inquire_PassesExceeded())
+    SolvesExceeded_ += 1;
 }
 
 bool BezierPatchIntersectBezierSegment::Find_SingularPointCut(Interval const& range, Interval& cut) const

@@ -14,6 +14,7 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/bspline/BezierPatchIntersectBezierSegment.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/Surface.h"
 #include "rq/curves/SurfaceCurve.h"
@@ -31,8 +32,11 @@ using RQ::Vector3D;
 namespace
 {
 
-// The passes of the hunt after which it stops (see BezSurface_Intersect_BezSurface).
+// The passes of the hunt after which it stops, and the solves of its split lines against
+// the other surface's patches that ran out of passes (some 1e7 solver passes) after which
+// it stops too (see BezSurface_Intersect_BezSurface).
 constexpr long MaxHuntingPasses = 200000;
+constexpr long MaxHuntingSolvesExceeded = 10000;
 
 // A copy of the projection's parameter-space B-spline on the surface; null when the
 // projection has none or the copy fails.
@@ -298,10 +302,26 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
   // nearly touch over a region every box may, and the whole tree would take some 1e9
   // passes and exhaust memory. Seeded campaigns of intersections and Booleans take fewer
   // than 2e4 passes; past MaxHuntingPasses (2e5) the hunt stops and the intersection is
-  // reported incomplete.
+  // reported incomplete. A pass is not bounded in work: its split lines are intersected
+  // with the other surface's patches, and where they cross it at a very small angle every
+  // halving of a line's piece runs to the solver's pass limit (two nearly equal spheres,
+  // whose every box is split as if it held a loop, took some 0.15 s a pass). Past
+  // MaxHuntingSolvesExceeded such solves the hunt stops the same way.
   long passes = 0;
+  long const exceededBefore = BezierPatchIntersectBezierSegment::Inquire_SolvesExceeded();
   while (intervals_.Size() > 0)
   {
+    if (BezierPatchIntersectBezierSegment::Inquire_SolvesExceeded() - exceededBefore > MaxHuntingSolvesExceeded)
+    {
+      RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
+        "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  Hunting stopped after %ld "
+        "solves of its split lines ran out of passes (the surfaces meet at a very small angle)!\n     :  "
+        "Likely incomplete intersection curve!\n",
+        MaxHuntingSolvesExceeded));
+      intervals_.Clear();
+      status = Error::Incomplete_intersection;
+      break;
+    }
     if (++passes > MaxHuntingPasses)
     {
       RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(

@@ -2283,6 +2283,40 @@ TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWho
     1e-5);
 }
 
+// Spheres of nearly equal size (radii 1.8e-4 apart, centres 1.9e-4 apart) crossing at a sine
+// of about 0.3 on a circle that passes 7.8e-6 round the ball's pole, the ball second. Every
+// sample of a hunting box lies nearer the ball than the samples' spacing, so the hunt splits
+// boxes over most of the other sphere; the split lines cross the ball at a very small angle
+// near the circle and each halving of their pieces ran the solver to its pass limit: some
+// 0.15 s a pass, hours before the hunt's pass limit. The hunt now stops on the solves that
+// ran out of passes, the intersection reported incomplete, and no curve is off the spheres.
+TEST_F(SurfaceIntersectorTest, NearlyCoincidentSpheresWhoseCircleRoundsAPoleEndIncompleteWithNoCurveOff)
+{
+  double const tolerance = 1e-5;
+  Vector3D const ballCentre(0.051502278105622024, -0.43584628234144795, 0.48148416375256908);
+  Vector3D const otherCentre(0.051458346317565372, -0.43593595698883869, 0.48131678139071338);
+  double const r = 0.85811947771984687, rOther = 0.85829974753763572;
+  bool ok = false, upright = false;
+  RQ::Frame const frame(ballCentre, Vector3D(0.38379530923841415, 0.70162468991878724, 0.60035319196532588),
+                        Vector3D(0.64806078402070832, 0.25848487688343924, -0.71638173388007187), &ok);
+  RQ::Frame const otherFrame(otherCentre, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &upright);
+  ASSERT_TRUE(ok && upright);
+  RQ::Sphere* ballSphere = nullptr;
+  RQ::Sphere* otherSphere = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(frame, r, &ballSphere), Error::No_errors);
+  Held<RQ::Sphere> ball(ballSphere);
+  ASSERT_EQ(RQ::Sphere::Create(otherFrame, rOther, &otherSphere), Error::No_errors);
+  Held<RQ::Sphere> other(otherSphere);
+  Curves curves;
+  EXPECT_EQ(other->Intersect_Surface(ball.get(), nullptr, nullptr, tolerance, &curves.list),
+            Error::Incomplete_intersection);
+  for (int i = 0; i < curves.list.Size(); ++i)
+    ExpectOnBothSurfaces(curves.list[i], other.get(), ball.get(), tolerance, [&](Vector3D const& p) {
+      EXPECT_NEAR(p.Distance(ballCentre), r, 2.0 * tolerance);
+      EXPECT_NEAR(p.Distance(otherCentre), rOther, 2.0 * tolerance);
+    });
+}
+
 
 // A circle that dips into a cap of the ball's pole: the ball of radius r about the origin,
 // its pole axis z; the circle of angular radius one radian passes the pole a distance c

@@ -117,6 +117,10 @@ public:
                         RQ::Array<RQ::IsectProjPoint>* points);
   static void FreeSystem();
   static BezierPatchIntersectBezierSegment const* Inquire_System();
+  // The solves of this thread's system that ended at the pass limit since it was made:
+  // each costs NONLINEARSYSTEM_MAXPASSES passes, so a caller that makes many calls bounds
+  // their work by the growth of this count.
+  static long Inquire_SolvesExceeded();
   BezierStack const* Inquire_PatchStack() const { return PatchStack_.get(); }
   BezierStack const* Inquire_SegmentStack() const { return SegmentStack_.get(); }
 
@@ -214,6 +218,7 @@ private:
   double BandWidth_[4] = {0.0, 0.0, 0.0, 0.0};  // per side, as in Cut_PointSides
   double BandFoot_[4] = {0.0, 0.0, 0.0, 0.0};
   int SingularCutsLeft_ = 0;
+  long SolvesExceeded_ = 0;
   bool RefreshPartials_ = false;
   bool NextToBands_ = false;  // the subdivision solves the rest of a patch with bands cut
 
