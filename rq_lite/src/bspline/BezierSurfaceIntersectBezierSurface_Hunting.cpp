@@ -208,6 +208,16 @@ bool FileSplitLinePointInPlaceOfUpperEntry(BezierSurfaceIntersectBezierSurface& 
   return true;
 }
 
+// Whether the split line's point `p` lies beyond an end of the line: outside the split
+// box `box1` in parameters across the line's direction `direction`.
+bool LiesBeyondSplitLineEnd(RQ::IntervalVector2D const& box1, unsigned char direction,
+                            SurfSurfIsectPtOnCurve const& p)
+{
+  short const sideDir = direction == 0 ? 1 : 0;
+  double const s = p.end1.end.s[sideDir];
+  return !(s >= box1[sideDir].Min() && s <= box1[sideDir].Max());
+}
+
 // A split line's point `p` that lies beyond an end of the line, outside the split box
 // `box1` in parameters (found within the same-point tolerance of that side), where the
 // curve runs along that side, while the side holds a point where the curve runs along it
@@ -220,11 +230,11 @@ bool SplitLinePointBeyondJoinedTouch(BezierSurfaceIntersectBezierSurface const& 
                                      RQ::IntervalVector2D const& box1, unsigned char direction,
                                      SurfSurfIsectPtOnCurve const& p)
 {
+  if (!LiesBeyondSplitLineEnd(box1, direction, p))
+    return false;
   short const sideDir = direction == 0 ? 1 : 0;
   double const s = p.end1.end.s[sideDir];
   Interval const& range = box1[sideDir];
-  if (s >= range.Min() && s <= range.Max())
-    return false;
   if (std::fabs(p.end1.scaledDirection[1 - sideDir]) <= BezierSurfaceIntersectBezierSurface::AlongSideCosine)
     return false;
   bool const aboveMax = s > range.Max();
@@ -257,10 +267,7 @@ bool SplitLinePointBeyondClippedCorner(BezierSurfaceIntersectBezierSurface const
                                        RQ::IntervalVector2D const& box1, unsigned char direction,
                                        SurfSurfIsectPtOnCurve const& p)
 {
-  short const sideDir = direction == 0 ? 1 : 0;
-  double const s = p.end1.end.s[sideDir];
-  Interval const& range = box1[sideDir];
-  if (s >= range.Min() && s <= range.Max())
+  if (!LiesBeyondSplitLineEnd(box1, direction, p))
     return false;
   double const tolerance = isect.Inquire_Geometry()->samePointTolerance;
   RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
