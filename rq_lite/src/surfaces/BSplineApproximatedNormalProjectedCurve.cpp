@@ -120,6 +120,18 @@ bool Refoot_OnSurface(Surface const* surface, IntervalVector2D const& limits, Ve
   return true;
 }
 
+// Whether the foot (u, v), on the limits, lies on them only at seams: each parameter at
+// a limit runs round (periodic or closed), where the surface goes on beyond the limit.
+bool On_SeamsOnly(CurveOnSurfCoarseMapping const& mapping, Vector2D const& uv)
+{
+  IntervalVector2D const& limits = mapping.Inquire_SurfaceLimits();
+  bool const round[2] = {mapping.Inquire_UPeriodic(), mapping.Inquire_VPeriodic()};
+  for (int d = 0; d < 2; ++d)
+    if (!round[d] && !(uv[d] > limits[d].Min() && uv[d] < limits[d].Max()))
+      return false;
+  return true;
+}
+
 } // namespace
 
 bool BSplineApproximatedNormalProjectedCurve::Set_KeptValues(bool enabled)
@@ -207,9 +219,25 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
   p.end2.entity = curve_;
 
   IntervalVector2D const& limits = mapping_.Inquire_SurfaceLimits();
+  Surface const* const surface = mapping_.Inquire_Surface();
+  // A foot on a seam lies on no boundary: it is a nearest point only where the surface's
+  // normal there passes through P, and is otherwise taken again as the surface's own. At a
+  // pole, where the normal is not defined, a foot stands where the surface leaves the pole
+  // away from P, unless every inward partial there lies along one line (a horn torus's
+  // centre), which tells nothing of the foot. Beside a horn torus's centre the distance is
+  // nearly flat over the tube: the tree stopped on the seam's tube circle next to the
+  // centre, P 0.026 off its normal and the true foot 0.0017 away, its distance 2e-7 less,
+  // or at the centre, the true foot 2e-5 away.
+  bool directed = true;
+  if (!Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1])) &&
+      On_SeamsOnly(mapping_, Vector2D(p.end1.s[0], p.end1.s[1])) &&
+      Off_NormalLine(surface, p, P) > Tolerance::LargeSamePoint_ &&
+      (!Surface_FootAtPoleStands(surface, limits, mapping_.Inquire_PoleAtLow(), mapping_.Inquire_PoleAtHigh(),
+                                 mapping_.Inquire_PoleDirection(), P, p, AcrossBoundary(), &directed) ||
+       !directed))
+    Refoot_OnSurface(surface, limits, P, p);
   if (!Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1])))
   {
-    Surface const* const surface = mapping_.Inquire_Surface();
     double const d = Off_NormalLine(surface, p, P);
     // A foot at a pole lies on no boundary: there it stands when the surface leaves the
     // pole away from P (a point beyond a spindle torus's cusp, far off the cusp's normal

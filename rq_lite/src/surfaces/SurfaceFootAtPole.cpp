@@ -18,12 +18,15 @@ namespace
 
 // The inward partials at one pole of a surface, measured along D (P minus the pole): k at
 // its limit, the other parameter x; Along(x) is the unit partial along k at (k: pole, o: x),
-// pointing from the pole into the surface, dotted with D. A failed evaluation is kept.
+// pointing from the pole into the surface, dotted with D. With `second` the partials are
+// the second ones along k, which tell how the surface bends away from the pole whichever
+// way k runs (a zero one is left as it is and gives 0). A failed evaluation is kept.
 class PoleFan
 {
 public:
-  PoleFan(Surface const* surface, int k, double pole, bool atLow, Interval const& range, Vector3D const& D)
-    : surface_(surface), k_(k), pole_(pole), atLow_(atLow), range_(range), D_(D)
+  PoleFan(Surface const* surface, int k, double pole, bool atLow, Interval const& range, Vector3D const& D,
+          bool second = false)
+    : surface_(surface), k_(k), pole_(pole), atLow_(atLow), second_(second), range_(range), D_(D)
   {
   }
   Vector3D Partial(double x)
@@ -31,9 +34,17 @@ public:
     Vector2D uv;
     uv[k_] = pole_;
     uv[1 - k_] = range_.ClampValue(x);
-    Vector3D S, Su, Sv;
-    if (surface_->Evaluate_Partials(uv, S, Su, Sv) != Error::No_errors)
+    Vector3D S, Su, Sv, Suu, Suv, Svv;
+    Error const error = second_ ? surface_->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv)
+                                : surface_->Evaluate_Partials(uv, S, Su, Sv);
+    if (error != Error::No_errors)
       failed_ = true;
+    if (second_)
+    {
+      Vector3D T = k_ == 0 ? Suu : Svv;
+      T.Normalize();
+      return T;
+    }
     Vector3D T = k_ == 0 ? Su : Sv;
     T.Normalize();
     if (!atLow_)
@@ -51,6 +62,7 @@ private:
   int k_;
   double pole_;
   bool atLow_;
+  bool second_;
   Interval range_;
   Vector3D D_;
   bool failed_ = false;
@@ -114,20 +126,25 @@ double Leave_Towards(PoleFan& fan, bool* defined)
 // parameters with k moved onto the pole's limit and the other one the value at which the
 // surface leaves the pole most nearly towards P (Leave_Towards); `defined` whether that
 // value is defined, `towards` the component of P minus the pole along the surface's unit
-// partial there.
+// partial there. `bent` is the value at which the surface bends most nearly towards P
+// (Leave_Towards on the second partials), asked for where the first partials leave the
+// value undefined, and `bentDefined` whether it is.
 struct PoleLeaving
 {
   Vector2D q;
   bool defined = false;
   double towards = 0.0;
+  double bent = 0.0;
+  bool bentDefined = false;
 };
 
 // The leaving of the pole that the foot p lies at, the pole in direction k's limit on the
-// side of the middle of k's range where the foot lies. False when the surface has no pole
+// side of the middle of k's range where the foot lies; with `bending`, where the first
+// partials leave the value undefined, the bending too. False when the surface has no pole
 // there, the foot's point lies farther than Tolerance::SamePoint_ from it, or an
 // evaluation fails.
 bool Leave_PoleOfFoot(Surface const* surface, IntervalVector2D const& limits, bool atLowPole, bool atHighPole, int k,
-                      Vector3D const& P, IsectProjPoint const& p, PoleLeaving* leaving)
+                      Vector3D const& P, IsectProjPoint const& p, PoleLeaving* leaving, bool bending = false)
 {
   if (!atLowPole && !atHighPole)
     return false;
@@ -147,7 +164,13 @@ bool Leave_PoleOfFoot(Surface const* surface, IntervalVector2D const& limits, bo
   q[o] = Leave_Towards(fan, &leaving->defined);
   leaving->towards = fan.Along(q[o]);
   leaving->q = q;
-  return !fan.Inquire_Failed();
+  if (fan.Inquire_Failed())
+    return false;
+  if (!bending || leaving->defined)
+    return true;
+  PoleFan bends(surface, k, q[k], !high, limits[o], D, true);
+  leaving->bent = Leave_Towards(bends, &leaving->bentDefined);
+  return !bends.Inquire_Failed();
 }
 
 } // namespace
@@ -156,9 +179,15 @@ bool Surface_Aim_FootAtPole(Surface const* surface, IntervalVector2D const& limi
                             std::uint8_t direction, Vector3D const& P, IsectProjPoint& p)
 {
   PoleLeaving leaving;
+  if (!Leave_PoleOfFoot(surface, limits, atLowPole, atHighPole, direction, P, p, &leaving, true))
+    return false;
+  // Where every inward partial lies along one line (a horn torus's centre, each tube
+  // circle leaving it along the axis), the value is the one at which the surface bends
+  // towards P: P's own angle round the axis of a surface of revolution.
+  if (!leaving.defined && leaving.bentDefined)
+    leaving.q[1 - direction] = leaving.bent;
   Vector3D at;
-  if (!Leave_PoleOfFoot(surface, limits, atLowPole, atHighPole, direction, P, p, &leaving) || !leaving.defined ||
-      surface->Evaluate(leaving.q, at) != Error::No_errors)
+  if ((!leaving.defined && !leaving.bentDefined) || surface->Evaluate(leaving.q, at) != Error::No_errors)
     return false;
   p.end1.s[0] = leaving.q[0];
   p.end1.s[1] = leaving.q[1];
@@ -169,11 +198,14 @@ bool Surface_Aim_FootAtPole(Surface const* surface, IntervalVector2D const& limi
 
 bool Surface_FootAtPoleStands(Surface const* surface, IntervalVector2D const& limits, bool atLowPole,
                               bool atHighPole, std::uint8_t direction, Vector3D const& P, IsectProjPoint const& p,
-                              double allowance)
+                              double allowance, bool* directed)
 {
   PoleLeaving leaving;
-  return Leave_PoleOfFoot(surface, limits, atLowPole, atHighPole, direction, P, p, &leaving) &&
-         leaving.towards <= allowance;
+  bool const stands = Leave_PoleOfFoot(surface, limits, atLowPole, atHighPole, direction, P, p, &leaving) &&
+                      leaving.towards <= allowance;
+  if (directed)
+    *directed = leaving.defined;
+  return stands;
 }
 
 } // namespace RQ

@@ -620,6 +620,19 @@ TEST(QueriesReferenceKeptTest, ACurveNearestASpindleTorussCuspProjectsWithTheUTh
   Expect_KeptCases("curve_projection", 20270102, {16644u});
 }
 
+// Curve projection asked again on a horn torus (R = r = 0.595, the tube touching the axis
+// at the centre, both V limits there) with a cubic inside the tube that crosses the core
+// circle's plane 0.05 from the core circle at 7.9e-4: its foot passes through the centre,
+// beside which the distance is nearly flat over the tube. The projection tree stopped on
+// u's seam next to the centre (u 360, the true foot 0.0017 away at the point's own u, 183
+// degrees), and the fit in (u, v) split into that spike past its 1000 intervals (2055,
+// 16 s). A foot on a seam off its normal is now taken again as the surface's own, and a
+// foot at the centre takes the u at which the tube bends towards the point.
+TEST(QueriesReferenceKeptTest, ACurveWhoseFootPassesAHornTorussCentreProjectsWhole)
+{
+  Expect_KeptCases("curve_projection", 20270107, {11824u});
+}
+
 // Curve projection across a valley of a Bezier sheet whose nearest point jumps between two
 // of the check's samples (by 5 to 200 tolerances): the projection answered 2054, which the
 // check counted as a fault because the samples' second differences did not show the jump;

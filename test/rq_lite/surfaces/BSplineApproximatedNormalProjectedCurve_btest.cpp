@@ -1,8 +1,9 @@
 // The normal-projected curve as a fitting function: the boundary check (the message and
 // 2051 only for feet on or beyond the surface's limits and away from the normal line
 // there, and not for a foot the tree's search left at a horn torus's centre with another
-// angle), the foot at a spindle torus's cusp (the point's own azimuth as u), the sample
-// counts from the discontinuities of the curve and of the surface, the discontinuities it
+// angle, nor one it left on u's seam beside the centre or at the centre: each takes the
+// point's angle), the foot at a spindle torus's cusp (the point's own azimuth as u), the
+// sample counts from the discontinuities of the curve and of the surface, the discontinuities it
 // reports, its two output modes (the aliased (u, v) that does not jump across a
 // cylinder's seam, and the 3-D foot), and the values kept for repeated parameters.
 #include "rq/surfaces/BSplineApproximatedNormalProjectedCurve.h"
@@ -209,6 +210,65 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, AFootBesideAHornTorussCentreIsTh
   }
   // The stretch holds feet within two degrees of the centre.
   EXPECT_GT(nearCentre, 10);
+}
+
+// The same kind of horn torus (R = r = 0.595) and a cubic inside the tube that crosses the
+// core circle's plane 0.05 from the core circle: there its foot passes through the centre
+// on the point's own tube circle, v running from -180 to 180. Beside the centre the tree's
+// search stopped on u's seam (u 360, the point's own u 182.7) within 7.5e-5 of the centre,
+// the true foot 0.0017 away and nearer by only 2e-7, or at the centre itself (within
+// 1e-6), the true foot 2e-5 away, where it kept the seam's u, every tube circle leaving the
+// centre along the axis. Every foot over the stretch now has the point's own angle as u and
+// lies on the closed-form foot, in both modes and without a message.
+TEST_F(BSplineApproximatedNormalProjectedCurve, AFootPassingAHornTorussCentreKeepsThePointsAngle)
+{
+  bool framed = false;
+  RQ::Frame const frame(Vector3D(0.086260523674009493, -1.2148478629407826, 1.0488987627038626), Vector3D(0, 0, 1),
+                        Vector3D(1, 0, 0), &framed);
+  ASSERT_TRUE(framed);
+  double const radius = 0.59540893414079055;
+  RQ::Torus* made = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(frame, radius, radius, &made), Error::No_errors);
+  Owned<RQ::Torus> const torus(made);
+  Owned<RQ::BSplineCurve> const curve(RQTest::NewCurve(
+      3, {0, 0, 0, 0, 1, 1, 1, 1},
+      {0.2854185306141192, -1.3723511531855408, 0.558914589552022, -0.45304480592634377, -2.047753872067541,
+       0.61321052195479109, -0.91735810327464162, -0.70116842226675724, 1.3453928862026945, 0.25000714262291462,
+       -0.78566493954664018, 1.5385208604612202},
+      3, false, false));
+  ASSERT_TRUE(curve);
+  Fit fit(curve.get(), torus.get());
+  ASSERT_EQ(fit.constructed, Error::No_errors);
+  double const degree = 180.0 / 3.14159265358979323846;
+  auto turnApart = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
+  int nearCentre = 0;
+  for (int k = 0; k <= 400; ++k)
+  {
+    double const t = 0.5403 + 1e-6 * k;
+    SCOPED_TRACE(t);
+    Vector3D P;
+    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+    Vector3D const d = Vector3D::Combine(P, 1.0, frame.Origin(), -1.0);
+    double const rho = std::hypot(d.X(), d.Y());
+    double const u = std::atan2(d.Y(), d.X()) * degree, v = std::atan2(d.Z(), rho - radius) * degree;
+    double const scale = radius / std::hypot(rho - radius, d.Z());
+    double const footRho = radius + scale * (rho - radius);
+    Vector3D const foot(frame.Origin().X() + footRho * d.X() / rho, frame.Origin().Y() + footRho * d.Y() / rho,
+                        frame.Origin().Z() + scale * d.Z());
+    nearCentre += foot.Distance(frame.Origin()) <= 2e-3 ? 1 : 0;
+    RQTest::RecordingErrorHandler handler;
+    double value[3] = {0.0, 0.0, 0.0};
+    fit.function->Assign_ParameterSpaceOutput(true);
+    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+    EXPECT_LT(turnApart(value[0], u), 1e-3);
+    EXPECT_LT(turnApart(value[1], v), 1e-3);
+    fit.function->Assign_ParameterSpaceOutput(false);
+    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+    EXPECT_LT(Vector3D(value[0], value[1], value[2]).Distance(foot), 1e-5);
+    EXPECT_TRUE(handler.Texts("error").empty());
+  }
+  // The stretch holds feet within 0.002 of the centre.
+  EXPECT_GT(nearCentre, 200);
 }
 
 // A spindle torus (R 0.01 < r 0.02 about the z axis: the outer sheet, v within +-120

@@ -1,7 +1,8 @@
 // The projection of curves onto surfaces: the normal projection of a helix onto a cylinder
 // within the tolerance (checked densely against the exact feet), the degree of the fit for
 // curves of several degrees, a line through the cone of points nearest a spindle torus's
-// cusp (whole, its u at the cusp the points' azimuth), the projection along a direction
+// cusp (whole, its u at the cusp the points' azimuth), curves whose feet pass a horn
+// torus's centre (whole, within the tolerance), the projection along a direction
 // when the intersection gives no curves, the conversion of raw records at the three tolerance cases, and the failures
 // that must leave no curve behind.
 #include "rq/surfaces/SurfaceProjectCurve.h"
@@ -262,6 +263,93 @@ TEST_F(SurfaceProjectCurve, ALineThroughTheConeNearestASpindleTorussCuspProjects
       EXPECT_LE(worst, tol);
       EXPECT_GT(atCusp, 400);
       EXPECT_LT(worstTurn, 1.0);
+    }
+}
+
+// Horn tori (tube radius equal to the major radius R: the tube touches the axis at the
+// centre, both V limits there) and curves inside the tube whose feet pass through the
+// centre, from v -180 to 180 on the point's own tube circle, or run beside it: beside the
+// centre the distance is nearly flat over the tube, and the tree's search stopped on u's
+// seam (the tube circle of u 0) next to the centre, the true foot 0.0017 away and 2e-7
+// nearer; at the centre itself, where every tube circle leaves along the axis, the foot
+// took the seam's u. Either put a spike of half a turn into the feet in (u, v), and the fit
+// split into it past its 1000 intervals (2055). Each is now one whole curve within the
+// tolerance of the closed-form feet (on the point's tube circle, towards the point), the
+// whole scene as given and 100 times as large.
+TEST_F(SurfaceProjectCurve, ACurveWhoseFeetPassAHornTorussCentreProjectsWhole)
+{
+  struct Case
+  {
+    char const* name;
+    Vector3D centre;
+    double R;
+    double tol;
+    std::vector<double> points;  // a Bezier curve's
+    int crossings;               // of the core circle's plane, each a foot at the centre
+  };
+  std::vector<Case> const cases = {
+    {"a cubic crossing 0.05 R inside the core circle",
+     Vector3D(0.086260523674009493, -1.2148478629407826, 1.0488987627038626), 0.59540893414079055,
+     0.00079094761523299288,
+     {0.2854185306141192, -1.3723511531855408, 0.558914589552022, -0.45304480592634377, -2.047753872067541,
+      0.61321052195479109, -0.91735810327464162, -0.70116842226675724, 1.3453928862026945, 0.25000714262291462,
+      -0.78566493954664018, 1.5385208604612202},
+     1},
+    {"a line crossing at 0.5 R from the axis", Vector3D(0, 0, 0), 1.0, 1e-4, {0.5, 0.05, -0.3, 0.5, -0.05, 0.3}, 1},
+    {"a cubic crossing three times", Vector3D(0, 0, 0), 1.0, 1e-4,
+     {0.5, 0.0, -0.3, 0.5, 0.3, 0.5, 0.3, 0.6, -0.5, 0.2, 0.7, 0.3}, 3},
+    {"a line 0.001 R above the plane", Vector3D(0, 0, 0), 1.0, 1e-4, {0.5, -0.3, 0.001, 0.5, 0.3, 0.001}, 0},
+  };
+  // Each case and scale on its own, so that a failed assertion ends only that one.
+  auto check = [](Case const& c, double scale) {
+    double const R = c.R * scale, tol = c.tol * scale;
+    Vector3D const centre(c.centre.X() * scale, c.centre.Y() * scale, c.centre.Z() * scale);
+    std::vector<double> points(c.points);
+    for (double& x : points)
+      x *= scale;
+    int const degree = static_cast<int>(points.size() / 3) - 1;
+    std::vector<double> knots(degree + 1, 0.0);
+    knots.insert(knots.end(), degree + 1, 1.0);
+    bool framed = false;
+    RQ::Torus* made = nullptr;
+    ASSERT_EQ(RQ::Torus::Create(RQ::Frame(centre, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &framed), R, R, &made),
+              Error::No_errors);
+    ASSERT_TRUE(framed);
+    Held<RQ::Torus> torus(made);
+    Owned<RQ::BSplineCurve> curve(RQTest::NewCurve(degree, knots, points, 3, false, false));
+    ASSERT_TRUE(curve);
+    RQ::EntityList<PSpaceCurve> projected;
+    ASSERT_EQ(RQ::SurfaceProjectCurve::NormalProject_Curve(torus.Get(), curve.get(), tol, &projected),
+              Error::No_errors);
+    ASSERT_EQ(projected.Size(), 1);
+    Owned<PSpaceCurve> fitted(projected[0]);
+    Interval limits = Interval::Invalid();
+    fitted->Inquire_Limits(limits);
+    EXPECT_NEAR(limits.Min(), 0.0, 1e-12);
+    EXPECT_NEAR(limits.Max(), 1.0, 1e-12);
+    double worst = 0.0, lastZ = 0.0;
+    int crossings = 0;
+    for (int i = 0; i <= 4000; ++i)
+    {
+      double const t = i / 4000.0;
+      Vector3D Q, P;
+      ASSERT_EQ(curve->Evaluate(t, Q), Error::No_errors);
+      ASSERT_EQ(fitted->Evaluate(t, P), Error::No_errors);
+      double const x = Q.X() - centre.X(), y = Q.Y() - centre.Y(), z = Q.Z() - centre.Z();
+      double const rho = std::hypot(x, y), s = R / std::hypot(rho - R, z), footRho = R + s * (rho - R);
+      Vector3D const foot(centre.X() + footRho * x / rho, centre.Y() + footRho * y / rho, centre.Z() + s * z);
+      worst = std::max(worst, P.Distance(foot));
+      crossings += i > 0 && (z > 0.0) != (lastZ > 0.0) ? 1 : 0;
+      lastZ = z;
+    }
+    EXPECT_LE(worst, tol);
+    EXPECT_EQ(crossings, c.crossings);
+  };
+  for (Case const& c : cases)
+    for (double const scale : {1.0, 100.0})
+    {
+      SCOPED_TRACE(testing::Message() << c.name << ", scale " << scale);
+      check(c, scale);
     }
 }
 

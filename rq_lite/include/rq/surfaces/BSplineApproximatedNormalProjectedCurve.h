@@ -12,6 +12,14 @@
 // range also asks as many along the surface's discontinuities in u and in v between the
 // values at its ends. The curve's discontinuities are the function's, in either direction.
 //
+// Seams: a foot on the limits only where its parameters run round (periodic or closed,
+// as the mapping has them), with the curve point farther than Tolerance::LargeSamePoint_
+// from the surface normal line there, lies on no boundary and is no nearest point: it is
+// first projected again by the surface itself, as below (beside a horn torus's centre,
+// where the distance is nearly flat over the tube, the tree's search stopped on u's seam).
+// A foot at a pole there is kept where it stands (Surface_FootAtPoleStands), unless every
+// inward partial at the pole lies along one line (a horn torus's centre).
+//
 // Boundary: a curve point whose foot lies on or outside the surface's parameter limits
 // and farther than 1000 x Tolerance::LargeSamePoint_ from the surface normal line there is
 // first projected again by the surface itself (at a pole the tree's search may stop with
@@ -28,7 +36,9 @@
 // of a pole of the surface takes the pole's limit and the value of the parameter round
 // the pole at which the surface leaves it towards the curve point (Surface_Aim_FootAtPole,
 // private to the folder), so that a stretch of the curve with the pole as its nearest
-// point (beyond a spindle torus's cusp) gives values that follow the point round the axis.
+// point (beyond a spindle torus's cusp) gives values that follow the point round the axis;
+// where every inward partial lies along one line (a horn torus's centre), the value at
+// which the surface bends towards the point.
 //
 // Ownership and lifetime: the object owns its projection tree and a copy of the mapping;
 // the curve and the mapping's surface are not owned and must outlive it, unchanged. It
