@@ -143,7 +143,7 @@ void BezierSurfaceIntersectBezierSurface::Make_SurfaceGeometry(RQ::BSplineSurfac
 Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
   RQ::BSplineSurface const* surface1, IntervalVector2D const* limits1, RQ::BSplineSurface const* surface2,
   IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves,
-  SurfSurfIsectSphere const* sphere2)
+  SurfSurfIsectSphere const* sphere2, SurfSurfIsectSphere const* sphere1)
 {
   SurfSurfIsectGeometry geometry;
   Make_SurfaceGeometry(surface1, limits1, &geometry.first);
@@ -152,6 +152,8 @@ Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
   geometry.twoSurfaces = true;
   if (sphere2)
     geometry.secondSphere = *sphere2;
+  if (sphere1)
+    geometry.firstSphere = *sphere1;
   return RawIntersect(&geometry, tolerance, curves);
 }
 

@@ -110,12 +110,13 @@ bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
 }
 
 // The second operand's side sampled on a grid of nu x nv spans of surface 1's points in a
-// box, with the largest 3-D distance between neighbouring samples.
+// box, with the points and the largest 3-D distance between neighbouring samples.
 struct SideGrid
 {
   int nu = 0;
   int nv = 0;
   std::vector<double> values;
+  std::vector<Vector3D> points;
   double spacing = 0.0;
   double At(int i, int j) const { return values[static_cast<std::size_t>(i * (nv + 1) + j)]; }
   static RQ::Vector2D Parameters(RQ::IntervalVector2D const& box, int i, int j, int nu, int nv)
@@ -131,6 +132,7 @@ bool Sample_Side(SurfSurfIsectGeometry const* geometry, SecondSide const& side, 
   grid->nu = nu;
   grid->nv = nv;
   grid->values.assign(static_cast<std::size_t>((nu + 1) * (nv + 1)), 0.0);
+  grid->points.assign(grid->values.size(), Vector3D());
   grid->spacing = 0.0;
   std::vector<Vector3D> row(static_cast<std::size_t>(nu + 1));
   for (int j = 0; j <= nv; ++j)
@@ -140,6 +142,7 @@ bool Sample_Side(SurfSurfIsectGeometry const* geometry, SecondSide const& side, 
       if (geometry->first.surface->Evaluate(SideGrid::Parameters(box, i, j, nu, nv), P) != RQ::Error::No_errors)
         return false;
       grid->values[static_cast<std::size_t>(i * (nv + 1) + j)] = side(P);
+      grid->points[static_cast<std::size_t>(i * (nv + 1) + j)] = P;
       std::size_t const k = static_cast<std::size_t>(i);
       if (i > 0)
         grid->spacing = std::max(grid->spacing, P.Distance(row[k - 1]));
@@ -150,12 +153,40 @@ bool Sample_Side(SurfSurfIsectGeometry const* geometry, SecondSide const& side, 
   return true;
 }
 
+// Whether a point of the first sphere where the second sphere's signed distance is
+// stationary lies within `reach` (and the same-point tolerance) of a sample of the grid.
+// Over the first sphere the distance from the second centre grows with the angle from the
+// line of centres, so it has no minimum or maximum but the two points of that line; a
+// closed loop inside a box bounds a region of one side about one, and the box holds it.
+// True for concentric spheres, whose distance is the same everywhere.
+bool SphereExtremum_Near(SurfSurfIsectGeometry const* geometry, SurfSurfIsectSphere const& second,
+                         SideGrid const& grid, double reach)
+{
+  SurfSurfIsectSphere const& first = geometry->firstSphere;
+  Vector3D const joint = Vector3D::Combine(second.centre, 1.0, first.centre, -1.0);
+  double const d = joint.Magnitude();
+  if (!(d > 0.0))
+    return true;
+  double const within = reach + geometry->samePointTolerance;
+  for (double const s : {1.0, -1.0})
+  {
+    Vector3D const extremum = Vector3D::Combine(first.centre, 1.0, joint, s * first.radius / d);
+    for (Vector3D const& P : grid.points)
+      if (P.Distance(extremum) <= within)
+        return true;
+  }
+  return false;
+}
+
 // Whether the side of the second operand changes over a grid of surface 1's points inside
 // the box, beyond the same-point tolerance on both sides: a box whose sides no curve
 // crosses then holds a closed loop. With a signed distance (the sphere, cylinder, cone or
 // torus) the box also counts while a sample lies nearer the operand than the grid's
 // spacing in 3-D: the distance changes no faster than the point, so a loop smaller than
-// the spacing can lie between.
+// the spacing can lie between. Between two spheres it counts so only where the box can
+// hold one of the distance's two extrema (SphereExtremum_Near): two nearly coincident
+// spheres lie nearer each other than the spacing everywhere, and every box was split down
+// to the smallest loop cell.
 bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
 {
   SideGrid grid;
@@ -170,7 +201,12 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
     above = above || g > same;
     nearest = std::min(nearest, std::fabs(g));
   }
-  return (below && above) || (side.Distance() && nearest < grid.spacing);
+  if (below && above)
+    return true;
+  if (!(side.Distance() && nearest < grid.spacing))
+    return false;
+  return !(side.sphere && geometry->firstSphere.known) ||
+         SphereExtremum_Near(geometry, *side.sphere, grid, grid.spacing);
 }
 
 // The most iterations of the search for a stationary point of the side, and the most

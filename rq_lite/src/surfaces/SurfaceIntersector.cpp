@@ -305,18 +305,21 @@ bool Swaps_ForSecondSide(Surface const* surface1, Surface const* surface2)
 }
 
 // The Bezier intersection of two surfaces neither of which is a plane, by their forms,
-// with the side of surface 2 where it has one (a sphere, cylinder, cone or torus).
-Error Intersect_Forms(BSplineSurface const* form1, IntervalVector2D const* limits1, Surface const* surface2,
-                      BSplineSurface const* form2, IntervalVector2D const* limits2, double tolerance,
-                      Array<RawIsectProjCurve>* raw)
+// with the side of surface 2 where it has one (a sphere, cylinder, cone or torus) and
+// surface 1's sphere where it is one.
+Error Intersect_Forms(Surface const* surface1, BSplineSurface const* form1, IntervalVector2D const* limits1,
+                      Surface const* surface2, BSplineSurface const* form2, IntervalVector2D const* limits2,
+                      double tolerance, Array<RawIsectProjCurve>* raw)
 {
   SurfSurfIsectSphere const sphere = Inquire_SphereSide(surface2);
+  SurfSurfIsectSphere const sphere1 = Inquire_SphereSide(surface1);
   SurfSurfIsectRevolved revolved;
   if (!sphere.known && Inquire_RevolvedSide(surface2, &revolved))
     return BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_RevolvedForm(form1, limits1, form2, limits2,
                                                                                  tolerance, raw, revolved);
   return BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(form1, limits1, form2, limits2, tolerance,
-                                                                             raw, sphere.known ? &sphere : nullptr);
+                                                                             raw, sphere.known ? &sphere : nullptr,
+                                                                             sphere1.known ? &sphere1 : nullptr);
 }
 
 // Swaps the sides of raw curves computed with the operands the other way round, so that
@@ -460,11 +463,11 @@ Error SurfaceIntersector::Intersect_Surface(Surface const* surface1, Surface con
                                                                                   tolerance, &raw);
   else if (Swaps_ForSecondSide(surface1, surface2))
   {
-    intersected = Intersect_Forms(form2.bspline, use2, surface1, form1.bspline, use1, tolerance, &raw);
+    intersected = Intersect_Forms(surface2, form2.bspline, use2, surface1, form1.bspline, use1, tolerance, &raw);
     Swap_RawSides(raw);
   }
   else
-    intersected = Intersect_Forms(form1.bspline, use1, surface2, form2.bspline, use2, tolerance, &raw);
+    intersected = Intersect_Forms(surface1, form1.bspline, use1, surface2, form2.bspline, use2, tolerance, &raw);
   if (intersected != Error::No_errors)
     status = intersected;
 

@@ -1671,3 +1671,14 @@ TEST(QueriesReferenceKeptTest, ABallFirstWhoseCircleRunsAlongItsPoleCapMeetsTheO
 {
   Expect_KeptCases("surface_pairs_swapped", 20270107, {39664u, 98642u});
 }
+
+// The pole-pass query with the ball first: spheres of radius 448 (radii 0.03 apart,
+// centres 0.035 apart) crossing at a very small angle on a circle 11.4 from the ball's
+// pole. Every box of the hunt lay nearer the other sphere than its samples' spacing and
+// was split down to the smallest loop cell as if it held a loop, until the hunt stopped
+// on the solves of its split lines that ran out of passes: no curve came back (2080).
+// A box can hold a loop only about one of the two points of the line of centres.
+TEST(QueriesReferenceKeptTest, NearlyCoincidentLargeSpheresWithTheBallFirstMeetInTheWholeCircle)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270107, {58428u});
+}

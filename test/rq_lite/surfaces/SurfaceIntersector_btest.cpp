@@ -2218,8 +2218,10 @@ struct PolePassCase
 // Intersects each pair both ways round and checks that every point of the circle the
 // spheres meet in (1000 even points and 1000 more about its point nearest the pole) lies
 // near a curve: within 3e, and 4e over the sine of the crossing angle (the strip of points
-// within e of both spheres).
-void ExpectPolePassCircleWhole(std::vector<PolePassCase> const& cases, double tolerance)
+// within e of both spheres). With `incompleteAllowed` the intersection may also say it is
+// incomplete (2080) while the whole circle comes back.
+void ExpectPolePassCircleWhole(std::vector<PolePassCase> const& cases, double tolerance,
+                               bool incompleteAllowed = false)
 {
   for (PolePassCase const& c : cases)
     for (bool ballFirst : {false, true})
@@ -2238,7 +2240,10 @@ void ExpectPolePassCircleWhole(std::vector<PolePassCase> const& cases, double to
       Curves curves;
       Error const error = ballFirst ? ball->Intersect_Surface(other.get(), nullptr, nullptr, tolerance, &curves.list)
                                     : other->Intersect_Surface(ball.get(), nullptr, nullptr, tolerance, &curves.list);
-      EXPECT_EQ(error, Error::No_errors);
+      if (!(incompleteAllowed && error == Error::Incomplete_intersection))
+      {
+        EXPECT_EQ(error, Error::No_errors);
+      }
       std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
       // The circle: its plane along the line of centres, its radius from the ball's.
       Vector3D const joint = Minus(c.other, c.ball);
@@ -2283,6 +2288,25 @@ TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWho
     1e-5);
 }
 
+// Spheres of radius 448 (radii 0.03 apart, centres 0.035 apart) crossing on a circle that
+// passes 11.4 from the ball's pole. Every sample of a hunting box lay nearer the other
+// sphere than the samples' spacing, so every box that no curve enters was split down to
+// the smallest loop cell as if it held a loop; the split lines crossing the circle at a
+// very small angle ran the solver to its pass limit, and with the ball first the hunt
+// stopped with no curve (2080). Over the ball the distance from the other sphere has its
+// only extrema on the line of centres, and a box far from both holds no loop. The hunt
+// still stops on the exhausted solves of the lines that cross the circle (2080), with the
+// whole circle found.
+TEST_F(SurfaceIntersectorTest, NearlyCoincidentLargeSpheresMeetInTheWholeCircle)
+{
+  ExpectPolePassCircleWhole(
+    {{Vector3D(436.61515595527982, -22.080237208364679, -148.68337900762742), 448.42745981570937,
+      Vector3D(-0.77061464385047096, -0.12688447249935741, -0.6245425536516882),
+      Vector3D(0.63424986866328092, -0.24847713008557593, -0.73211079757441555),
+      Vector3D(436.58472029671134, -22.097005851281505, -148.68913413987514), 448.39779096863208}},
+    0.0050032217799497389, true);
+}
+
 // Spheres of nearly equal size (radii 1.8e-4 apart, centres 1.9e-4 apart) crossing at a sine
 // of about 0.3 on a circle that passes 7.8e-6 round the ball's pole, the ball second. Every
 // sample of a hunting box lies nearer the ball than the samples' spacing, so the hunt splits
@@ -2290,6 +2314,9 @@ TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWho
 // near the circle and each halving of their pieces ran the solver to its pass limit: some
 // 0.15 s a pass, hours before the hunt's pass limit. The hunt now stops on the solves that
 // ran out of passes, the intersection reported incomplete, and no curve is off the spheres.
+// Boxes are now split for a loop only about the two points of the line of centres, but the
+// lines that cross the circle still run the solver to its pass limit, and about the pole the
+// hunt halves boxes towards the ball's seam and cap crossings, until it stops the same way.
 TEST_F(SurfaceIntersectorTest, NearlyCoincidentSpheresWhoseCircleRoundsAPoleEndIncompleteWithNoCurveOff)
 {
   double const tolerance = 1e-5;

@@ -77,13 +77,15 @@ public:
   // The intersection curves of two B-spline surfaces; the curves array is replaced by the
   // result (geometry A surface1, geometry B surface2). `sphere2` (may be null) says that
   // surface2 is the form of that sphere, so that closed loops inside boxes of surface 1
-  // are looked for by its side.
+  // are looked for by its side; `sphere1` (may be null) says the same of surface1, and
+  // with both spheres only about the points of surface1 on the line of centres.
   static RQ::Error BezSurface_Intersect_BezSurface(RQ::BSplineSurface const* surface1,
                                                    RQ::IntervalVector2D const* limits1,
                                                    RQ::BSplineSurface const* surface2,
                                                    RQ::IntervalVector2D const* limits2, double tolerance,
                                                    RQ::Array<RQ::RawIsectProjCurve>* curves,
-                                                   SurfSurfIsectSphere const* sphere2 = nullptr);
+                                                   SurfSurfIsectSphere const* sphere2 = nullptr,
+                                                   SurfSurfIsectSphere const* sphere1 = nullptr);
   // The same for surface2 the form of the cylinder, cone or torus `revolved2`, whose
   // signed distance looks for closed loops inside boxes of surface 1 as the sphere's does.
   static RQ::Error BezSurface_Intersect_RevolvedForm(RQ::BSplineSurface const* surface1,

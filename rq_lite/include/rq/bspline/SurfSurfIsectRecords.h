@@ -89,6 +89,9 @@ struct SurfSurfIsectGeometry
   bool twoSurfaces = true;
   // Surface 2 as a sphere, where the caller said so.
   SurfSurfIsectSphere secondSphere;
+  // Surface 1 as a sphere, where the caller said so: with surface 2 a sphere too, a box
+  // of surface 1 can hold a closed loop only about a point of the line of centres.
+  SurfSurfIsectSphere firstSphere;
   // Surface 2 as a cylinder, cone or torus, where the caller said so.
   SurfSurfIsectRevolved secondRevolved;
 };
