@@ -33,10 +33,10 @@ namespace
 {
 
 // The passes of the hunt after which it stops, and the solves of its split lines against
-// the other surface's patches that ran out of passes (some 1e7 solver passes) after which
+// the other surface's patches that ran out of passes (some 1e9 solver passes) after which
 // it stops too (see BezSurface_Intersect_BezSurface).
 constexpr long MaxHuntingPasses = 200000;
-constexpr long MaxHuntingSolvesExceeded = 10000;
+constexpr long MaxHuntingSolvesExceeded = 1000000;
 
 // A copy of the projection's parameter-space B-spline on the surface; null when the
 // projection has none or the copy fails.
@@ -307,8 +307,10 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
   // reported incomplete. A pass is not bounded in work: its split lines are intersected
   // with the other surface's patches, and where they cross it at a very small angle every
   // halving of a line's piece runs to the solver's pass limit (two nearly equal spheres,
-  // whose every box is split as if it held a loop, took some 0.15 s a pass). Past
-  // MaxHuntingSolvesExceeded such solves the hunt stops the same way.
+  // whose every box was split as if it held a loop, took some 0.15 s a pass, hours in all).
+  // Past MaxHuntingSolvesExceeded such solves (each about a millisecond) the hunt stops the
+  // same way. Nearly coincident spheres whose circle rounds a pole run up to some 2e5 of
+  // them, and the hunt must not stop those.
   long passes = 0;
   long const exceededBefore = BezierPatchIntersectBezierSegment::Inquire_SolvesExceeded();
   while (intervals_.Size() > 0)

@@ -1672,13 +1672,16 @@ TEST(QueriesReferenceKeptTest, ABallFirstWhoseCircleRunsAlongItsPoleCapMeetsTheO
   Expect_KeptCases("surface_pairs_swapped", 20270107, {39664u, 98642u});
 }
 
-// The pole-pass query with the ball first: spheres of radius 448 (radii 0.03 apart,
-// centres 0.035 apart) crossing at a very small angle on a circle 11.4 from the ball's
-// pole. Every box of the hunt lay nearer the other sphere than its samples' spacing and
-// was split down to the smallest loop cell as if it held a loop, until the hunt stopped
-// on the solves of its split lines that ran out of passes: no curve came back (2080).
-// A box can hold a loop only about one of the two points of the line of centres.
-TEST(QueriesReferenceKeptTest, NearlyCoincidentLargeSpheresWithTheBallFirstMeetInTheWholeCircle)
+// The pole-pass query with the ball second: spheres of nearly equal radii (1.21, 0.64 and
+// 0.45; radii 2e-3 to 6e-3 apart, centres as near) crossing at a small angle on a circle
+// 1.5e-5, 2.1e-3 and 0 from the ball's pole. Every box of the hunt lay nearer the other
+// sphere than its samples' spacing and was split as if it held a loop, and the split
+// lines, crossing the ball at a small angle, ran the solver out of passes 6e4 to 5e5
+// times (a minute to six) until a bound of 1e4 such solves stopped the hunt with much or
+// all of the circle lost (2080). A box can hold a loop only about one of the two points
+// of the line of centres (the three now run 1e3 to 1e4 such solves), and the bound on
+// them is now 1e6.
+TEST(QueriesReferenceKeptTest, NearlyCoincidentSpheresRoundAPoleMeetInTheWholeCircle)
 {
-  Expect_KeptCases("surface_pairs_swapped", 20270107, {58428u});
+  Expect_KeptCases("surface_pairs", 20270109, {1794u, 2838u, 4400u});
 }

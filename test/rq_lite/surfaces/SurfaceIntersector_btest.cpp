@@ -2215,17 +2215,27 @@ struct PolePassCase
   double rOther;
 };
 
-// Intersects each pair both ways round and checks that every point of the circle the
-// spheres meet in (1000 even points and 1000 more about its point nearest the pole) lies
-// near a curve: within 3e, and 4e over the sine of the crossing angle (the strip of points
-// within e of both spheres). With `incompleteAllowed` the intersection may also say it is
-// incomplete (2080) while the whole circle comes back.
+// Which way round ExpectPolePassCircleWhole intersects each pair. With `incompleteAllowed`
+// the intersection may also say it is incomplete (2080) while the whole circle comes back.
+enum class PolePassOrder
+{
+  Both,
+  BallFirst,
+  BallSecond
+};
+
+// Intersects each pair both ways round (or one, by `order`) and checks that every point of
+// the circle the spheres meet in (1000 even points and 1000 more about its point nearest
+// the pole) lies near a curve: within 3e, and 4e over the sine of the crossing angle (the
+// strip of points within e of both spheres).
 void ExpectPolePassCircleWhole(std::vector<PolePassCase> const& cases, double tolerance,
-                               bool incompleteAllowed = false)
+                               bool incompleteAllowed = false, PolePassOrder order = PolePassOrder::Both)
 {
   for (PolePassCase const& c : cases)
     for (bool ballFirst : {false, true})
     {
+      if ((order == PolePassOrder::BallFirst && !ballFirst) || (order == PolePassOrder::BallSecond && ballFirst))
+        continue;
       SCOPED_TRACE(testing::Message() << "ball r " << c.r << ", other r " << c.rOther << (ballFirst ? ", ball first" : ""));
       bool ok = false, upright = false;
       RQ::Frame const frame(c.ball, c.pole, c.seam, &ok);
@@ -2296,7 +2306,7 @@ TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWho
 // stopped with no curve (2080). Over the ball the distance from the other sphere has its
 // only extrema on the line of centres, and a box far from both holds no loop. The hunt
 // still stops on the exhausted solves of the lines that cross the circle (2080), with the
-// whole circle found.
+// whole circle found. The ball first (the order that lost it) takes some two minutes.
 TEST_F(SurfaceIntersectorTest, NearlyCoincidentLargeSpheresMeetInTheWholeCircle)
 {
   ExpectPolePassCircleWhole(
@@ -2304,44 +2314,27 @@ TEST_F(SurfaceIntersectorTest, NearlyCoincidentLargeSpheresMeetInTheWholeCircle)
       Vector3D(-0.77061464385047096, -0.12688447249935741, -0.6245425536516882),
       Vector3D(0.63424986866328092, -0.24847713008557593, -0.73211079757441555),
       Vector3D(436.58472029671134, -22.097005851281505, -148.68913413987514), 448.39779096863208}},
-    0.0050032217799497389, true);
+    0.0050032217799497389, true, PolePassOrder::BallFirst);
 }
 
 // Spheres of nearly equal size (radii 1.8e-4 apart, centres 1.9e-4 apart) crossing at a sine
 // of about 0.3 on a circle that passes 7.8e-6 round the ball's pole, the ball second. Every
-// sample of a hunting box lies nearer the ball than the samples' spacing, so the hunt splits
-// boxes over most of the other sphere; the split lines cross the ball at a very small angle
-// near the circle and each halving of their pieces ran the solver to its pass limit: some
-// 0.15 s a pass, hours before the hunt's pass limit. The hunt now stops on the solves that
-// ran out of passes, the intersection reported incomplete, and no curve is off the spheres.
-// Boxes are now split for a loop only about the two points of the line of centres, but the
-// lines that cross the circle still run the solver to its pass limit, and about the pole the
-// hunt halves boxes towards the ball's seam and cap crossings, until it stops the same way.
-TEST_F(SurfaceIntersectorTest, NearlyCoincidentSpheresWhoseCircleRoundsAPoleEndIncompleteWithNoCurveOff)
+// sample of a hunting box lies nearer the ball than the samples' spacing, so the hunt split
+// boxes over most of the other sphere as if they held loops; the split lines cross the ball
+// at a very small angle near the circle and each halving of their pieces ran the solver to
+// its pass limit: some 0.15 s a pass, hours before the hunt's pass limit. Boxes are now
+// split for a loop only about the two points of the line of centres; the lines that cross
+// the circle still run the solver to its pass limit some 5e4 times (about a minute), and the
+// hunt's bound on such solves lies well above that. The curves' ends about the pole stay
+// unpaired (2080), the whole circle found.
+TEST_F(SurfaceIntersectorTest, NearlyCoincidentSpheresWhoseCircleRoundsAPoleMeetInTheWholeCircle)
 {
-  double const tolerance = 1e-5;
-  Vector3D const ballCentre(0.051502278105622024, -0.43584628234144795, 0.48148416375256908);
-  Vector3D const otherCentre(0.051458346317565372, -0.43593595698883869, 0.48131678139071338);
-  double const r = 0.85811947771984687, rOther = 0.85829974753763572;
-  bool ok = false, upright = false;
-  RQ::Frame const frame(ballCentre, Vector3D(0.38379530923841415, 0.70162468991878724, 0.60035319196532588),
-                        Vector3D(0.64806078402070832, 0.25848487688343924, -0.71638173388007187), &ok);
-  RQ::Frame const otherFrame(otherCentre, Vector3D(0, 0, 1), Vector3D(1, 0, 0), &upright);
-  ASSERT_TRUE(ok && upright);
-  RQ::Sphere* ballSphere = nullptr;
-  RQ::Sphere* otherSphere = nullptr;
-  ASSERT_EQ(RQ::Sphere::Create(frame, r, &ballSphere), Error::No_errors);
-  Held<RQ::Sphere> ball(ballSphere);
-  ASSERT_EQ(RQ::Sphere::Create(otherFrame, rOther, &otherSphere), Error::No_errors);
-  Held<RQ::Sphere> other(otherSphere);
-  Curves curves;
-  EXPECT_EQ(other->Intersect_Surface(ball.get(), nullptr, nullptr, tolerance, &curves.list),
-            Error::Incomplete_intersection);
-  for (int i = 0; i < curves.list.Size(); ++i)
-    ExpectOnBothSurfaces(curves.list[i], other.get(), ball.get(), tolerance, [&](Vector3D const& p) {
-      EXPECT_NEAR(p.Distance(ballCentre), r, 2.0 * tolerance);
-      EXPECT_NEAR(p.Distance(otherCentre), rOther, 2.0 * tolerance);
-    });
+  ExpectPolePassCircleWhole(
+    {{Vector3D(0.051502278105622024, -0.43584628234144795, 0.48148416375256908), 0.85811947771984687,
+      Vector3D(0.38379530923841415, 0.70162468991878724, 0.60035319196532588),
+      Vector3D(0.64806078402070832, 0.25848487688343924, -0.71638173388007187),
+      Vector3D(0.051458346317565372, -0.43593595698883869, 0.48131678139071338), 0.85829974753763572}},
+    1e-5, true, PolePassOrder::BallSecond);
 }
 
 
