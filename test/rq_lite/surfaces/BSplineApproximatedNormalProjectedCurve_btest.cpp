@@ -147,6 +147,58 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, BoundaryMessageOnlyForFeetBeyond
   }
 }
 
+// Projects `curve` onto the horn torus of `radius` in `frame` at count + 1 parameters from
+// t0 by `step` and checks each foot against the closed form, in both modes and without a
+// message: on the tube's circle in the point's half-plane, towards the point, with the
+// point's own angle as u. Answers how many of the feet lie within `near` of the centre.
+int ExpectHornTorusFeet(RQ::Frame const& frame, double radius, RQ::BSplineCurve const* curve, double t0, double step,
+                        int count, double near)
+{
+  RQ::Torus* made = nullptr;
+  EXPECT_EQ(RQ::Torus::Create(frame, radius, radius, &made), Error::No_errors);
+  Owned<RQ::Torus> const torus(made);
+  if (!torus)
+    return 0;
+  Fit fit(curve, torus.get());
+  EXPECT_EQ(fit.constructed, Error::No_errors);
+  if (fit.constructed != Error::No_errors)
+    return 0;
+  double const degree = 180.0 / 3.14159265358979323846;
+  // Modulo whole turns.
+  auto turnApart = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
+  int nearCentre = 0;
+  for (int k = 0; k <= count; ++k)
+  {
+    double const t = t0 + step * k;
+    SCOPED_TRACE(t);
+    Vector3D P;
+    EXPECT_EQ(curve->Evaluate(t, P), Error::No_errors);
+    Vector3D const d = Vector3D::Combine(P, 1.0, frame.Origin(), -1.0);
+    double const x = d.DotProduct(frame.XAxis()), y = d.DotProduct(frame.YAxis()), z = d.DotProduct(frame.ZAxis());
+    double const rho = std::hypot(x, y);
+    double const u = std::atan2(y, x) * degree, v = std::atan2(z, rho - radius) * degree;
+    double const scale = radius / std::hypot(rho - radius, z);
+    double const footRho = radius + scale * (rho - radius);
+    Vector3D const foot = Vector3D::Combine(
+        frame.Origin(), 1.0,
+        Vector3D::Combine(Vector3D::Combine(frame.XAxis(), footRho * x / rho, frame.YAxis(), footRho * y / rho), 1.0,
+                          frame.ZAxis(), scale * z),
+        1.0);
+    nearCentre += foot.Distance(frame.Origin()) <= near ? 1 : 0;
+    RQTest::RecordingErrorHandler handler;
+    double value[3] = {0.0, 0.0, 0.0};
+    fit.function->Assign_ParameterSpaceOutput(true);
+    EXPECT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+    EXPECT_LT(turnApart(value[0], u), 1e-3);
+    EXPECT_LT(turnApart(value[1], v), 1e-3);
+    fit.function->Assign_ParameterSpaceOutput(false);
+    EXPECT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
+    EXPECT_LT(Vector3D(value[0], value[1], value[2]).Distance(foot), 1e-5);
+    EXPECT_TRUE(handler.Texts("error").empty());
+  }
+  return nearCentre;
+}
+
 // A horn torus (tube radius equal to the major radius, its tube touching the axis at the
 // centre, both V limits there) and a cubic that crosses the plane of the core circle inside
 // the tube, 0.009 from the core circle: the feet lie within two degrees of the centre in v
@@ -162,9 +214,6 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, AFootBesideAHornTorussCentreIsTh
                         Vector3D(-0.14656637564619435, -0.38191489837753051, -0.91250167557502015), &framed);
   ASSERT_TRUE(framed);
   double const radius = 0.37159727429473466;
-  RQ::Torus* made = nullptr;
-  ASSERT_EQ(RQ::Torus::Create(frame, radius, radius, &made), Error::No_errors);
-  Owned<RQ::Torus> const torus(made);
   Owned<RQ::BSplineCurve> const curve(RQTest::NewCurve(
       3, {0, 0, 0, 0, 1, 1, 1, 1},
       {-1.7156541545166812, -1.3604078361007472, 1.2308452043702309, -1.1154510883000965, -0.97282768127104879,
@@ -172,44 +221,9 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, AFootBesideAHornTorussCentreIsTh
        -0.84142072687615366, 0.82626750587056286},
       3, false, false));
   ASSERT_TRUE(curve);
-  Fit fit(curve.get(), torus.get());
-  ASSERT_EQ(fit.constructed, Error::No_errors);
-  double const degree = 180.0 / 3.14159265358979323846;
-  // Modulo whole turns.
-  auto turnApart = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
-  int nearCentre = 0;
-  for (int k = 0; k <= 60; ++k)
-  {
-    double const t = 0.4498 + 1e-5 * k;
-    SCOPED_TRACE(t);
-    Vector3D P;
-    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
-    Vector3D const d = Vector3D::Combine(P, 1.0, frame.Origin(), -1.0);
-    double const x = d.DotProduct(frame.XAxis()), y = d.DotProduct(frame.YAxis()), z = d.DotProduct(frame.ZAxis());
-    double const rho = std::hypot(x, y);
-    double const u = std::atan2(y, x) * degree, v = std::atan2(z, rho - radius) * degree;
-    // The foot: on the tube's circle in the point's half-plane, towards the point.
-    double const scale = radius / std::hypot(rho - radius, z);
-    double const footRho = radius + scale * (rho - radius);
-    Vector3D const foot = Vector3D::Combine(
-        frame.Origin(), 1.0,
-        Vector3D::Combine(Vector3D::Combine(frame.XAxis(), footRho * x / rho, frame.YAxis(), footRho * y / rho), 1.0,
-                          frame.ZAxis(), scale * z),
-        1.0);
-    nearCentre += std::fabs(v) > 178.0 ? 1 : 0;
-    RQTest::RecordingErrorHandler handler;
-    double value[3] = {0.0, 0.0, 0.0};
-    fit.function->Assign_ParameterSpaceOutput(true);
-    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
-    EXPECT_LT(turnApart(value[0], u), 1e-3);
-    EXPECT_LT(turnApart(value[1], v), 1e-3);
-    fit.function->Assign_ParameterSpaceOutput(false);
-    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
-    EXPECT_LT(Vector3D(value[0], value[1], value[2]).Distance(foot), 1e-5);
-    EXPECT_TRUE(handler.Texts("error").empty());
-  }
-  // The stretch holds feet within two degrees of the centre.
-  EXPECT_GT(nearCentre, 10);
+  // The stretch holds feet within two degrees of the centre in v.
+  EXPECT_GT(ExpectHornTorusFeet(frame, radius, curve.get(), 0.4498, 1e-5, 60, 2.0 * radius * std::sin(M_PI / 180.0)),
+            10);
 }
 
 // The same kind of horn torus (R = r = 0.595) and a cubic inside the tube that crosses the
@@ -226,10 +240,6 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, AFootPassingAHornTorussCentreKee
   RQ::Frame const frame(Vector3D(0.086260523674009493, -1.2148478629407826, 1.0488987627038626), Vector3D(0, 0, 1),
                         Vector3D(1, 0, 0), &framed);
   ASSERT_TRUE(framed);
-  double const radius = 0.59540893414079055;
-  RQ::Torus* made = nullptr;
-  ASSERT_EQ(RQ::Torus::Create(frame, radius, radius, &made), Error::No_errors);
-  Owned<RQ::Torus> const torus(made);
   Owned<RQ::BSplineCurve> const curve(RQTest::NewCurve(
       3, {0, 0, 0, 0, 1, 1, 1, 1},
       {0.2854185306141192, -1.3723511531855408, 0.558914589552022, -0.45304480592634377, -2.047753872067541,
@@ -237,38 +247,8 @@ TEST_F(BSplineApproximatedNormalProjectedCurve, AFootPassingAHornTorussCentreKee
        -0.78566493954664018, 1.5385208604612202},
       3, false, false));
   ASSERT_TRUE(curve);
-  Fit fit(curve.get(), torus.get());
-  ASSERT_EQ(fit.constructed, Error::No_errors);
-  double const degree = 180.0 / 3.14159265358979323846;
-  auto turnApart = [](double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); };
-  int nearCentre = 0;
-  for (int k = 0; k <= 400; ++k)
-  {
-    double const t = 0.5403 + 1e-6 * k;
-    SCOPED_TRACE(t);
-    Vector3D P;
-    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
-    Vector3D const d = Vector3D::Combine(P, 1.0, frame.Origin(), -1.0);
-    double const rho = std::hypot(d.X(), d.Y());
-    double const u = std::atan2(d.Y(), d.X()) * degree, v = std::atan2(d.Z(), rho - radius) * degree;
-    double const scale = radius / std::hypot(rho - radius, d.Z());
-    double const footRho = radius + scale * (rho - radius);
-    Vector3D const foot(frame.Origin().X() + footRho * d.X() / rho, frame.Origin().Y() + footRho * d.Y() / rho,
-                        frame.Origin().Z() + scale * d.Z());
-    nearCentre += foot.Distance(frame.Origin()) <= 2e-3 ? 1 : 0;
-    RQTest::RecordingErrorHandler handler;
-    double value[3] = {0.0, 0.0, 0.0};
-    fit.function->Assign_ParameterSpaceOutput(true);
-    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
-    EXPECT_LT(turnApart(value[0], u), 1e-3);
-    EXPECT_LT(turnApart(value[1], v), 1e-3);
-    fit.function->Assign_ParameterSpaceOutput(false);
-    ASSERT_EQ(fit.function->Evaluate(&t, value), Error::No_errors);
-    EXPECT_LT(Vector3D(value[0], value[1], value[2]).Distance(foot), 1e-5);
-    EXPECT_TRUE(handler.Texts("error").empty());
-  }
   // The stretch holds feet within 0.002 of the centre.
-  EXPECT_GT(nearCentre, 200);
+  EXPECT_GT(ExpectHornTorusFeet(frame, 0.59540893414079055, curve.get(), 0.5403, 1e-6, 400, 2e-3), 200);
 }
 
 // A spindle torus (R 0.01 < r 0.02 about the z axis: the outer sheet, v within +-120
