@@ -101,9 +101,30 @@ struct Partials
 {
   Vector3D S, Su, Sv, Suu, Suv, Svv;
 
-  void Evaluate(Surface const* surface, Vector2D const& uv)
+  // The point at uv with the partials of the piece of the surface that holds the box of
+  // the iteration there. On a side of the box that is a border between pieces, such as a
+  // crease of a Bezier sheet, the surface answers with one piece's partials (a parameter
+  // on a border belongs to the lower piece), which for the box beyond the border are the
+  // neighbour's: an iteration whose step overshot onto the border from inside such a box
+  // then stepped back and forth across the border and never settled, though the stationary
+  // point lay 1e-5 inside. There the partials are taken a hair inside the box.
+  void Evaluate(Surface const* surface, IntervalVector2D const& box, Vector2D const& uv)
   {
-    surface->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv);
+    Vector2D const inside(Inside_Side(box.U(), uv.U()), Inside_Side(box.V(), uv.V()));
+    surface->Evaluate_2ndPartials(inside, S, Su, Sv, Suu, Suv, Svv);
+    if (inside.U() != uv.U() || inside.V() != uv.V())
+      surface->Evaluate(uv, S);
+  }
+  // A parameter on a side of its range moved inside by a hair (1e-12 of the range's
+  // size), any other parameter as it is.
+  static double Inside_Side(Interval const& range, double x)
+  {
+    double const hair = 1e-12 * (std::fabs(range.Min()) + std::fabs(range.Max()) + range.Width());
+    if (!(range.Width() > 2.0 * hair))
+      return x;
+    if (x == range.Min())
+      return x + hair;
+    return x == range.Max() ? x - hair : x;
   }
   bool Step(Vector3D const& Q, Vector3D const& P, Vector2D& s1, Vector2D& s2) const
   {
@@ -550,7 +571,7 @@ bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surfa
   Partials at;
   for (int passesLeft = 20, first = 1, pass = 0; passesLeft > 0; --passesLeft, first = 0, ++pass)
   {
-    at.Evaluate(surface, uv);
+    at.Evaluate(surface, box, uv);
     Vector3D const P = at.S;
     result->end1.P = P;
     Vector2D s1, s2;
@@ -568,7 +589,7 @@ bool SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(Surface const* surfa
     {
       // Retry with the partials of the previous pass's parameters and this pass's point.
       Partials before;
-      before.Evaluate(surface, previous);
+      before.Evaluate(surface, box, previous);
       if (!before.Step(point, P, s1, s2))
       {
         ErrorLogger::LogError("Inconsistent evaluation in "

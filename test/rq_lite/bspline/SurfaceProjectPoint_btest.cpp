@@ -634,6 +634,47 @@ TEST_F(SurfaceProjectPointTest, TheIterationStopsAfterFiveClampedPasses)
   EXPECT_EQ(result.distance, -1.0);
 }
 
+// A sheet of two flat pieces meeting in a valley along u = 0.5, which answers on the crease
+// with the lower piece's partials (as a B-spline surface does on a knot): the left piece
+// rises towards u = 0, the right one lies in z = 0. Over the right piece's box, an
+// iteration on the crease steps by the left piece's tangent back out of the box, was
+// pinned there and gave up, though the point's foot lies inside at u = 0.6.
+TEST_F(SurfaceProjectPointTest, AnIterationOnACreaseTakesThePartialsOfItsBoxsPiece)
+{
+  IntervalVector2D const limits(0, 1, 0, 1);
+  SurfaceMap map = [](Vector2D const& uv, Vector3D* d) {
+    bool const left = uv.U() <= 0.5;
+    d[0] = Vector3D(uv.U(), uv.V(), left ? 0.5 - uv.U() : 0.0);
+    d[1] = Vector3D(1, 0, left ? -1.0 : 0.0);
+    d[2] = Vector3D(0, 1, 0);
+    d[3] = d[4] = d[5] = Vector3D(0, 0, 0);
+  };
+  auto surface = FunctionSurface::Make(map, limits, IntervalVector3D(Interval(0, 1), Interval(0, 1), Interval(0, 0.5)));
+  struct Case
+  {
+    IntervalVector2D box;
+    Vector2D start;
+    Vector3D point;
+    double footU;
+  };
+  // The right piece from the crease, and the left piece from its own side of it (u = 0.5
+  // its upper side, the point's foot on its plane at u = 0.25).
+  Case const cases[] = {{IntervalVector2D(0.5, 1, 0, 1), Vector2D(0.5, 0.3), Vector3D(0.6, 0.3, 0.2), 0.6},
+                        {IntervalVector2D(0, 0.5, 0, 1), Vector2D(0.5, 0.3), Vector3D(0.5, 0.3, 0.5), 0.25}};
+  for (Case const& c : cases)
+  {
+    IsectProjPoint result;
+    ASSERT_TRUE(SurfaceProjectPoint::Compute_CoordLocalExtremeDistance(surface.get(), c.box, c.point, 0.0,
+                                                                       Tolerance::Convergence, c.start, &result))
+        << c.footU;
+    EXPECT_NEAR(result.end1.s[0], c.footU, 1e-9);
+    EXPECT_NEAR(result.end1.s[1], 0.3, 1e-9);
+    Vector3D values[6];
+    map(Vector2D(result.end1.s[0], result.end1.s[1]), values);
+    EXPECT_NEAR(result.distance, values[0].Distance(c.point), 1e-12);
+  }
+}
+
 TEST_F(SurfaceProjectPointTest, AConvergedResultOnAPlaneIsEvaluatedAtItsParameters)
 {
   Plane* raw = nullptr;

@@ -633,6 +633,19 @@ TEST(QueriesReferenceKeptTest, ACurveWhoseFootPassesAHornTorussCentreProjectsWho
   Expect_KeptCases("curve_projection", 20270107, {11824u});
 }
 
+// A cubic projected at 1e-5 onto a Bezier sheet of two pieces in u (degrees 3 by 2) across
+// their valley, where the nearest point lies on the crease for t in [0.619, 0.638]. Just
+// past that stretch the foot lies 1e-5 inside the second piece, where that piece's local
+// iteration overshot onto the crease, took the first piece's partials there and stepped
+// back and forth across it without settling: the feet stayed on the crease up to 2.6e-5
+// from the true ones, then jumped to them, and the fit split that jump down to its
+// smallest interval (2054 with no curve). On a side of its box the iteration now takes
+// the partials of the box's own piece.
+TEST(QueriesReferenceKeptTest, ACurveWhoseFootLeavesAValleyOfABezierSheetProjectsWhole)
+{
+  Expect_KeptCases("curve_projection", 20270111, {34802u});
+}
+
 // Curve projection across a valley of a Bezier sheet whose nearest point jumps between two
 // of the check's samples (by 5 to 200 tolerances): the projection answered 2054, which the
 // check counted as a fault because the samples' second differences did not show the jump;
