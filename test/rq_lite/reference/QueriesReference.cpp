@@ -1925,7 +1925,12 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
   // rounding: a curve through the centre may be said to meet the surface there, once. The
   // surface is tangent to the axis there, so a curve at a small angle to the axis stays
   // within tol of it along a stretch about the centre (of about tol over the angle), and
-  // the touch may lie anywhere along that stretch.
+  // the touch may lie anywhere along that stretch. About the centre the tube also lies
+  // within tol of the axis, along heights up to about sqrt(2 R tol): a curve that passes
+  // the axis there within tol comes within tol of the surface without crossing it (a curve
+  // at 4.7 degrees to the axis, 1.5e-7 from the centre at tol 1.3e-8, passes the axis
+  // 3.9e-10 off it 1.9e-6 above the centre, 2e-10 inside the tube), and a point there on
+  // the surface within tol is that touch.
   Vector3D const centre = c.frame.Origin();
   bool const horn = IsHorn(c);
   Interval limits;
@@ -1933,11 +1938,18 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
   if (horn && curve->Inquire_Limits(limits) == Error::No_errors)
     nearCentre = SampledCurveDistance(MapOf(curve), range ? *range : limits, centre, 400, true);
   bool const touch = nearCentre.distance <= tol;
+  auto nearAxis = [&](Vector3D const& p) {
+    Vector3D const d = Sub(p, centre);
+    double const z = d.DotProduct(c.frame.ZAxis());
+    return std::sqrt(std::max(0.0, d.SquaredMagnitude() - z * z)) <= tol && std::fabs(HornDistance(c, p)) <= tol;
+  };
   auto atCentre = [&](Vector3D const& p, double t) {
-    if (!horn || !(p.Distance(centre) <= tol || touch))
+    if (!horn)
       return false;
-    if (p.Distance(centre) <= tol)
+    if (p.Distance(centre) <= tol || nearAxis(p))
       return true;
+    if (!touch)
+      return false;
     for (int k = 1; k <= 32; ++k)
     {
       Vector3D q;
@@ -1980,7 +1992,7 @@ void JudgeCurveSurface(SurfaceCase const& c, Curve* curve, bool spline, Vector3D
                  " (nearest answer " + Num(nearest[k]) + ")",
                std::min(1.0, nearest[k] / c.size));
     }
-  for (int i = 0; i < points.Size() && touch; ++i)
+  for (int i = 0; i < points.Size() && horn; ++i)
     if (!used[static_cast<std::size_t>(i)] && atCentre(points[i].end2.P, points[i].end2.s[0]))
     {
       used[static_cast<std::size_t>(i)] = true;

@@ -1532,6 +1532,18 @@ TEST(QueriesReferenceKeptTest, TwoCrossingsOfAHornTorusWithinTheSamePointDistanc
   Expect_KeptCases("curve_surface", 20261940, {32753u});
 }
 
+// A cubic at 4.7 degrees from the axis of a torus whose radii are equal (0.009), passing
+// 1.5e-7 from the centre and 3.9e-10 from the axis 1.9e-6 above it, where the tube lies
+// 1.9e-10 from the axis: the curve stays 2e-10 inside the tube there, within the case's
+// tolerance of 1.3e-8, without crossing it. The library answered that touch, which the
+// check counted as an extra crossing because the curve passes the centre itself farther
+// than the tolerance. A point on the surface within the tolerance of the axis about the
+// centre is now that touch.
+TEST(QueriesReferenceKeptTest, ACurveTouchingAHornTorusBesideItsCentreMayAnswerTheTouch)
+{
+  Expect_KeptCases("curve_surface", 20270115, {13119u});
+}
+
 // A torus with no hole (R 0.0041, r 0.0137) first against an upright cylinder whose side
 // passes 1.04e-6 beyond the torus's axis, so that the curve runs past both poles within a
 // tolerance. In the hunt's strip beside a pole a box holding one point, on the seam, was
