@@ -622,6 +622,13 @@ bool Find_ExtremumInsideLoop(SurfSurfIsectGeometry const* geometry, SecondSide c
   return outside != 0 && Find_SampledExtremum(geometry, side, box, grid, -outside, extremum);
 }
 
+// Whether a split of the range can be made at the parameter: farther than the convergence
+// tolerance from both ends (the hunt makes no split nearer a side).
+bool Strictly_Inside(Interval const& range, double parameter)
+{
+  return parameter >= range.Min() + RQ::Tolerance::Convergence && parameter <= range.Max() - RQ::Tolerance::Convergence;
+}
+
 // The split through a point (a loop's extremum) across the direction in which the box is
 // larger for its cell, or the other one, where the point leaves room on both sides.
 bool Split_ThroughPoint(SurfSurfIsectInterval const* interval, RQ::Vector2D const& point, double* parameter,
@@ -632,9 +639,7 @@ bool Split_ThroughPoint(SurfSurfIsectInterval const* interval, RQ::Vector2D cons
   unsigned char const first = qu > qv ? 0 : 1;
   for (unsigned char dir : {first, static_cast<unsigned char>(1 - first)})
   {
-    Interval const& range = interval->box1[dir];
-    if (point[dir] >= range.Min() + RQ::Tolerance::Convergence &&
-        point[dir] <= range.Max() - RQ::Tolerance::Convergence)
+    if (Strictly_Inside(interval->box1[dir], point[dir]))
     {
       *direction = dir;
       *parameter = point[dir];
@@ -684,7 +689,19 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
   if (FindSeamPair(interval, false, &i, &j) &&
       !SeamPair(&points_[interval->points[i].point], &points_[interval->points[j].point], true))
   {
+    // Through the first of the pair, or through the second where the first lies on a side
+    // of the box across the split (a split line made through it before) and the second
+    // does not: the two copies of a point on surface 2's seam can lie apart on surface 1
+    // by the solvers' accuracy, one of them on the line and the other just inside.
     Determine1DoublyJoinablePtSplitVar(interval->points[i].point, interval->box1, direction, parameter);
+    if (!Strictly_Inside(interval->box1[*direction], *parameter))
+    {
+      unsigned char otherDirection = 0;
+      double other = 0.0;
+      Determine1DoublyJoinablePtSplitVar(interval->points[j].point, interval->box1, &otherDirection, &other);
+      if (Strictly_Inside(interval->box1[otherDirection], other))
+        *direction = otherDirection, *parameter = other;
+    }
     return true;
   }
   int const count = interval->points.Size();
@@ -755,8 +772,7 @@ bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(Sur
   // parameters, where the box is a few tolerances wide in 3-D that way (a strip beside a
   // pole along the direction that closes up there). Halfway from it can then fall on that
   // side or past it, where no split is made: the box is halved instead.
-  if (!(*parameter >= range.Min() + RQ::Tolerance::Convergence &&
-        *parameter <= range.Max() - RQ::Tolerance::Convergence))
+  if (!Strictly_Inside(range, *parameter))
     *parameter = range.Midpoint();
   return (*direction == 0 ? ru : rv) > 0.001;
 }

@@ -1710,3 +1710,14 @@ TEST(QueriesReferenceKeptTest, NearlyCoincidentSpheresRoundAPoleMeetInTheWholeCi
 {
   Expect_KeptCases("surface_pairs", 20270109, {1794u, 2838u, 4400u});
 }
+
+// A cone against a torus whose curve crosses the torus's seam at the corner of its
+// parameters: the crossing's two copies lie 1.4e-6 apart along the cone's v, one of them on
+// a split line made through it before, the other just inside the box below. The split that
+// parts such a pair went through the copy on the line, on the box's side, where no split
+// is made: the box was dropped and part of the curve with it (32 of 52 reference points
+// off, 2080). The split now goes through the copy inside.
+TEST(QueriesReferenceKeptTest, ASeamPairOfCopiesApartAlongSurface1IsSplitThroughTheCopyInside)
+{
+  Expect_KeptCases("surface_pairs", 20270113, {87871u});
+}
