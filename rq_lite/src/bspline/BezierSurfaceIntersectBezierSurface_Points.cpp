@@ -445,18 +445,19 @@ bool CrossingAtPoint(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCur
 }
 
 // The sides of surface 2's seam in the direction on which the curve lies a quarter or a
-// sixteenth of `step` before and after the point (StepSidesOfSeam), where they are
-// opposite: the curve crosses the seam at the point and comes back across it within the
-// step, the step itself reading it on one side both ways. `stepped` is the step at which
-// they were read. False, `sides` and `stepped` untouched, where neither step reads
-// opposite sides.
+// sixteenth of `step` before and after the point (StepSidesOfSeam, the stepped points
+// brought onto the curve by Newton's iteration with `onCurve`), where they are opposite:
+// the curve crosses the seam at the point and comes back across it within the step, the
+// step itself reading it on one side both ways. `stepped` is the step at which they were
+// read. False, `sides` and `stepped` untouched, where neither step reads opposite sides.
 bool SidesAcrossWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
-                           unsigned char dir, double step, int sides[2], double* stepped)
+                           unsigned char dir, double step, int sides[2], double* stepped, bool onCurve = false)
 {
   for (double fraction : {0.25, 0.0625})
   {
     int within[2] = {0, 0};
-    if (StepSidesOfSeam(geometry, point, false, dir, fraction * step, within) && within[0] * within[1] < 0)
+    if (StepSidesOfSeam(geometry, point, false, dir, fraction * step, within, nullptr, onCurve) &&
+        within[0] * within[1] < 0)
     {
       sides[0] = within[0];
       sides[1] = within[1];
@@ -494,6 +495,10 @@ bool SidesAcrossWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectP
 // step that read them across (a loop's point at the equator of a sphere first, 2e-8 beyond
 // a cylinder's seam, between two crossings of it 1.1e-5 above and below, a step 2.85e-5
 // long: each crossing kept both copies joining both ways, and the hunt lost the loop).
+// Refined points on one side both ways refute the crossing only where those at a quarter
+// and a sixteenth of the step do not read it crossing back within the step: a loop 5
+// across on a sphere of radius 811 crosses its seam twice 0.8 apart, and the step (4.6, a
+// thousandth of the sphere's circumference) spans both crossings.
 bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve* point)
 {
   SurfSurfIsectSurfaceGeometry const& operand = geometry->second;
@@ -524,7 +529,8 @@ bool ClassifyGrazingSeamCrossing(SurfSurfIsectGeometry const* geometry, SurfSurf
       (sides[0] * sides[1] > 0 && SidesAcrossWithinStep(geometry, *point, dir, step, sides, &stepped));
     if (!across)
       return false;
-    if (StepSidesOfSeam(geometry, *point, false, dir, stepped, onCurve, nullptr, true) && LieOnOneSide(onCurve))
+    if (StepSidesOfSeam(geometry, *point, false, dir, stepped, onCurve, nullptr, true) && LieOnOneSide(onCurve) &&
+        !SidesAcrossWithinStep(geometry, *point, dir, stepped, sides, &stepped, true))
       return false;
     // Forwards the curve lies on the lower side of the range just above its minimum copy,
     // and on the upper side just below its maximum copy.
