@@ -1721,3 +1721,13 @@ TEST(QueriesReferenceKeptTest, ASeamPairOfCopiesApartAlongSurface1IsSplitThrough
 {
   Expect_KeptCases("surface_pairs", 20270113, {87871u});
 }
+
+// A cylinder first against a sphere of radius 811 near outer tangency, the sphere's seam
+// turned 0.8 tolerances beside the loop's equator point: the loop crosses the seam twice
+// 0.8 apart, within one seam-side step (4.6), and the lower crossing's far copy was taken
+// for a touch; most of the loop was lost (2080). The unit test of seam touches holds the
+// pair in both orders.
+TEST(QueriesReferenceKeptTest, AGrazingSeamCrossingWhoseCurveComesBackWithinTheStepStands)
+{
+  Expect_KeptCases("surface_pairs", 20270113, {85502u});
+}
