@@ -1986,6 +1986,15 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      0.0056230922993832123,
      1e-5,
      -1.04e-4},
+    // The loop crossing the sphere's seam twice within one seam-side step, of the table of
+    // the cylinder first, in this order.
+    {{-307.50726584901281, 273.28002504576847, 101.92622162216929},
+     292.278296509234,
+     1010.9399522772687,
+     {-1057.8675143690793, 1081.4605007217972, -1.1229756683430594},
+     {0.68268588086557591, -0.73071197339772165, 0.0},
+     810.54949765821664,
+     3.85065278995160e-3},
   };
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
