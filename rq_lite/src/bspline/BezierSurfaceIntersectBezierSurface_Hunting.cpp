@@ -18,6 +18,7 @@
 #include "rq/object/ErrorLogger.h"
 
 #include "SurfSurfIsectPoleCap.h"
+#include "SurfSurfIsectSplit.h"
 
 using RQ::Error;
 using RQ::Interval;
@@ -453,8 +454,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
 {
   {
     Interval const range = intervals_[n].box1[direction];
-    if (!(parameter >= range.Min() + RQ::Tolerance::Convergence &&
-          parameter <= range.Max() - RQ::Tolerance::Convergence))
+    if (!Splittable_At(range, parameter))
     {
       RQ::ErrorLogger::LogError(RQ::CharString::Sprintf(
         "INTERNAL ERROR:  %sInvalid hunting %s split parameter - %f not in %s!\n", HuntPrefix,
@@ -604,7 +604,7 @@ bool BezierSurfaceIntersectBezierSurface::PairRunsOutsideBox(SurfSurfIsectInterv
   unsigned char const dir = onU ? 1 : 0;
   double const mid = 0.5 * (a.end.s[dir] + b.end.s[dir]);
   Interval const& range = interval->box1[dir];
-  if (!(mid >= range.Min() + RQ::Tolerance::Convergence && mid <= range.Max() - RQ::Tolerance::Convergence))
+  if (!Splittable_At(range, mid))
     return false;
   RQ::Array<SurfSurfIsectPtOnCurve> found;
   if (!IConstParmCrv(mid, dir, interval->box1, interval->box2, true, &found) || !found.IsEmpty())
@@ -633,7 +633,7 @@ bool BezierSurfaceIntersectBezierSurface::PairWindsInLargeBox(SurfSurfIsectInter
   for (double f : {0.5, 0.25, 0.75})
   {
     double const line = between.Interpolate(f);
-    if (!(line >= range.Min() + RQ::Tolerance::Convergence && line <= range.Max() - RQ::Tolerance::Convergence))
+    if (!Splittable_At(range, line))
       continue;
     RQ::Array<SurfSurfIsectPtOnCurve> found;
     SurfSurfIsectPtOnCurve onward;

@@ -19,6 +19,7 @@
 #include "rq/curves/Surface.h"
 
 #include "SurfSurfIsectPoleCap.h"
+#include "SurfSurfIsectSplit.h"
 
 using RQ::Interval;
 using RQ::Vector2D;
@@ -622,13 +623,6 @@ bool Find_ExtremumInsideLoop(SurfSurfIsectGeometry const* geometry, SecondSide c
   return outside != 0 && Find_SampledExtremum(geometry, side, box, grid, -outside, extremum);
 }
 
-// Whether a split of the range can be made at the parameter: farther than the convergence
-// tolerance from both ends (the hunt makes no split nearer a side).
-bool Strictly_Inside(Interval const& range, double parameter)
-{
-  return parameter >= range.Min() + RQ::Tolerance::Convergence && parameter <= range.Max() - RQ::Tolerance::Convergence;
-}
-
 // The split through a point (a loop's extremum) across the direction in which the box is
 // larger for its cell, or the other one, where the point leaves room on both sides.
 bool Split_ThroughPoint(SurfSurfIsectInterval const* interval, RQ::Vector2D const& point, double* parameter,
@@ -639,7 +633,7 @@ bool Split_ThroughPoint(SurfSurfIsectInterval const* interval, RQ::Vector2D cons
   unsigned char const first = qu > qv ? 0 : 1;
   for (unsigned char dir : {first, static_cast<unsigned char>(1 - first)})
   {
-    if (Strictly_Inside(interval->box1[dir], point[dir]))
+    if (Splittable_At(interval->box1[dir], point[dir]))
     {
       *direction = dir;
       *parameter = point[dir];
@@ -694,12 +688,12 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
     // does not: the two copies of a point on surface 2's seam can lie apart on surface 1
     // by the solvers' accuracy, one of them on the line and the other just inside.
     Determine1DoublyJoinablePtSplitVar(interval->points[i].point, interval->box1, direction, parameter);
-    if (!Strictly_Inside(interval->box1[*direction], *parameter))
+    if (!Splittable_At(interval->box1[*direction], *parameter))
     {
       unsigned char otherDirection = 0;
       double other = 0.0;
       Determine1DoublyJoinablePtSplitVar(interval->points[j].point, interval->box1, &otherDirection, &other);
-      if (Strictly_Inside(interval->box1[otherDirection], other))
+      if (Splittable_At(interval->box1[otherDirection], other))
         *direction = otherDirection, *parameter = other;
     }
     return true;
@@ -772,7 +766,7 @@ bool BezierSurfaceIntersectBezierSurface::Determine1SinglyJoinablePtSplitVar(Sur
   // parameters, where the box is a few tolerances wide in 3-D that way (a strip beside a
   // pole along the direction that closes up there). Halfway from it can then fall on that
   // side or past it, where no split is made: the box is halved instead.
-  if (!Strictly_Inside(range, *parameter))
+  if (!Splittable_At(range, *parameter))
     *parameter = range.Midpoint();
   return (*direction == 0 ? ru : rv) > 0.001;
 }
