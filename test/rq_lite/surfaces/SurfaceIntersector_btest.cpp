@@ -1703,6 +1703,18 @@ void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, boo
   }
 }
 
+// A loop some 5 across on a sphere of radius 811 (3.9 tolerances from outer tangency),
+// the seam turned 1e-5 (0.8 tolerances) beside the equator point, so that the loop crosses
+// the seam at grazing angles 0.4 above and below the equator and runs beyond it between:
+// a row of both orders' tables.
+SeamTouchCase const SeamCrossedTwiceWithinAStep = {{-307.50726584901281, 273.28002504576847, 101.92622162216929},
+                                                   292.278296509234,
+                                                   1010.9399522772687,
+                                                   {-1057.8675143690793, 1081.4605007217972, -1.1229756683430594},
+                                                   {0.68268588086557591, -0.73071197339772165, 0.0},
+                                                   810.54949765821664,
+                                                   3.85065278995160e-3};
+
 TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWholeLoop)
 {
   // An upright cylinder first, against a sphere about a parallel axis through a point of the
@@ -1819,22 +1831,13 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
      {0.90741832515935383, 0.42022848923531275, 0.0},
      4.4401598951523988,
      1.7789908761466359e-05},
-    // A loop some 5 across on a sphere of radius 811 (3.9 tolerances from outer tangency),
-    // the seam turned 1e-5 (0.8 tolerances) beside the equator point, so that the loop
-    // crosses the seam at grazing angles 0.4 above and below the equator and runs beyond it
-    // between. The seam-side step, a thousandth of the sphere's circumference (4.6), spans
-    // that stretch: the stepped points brought onto the curve lay on one side both ways,
+    // The loop crossing the seam twice 0.8 apart (SeamCrossedTwiceWithinAStep). The
+    // seam-side step, a thousandth of the sphere's circumference (4.6), spans that stretch: the stepped points brought onto the curve lay on one side both ways,
     // and the lower crossing's copy on the far side of the seam was taken for a touch,
     // joining both ways. The hunt split through the pair of copies on the line through
     // them, on the box's side, dropped the box and lost most of the loop (2080). Where the
     // curve comes back across within the step, the crossing stands.
-    {{-307.50726584901281, 273.28002504576847, 101.92622162216929},
-     292.278296509234,
-     1010.9399522772687,
-     {-1057.8675143690793, 1081.4605007217972, -1.1229756683430594},
-     {0.68268588086557591, -0.73071197339772165, 0.0},
-     810.54949765821664,
-     3.85065278995160e-3},
+    SeamCrossedTwiceWithinAStep,
   };
   ExpectLoopTouchingTheSeamWhole(cases, false);
 }
@@ -1988,13 +1991,7 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstMeetsACylinderTouchingItsSeamInTheWho
      -1.04e-4},
     // The loop crossing the sphere's seam twice within one seam-side step, of the table of
     // the cylinder first, in this order.
-    {{-307.50726584901281, 273.28002504576847, 101.92622162216929},
-     292.278296509234,
-     1010.9399522772687,
-     {-1057.8675143690793, 1081.4605007217972, -1.1229756683430594},
-     {0.68268588086557591, -0.73071197339772165, 0.0},
-     810.54949765821664,
-     3.85065278995160e-3},
+    SeamCrossedTwiceWithinAStep,
   };
   ExpectLoopTouchingTheSeamWhole(cases, true);
 }
