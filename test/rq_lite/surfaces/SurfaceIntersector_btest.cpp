@@ -1831,12 +1831,13 @@ TEST_F(SurfaceIntersectorTest, ACylinderFirstMeetsASphereTouchingItsSeamInTheWho
      {0.90741832515935383, 0.42022848923531275, 0.0},
      4.4401598951523988,
      1.7789908761466359e-05},
-    // The loop crossing the seam twice 0.8 apart (SeamCrossedTwiceWithinAStep). The
-    // seam-side step, a thousandth of the sphere's circumference (4.6), spans that stretch: the stepped points brought onto the curve lay on one side both ways,
-    // and the lower crossing's copy on the far side of the seam was taken for a touch,
-    // joining both ways. The hunt split through the pair of copies on the line through
-    // them, on the box's side, dropped the box and lost most of the loop (2080). Where the
-    // curve comes back across within the step, the crossing stands.
+    // The loop crossing the seam twice 0.8 apart (SeamCrossedTwiceWithinAStep). The seam-
+    // side step, a thousandth of the sphere's circumference (4.6), spans that stretch: the
+    // stepped points brought onto the curve lay on one side both ways, and the lower
+    // crossing's copy on the far side of the seam was taken for a touch, joining both ways.
+    // The hunt split through the pair of copies on the line through them, on the box's
+    // side, dropped the box and lost most of the loop (2080). Where the curve comes back
+    // across within the step, the crossing stands.
     SeamCrossedTwiceWithinAStep,
   };
   ExpectLoopTouchingTheSeamWhole(cases, false);
