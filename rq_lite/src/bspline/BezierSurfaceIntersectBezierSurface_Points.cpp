@@ -277,6 +277,15 @@ bool ReadsFaintlyAcross(int const sides[2], int const faint[2])
          (sides[1] == 0 && sides[0] != 0 && faint[1] == -sides[0]);
 }
 
+// Both sides of a step read within the rounding of the seam, by more than SeamSideFaint on
+// opposite sides: the curve leaves the seam so slowly that it stays within the rounding of
+// it a step away both ways, in a bulge across the seam on one side and beside it on the
+// other. A curve that touches the seam lies on one side of it at every step.
+bool ReadsFaintlyOnOppositeSides(int const sides[2], int const faint[2])
+{
+  return sides[0] == 0 && sides[1] == 0 && faint[0] * faint[1] < 0;
+}
+
 // The curve lies on opposite sides of the seam a quarter or a sixteenth of `step` before
 // and after the point: it crosses the seam there, and comes back across it within the step
 // (a curve that runs close along the seam, crossing it twice a short way apart). A curve
@@ -291,16 +300,26 @@ bool ReadsFaintlyAcross(int const sides[2], int const faint[2])
 // nothing: it lies on a bulge across the seam as shallow as that, as much as beside it.
 // A bulge shallower than the rounding reading itself (where a sphere's seam is turned a few
 // tolerances beside a loop's extreme point) is read faintly across on one side
-// (ReadsFaintlyAcross), on the stepped and on the refined points alike.
+// (ReadsFaintlyAcross), on the stepped and on the refined points alike; across a seam of
+// surface 1, also faintly on both (ReadsFaintlyOnOppositeSides): a cone met a torus first
+// nearly along its seam meridian, the curve 1.5e-8 across it between crossings 1.5e-4
+// apart, and each crossing, read within the rounding a sixteenth of the step away both ways,
+// was taken for a touch and put on the lower copy; the stretch between them, on the upper
+// copy, a side of the hunt's boxes apart from the lower one, was lost. Surface 2's copies
+// are one point of surface 1, and a bulge within the rounding of its seam is placed as a
+// touch (PointWithinRoundingOfSecondSeam).
 bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtOnCurve const& point,
                                 bool onSurface1, unsigned char dir, double step)
 {
+  auto const readsFaintly = [onSurface1](int const sides[2], int const faint[2]) {
+    return ReadsFaintlyAcross(sides, faint) || (onSurface1 && ReadsFaintlyOnOppositeSides(sides, faint));
+  };
   for (double fraction : {0.25, 0.0625})
   {
     int sides[2] = {0, 0}, faint[2] = {0, 0};
     if (!StepSidesOfSeam(geometry, point, onSurface1, dir, fraction * step, sides, faint))
       continue;
-    bool const across = sides[0] * sides[1] < 0, faintly = ReadsFaintlyAcross(sides, faint);
+    bool const across = sides[0] * sides[1] < 0, faintly = readsFaintly(sides, faint);
     if (!across && !faintly)
       continue;
     int onCurve[2] = {0, 0}, onCurveFaint[2] = {0, 0};
@@ -310,7 +329,7 @@ bool CurveCrossesSeamWithinStep(SurfSurfIsectGeometry const* geometry, SurfSurfI
         return true;
       continue;
     }
-    if (across ? !LieOnOneSide(onCurve) : ReadsFaintlyAcross(onCurve, onCurveFaint))
+    if (across ? !LieOnOneSide(onCurve) : readsFaintly(onCurve, onCurveFaint))
       return true;
   }
   return false;

@@ -1731,3 +1731,16 @@ TEST(QueriesReferenceKeptTest, AGrazingSeamCrossingWhoseCurveComesBackWithinTheS
 {
   Expect_KeptCases("surface_pairs", 20270113, {85502u});
 }
+
+// A torus first and a cone whose curve runs nearly along the torus's seam meridian over the
+// top of the tube (0.03 degrees off its direction), crossing it twice 1.5e-4 apart with a
+// bulge 1.5e-8 deep between: a sixteenth of the touch test's step from each crossing the
+// curve lay within the rounding of the seam both ways, faintly on opposite sides. Both
+// crossings were taken for touches and put on the lower copy, and the stretch between them,
+// on the upper copy, was lost (1 of 18 points 6e-5 off, status 0; the cone first gave the
+// whole curve). On the first operand's seam, faint readings on opposite sides, both within
+// the rounding, now read a crossing.
+TEST(QueriesReferenceKeptTest, ACurveCrossingASeamTwiceNearlyAlongItKeepsTheStretchBetween)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270113, {92539u});
+}

@@ -1307,6 +1307,89 @@ TEST_F(SurfaceIntersectorTest, ALoopBulgingAShortWayAcrossTheFirstsSeamKeepsTheB
   EXPECT_NEAR(least, -excursion, 0.2 * excursion);
 }
 
+TEST_F(SurfaceIntersectorTest, ACurveCrossingTheFirstsSeamTwiceNearlyAlongItKeepsTheStretchBetween)
+{
+  // A torus first and a cone whose curve runs nearly along the torus's seam meridian over
+  // the top of the tube (0.03 degrees off its direction), crossing it twice 1.5e-4 apart
+  // with a bulge 1.5e-8 deep between. A sixteenth of the touch test's step before and after
+  // each crossing, the curve lay within the rounding of the seam on both sides (faintly on
+  // opposite ones), both crossings were taken for touches of the seam from the lower copy's
+  // side and put on that copy, and the stretch between them, on the upper copy, was lost
+  // with no error (a gap of 1.5e-4, a point of the curve 6e-5 from the answer). The answer
+  // has no error, lies on both surfaces, and holds every point of the curve in closed form.
+  bool ok = false;
+  RQ::Frame const coneFrame(Vector3D(1.3633114962721415, 2.1651853959033289, 1.0233427542032545),
+                            Vector3D(-0.095030670682911073, -0.41339695581649061, 0.90557833926790388),
+                            Vector3D(0.099405515046570331, -0.90908919926543064, -0.40456812943837317), &ok);
+  ASSERT_TRUE(ok);
+  double const coneRadius = 0.84767503142372991, angle = 20.959767985063301;
+  RQ::Cone* madeCone = nullptr;
+  ASSERT_EQ(RQ::Cone::Create(coneFrame, coneRadius, angle, &madeCone), Error::No_errors);
+  Held<RQ::Cone> cone(madeCone);
+  ASSERT_EQ(cone->Relimit(IntervalVector2D(0.0, 360.0, -1.7589893772433023, 0.83675053368115393)), Error::No_errors);
+  Vector3D const centre(1.9419598085697167, 2.1975337429454966, 0.097285570557573059);
+  Vector3D const seam(-0.055194435318462895, 0.99847562529581868, 0.0);
+  double const R = 0.33589671973257645, r = 0.060791207751370348;
+  RQ::Frame const torusFrame(centre, Vector3D(0, 0, 1), seam, &ok);
+  ASSERT_TRUE(ok);
+  RQ::Torus* madeTorus = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(torusFrame, R, r, &madeTorus), Error::No_errors);
+  Held<RQ::Torus> torus(madeTorus);
+
+  // The tolerance at which the stretch was lost (how the hunt splits depends on it).
+  double const tolerance = 1.1267295638894566e-05;
+  Curves curves;
+  ASSERT_EQ(torus->Intersect_Surface(cone.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+  Vector3D const axis = coneFrame.ZAxis(), origin = coneFrame.Origin();
+  double const a = angle * M_PI / 180.0;
+  // The cone's signed distance, and the torus's point at (u, v) in radians.
+  auto const offCone = [&](Vector3D const& p) {
+    Vector3D const d = Minus(p, origin);
+    double const h = d.DotProduct(axis);
+    Vector3D foot = axis;
+    foot *= h;
+    double const rho = Minus(d, foot).Magnitude();
+    return (rho - (coneRadius + h * std::tan(a))) * std::cos(a);
+  };
+  Vector3D const across = Vector3D(0, 0, 1).CrossProduct(seam);
+  auto const onTorus = [&](double u, double v) {
+    Vector3D const radial = Vector3D::Combine(seam, std::cos(u), across, std::sin(u));
+    return Vector3D::Combine(Vector3D::Combine(centre, 1.0, radial, R + r * std::cos(v)), 1.0, Vector3D(0, 0, 1),
+                             r * std::sin(v));
+  };
+  for (int i = 0; i < curves.list.Size(); ++i)
+    ExpectOnBothSurfaces(curves.list[i], torus.get(), cone.get(), tolerance, [&](Vector3D const& p) {
+      double const rho = std::hypot(p.X() - centre.X(), p.Y() - centre.Y());
+      EXPECT_LE(std::fabs(std::hypot(rho - R, p.Z() - centre.Z()) - r), 2.0 * tolerance);
+      EXPECT_LE(std::fabs(offCone(p)), 2.0 * tolerance);
+    });
+  // The curve by the tube's angle v: the cone's crossing of the torus's circle of v within
+  // 20 degrees of the seam, bisected, all round the tube and densely where the curve runs
+  // along the seam.
+  std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+  int checked = 0;
+  for (int k = 0; k < 2400; ++k)
+  {
+    double const v = k < 2000 ? 2.0 * M_PI * k / 2000.0 : 1.60 + 0.02 * (k - 2000) / 400.0;
+    double lo = -0.35, hi = 0.35;
+    double const low = offCone(onTorus(lo, v));
+    if ((low < 0.0) == (offCone(onTorus(hi, v)) < 0.0))
+      continue;
+    for (int it = 0; it < 80; ++it)
+    {
+      double const m = 0.5 * (lo + hi);
+      if ((offCone(onTorus(m, v)) < 0.0) == (low < 0.0))
+        lo = m;
+      else
+        hi = m;
+    }
+    Vector3D const q = onTorus(0.5 * (lo + hi), v);
+    EXPECT_LE(DistanceToPolylines(polylines, q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+    ++checked;
+  }
+  EXPECT_GT(checked, 2000);
+}
+
 TEST_F(SurfaceIntersectorTest, ALoopTouchingTheFirstsSeamFlatlyKeepsItsStretchThere)
 {
   // A sphere and an upright cylinder through a point of its seam at the equator: the loop
