@@ -34,8 +34,15 @@ namespace
 char const* const TracePrefix = "BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface:  ";
 char const* const InaccurateLine = "       :  Likely inaccurate intersection curve!\n";
 
-// Tracing splits deeper than this give the segment up.
+// A split about halves a segment's curve, so a segment split 15 times whose chord has
+// shrunk to 2^-15 of the hunted segment's is given up. Where the curve turns tightly and
+// the segment's ends lie on the turn's two arms, the split line between them meets one arm,
+// and the half that keeps the turn keeps about 0.7 of the chord (a turn widens as the
+// square root of its depth): a segment still longer than 2^-15 of the hunted chord is
+// split on, to 30 splits at most. The segments of one depth follow one another along the
+// curve, so those that long number at most 2^15 times the curve's length over that chord.
 constexpr int MaxTracingDepth = 15;
+constexpr int MaxTracingSplits = 2 * MaxTracingDepth;
 
 // The arc's coordinates: x, y, z, then (u, v) on surface 1, then (u, v) on surface 2.
 constexpr int ArcCoordinates = 7;
@@ -81,11 +88,14 @@ bool LiesOnCurveOfChord(Vector3D const& start, Vector3D const& end, Vector3D con
 }
 
 // Splits the segment at point n: the segment, one level deeper, keeps its first half and
-// a new last segment takes the second, linked into the chain and to the points.
+// a new last segment takes the second, linked into the chain and to the points. Both keep
+// the chord of the hunt's segment, recorded at its first split.
 void Link_SecondHalf(int segment, int n, RQ::Array<SurfSurfIsectSeg>* segments,
                      RQ::Array<SurfSurfIsectPtOnCurve>* points)
 {
   SurfSurfIsectSeg& first = (*segments)[segment];
+  if (first.depth == 0)
+    first.huntedChord = (*points)[first.start].point.Distance((*points)[first.end].point);
   SurfSurfIsectSeg second;
   second.start = n;
   second.end = first.end;
@@ -95,6 +105,7 @@ void Link_SecondHalf(int segment, int n, RQ::Array<SurfSurfIsectSeg>* segments,
   second.box1 = first.box1;
   second.box2 = first.box2;
   second.depth = ++first.depth;
+  second.huntedChord = first.huntedChord;
   int const t = segments->Size();
   first.end = n;
   first.next = t;
@@ -528,13 +539,16 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
     }
   }
   int const start = segments_[segment].start, end = segments_[segment].end;
-  if (points_[start].point.Distance(points_[end].point) < 10.0 * samePoint)
+  double const chord = points_[start].point.Distance(points_[end].point);
+  if (chord < 10.0 * samePoint)
   {
     RQ::ErrorLogger::LogWarning(RQ::CharString(TracePrefix) + "Segment too short!\n" + InaccurateLine);
     SaveSeg(segment);
     return Error::Inaccurate_intersection;
   }
-  if (segments_[segment].depth >= MaxTracingDepth)
+  int const depth = segments_[segment].depth;
+  if (depth >= MaxTracingSplits ||
+      (depth >= MaxTracingDepth && !(chord > std::ldexp(segments_[segment].huntedChord, -MaxTracingDepth))))
   {
     RQ::ErrorLogger::LogWarning(RQ::CharString(TracePrefix) + "Recursion overflow during tracing!\n" +
                                 InaccurateLine);

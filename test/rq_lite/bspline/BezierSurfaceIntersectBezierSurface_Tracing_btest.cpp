@@ -309,17 +309,20 @@ TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
     double parameter;
     unsigned char direction;
     int depth;
+    double hunted; // the hunted segment's chord, in chords of this one
     bool useStartPoint; // hand over a copy of the start point as the new point
     char const* severity;
     std::string text;
   } const cases[] = {
-    {"parameter outside the box", 1.5, 1, 0, false, "error",
+    {"parameter outside the box", 1.5, 1, 0, 1.0, false, "error",
      "INTERNAL ERROR:  " + prefix + "Invalid tracing split parameter!\n"},
-    {"depth 15", 0.5, 1, 15, false, "warning", prefix + "Recursion overflow during tracing!\n" + Inaccurate},
+    {"depth 15, the chord shrunk 2^15-fold", 0.5, 1, 15, 32768.0, false, "warning",
+     prefix + "Recursion overflow during tracing!\n" + Inaccurate},
+    {"depth 30", 0.5, 1, 30, 1.0, false, "warning", prefix + "Recursion overflow during tracing!\n" + Inaccurate},
     // The iso-line u = 0.2 of the floor runs beside the wall and meets nothing.
-    {"no point on the iso-line", 0.2, 0, 0, false, "error",
+    {"no point on the iso-line", 0.2, 0, 0, 1.0, false, "error",
      prefix + "Could not compute point during tracing split!\n     :  Likely inaccurate intersection curve!\n"},
-    {"the new point already known", 0.5, 1, 0, true, "error",
+    {"the new point already known", 0.5, 1, 0, 1.0, true, "error",
      prefix + "Could not compute point during tracing split!\n     :  Likely inaccurate intersection curve!\n"},
   };
   for (Case const& c : cases)
@@ -328,7 +331,10 @@ TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
     TracingSetUp s = FloorAndWall();
     ASSERT_EQ(s.Hunt(), Error::No_errors);
     ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
-    s.isect.Edit_Segments()[0].depth = c.depth;
+    SurfSurfIsectSeg& segment = s.isect.Edit_Segments()[0];
+    segment.depth = c.depth;
+    segment.huntedChord =
+      c.hunted * s.isect.Inquire_Points()[segment.start].point.Distance(s.isect.Inquire_Points()[segment.end].point);
     SurfSurfIsectPtOnCurve const start = s.isect.Inquire_Points()[s.isect.Inquire_Segments()[0].start];
     RQ::IsectProjPoint handed;
     handed.end1 = start.end1.end;
@@ -344,6 +350,41 @@ TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
     EXPECT_EQ(s.isect.Inquire_Segments().Size(), 1);
     EXPECT_EQ(s.isect.Inquire_Points().Size(), 2);
     EXPECT_EQ(s.isect.Inquire_Segments()[0].depth, c.depth);
+  }
+}
+
+// A segment split 15 times or more whose chord is still longer than 2^-15 of the hunted
+// segment's (the half that keeps a tight turn of the curve shrinks by less than half at a
+// split) is split on, up to 30 splits; both halves keep the hunted chord.
+TEST(SurfSurfIsectTracing, ASegmentIsSplitOnPastDepth15WhileItsChordHasShrunkLessThan2To15Fold)
+{
+  struct Case
+  {
+    int depth;
+    double hunted; // the hunted segment's chord, in chords of this one
+  } const cases[] = {{15, 16384.0}, {20, 1.0}, {29, 16384.0}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", hunted chord " << c.hunted);
+    TracingSetUp s = FloorAndWall();
+    ASSERT_EQ(s.Hunt(), Error::No_errors);
+    ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+    SurfSurfIsectSeg& segment = s.isect.Edit_Segments()[0];
+    double const hunted =
+      c.hunted * s.isect.Inquire_Points()[segment.start].point.Distance(s.isect.Inquire_Points()[segment.end].point);
+    segment.depth = c.depth;
+    segment.huntedChord = hunted;
+
+    RecordingErrorHandler log;
+    EXPECT_EQ(s.isect.SplitTracingSegment(0, 0.5, 1, RQ::IsectProjPoint(), false), Error::No_errors);
+    EXPECT_TRUE(log.Messages().empty());
+    ASSERT_EQ(s.isect.Inquire_Segments().Size(), 2);
+    for (SurfSurfIsectSeg const& half : s.isect.Inquire_Segments())
+    {
+      EXPECT_EQ(half.depth, c.depth + 1);
+      EXPECT_EQ(half.huntedChord, hunted);
+      EXPECT_FALSE(half.saved);
+    }
   }
 }
 
@@ -441,6 +482,8 @@ TEST(SurfSurfIsectTracing, ASplitLinksBothHalvesIntoTheChain)
   ASSERT_EQ(s.Hunt(), Error::No_errors);
   ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
   SurfSurfIsectSeg const before = s.isect.Inquire_Segments()[0];
+  double const chord =
+    s.isect.Inquire_Points()[before.start].point.Distance(s.isect.Inquire_Points()[before.end].point);
   EXPECT_EQ(s.isect.SplitTracingSegment(0, 0.25, 1, RQ::IsectProjPoint(), false), Error::No_errors);
   ASSERT_EQ(s.isect.Inquire_Segments().Size(), 2);
   ASSERT_EQ(s.isect.Inquire_Points().Size(), 3);
@@ -452,6 +495,8 @@ TEST(SurfSurfIsectTracing, ASplitLinksBothHalvesIntoTheChain)
   EXPECT_EQ(first.end, 2);
   EXPECT_EQ(first.next, 1);
   EXPECT_EQ(first.depth, 1);
+  // The hunted segment's chord, recorded at its first split, goes with both halves.
+  EXPECT_EQ(first.huntedChord, chord);
   EXPECT_FALSE(first.saved);
   EXPECT_EQ(second.start, 2);
   EXPECT_EQ(second.end, before.end);
@@ -459,6 +504,7 @@ TEST(SurfSurfIsectTracing, ASplitLinksBothHalvesIntoTheChain)
   EXPECT_EQ(second.next, before.next);
   EXPECT_EQ(second.branch, before.branch);
   EXPECT_EQ(second.depth, 1);
+  EXPECT_EQ(second.huntedChord, chord);
   EXPECT_TRUE(RQTest::SameBox(second.box1, before.box1));
   EXPECT_EQ(added.incomingSegment, 0);
   EXPECT_EQ(added.outgoingSegment, 1);

@@ -1744,3 +1744,15 @@ TEST(QueriesReferenceKeptTest, ACurveCrossingASeamTwiceNearlyAlongItKeepsTheStre
 {
   Expect_KeptCases("surface_pairs_swapped", 20270113, {92539u});
 }
+
+// A biquadratic sheet some 1,500 across against a plane that nearly touches it (a sine of
+// 0.01) where their curve turns back within a radius of about 2.3, its two arms a few
+// units apart above the turn; the hunt joined the stretch through the turn in one segment
+// 700 long. Each tracing split between ends on the two arms met one arm, the half keeping
+// the turn kept about 0.7 of the chord, and after 15 splits the segment there, 11 long,
+// was given up (2079). A segment is now split on, to 30 splits, while its chord is longer
+// than 2^-15 of the hunted one's.
+TEST(QueriesReferenceKeptTest, ACurveTurningTightlyOnALargeSheetIsTracedRoundTheTurn)
+{
+  Expect_KeptCases("surface_surface", 20270113, {98940u});
+}

@@ -1195,6 +1195,119 @@ TEST_F(SurfaceIntersectorTest, AShallowLoopWhoseSampleLiesOnThePlaneIsFound)
   }
 }
 
+TEST_F(SurfaceIntersectorTest, ACurveTurningTightlyOnALargeSheetIsTracedRoundTheTurn)
+{
+  // A biquadratic sheet of 7 x 5 control points, about 1500 across, against a plane
+  // through a point of it. Their curve runs down in v to about (0.8274, 0.6138), where the
+  // plane nearly touches the sheet (they cross at a sine of 0.01), and turns back up there
+  // within a radius of about 2.3, its two arms a few units apart for a long way above the
+  // turn; the hunt joined its stretch through the turn in one segment 700 long. A tracing
+  // split between ends on the two arms meets one arm only, and the half that keeps the
+  // turn keeps about 0.7 of its parent's chord (the turn widens as the square root of its
+  // depth), not a half: after 15 splits the segment through the turn was 11 long, its arc
+  // 0.024 off the operands, and was given up (2079). Scaled to unit size about the origin
+  // it went the same way. A segment is now split on while its chord is longer than 2^-15
+  // of the hunted one's.
+  std::vector<double> const knotsU{0, 0, 0, 0.27743346579325656, 0.34471674874929736,
+                                   0.60444485036400819, 0.79956259208675262, 1, 1, 1};
+  std::vector<double> const knotsV{0, 0, 0, 0.44902740401055352, 0.6998430625752935, 1, 1, 1};
+  std::vector<double> const net{
+    -503.00989883436245, -1430.0514710054902, -234.85650818417858, -302.84153723084046, -1297.3608177327762,
+    -346.87726851260533, -59.292649825704132, -1359.4076001717583, -492.23481518737424, 244.13206531794913,
+    -1419.1102658536165, -82.538432326377347, 441.46492013067996, -1296.8856375608548, -75.526661874833366,
+    640.39807698288962, -1395.329435807392, -285.4487324940107, 999.25350389746529, -1398.3295041391268,
+    -32.093354179372881, -530.99550152235008, -924.38466960962194, -565.76747410547705, -232.48665474711339,
+    -929.94309918974443, -443.48455317064793, -75.414982092097659, -969.81804653729364, -235.12232712413655,
+    215.7581137128833, -1013.7631321559913, -462.94713275299341, 405.72535251408897, -973.59631892244295,
+    -540.38774449478205, 667.30545675193673, -1045.9513336981904, -344.75271351986748, 908.2306978699927,
+    -1067.2129723704963, -290.14449542983965, -486.95484777538451, -682.6067506851947, -108.44921582595691,
+    -305.88156302137702, -570.74007490907923, -445.16862424314343, 29.356335153869395, -571.47129436191415,
+    -227.54938774801681, 235.01338143112685, -690.24969785094527, -36.820790416929384, 477.80942245609845,
+    -701.0344989165178, -312.63430508640721, 754.26356846318811, -628.23339585610347, -427.70678409694199,
+    921.09078677554714, -604.81946676566076, -284.46035361271839, -540.88734434232913, -186.24081991474918,
+    -499.73095679662902, -354.15179093175254, -221.37085541740976, -187.60826115338102, -22.622165924529895,
+    -211.16140778875138, -414.31619796242643, 248.49359939278145, -311.45334006485723, -237.26751031289604,
+    397.74152552517387, -307.57706505724695, -402.68844756253162, 726.43303192304359, -317.52986370771259,
+    -251.64525703732417, 899.39335149805231, -186.54393234395047, -91.91852438707383, -547.1799195301428,
+    59.665297249785681, -400.59942255626316, -344.74768548720965, 116.00152704324591, -526.05298094463467,
+    -38.645792338539536, 83.136311285122474, -347.5897255569547, 149.85145857692112, 59.208468291077907,
+    -299.35475078965987, 380.01671242663508, 118.72979531329065, -214.1766479010364, 735.94672806826168,
+    180.53602047783897, -344.72948089233336, 924.0121048112054, 142.81378719075906, -524.83983668418773};
+  Vector3D const through(4.4079294525306825, -417.48771682586892, -301.24675545965499);
+  Vector3D const normal(0.047848454922289861, -0.18979940811555734, 0.98065626497796565);
+  struct Case
+  {
+    char const* name;
+    double scale;   // about the plane's point
+    bool atOrigin;  // the plane's point moved to the origin
+  } const cases[] = {{"as made", 1.0, false}, {"unit size at the origin", 1.0 / 737.589, true}};
+  // Levels of v from just above the turn up the arms, each met by both arms in u there.
+  double const levels[] = {0.6139, 0.615, 0.62, 0.64, 0.67};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Vector3D const origin = c.atOrigin ? Vector3D(0, 0, 0) : through;
+    std::vector<double> points(net.size());
+    for (std::size_t i = 0; i < net.size(); ++i)
+      points[i] = origin[static_cast<int>(i % 3)] + c.scale * (net[i] - through[static_cast<int>(i % 3)]);
+    Held<RQ::BSplineSurface> sheet(RQTest::StandardSurface(2, 2, knotsU, knotsV, points, 3, false));
+    Held<RQ::Plane> plane = NewPlane(origin, normal, Vector3D::Combine(Vector3D(1, 0, 0), 1.0, normal, -normal.X()));
+    auto const side = [&](Vector3D const& p) { return Minus(p, origin).DotProduct(normal); };
+    double const tolerance = 7.37589e-3 * c.scale;
+
+    Curves curves;
+    EXPECT_EQ(sheet->Intersect_Surface(plane.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    ASSERT_GE(curves.list.Size(), 1);
+    // Each curve on both operands all along, the stretch round the turn included.
+    for (int k = 0; k < curves.list.Size(); ++k)
+    {
+      RQ::IntersectionCurve const* curve = curves.list[k];
+      ExpectOnBothSurfaces(curve, sheet.get(), plane.get(), tolerance,
+                           [&](Vector3D const& p) { EXPECT_LE(std::fabs(side(p)), tolerance); });
+      Interval const limits = LimitsOf(curve);
+      double worst = 0.0;
+      for (int i = 0; i <= 4000; ++i)
+      {
+        double const t = limits.Interpolate(i / 4000.0);
+        Vector3D const p = At(curve, t);
+        Vector2D uv;
+        ASSERT_EQ(curve->Evaluate_SurfaceParameter(sheet.get(), t, uv), Error::No_errors);
+        worst = std::max({worst, At(sheet.get(), uv).Distance(p), std::fabs(side(p))});
+      }
+      EXPECT_LE(worst, tolerance) << "curve " << k;
+    }
+    // Both arms' crossings of each level, by bisection along u, lie on the curves within
+    // the tolerance over the sine at which the operands cross there (a curve within the
+    // tolerance of both lies that far from their true one), four times over.
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 20000);
+    for (double v : levels)
+    {
+      int arms = 0;
+      int const steps = 400;
+      for (int i = 0; i < steps; ++i)
+      {
+        double lo = 0.78 + 0.08 * i / steps, hi = 0.78 + 0.08 * (i + 1) / steps;
+        double const below = side(At(sheet.get(), Vector2D(lo, v)));
+        if ((below < 0.0) == (side(At(sheet.get(), Vector2D(hi, v))) < 0.0))
+          continue;
+        for (int it = 0; it < 60; ++it)
+        {
+          double const m = 0.5 * (lo + hi);
+          ((side(At(sheet.get(), Vector2D(m, v))) < 0.0) == (below < 0.0) ? lo : hi) = m;
+        }
+        ++arms;
+        Vector3D S, Su, Sv;
+        ASSERT_EQ(sheet->Evaluate_Partials(Vector2D(0.5 * (lo + hi), v), S, Su, Sv), Error::No_errors);
+        Vector3D n = Su.CrossProduct(Sv);
+        n *= 1.0 / n.Magnitude();
+        double const sine = n.CrossProduct(normal).Magnitude();
+        EXPECT_LE(DistanceToPolylines(polylines, S), 4.0 * tolerance / sine) << "v " << v << " u " << 0.5 * (lo + hi);
+      }
+      EXPECT_EQ(arms, 2) << "v " << v;
+    }
+  }
+}
+
 TEST_F(SurfaceIntersectorTest, ParallelCylindersMeetInBothLinesWhenOneRunsAlongTheFirstsSeam)
 {
   // Two cylinders about parallel axes meet in two lines; the first cylinder's seam is

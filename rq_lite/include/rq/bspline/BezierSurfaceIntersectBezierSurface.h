@@ -532,7 +532,9 @@ public:
   // of surface 1's iso-line at the parameter that ChooseTracingSplitPoint takes): the
   // segment keeps its first half and a new last segment takes the second. Gives the
   // segment up (saved) with 2079 and its message for a parameter outside its box, ends
-  // closer than 10 same-point tolerances ("Segment too short!"), depth 15 or no new point
+  // closer than 10 same-point tolerances ("Segment too short!"), depth 15 with a chord of
+  // at most 2^-15 of the hunted segment's (huntedChord; a split at a tight turn shrinks the
+  // half that keeps it by less than half), depth 30, or no new point
   // (where no point of the iso-line heads from start to end, the line across it,
   // FindPointOnCrossingLine, is tried first), with 2 when the iso-line fails. An iso-line
   // strictly between the ends' parameters that meets nothing, in the box or beyond it

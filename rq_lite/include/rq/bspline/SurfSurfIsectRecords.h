@@ -234,6 +234,8 @@ struct SurfSurfIsectSeg
   RQ::IntervalVector2D box2{1.0, 0.0, 1.0, 0.0};
   // Number of tracing splits that led to this segment.
   int depth = 0;
+  // The chord of the hunt's segment that those splits came from (set at the first split).
+  double huntedChord = 0.0;
   // The arc has been accepted (or given up) and will not be traced again.
   bool saved = false;
   // No curve in the segment's box joins its ends (a line between them meets none): the
