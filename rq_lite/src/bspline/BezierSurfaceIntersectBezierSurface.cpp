@@ -23,6 +23,8 @@
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/KeepAlive.h"
 
+#include "SurfSurfIsectSecondSide.h"
+
 using RQ::Error;
 using RQ::Interval;
 using RQ::IntervalVector2D;
@@ -112,6 +114,51 @@ RQ::BSplineCurve* Make_ScratchCurve()
   spline.knots[0][0] = 0.0;
   spline.knots[0][1] = 1.0;
   return curve;
+}
+
+// The points of a pole cap's side at which the set-up looks for a loop of the second
+// operand round the pole inside the cap.
+constexpr int CapSideSamples = 16;
+
+// The least distance from the pole at which the second operand's zero set crosses the
+// iso-parameter lines from the pole (at `pole` in the poles' direction dir) out to the side
+// of the cap cut at `rim`, sampled at CapSideSamples lines across, where the pole lies
+// farther than the same-point tolerance from the operand and every sample of the side on
+// the other side of it: a closed loop round the pole inside the cap, which no line of the
+// hunt meets. 0 for any other cap (the side crossed, or touched, a point not evaluated).
+double LoopInsidePoleCap(SurfSurfIsectSurfaceGeometry const& operand, SecondSide const& side, unsigned char dir,
+                         double pole, double rim, double samePoint)
+{
+  RQ::Surface const* const surface = operand.surface;
+  Interval const& across = operand.limits[dir == 0 ? 1 : 0];
+  Vector3D P0;
+  if (surface->Evaluate(Place(dir, pole, across.Midpoint()), P0) != Error::No_errors)
+    return 0.0;
+  double const g0 = side(P0);
+  if (!(std::fabs(g0) > samePoint))
+    return 0.0;
+  auto const beyond = [g0](double g) { return g0 < 0.0 ? g > 0.0 : g < 0.0; };
+  double nearest = RQ::Tolerance::Infinity;
+  for (int k = 0; k < CapSideSamples; ++k)
+  {
+    double const other = across.Interpolate((k + 0.5) / CapSideSamples);
+    Vector3D P;
+    if (surface->Evaluate(Place(dir, rim, other), P) != Error::No_errors || !beyond(side(P)))
+      return 0.0;
+    // Bisected along the line: `far` stays on the side's side of the operand.
+    double near = pole, far = rim;
+    for (int it = 0; it < 60; ++it)
+    {
+      double const mid = 0.5 * (near + far);
+      if (surface->Evaluate(Place(dir, mid, other), P) != Error::No_errors)
+        return 0.0;
+      (beyond(side(P)) ? far : near) = mid;
+    }
+    if (surface->Evaluate(Place(dir, far, other), P) != Error::No_errors)
+      return 0.0;
+    nearest = std::min(nearest, P.Distance(P0));
+  }
+  return nearest;
 }
 
 } // namespace
@@ -386,18 +433,27 @@ void BezierSurfaceIntersectBezierSurface::PreprocessSurface(SurfSurfIsectSurface
   Interval const searched = limits[dir];
   bool const inside0 = range.Min() >= searched.Min() - kt && range.Min() <= searched.Max() + kt;
   bool const inside1 = range.Max() >= searched.Min() - kt && range.Max() <= searched.Max() + kt;
+  // On surface 1, closed round its poles, against an operand with a side: where the pole
+  // lies farther than the same-point tolerance from the operand and the cap's whole side
+  // beyond it, a loop round the pole lies inside the cap, and the cap is cut half as far
+  // from the pole as the loop comes, so that the hunt meets the loop (a plane 3e-6 from the
+  // apex of a torus with no hole cut its dimple in a loop 3e-6 to 6e-6 from the pole,
+  // inside the cap 8e-6 wide, and the loop was lost).
+  SecondSide side;
+  bool const sided = operand == &geometry_->first && (dir == 0 ? operand->closedV : operand->closedU) &&
+                     Inquire_SecondSide(geometry_, &side);
+  auto const cut = [&](double pole, double sense) {
+    double t = pole;
+    Surface_Compute_IsoparameterFromDistance(surface, dir, pole, samePoint, sense * band, &t);
+    double const loop = sided ? LoopInsidePoleCap(*operand, side, dir, pole, t, samePoint) : 0.0;
+    if (loop > 0.0)
+      Surface_Compute_IsoparameterFromDistance(surface, dir, pole, samePoint, sense * 0.5 * loop, &t);
+    return t;
+  };
   if (pole0 && inside0)
-  {
-    double t = range.Min();
-    Surface_Compute_IsoparameterFromDistance(surface, dir, range.Min(), samePoint, band, &t);
-    limits[dir] = Interval(std::min(t, range.Min() + 0.1 * width), limits[dir].Max());
-  }
+    limits[dir] = Interval(std::min(cut(range.Min(), 1.0), range.Min() + 0.1 * width), limits[dir].Max());
   if (pole1 && inside1)
-  {
-    double t = range.Max();
-    Surface_Compute_IsoparameterFromDistance(surface, dir, range.Max(), samePoint, -band, &t);
-    limits[dir] = Interval(limits[dir].Min(), std::max(t, range.Max() - 0.1 * width));
-  }
+    limits[dir] = Interval(limits[dir].Min(), std::max(cut(range.Max(), -1.0), range.Max() - 0.1 * width));
 }
 
 int BezierSurfaceIntersectBezierSurface::NumIntervalsSpanned(RQ::Surface const* surface, Interval const& range,

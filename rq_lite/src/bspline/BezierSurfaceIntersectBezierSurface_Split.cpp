@@ -13,12 +13,12 @@
 
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
-#include "rq/base/UnparameterizedPlane.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/curves/Surface.h"
 
 #include "SurfSurfIsectPoleCap.h"
+#include "SurfSurfIsectSecondSide.h"
 #include "SurfSurfIsectSplit.h"
 
 using RQ::Interval;
@@ -52,63 +52,6 @@ double Ratio(double a, double b)
 constexpr int LoopSamples = 8;
 // A box is split for a loop down to this fraction of its grid cell in each direction.
 constexpr double SmallestLoopCell = 1.0 / 64.0;
-
-// The signed distance of P from the cylinder, cone or torus: negative inside (nearer the
-// axis, or inside the tube). On the cone it is the distance from the nappe that the axis
-// points along; each changes no faster than the point.
-double RevolvedDistance(SurfSurfIsectRevolved const& revolved, Vector3D const& P)
-{
-  Vector3D const d = Vector3D::Combine(P, 1.0, revolved.origin, -1.0);
-  double const z = d.DotProduct(revolved.axis);
-  double const rho = std::sqrt(std::max(0.0, d.DotProduct(d) - z * z));
-  switch (revolved.kind)
-  {
-  case SurfSurfIsectRevolved::Cylinder:
-    return rho - revolved.radius;
-  case SurfSurfIsectRevolved::Cone:
-    return (rho - revolved.radius) * std::cos(revolved.second) - z * std::sin(revolved.second);
-  default:
-    return std::hypot(rho - revolved.radius, z) - revolved.second;
-  }
-}
-
-// The side of the second operand at P where it has an implicit form (the plane, or the
-// sphere, cylinder, cone or torus that surface 2 is the form of): zero on it; false
-// without one. Every side but the plane's is a signed distance.
-struct SecondSide
-{
-  bool plane = false;
-  RQ::UnparameterizedPlane form;
-  SurfSurfIsectSphere const* sphere = nullptr;
-  SurfSurfIsectRevolved const* revolved = nullptr;
-  double operator()(Vector3D const& P) const
-  {
-    if (plane)
-      return form.normal.DotProduct(P) - form.offset;
-    if (revolved)
-      return RevolvedDistance(*revolved, P);
-    return P.Distance(sphere->centre) - sphere->radius;
-  }
-  bool Distance() const { return sphere || revolved; }
-};
-
-bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
-{
-  if (!geometry->twoSurfaces)
-  {
-    side->plane = BezierSurfaceIntersectBezierSurface::Inquire_PlaneOperand(geometry, &side->form);
-    return side->plane;
-  }
-  if (geometry->secondRevolved.kind != SurfSurfIsectRevolved::None)
-  {
-    side->revolved = &geometry->secondRevolved;
-    return true;
-  }
-  if (!geometry->secondSphere.known)
-    return false;
-  side->sphere = &geometry->secondSphere;
-  return true;
-}
 
 // The second operand's side sampled on a grid of nu x nv spans of surface 1's points in a
 // box, with the points and the largest 3-D distance between neighbouring samples.

@@ -1756,3 +1756,14 @@ TEST(QueriesReferenceKeptTest, ACurveTurningTightlyOnALargeSheetIsTracedRoundThe
 {
   Expect_KeptCases("surface_surface", 20270113, {98940u});
 }
+
+// A torus with no hole (R 0.73, r 0.80) against a plane passing 3e-6 from one of its poles,
+// the apex of the dimple's cone, at a steeper angle than the cone: besides the large curve
+// the plane cuts the dimple in a loop round the pole 3e-6 to 6e-6 from it. The cap cut
+// round the pole for the solver was half the tolerance asked wide (8e-6): it held the
+// whole loop, no line of the hunt met it, and the loop was lost with status 0 (54 of 156
+// reference points off the one curve). A cap holding such a loop is now cut inside it.
+TEST(QueriesReferenceKeptTest, ALoopRoundAPoleOfATorusWithNoHoleInsideItsCapComesBack)
+{
+  Expect_KeptCases("surface_surface", 20270113, {57433u});
+}

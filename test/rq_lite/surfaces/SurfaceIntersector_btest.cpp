@@ -2350,6 +2350,80 @@ TEST_F(SurfaceIntersectorTest, ALoopDippingDeepIntoASmallSpheresPoleCapComesBack
   ExpectLoopBesidePolesWhole(0.0035, 1e-5, {{1.4e-6, 30.0}, {1.0e-6, 75.0}, {0.5e-6, 190.0}, {2.5e-6, 310.0}});
 }
 
+// A torus with no hole about the origin (axis z) and a plane beside one of its poles, where
+// the tube's outer arc meets the axis in the apex of a cone (the dimple, its generators
+// atan(h / R) off the axis, h the pole's height): the plane, its normal tilted from the
+// axis by less than 90 degrees less that angle so that it crosses every generator, passes
+// `offset` from the pole, meets the axis beyond it on the cone's side and cuts the cone in
+// a small loop round the pole.
+struct PoleLoopCase
+{
+  double R, r;      // the radii, r above R
+  double pole;      // 1 the upper pole, -1 the lower
+  double offset;    // the pole's distance from the plane
+  double tilt;      // the plane's normal from the axis, in degrees
+  double tolerance; // asked of the intersection
+};
+
+// The torus of a row first, the plane second: every curve lies on both, there is no error,
+// and each point of the loop (found along the tube circle from the pole at 64 angles about
+// the axis) lies within 3 tolerances of a curve.
+void ExpectLoopRoundPoleWhole(PoleLoopCase const& c)
+{
+  SCOPED_TRACE(testing::Message() << "R " << c.R << ", r " << c.r << ", pole " << c.pole << ", " << c.offset
+                                  << " at " << c.tilt << " degrees, tolerance " << c.tolerance);
+  bool ok = false;
+  RQ::Frame const frame(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+  ASSERT_TRUE(ok);
+  RQ::Torus* made = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(frame, c.R, c.r, &made), Error::No_errors);
+  Held<RQ::Torus> torus(made);
+  double const h = std::sqrt(c.r * c.r - c.R * c.R), tilt = c.tilt * M_PI / 180.0;
+  Vector3D const normal(std::sin(tilt), 0.0, std::cos(tilt));
+  // The plane meets the axis beyond the pole, on the cone's side.
+  Vector3D const through(0.0, 0.0, c.pole * (h + c.offset / std::cos(tilt)));
+  Held<RQ::Plane> plane(NewPlane(through, normal, Vector3D(std::cos(tilt), 0.0, -std::sin(tilt))));
+  auto const side = [&](Vector3D const& p) { return normal.DotProduct(Minus(p, through)); };
+  Curves curves;
+  EXPECT_EQ(torus->Intersect_Surface(plane.get(), nullptr, nullptr, c.tolerance, &curves.list), Error::No_errors);
+  for (int k = 0; k < curves.list.Size(); ++k)
+    ExpectOnBothSurfaces(curves.list[k], torus.get(), plane.get(), c.tolerance,
+                         [&](Vector3D const& p) { EXPECT_LE(std::fabs(side(p)), c.tolerance); });
+  std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 3000);
+  // The pole's v, and the v 1e-3 from it along the tube circle, well past the loop.
+  double const theta = std::acos(-c.R / c.r) * 180.0 / M_PI, step = 1e-3 / c.r * 180.0 / M_PI;
+  double const vPole = c.pole * theta, vFar = c.pole * (theta - step);
+  for (int k = 0; k < 64; ++k)
+  {
+    double const u = 360.0 * k / 64.0;
+    double near = vPole, far = vFar;
+    ASSERT_LT(side(At(torus.get(), Vector2D(u, near))) * side(At(torus.get(), Vector2D(u, far))), 0.0);
+    for (int it = 0; it < 60; ++it)
+    {
+      double const mid = 0.5 * (near + far);
+      (side(At(torus.get(), Vector2D(u, mid))) * side(At(torus.get(), Vector2D(u, far))) > 0.0 ? far : near) = mid;
+    }
+    Vector3D const q = At(torus.get(), Vector2D(u, far));
+    EXPECT_LE(DistanceToPolylines(polylines, q), 3.0 * c.tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+  }
+}
+
+// The loop lies 2e-6 to 1.7e-5 from the pole, farther than the same-point tolerance, inside
+// the cap that the intersector cuts round the pole (half the tolerance wide). No line of
+// the hunt met it, and it was lost with no error; the large curve alone came back. The
+// first row's dimple has its generators 24 degrees off the axis, the loop 3e-6 to 5.8e-6
+// off the pole, the cap 8e-6; the last row's is nearly flat (84 degrees), the loop 8e-6 to
+// 1.7e-5 off, the cap 2e-5.
+TEST_F(SurfaceIntersectorTest, ALoopRoundAPoleOfATorusWithNoHoleInsideItsCapComesBack)
+{
+  PoleLoopCase const cases[] = {{0.7284020710734177, 0.79926631416894989, -1.0, 2.9634e-6, 34.86, 1.5956e-5},
+                                {0.7284020710734177, 0.79926631416894989, -1.0, 2e-6, 20.0, 1e-5},
+                                {0.3, 0.9, 1.0, 1.2e-6, 10.0, 2e-5},
+                                {0.05, 0.5, -1.0, 1.1e-6, 2.0, 4e-5}};
+  for (PoleLoopCase const& c : cases)
+    ExpectLoopRoundPoleWhole(c);
+}
+
 // A sphere of radius 1 about the origin and one of radius sqrt(2) whose centre lies at
 // d (cos phi, sin phi, 0), d = c + sqrt(c^2 + 1), its frame's axes those of the first.
 struct SpherePairCase

@@ -157,7 +157,10 @@ public:
   // which the iso-parameter line stays within 1000 same-point tolerances of the pole line,
   // and within half the tolerance (Intersect passes the tolerance it traces), is cut off,
   // never more than 10 % of the natural range: what a curve loses in the band lies within
-  // the tolerance of its ends there.
+  // the tolerance of its ends there. On surface 1, closed round the pole, a cap that would
+  // hold a closed loop of a second operand with a side (the pole farther than the same-point
+  // tolerance from it, the whole side of the cap beyond it) is cut half as wide as the
+  // loop's nearest crossing of the lines from the pole, so that the hunt meets the loop.
   void PreprocessSurface(SurfSurfIsectSurfaceGeometry* operand, double tolerance = RQ::Tolerance::Infinity) const;
   // The number of knot intervals of a BSplineSurface that the range spans in the direction
   // (0 u, 1 v), at least 1; 1 for any other surface.
