@@ -309,6 +309,20 @@ bool Holds(FootEvaluator& feet, Surface const* surface, NormalProjectionBridge c
   return true;
 }
 
+// Whether the bridge's points at the two sides of a jump lie within the tolerance of those
+// sides' feet.
+bool Spans(Surface const* surface, NormalProjectionBridge const& bridge, std::pair<Foot, Foot> const& jump,
+           double tolerance)
+{
+  for (Foot const* foot : {&jump.first, &jump.second})
+  {
+    Vector3D S;
+    if (surface->Evaluate(On_Bridge(bridge, foot->t), S) != Error::No_errors || !(S.Distance(foot->P) <= tolerance))
+      return false;
+  }
+  return true;
+}
+
 // Whether the feet jump in the stretches as wide as the bridge next to either of its ends
 // (Find_Jumps over each): where the two sides' feet lie equally near over a stretch wider
 // than the bridge, the feet change sides beyond its ends too, and no fit follows those
@@ -457,6 +471,16 @@ bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const&
     return false;
   for (std::pair<Foot, Foot> const& jump : jumps)
   {
+    // Where the feet change sides back and forth over a stretch about a jump, the changes
+    // after the one bridged first may lie inside its bridge: that bridge holds them when it
+    // lies within the tolerance of both their sides' feet, and no bridge of their own (which
+    // would overlap it) is sought.
+    if (!bridges->empty() && jump.first.t >= bridges->back().start && jump.second.t <= bridges->back().end)
+    {
+      if (!Spans(surface, bridges->back(), jump, tolerance))
+        return false;
+      continue;
+    }
     Vector2D nearest;
     double reach = 0.0;
     if (!NearestToBoth(surface, jump.first, jump.second, &nearest, &reach) || !(reach <= tolerance))

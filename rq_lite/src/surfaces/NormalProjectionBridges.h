@@ -64,7 +64,10 @@ struct NormalProjectionBridge
 // where both sides lie equally near within its rounding, the nearest-point search may give
 // either side's foot at one parameter as its earlier queries left it, so a bridge that
 // holds for the feet this search met may leave changes of sides beside its ends for the
-// fit's samples, and the caller may then ask for wider ones.
+// fit's samples, and the caller may then ask for wider ones. A jump found inside the last
+// bridge kept (another change of sides of the same stretch) is held by that bridge when its
+// points at the jump's two sides lie within `tolerance` of their feet, and gets no bridge of
+// its own.
 // True with `bridges` in increasing order when at least one jump is found and every jump
 // is bridged; false when there is none, when one cannot be bridged (no point of the
 // surface near enough to both sides), or when an evaluation fails or the search runs past

@@ -1767,3 +1767,16 @@ TEST(QueriesReferenceKeptTest, ALoopRoundAPoleOfATorusWithNoHoleInsideItsCapCome
 {
   Expect_KeptCases("surface_surface", 20270113, {57433u});
 }
+
+// Curve projection onto a bicubic B-spline sheet of 7 x 8 points whose foot jumps by 1.55
+// tolerances at 0.1031 of the curve, a point of the sheet 0.77 tolerances from both sides'
+// feet. Over some 6e-9 of the curve about the jump both sides lie equally near within the
+// rounding of the nearest-point search, and the jump search found 675 changes of sides
+// there. The bridge over the first held them all, but a bridge was then sought for the
+// next change too, every one of which overlapped the first, so the search gave up, no
+// bridged fit was made and the answer was 2054 with no curve. A change inside the last
+// bridge kept is now left to that bridge, checked against both its sides' feet.
+TEST(QueriesReferenceKeptTest, AProjectionWhoseFeetChangeSidesOverAStretchIsHeldByOneBridge)
+{
+  Expect_KeptCases("curve_projection", 20270117, {74053u});
+}

@@ -2,7 +2,9 @@
 // within the tolerance (checked densely against the exact feet), the degree of the fit for
 // curves of several degrees, a line through the cone of points nearest a spindle torus's
 // cusp (whole, its u at the cusp the points' azimuth), curves whose feet pass a horn
-// torus's centre (whole, within the tolerance), the projection along a direction
+// torus's centre (whole, within the tolerance), jumps of the nearest point bridged (over a
+// valley, and where the feet change sides back and forth about a jump on a wavy sheet),
+// the projection along a direction
 // when the intersection gives no curves, the conversion of raw records at the three tolerance cases, and the failures
 // that must leave no curve behind.
 #include "rq/surfaces/SurfaceProjectCurve.h"
@@ -467,6 +469,185 @@ TEST_F(SurfaceProjectCurve, AJumpOverAValleyIsBridgedWhereOnePointOfTheSurfaceIs
     }
     EXPECT_LE(worst, c.tolerance) << "tolerance " << c.tolerance;
   }
+}
+
+// The point of the sheet nearest to Q: the best point of a 64 x 64 grid over its limits, and of
+// the grid's four best that lie apart, each zoomed in on (a 9 x 9 grid about it, a quarter as
+// wide each time) until its spacing is below 1e-12 of the limits.
+Vector3D NearestOnSheet(RQ::Surface const* sheet, Vector3D const& Q)
+{
+  RQ::IntervalVector2D limits;
+  EXPECT_EQ(sheet->Inquire_Limits(limits), Error::No_errors);
+  int const n = 64;
+  std::vector<std::pair<double, Vector2D>> grid;
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= n; ++j)
+    {
+      Vector2D const uv(limits.U().Interpolate(static_cast<double>(i) / n),
+                        limits.V().Interpolate(static_cast<double>(j) / n));
+      Vector3D S;
+      EXPECT_EQ(sheet->Evaluate(uv, S), Error::No_errors);
+      grid.emplace_back(S.Distance(Q), uv);
+    }
+  std::sort(grid.begin(), grid.end(), [](auto const& x, auto const& y) { return x.first < y.first; });
+  double best = grid.front().first;
+  Vector3D nearest;
+  EXPECT_EQ(sheet->Evaluate(grid.front().second, nearest), Error::No_errors);
+  std::vector<Vector2D> seeds;
+  for (auto const& entry : grid)
+  {
+    bool const apart = std::all_of(seeds.begin(), seeds.end(), [&](Vector2D const& seed) {
+      return std::fabs(seed.U() - entry.second.U()) > 1.5 * limits.U().Width() / n ||
+             std::fabs(seed.V() - entry.second.V()) > 1.5 * limits.V().Width() / n;
+    });
+    if (apart)
+      seeds.push_back(entry.second);
+    if (seeds.size() == 4)
+      break;
+  }
+  for (Vector2D centre : seeds)
+  {
+    double hu = limits.U().Width() / n, hv = limits.V().Width() / n;
+    double reach = 1e300;
+    while (hu > 1e-12 * limits.U().Width())
+    {
+      Vector2D next = centre;
+      for (int i = -4; i <= 4; ++i)
+        for (int j = -4; j <= 4; ++j)
+        {
+          double const u = std::clamp(centre.U() + hu * i / 4, limits.U().Min(), limits.U().Max());
+          double const v = std::clamp(centre.V() + hv * j / 4, limits.V().Min(), limits.V().Max());
+          Vector3D S;
+          EXPECT_EQ(sheet->Evaluate(Vector2D(u, v), S), Error::No_errors);
+          if (S.Distance(Q) < reach)
+          {
+            reach = S.Distance(Q), next = Vector2D(u, v);
+            if (reach < best)
+              best = reach, nearest = S;
+          }
+        }
+      centre = next, hu *= 0.25, hv *= 0.25;
+    }
+  }
+  return nearest;
+}
+
+TEST_F(SurfaceProjectCurve, AJumpWhoseFeetChangeSidesOverAStretchIsHeldByOneBridge)
+{
+  // A wavy bicubic sheet of 4 x 5 pieces (size about 2) and a cubic across it whose foot
+  // jumps by 1.55 tolerances at 0.1030925 of the curve, where a point of the sheet lies about
+  // 0.7 tolerances from both sides' feet. Over some 6e-9 of the curve about the jump both
+  // sides lie equally near within the rounding of the nearest-point search, and the feet
+  // change sides there back and forth (the jump search finds 675 changes): one bridge 1e-6
+  // wide on either side of the first holds them all, within the tolerance of both sides.
+  double const tolerance = 0.00084010237324473006;
+  Held<RQ::BSplineSurface> sheet(
+      RQTest::StandardSurface(3, 3,
+                              {0, 0, 0, 0, 0.20680601458573045, 0.53324458295599886, 0.66117884401985538, 1, 1, 1, 1},
+                              {0, 0, 0, 0, 0.23120789601468239, 0.40352512625056514, 0.66699177504201546,
+                               0.80312876603875283, 1, 1, 1, 1},
+                              {
+                                  -1.4425269743353455, -1.6398222979859984, -1.2395888167206532,
+                                  -1.1936085489357267, -1.6900642724792234, -1.6638470196715585,
+                                  -0.8497078266362609, -1.591687842632648, -1.7968334671913546,
+                                  -0.7259034189344217, -1.6129977771005841, -1.5846103995885332,
+                                  -0.3506222182427945, -1.7030350787744744, -1.4520008511559643,
+                                  -0.16493963074095097, -1.5723043437209834, -1.1854319900781387,
+                                  0.16855662226581591, -1.562641615278233, -1.5475697475693364,
+                                  -1.5252874590716046, -1.4237292126899983, -1.8351750827875157,
+                                  -1.128057961288968, -1.340164558381896, -1.9476995757161124,
+                                  -0.9583966029087286, -1.3291077522824013, -1.84253584162842,
+                                  -0.5991519145573303, -1.4036926911962326, -1.3839725984449862,
+                                  -0.3302566187286382, -1.439211909762299, -1.7253916252288162,
+                                  -0.0851986279649235, -1.3484830821472094, -1.8073341068853053,
+                                  0.2750178460031989, -1.3788607701728637, -1.3569796793659994,
+                                  -1.4940523257933187, -1.2173645798422827, -2.0698700711294826,
+                                  -1.1456778511430346, -1.215423161100298, -1.615537464294678,
+                                  -0.9838286571381389, -1.2180105303686888, -1.306033572598752,
+                                  -0.6676094555033931, -1.2424480998144232, -1.9310641607019732,
+                                  -0.34929012182567987, -1.2278628411977042, -1.9164276281135368,
+                                  -0.047775332670364934, -1.1852536027162879, -1.405120228644349,
+                                  0.20984757958638256, -1.1510403051944071, -1.362216912271226,
+                                  -1.556605268391359, -0.8853318455852239, -2.029975811177447,
+                                  -1.1451339741471362, -0.8419526098219892, -1.5101820671194615,
+                                  -0.9873519950492728, -0.9566487363779242, -1.3086532708193592,
+                                  -0.715744262589581, -0.948665908145493, -1.9278582030938718,
+                                  -0.3374834275670717, -0.8407150864841448, -1.3545378220842705,
+                                  -0.16863697946167422, -0.9591016023871417, -2.0430445271508875,
+                                  0.2739386785228801, -0.9552258584387743, -1.7143024700044176,
+                                  -1.428540110150076, -0.7189407392883209, -1.5982812761409961,
+                                  -1.2153562114428873, -0.6186195204027323, -1.3006164223225412,
+                                  -0.9664567904599706, -0.7432944468371876, -1.3220052036133432,
+                                  -0.7202436132074648, -0.6272500355238302, -1.322324032953676,
+                                  -0.4453637090149136, -0.6074678975754277, -1.6843082743622337,
+                                  -0.02441138032525525, -0.6599174505545374, -1.6971095261296587,
+                                  0.22206425378192707, -0.7365854868718946, -1.9034303144722022,
+                                  -1.5496556635764966, -0.4549176762164511, -1.3130772725607818,
+                                  -1.2881933198171145, -0.40536236969516226, -1.3583535594310394,
+                                  -0.9697184047542029, -0.43157401286261066, -2.010411195182244,
+                                  -0.5984495368319935, -0.4858772900136674, -1.1555809559695176,
+                                  -0.38766864414607705, -0.4603150356615944, -1.3018153528914214,
+                                  -0.10416267740973373, -0.3886172616907744, -2.108213408597721,
+                                  0.23609128467790574, -0.4777561918066717, -1.4144188308676826,
+                                  -1.506780787098237, -0.2443768638736763, -1.8468816493487206,
+                                  -1.193792707536459, -0.16694915886874417, -1.9517830675400916,
+                                  -1.0088164464193816, -0.17193812568675493, -1.7960645484128686,
+                                  -0.6986069984242474, -0.1525199139478588, -1.9897533962753753,
+                                  -0.43312068778402946, -0.2465191929693089, -2.0358658599975707,
+                                  -0.0511762293804181, -0.17648073026972533, -2.010782973032139,
+                                  0.11010162462349449, -0.2674322392250923, -2.0274979658509853,
+                                  -1.5226132004988542, -0.004096235389224878, -1.4451568802744135,
+                                  -1.2616482721058924, 0.08627016944046528, -1.635896217740006,
+                                  -0.8666755763456595, 0.05498103933219811, -1.4552089992815787,
+                                  -0.6051719796001557, 0.04527102350307777, -2.0117999313605766,
+                                  -0.28724991101991226, 0.11251076829034812, -1.2394594592359751,
+                                  -0.13436281718701681, 0.06209882740651573, -1.7492480254447555,
+                                  0.11031091378374658, -0.012666951297229279, -1.7183144375447021
+                              },
+                              3, false)
+          .release());
+  Owned<RQ::BSplineCurve> curve(RQTest::NewCurve(
+      3, {0, 0, 0, 0, 0.15090127481987742, 0.49875620869549064, 0.66693744950153011, 1, 1, 1, 1},
+      {
+          -0.49680562597547734, -0.39183300514441766, -1.566607427762577,
+          -0.5499514067889485, -0.4982660313768749, -1.3826080960175375,
+          -0.6115323347880565, -0.5700311217337353, -1.3694377445597878,
+          -0.6693494438708428, -0.6691419588284098, -1.4552030387698502,
+          -0.7020195077781339, -0.8028143258195254, -1.573406469583879,
+          -0.7058344115613472, -0.9636056093090224, -1.6836980361447285,
+          -0.7028872392792955, -1.112930086547461, -1.7498394527391636
+      },
+      3, false, false));
+  ASSERT_TRUE(curve);
+  RQTest::RecordingErrorHandler handler;
+  RQ::EntityList<PSpaceCurve> projected;
+  Error const error = RQ::SurfaceProjectCurve::NormalProject_Curve(sheet.Get(), curve.get(), tolerance, &projected);
+  ASSERT_EQ(error, Error::No_errors);
+  ASSERT_EQ(projected.Size(), 1);
+  Owned<PSpaceCurve> onSheet(projected[0]);
+  // Within the tolerance of the nearest point at even parameters, and at the jump of both
+  // sides' feet (taken 1e-7 before and after it, clear of the changes of sides).
+  double const jump = 0.1030925;
+  double worst = 0.0;
+  auto offFoot = [&](double t, double footAt) {
+    Vector3D P, Q;
+    EXPECT_EQ(onSheet->Evaluate(t, P), Error::No_errors);
+    EXPECT_EQ(curve->Evaluate(footAt, Q), Error::No_errors);
+    worst = std::max(worst, P.Distance(NearestOnSheet(sheet.Get(), Q)));
+  };
+  int const samples = 200;
+  for (int i = 0; i <= samples; ++i)
+  {
+    double const t = static_cast<double>(i) / samples;
+    if (std::fabs(t - jump) > 1e-6)
+      offFoot(t, t);
+  }
+  for (double const t : {jump - 1e-7, jump, jump + 1e-7})
+  {
+    offFoot(t, jump - 1e-7);
+    offFoot(t, jump + 1e-7);
+  }
+  EXPECT_LE(worst, tolerance);
 }
 
 TEST_F(SurfaceProjectCurve, FitDegreeIsThreeOrTheCurvesHigherDegree)
