@@ -82,22 +82,26 @@ run_tests() {
 
 if [ "$tsan" -eq 1 ]; then
   # The test programs whose cases start threads (the others run on one thread, where the
-  # thread sanitizer has nothing to find), as "folder under test/, program, filter". Each
-  # runs whole, but for the kernel layer's: its readers of foreign files recover from the
-  # faults of the geometry library by exceptions thrown out of signal handlers, which the
-  # thread sanitizer cannot follow (it takes the rest of such a reader child for a signal
-  # handler and reports every allocation there), so only its case of loads from several
-  # threads runs.
-  programs=()
-  for p in base object bspline surfaces topology cmesh curved; do
-    programs+=("rq_lite/$p test_rq_lite_$p *")
+  # thread sanitizer has nothing to find), as "folder under test/, program, filter,
+  # shards". Each runs whole, but for the kernel layer's: its readers of foreign files
+  # recover from the faults of the geometry library by exceptions thrown out of signal
+  # handlers, which the thread sanitizer cannot follow (it takes the rest of such a reader
+  # child for a signal handler and reports every allocation there), so only its case of
+  # loads from several threads runs. The programs whose run takes longest are split into
+  # shards, each a process that runs its share of the cases in order (GoogleTest's
+  # GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX), the longest first.
+  programs=(
+    "rq_lite/surfaces test_rq_lite_surfaces * 6"
+    "rq_lite/bspline test_rq_lite_bspline * 2")
+  for p in base object topology cmesh curved; do
+    programs+=("rq_lite/$p test_rq_lite_$p * 1")
   done
   programs+=(
-    "rk test_rk *"
-    "src/BasisFunction test_src_BasisFunction *"
-    "src/Python test_src_Python *"
-    "src/tools test_src_tools *"
-    "platform/kelvane test_kelvane KVFilesMalformed.LoadsInSeveralThreadsAtOnce")
+    "rk test_rk * 1"
+    "src/BasisFunction test_src_BasisFunction * 1"
+    "src/Python test_src_Python * 1"
+    "src/tools test_src_tools * 1"
+    "platform/kelvane test_kelvane KVFilesMalformed.LoadsInSeveralThreadsAtOnce 1")
   targets=()
   for entry in "${programs[@]}"; do
     read -r _ target _ <<< "$entry"
@@ -110,10 +114,36 @@ if [ "$tsan" -eq 1 ]; then
   export OPENBLAS_NUM_THREADS=1
   before=$(checkout_state)
   status=0
+  # The programs and their shards run side by side, $jobs at a time, each into a log of its
+  # own that is printed when it ends.
+  logs=$(mktemp -d)
+  trap 'rm -rf "$logs"' EXIT
+  declare -A running=()
+  finish_one() {
+    local pid rc=0
+    wait -n -p pid "${!running[@]}" || rc=$?
+    local run=${running[$pid]}
+    unset "running[$pid]"
+    echo "test.sh: $run under the thread sanitizer"
+    cat "$logs/${run// /_}.log"
+    if [ "$rc" -ne 0 ]; then
+      echo "test.sh: $run failed under the thread sanitizer (exit $rc)" >&2
+      status=1
+    fi
+  }
   for entry in "${programs[@]}"; do
-    read -r folder program filter <<< "$entry"
-    echo "test.sh: $program under the thread sanitizer"
-    (cd "build-tsan/test/$folder" && "./$program" --gtest_brief=1 "--gtest_filter=$filter") || status=1
+    read -r folder program filter shards <<< "$entry"
+    for ((shard = 0; shard < shards; shard++)); do
+      run=$program
+      [ "$shards" -eq 1 ] || run="$program shard $((shard + 1)) of $shards"
+      [ "${#running[@]}" -lt "$jobs" ] || finish_one
+      (cd "build-tsan/test/$folder" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
+        exec "./$program" --gtest_brief=1 "--gtest_filter=$filter") > "$logs/${run// /_}.log" 2>&1 &
+      running[$!]=$run
+    done
+  done
+  while [ "${#running[@]}" -gt 0 ]; do
+    finish_one
   done
   if [ "$before" != "$(checkout_state)" ]; then
     echo "test.sh: the tests changed the checkout" >&2

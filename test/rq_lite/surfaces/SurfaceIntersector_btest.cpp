@@ -2624,9 +2624,14 @@ TEST_F(SurfaceIntersectorTest, NearlyCoincidentLargeSpheresMeetInTheWholeCircle)
 // split for a loop only about the two points of the line of centres; the lines that cross
 // the circle still run the solver to its pass limit some 5e4 times (about a minute), and the
 // hunt's bound on such solves lies well above that. The curves' ends about the pole stay
-// unpaired (2080), the whole circle found.
+// unpaired (2080), the whole circle found. It runs on one thread, where the thread
+// sanitizer has nothing to find, and takes a quarter of an hour and more under it: it runs
+// in the other builds.
 TEST_F(SurfaceIntersectorTest, NearlyCoincidentSpheresWhoseCircleRoundsAPoleMeetInTheWholeCircle)
 {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "one thread, and longer than the rest of its program under the thread sanitizer";
+#endif
   ExpectPolePassCircleWhole(
     {{Vector3D(0.051502278105622024, -0.43584628234144795, 0.48148416375256908), 0.85811947771984687,
       Vector3D(0.38379530923841415, 0.70162468991878724, 0.60035319196532588),
