@@ -1131,6 +1131,28 @@ SurfSurfIsectPtOnCurve const& BezierSurfaceIntersectBezierSurface::PointSeenFrom
   if (degenerate || seen.end1.degenerateTangent || seen.end2.degenerateTangent)
     return p;
   seen.tangent = seen.end1.tangent;
+  // A link that the point's classification against the searched limits closed is opened
+  // where the directions of the piece inside the box join that way: the curve can turn at
+  // the crease, and on the piece below it may leave a side of the limits (a seam of surface
+  // 2 it comes within the tolerance of there) that on the piece inside the box it does not.
+  // Links closed otherwise (a grazing crossing of a seam joining one way) stay closed.
+  double const tolerance = geometry_->samePointTolerance;
+  auto const classified = [&](SurfSurfIsectPtOnCurve point, SurfSurfIsectPtOnCurve* links) {
+    point.incomingSegment = point.outgoingSegment = SurfSurfIsectPtOnCurve::NoSegment;
+    bool const ok = Classify_End(&point.end1, geometry_->first.limits, tolerance, &point) &&
+                    (!geometry_->twoSurfaces || Classify_End(&point.end2, geometry_->second.limits, tolerance, &point));
+    *links = point;
+    return ok;
+  };
+  SurfSurfIsectPtOnCurve own, inside;
+  if (classified(p, &own) && classified(seen, &inside))
+  {
+    int const noJoin = SurfSurfIsectPtOnCurve::NoJoin;
+    if (p.incomingSegment == noJoin && own.incomingSegment == noJoin && inside.incomingSegment != noJoin)
+      seen.incomingSegment = SurfSurfIsectPtOnCurve::NoSegment;
+    if (p.outgoingSegment == noJoin && own.outgoingSegment == noJoin && inside.outgoingSegment != noJoin)
+      seen.outgoingSegment = SurfSurfIsectPtOnCurve::NoSegment;
+  }
   *scratch = seen;
   return *scratch;
 }

@@ -1780,3 +1780,14 @@ TEST(QueriesReferenceKeptTest, AProjectionWhoseFeetChangeSidesOverAStretchIsHeld
 {
   Expect_KeptCases("curve_projection", 20270117, {74053u});
 }
+
+// A wavy Bezier sheet of 2 x 3 pieces against a small sphere whose loop crosses the sheet's
+// crease between its pieces in u where it comes within the tolerance of the sphere's seam
+// (5.8e-7 of its range) and turns back from it. The crease line's point there took the
+// partials of the piece below, on which the curve crosses the seam: it could join one way
+// only, the box above the crease needed the other, and the point was lost on both sides:
+// the loop ended there. A point on a crease now joins as the piece inside the box lets it.
+TEST(QueriesReferenceKeptTest, ALoopTouchingTheSpheresSeamAtACreaseOfTheSheetComesBackWhole)
+{
+  Expect_KeptCases("surface_loops", 20270117, {69632u});
+}

@@ -1641,6 +1641,98 @@ TEST_F(SurfaceIntersectorTest, ALoopTouchingTheSecondsSeamWhereItTurnsSharplyCom
   EXPECT_GT(checked, 500);
 }
 
+TEST_F(SurfaceIntersectorTest, ALoopTouchingTheSecondsSeamAtACreaseOfTheFirstComesBackWhole)
+{
+  // A sheet folded along a straight crease, two flat pieces of degree 1 on either side of
+  // u = 0.5, against the unit sphere, whose seam is its meridian half-plane y = 0, x > 0.
+  // The crease runs in the plane y = e through the point K of the sphere's equator there,
+  // and both pieces rise from it to y > e: the loop, an arc on each piece between K and the
+  // crease's other crossing K', comes down to the seam on one piece, turns at K and leaves
+  // it on the other, touching the seam (e within the tolerance) only at its corner. Met by
+  // the crease's line there, K took the partials of the piece below the crease, on which
+  // the curve crosses the seam: it could join one way only, the way the curve in the box
+  // above the crease does not, and that box left it out: the stretch through K, 1.7e-3
+  // long, was lost (two ends there, the intersection incomplete). `fold` swaps the pieces,
+  // and with them the curve's sense at K.
+  struct Case
+  {
+    double e;
+    double fold;
+  } const cases[] = {{3e-7, 1.0}, {3e-7, -1.0}, {7e-7, 1.0}};
+  double const tolerance = 1e-5;
+  Held<RQ::Sphere> sphere = NewSphere(1.0);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "e " << c.e << ", fold " << c.fold);
+    Vector3D const K(std::sqrt(1.0 - c.e * c.e), c.e, 0.0);
+    Vector3D d(-1.0, 0.0, 0.3);
+    d *= 1.0 / d.Magnitude();
+    // The pieces' directions away from the crease, square to it, both towards y > e.
+    Vector3D w[2] = {Vector3D(0.24 * c.fold, 1.0, 0.8 * c.fold), Vector3D(-0.24 * c.fold, 1.0, -0.8 * c.fold)};
+    for (Vector3D& x : w)
+      x *= 1.0 / x.Magnitude();
+    double const t0 = -0.3, t1 = 2.2, h = 2.2;
+    std::vector<double> points;
+    for (double t : {t0, t1})
+    {
+      Vector3D const P = Vector3D::Combine(K, 1.0, d, t);
+      for (Vector3D const& Q : {Vector3D::Combine(P, 1.0, w[0], h), P, Vector3D::Combine(P, 1.0, w[1], h)})
+        points.insert(points.end(), {Q.X(), Q.Y(), Q.Z()});
+    }
+    Held<RQ::BSplineSurface> sheet(RQTest::BezierSurface(1, 1, {0.0, 0.5, 1.0}, {0.0, 1.0}, points, 3, false));
+    ASSERT_LE(At(sheet.get(), Vector2D(0.5, -t0 / (t1 - t0))).Distance(K), 1e-12);
+
+    Curves curves;
+    EXPECT_EQ(sheet->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    ASSERT_GE(curves.list.Size(), 1);
+    for (int i = 0; i < curves.list.Size(); ++i)
+      ExpectOnBothSurfaces(curves.list[i], sheet.get(), sphere.get(), tolerance,
+                           [&](Vector3D const& x) { EXPECT_NEAR(x.Magnitude(), 1.0, tolerance); });
+    // The loop comes back closed: every end meets another end, or the other end of its
+    // own curve.
+    std::vector<Vector3D> ends;
+    for (int i = 0; i < curves.list.Size(); ++i)
+    {
+      Interval const limits = LimitsOf(curves.list[i]);
+      ends.push_back(At(curves.list[i], limits.Min()));
+      ends.push_back(At(curves.list[i], limits.Max()));
+    }
+    for (std::size_t a = 0; a < ends.size(); ++a)
+    {
+      double nearest = 1e300;
+      for (std::size_t b = 0; b < ends.size(); ++b)
+        if (b != a)
+          nearest = std::min(nearest, ends[a].Distance(ends[b]));
+      EXPECT_LE(nearest, 2.0 * tolerance) << "end at " << ends[a].X() << ", " << ends[a].Y() << ", " << ends[a].Z();
+    }
+    // Each piece's arc in closed form (its plane's circle on the sphere, on the piece's
+    // side of the crease) lies on the curves, sampled densely enough that their chords cut
+    // the corners at K and K' by less than the tolerance.
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 20000);
+    int checked = 0;
+    for (Vector3D const& x : w)
+    {
+      Vector3D n = d.CrossProduct(x);
+      n *= 1.0 / n.Magnitude();
+      double const offset = n.DotProduct(K);
+      double const rho = std::sqrt(1.0 - offset * offset);
+      Vector3D centre = n;
+      centre *= offset;
+      for (int k = 0; k < 400; ++k)
+      {
+        double const phi = 2.0 * M_PI * k / 400.0;
+        Vector3D q = Vector3D::Combine(d, rho * std::cos(phi), x, rho * std::sin(phi));
+        q += centre;
+        if (Minus(q, K).DotProduct(x) <= 0.0)
+          continue;
+        EXPECT_LE(DistanceToPolylines(polylines, q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 200);
+  }
+}
+
 TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCylindersSideWhereTheCurveBulgesOverIt)
 {
   // An upright cylinder through the tube of an upright torus whose top or bottom side lies

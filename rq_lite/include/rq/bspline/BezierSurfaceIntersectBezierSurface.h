@@ -276,7 +276,9 @@ public:
   // not C1, along which the hunt split) the partials taken at the joint are those of the
   // piece below it; a point on a side of the box that runs along a crease takes, in
   // `scratch`, the partials, normals and curve directions of the piece inside the box
-  // (its location and parameters unchanged). Any other point is the database point.
+  // (its location and parameters unchanged), and a segment link closed (NoJoin) by the
+  // classification against the searched limits is opened where those directions join that
+  // way. Any other point is the database point.
   SurfSurfIsectPtOnCurve const& PointSeenFromBox(int point, RQ::IntervalVector2D const& box1,
                                                  SurfSurfIsectPtOnCurve* scratch) const;
 
