@@ -141,6 +141,31 @@ std::vector<std::vector<Vector3D>> SampledPolylines(RQ::EntityList<RQ::Intersect
   return polylines;
 }
 
+// Every end of the curves meets the end of another curve, or the other end of its own,
+// within twice the tolerance (the loops come back closed), but the ends that `mayStayOpen`
+// accepts.
+void ExpectEveryEndJoined(RQ::EntityList<RQ::IntersectionCurve> const& list, double tolerance,
+                          std::function<bool(Vector3D const&)> const& mayStayOpen = nullptr)
+{
+  std::vector<Vector3D> ends;
+  for (int i = 0; i < list.Size(); ++i)
+  {
+    Interval const limits = LimitsOf(list[i]);
+    ends.push_back(At(list[i], limits.Min()));
+    ends.push_back(At(list[i], limits.Max()));
+  }
+  for (std::size_t e = 0; e < ends.size(); ++e)
+  {
+    if (mayStayOpen && mayStayOpen(ends[e]))
+      continue;
+    double nearest = 1e300;
+    for (std::size_t f = 0; f < ends.size(); ++f)
+      if (f != e)
+        nearest = std::min(nearest, ends[e].Distance(ends[f]));
+    EXPECT_LE(nearest, 2.0 * tolerance) << "end at " << ends[e].X() << ", " << ends[e].Y() << ", " << ends[e].Z();
+  }
+}
+
 // The distance from q to the nearest segment of the polylines.
 double DistanceToPolylines(std::vector<std::vector<Vector3D>> const& polylines, Vector3D const& q)
 {
@@ -1688,23 +1713,8 @@ TEST_F(SurfaceIntersectorTest, ALoopTouchingTheSecondsSeamAtACreaseOfTheFirstCom
     for (int i = 0; i < curves.list.Size(); ++i)
       ExpectOnBothSurfaces(curves.list[i], sheet.get(), sphere.get(), tolerance,
                            [&](Vector3D const& x) { EXPECT_NEAR(x.Magnitude(), 1.0, tolerance); });
-    // The loop comes back closed: every end meets another end, or the other end of its
-    // own curve.
-    std::vector<Vector3D> ends;
-    for (int i = 0; i < curves.list.Size(); ++i)
-    {
-      Interval const limits = LimitsOf(curves.list[i]);
-      ends.push_back(At(curves.list[i], limits.Min()));
-      ends.push_back(At(curves.list[i], limits.Max()));
-    }
-    for (std::size_t a = 0; a < ends.size(); ++a)
-    {
-      double nearest = 1e300;
-      for (std::size_t b = 0; b < ends.size(); ++b)
-        if (b != a)
-          nearest = std::min(nearest, ends[a].Distance(ends[b]));
-      EXPECT_LE(nearest, 2.0 * tolerance) << "end at " << ends[a].X() << ", " << ends[a].Y() << ", " << ends[a].Z();
-    }
+    // The loop comes back closed.
+    ExpectEveryEndJoined(curves.list, tolerance);
     // Each piece's arc in closed form (its plane's circle on the sphere, on the piece's
     // side of the crease) lies on the curves, sampled densely enough that their chords cut
     // the corners at K and K' by less than the tolerance.
@@ -1913,23 +1923,9 @@ struct SeamTouchCase
 // distance of a piece: only the ends show the gap.
 void ExpectLoopEndsJoined(Curves const& curves, Vector3D const& axis, double height, double tolerance)
 {
-  std::vector<Vector3D> ends;
-  for (int i = 0; i < curves.list.Size(); ++i)
-  {
-    Interval const limits = LimitsOf(curves.list[i]);
-    ends.push_back(At(curves.list[i], limits.Min()));
-    ends.push_back(At(curves.list[i], limits.Max()));
-  }
-  for (std::size_t e = 0; e < ends.size(); ++e)
-  {
-    if (std::fabs(std::fabs(ends[e].Z() - axis.Z()) - height) <= tolerance)
-      continue;
-    double nearest = 1e300;
-    for (std::size_t f = 0; f < ends.size(); ++f)
-      if (f != e)
-        nearest = std::min(nearest, ends[e].Distance(ends[f]));
-    EXPECT_LE(nearest, 2.0 * tolerance) << "end at " << ends[e].X() << ", " << ends[e].Y() << ", " << ends[e].Z();
-  }
+  ExpectEveryEndJoined(curves.list, tolerance, [&](Vector3D const& end) {
+    return std::fabs(std::fabs(end.Z() - axis.Z()) - height) <= tolerance;
+  });
 }
 
 void ExpectLoopTouchingTheSeamWhole(std::vector<SeamTouchCase> const& cases, bool sphereFirst)
@@ -2324,26 +2320,13 @@ TEST_F(SurfaceIntersectorTest, ASphereFirstKeepsTheStretchWhereItsLoopBulgesJust
   Curves curves;
   ASSERT_EQ(sphere->Intersect_Surface(torus.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
   ASSERT_GE(curves.list.Size(), 1);
-  std::vector<Vector3D> ends;
   for (int i = 0; i < curves.list.Size(); ++i)
-  {
     ExpectOnBothSurfaces(curves.list[i], sphere.get(), torus.get(), tolerance, [&](Vector3D const& p) {
       EXPECT_LE(std::fabs(offTorus(p)), 2.0 * tolerance);
       EXPECT_NEAR(p.Distance(centre), ball, 2.0 * tolerance);
     });
-    Interval const limits = LimitsOf(curves.list[i]);
-    ends.push_back(At(curves.list[i], limits.Min()));
-    ends.push_back(At(curves.list[i], limits.Max()));
-  }
-  // Every end meets another one: the loop is closed.
-  for (std::size_t e = 0; e < ends.size(); ++e)
-  {
-    double nearest = 1e300;
-    for (std::size_t f = 0; f < ends.size(); ++f)
-      if (f != e)
-        nearest = std::min(nearest, ends[e].Distance(ends[f]));
-    EXPECT_LE(nearest, 2.0 * tolerance) << "end " << e;
-  }
+  // The loop is closed.
+  ExpectEveryEndJoined(curves.list, tolerance);
   std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 4000);
   int checked = 0;
   for (int k = -200; k <= 200; ++k)
