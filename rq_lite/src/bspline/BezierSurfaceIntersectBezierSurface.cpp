@@ -138,13 +138,20 @@ double LoopInsidePoleCap(SurfSurfIsectSurfaceGeometry const& operand, SecondSide
   if (!(std::fabs(g0) > samePoint))
     return 0.0;
   auto const beyond = [g0](double g) { return g0 < 0.0 ? g > 0.0 : g < 0.0; };
+  // The whole side first: most sides cross the operand, and no line is then bisected.
+  for (int k = 0; k < CapSideSamples; ++k)
+  {
+    Vector3D P;
+    if (surface->Evaluate(Place(dir, rim, across.Interpolate((k + 0.5) / CapSideSamples)), P) !=
+          Error::No_errors ||
+        !beyond(side(P)))
+      return 0.0;
+  }
   double nearest = RQ::Tolerance::Infinity;
   for (int k = 0; k < CapSideSamples; ++k)
   {
     double const other = across.Interpolate((k + 0.5) / CapSideSamples);
     Vector3D P;
-    if (surface->Evaluate(Place(dir, rim, other), P) != Error::No_errors || !beyond(side(P)))
-      return 0.0;
     // Bisected along the line: `far` stays on the side's side of the operand.
     double near = pole, far = rim;
     for (int it = 0; it < 60; ++it)
