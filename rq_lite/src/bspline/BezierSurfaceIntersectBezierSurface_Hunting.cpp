@@ -185,16 +185,72 @@ int UpperEntryStandingForSplitLinePoint(BezierSurfaceIntersectBezierSurface cons
   return -1;
 }
 
+// Whether `q` and the split line's point `p` are one crossing of a seam of surface 2 found
+// twice, no farther apart than a stub: their ends on surface 2 lie on the same copy of the
+// seam and cross it the same way. Where the curve crosses that seam at a small angle, a
+// split line of surface 1 that meets it a few tolerances past the crossing still finds it
+// within the tolerance of the seam, where it can only start the curve on surface 2 (or
+// only end it) while on surface 1 it ends (or starts) the upper part's piece.
+bool SameCrossingOfSecondsSeam(BezierSurfaceIntersectBezierSurface const& isect, SurfSurfIsectPtOnCurve const& q,
+                               SurfSurfIsectPtOnCurve const& p)
+{
+  SurfSurfIsectGeometry const* const geometry = isect.Inquire_Geometry();
+  if (!geometry->twoSurfaces || !(q.point.Distance(p.point) < StubSegmentLength * geometry->samePointTolerance))
+    return false;
+  SurfSurfIsectSideClass const& a = q.end2.sideClass;
+  SurfSurfIsectSideClass const& b = p.end2.sideClass;
+  if (a.sides != b.sides || a.inwardClass != b.inwardClass || a.outwardClass != b.outwardClass ||
+      (a.inwardClass == SurfSurfIsectSideClass::ClassAcross) == (a.outwardClass == SurfSurfIsectSideClass::ClassAcross))
+    return false;
+  SurfSurfIsectSurfaceGeometry const& second = geometry->second;
+  unsigned char const seams =
+    static_cast<unsigned char>((second.closedU ? SurfSurfIsectSideClass::SideUMin | SurfSurfIsectSideClass::SideUMax : 0) |
+                               (second.closedV ? SurfSurfIsectSideClass::SideVMin | SurfSurfIsectSideClass::SideVMax : 0));
+  return (a.sides & seams) != 0;
+}
+
+// The entry of the upper part that is the same crossing of a seam of surface 2 as the split
+// line's point `p` (SameCrossingOfSecondsSeam), where the upper part cannot hold `p` and the
+// lower part does not hold that entry, or -1.
+int UpperEntryCrossingSecondsSeamAsSplitLinePoint(BezierSurfaceIntersectBezierSurface const& isect,
+                                                  SurfSurfIsectInterval const& upper,
+                                                  SurfSurfIsectInterval const& lower, SurfSurfIsectPtOnCurve const& p)
+{
+  SurfSurfIsectPtInInterval seen;
+  if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(
+        upper, p, isect.Inquire_Geometry()->samePointTolerance, seen))
+    return -1;
+  RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
+  for (int i = 0; i < upper.points.Size(); ++i)
+  {
+    if (!SameCrossingOfSecondsSeam(isect, points[upper.points[i].point], p))
+      continue;
+    for (SurfSurfIsectPtInInterval const& held : lower.points)
+      if (held.point == upper.points[i].point)
+        return -1;
+    return i;
+  }
+  return -1;
+}
+
 // A split line's point that an entry of the upper part stands for off the line
 // (UpperEntryStandingForSplitLinePoint): the line's point is filed in the lower part and
 // takes that entry's place in the upper part, so that the curves on the two sides of the
 // line end on one point. Without it the lower part holds no point there and its curve
-// has an end that nothing joins.
+// has an end that nothing joins. A line's point that is the same crossing of a seam of
+// surface 2 as an entry of the upper part, which cannot hold the line's point
+// (UpperEntryCrossingSecondsSeamAsSplitLinePoint), starts or ends the lower part's curve
+// at that crossing, and the entry's point, whose stretch in the upper part is a stub
+// between the two finds, joins nothing from then on: its entry is marked to leave the upper
+// part (LeaveMarkedEntries), after the split has filed the line's points.
 bool FileSplitLinePointInPlaceOfUpperEntry(BezierSurfaceIntersectBezierSurface& isect, int n, int lower,
                                            SurfSurfIsectPtOnCurve const& p)
 {
   RQ::Array<SurfSurfIsectInterval>& intervals = isect.Edit_Intervals();
-  int const standing = UpperEntryStandingForSplitLinePoint(isect, intervals[n], intervals[lower], p);
+  int standing = UpperEntryStandingForSplitLinePoint(isect, intervals[n], intervals[lower], p);
+  bool const crossing = standing < 0;
+  if (crossing)
+    standing = UpperEntryCrossingSecondsSeamAsSplitLinePoint(isect, intervals[n], intervals[lower], p);
   if (standing < 0)
     return true;
   int index = -1;
@@ -204,9 +260,27 @@ bool FileSplitLinePointInPlaceOfUpperEntry(BezierSurfaceIntersectBezierSurface& 
     return true;
   SurfSurfIsectPtInInterval entry;
   entry.point = index;
-  if (isect.Interval_ClassifyPtSeenFromBox(intervals[n], index, entry))
+  if (crossing)
+  {
+    // The first find joins nothing from now on: the line's point stands for it.
+    SurfSurfIsectPtOnCurve& superseded = isect.Edit_Points()[intervals[n].points[standing].point];
+    for (int* link : {&superseded.incomingSegment, &superseded.outgoingSegment})
+      if (*link == SurfSurfIsectPtOnCurve::NoSegment)
+        *link = SurfSurfIsectPtOnCurve::NoJoin;
+    intervals[n].points[standing].canEnd = intervals[n].points[standing].canStart = false;
+  }
+  else if (isect.Interval_ClassifyPtSeenFromBox(intervals[n], index, entry))
     intervals[n].points[standing] = entry;
   return true;
+}
+
+// Takes out of the interval the entries marked to leave it: those that can neither start
+// nor end a segment there (no entry is filed so otherwise).
+void LeaveMarkedEntries(SurfSurfIsectInterval& interval)
+{
+  for (int i = interval.points.Size() - 1; i >= 0; --i)
+    if (!interval.points[i].canEnd && !interval.points[i].canStart)
+      interval.points.Remove(i);
 }
 
 // Whether the split line's point `p` lies beyond an end of the line: outside the split
@@ -495,6 +569,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
     return Error::Insufficient_memory;
   for (int k = before; k < intervals_[n].points.Size(); ++k)
     FileSplitLinePoint(*this, n, lower, intervals_[n].points[k], direction);
+  LeaveMarkedEntries(intervals_[n]);
 
   int const parentCount = parentEntries.Size();
   if (parentCount > 2)

@@ -1791,3 +1791,15 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingTheSpheresSeamAtACreaseOfTheSheetCom
 {
   Expect_KeptCases("surface_loops", 20270117, {69632u});
 }
+
+// A quadratic B-spline sheet against a small sphere whose loop crosses the sphere's seam at
+// a sine of about 0.3, 1.2e-6 of the sheet's v above a split line of the hunt. The line met
+// the curve 3.6e-6 past the crossing, still within the same-point tolerance of the seam: a
+// second find of the crossing, which could only start the curve on the sphere while on the
+// line it ended the upper box's stub. The upper box refused it, the lower box never got it,
+// and the loop ended at the line, unpaired. The line's point now starts the lower box's
+// curve in place of the first find.
+TEST(QueriesReferenceKeptTest, ALoopCrossingTheSpheresSeamJustPastASplitLineComesBackWhole)
+{
+  Expect_KeptCases("surface_loops", 20270119, {47908u});
+}

@@ -1743,6 +1743,68 @@ TEST_F(SurfaceIntersectorTest, ALoopTouchingTheSecondsSeamAtACreaseOfTheFirstCom
   }
 }
 
+
+TEST_F(SurfaceIntersectorTest, ALoopCrossingTheSecondsSeamJustPastASplitLineComesBackWhole)
+{
+  // A flat sheet through the centre of the unit sphere, whose seam is its meridian
+  // half-plane y = 0, x > 0: their great circle crosses the seam once, at K on latitude 30
+  // degrees, at an angle `angle` to the meridian (its other crossing of y = 0 lies at x < 0).
+  // The sheet's parameters put K a distance `past` beyond the hunt's first split line v =
+  // 0.5 along the curve, which runs along v there. The line meets the curve within the
+  // same-point tolerance of the seam but more than twice that from K: a second find of the
+  // crossing, which could only start the curve on the sphere while on the line it ends the
+  // upper part's stub from K. The upper part refused it, the lower part never got it, and
+  // the lower part's curve ended at the line, unpaired (the hunt's warning that the
+  // intersection is incomplete, and two curve ends a few tolerances apart).
+  struct Case
+  {
+    double angle;
+    double past;
+    double sense;
+  } const cases[] = {{15.0, 3.6e-6, 1.0}, {15.0, 3.6e-6, -1.0}, {10.0, 2.5e-6, 1.0}, {10.0, 5e-6, 1.0},
+                     {25.0, 3e-6, 1.0},   {15.0, 2.2e-6, -1.0}, {20.0, 4e-6, -1.0}};
+  double const tolerance = 1e-5;
+  Held<RQ::Sphere> sphere = NewSphere(1.0);
+  double const phi = 30.0 * M_PI / 180.0, L = 2.4;
+  Vector3D const K(std::cos(phi), 0.0, std::sin(phi));
+  Vector3D const meridian(-std::sin(phi), 0.0, std::cos(phi));
+  Vector3D const east(0.0, 1.0, 0.0);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle << ", past " << c.past << ", sense " << c.sense);
+    double const theta = c.angle * M_PI / 180.0;
+    // The circle's tangent b at K, at theta to the meridian; a = K, in the circle's plane.
+    Vector3D b = Vector3D::Combine(meridian, std::cos(theta), east, c.sense * std::sin(theta));
+    b *= 1.0 / b.Magnitude();
+    Vector3D const& a = K;
+    // P(u, v) = (u - 0.5) L a + (v - v0) L b, K at v = 0.5 + past / L.
+    double const v0 = 0.5 + c.past / L;
+    std::vector<double> points;
+    for (double v : {0.0, 1.0})
+      for (double u : {0.0, 1.0})
+      {
+        Vector3D const Q = Vector3D::Combine(a, (u - 0.5) * L, b, (v - v0) * L);
+        points.insert(points.end(), {Q.X(), Q.Y(), Q.Z()});
+      }
+    Held<RQ::BSplineSurface> sheet(RQTest::BezierSurface(1, 1, {0.0, 1.0}, {0.0, 1.0}, points, 3, false));
+    Curves curves;
+    EXPECT_EQ(sheet->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+    ASSERT_GE(curves.list.Size(), 1);
+    for (int i = 0; i < curves.list.Size(); ++i)
+      ExpectOnBothSurfaces(curves.list[i], sheet.get(), sphere.get(), tolerance,
+                           [&](Vector3D const& x) { EXPECT_NEAR(x.Magnitude(), 1.0, tolerance); });
+    ExpectEveryEndJoined(curves.list, tolerance);
+    // The great circle in closed form lies on the curves.
+    std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 20000);
+    for (int k = 0; k < 400; ++k)
+    {
+      double const t = 2.0 * M_PI * k / 400.0;
+      Vector3D const q = Vector3D::Combine(a, std::cos(t), b, std::sin(t));
+      EXPECT_LE(DistanceToPolylines(polylines, q), 3.0 * tolerance) << q.X() << ", " << q.Y() << ", " << q.Z();
+    }
+  }
+}
+
 TEST_F(SurfaceIntersectorTest, ATorusAndACylinderWithParallelAxesMeetUpToTheCylindersSideWhereTheCurveBulgesOverIt)
 {
   // An upright cylinder through the tube of an upright torus whose top or bottom side lies
