@@ -162,6 +162,25 @@ bool SplitLinePointHeldByLowerPart(BezierSurfaceIntersectBezierSurface const& is
   return false;
 }
 
+// The first entry of the upper part whose point `matches` takes, or -1, and -1 as well when
+// the lower part holds that entry's point already.
+template <typename Matches>
+int FirstUpperEntryOutsideLower(BezierSurfaceIntersectBezierSurface const& isect, SurfSurfIsectInterval const& upper,
+                                SurfSurfIsectInterval const& lower, Matches const& matches)
+{
+  RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
+  for (int i = 0; i < upper.points.Size(); ++i)
+  {
+    if (!matches(points[upper.points[i].point]))
+      continue;
+    for (SurfSurfIsectPtInInterval const& held : lower.points)
+      if (held.point == upper.points[i].point)
+        return -1;
+    return i;
+  }
+  return -1;
+}
+
 // The entry of the upper part that stands for the split line's point `p` off the line and
 // that the lower part does not hold, or -1: a touch of a seam of surface 1, found on the
 // seam's line where the curve only grazes it, can lie a little more than the tolerance
@@ -171,18 +190,9 @@ int UpperEntryStandingForSplitLinePoint(BezierSurfaceIntersectBezierSurface cons
                                         SurfSurfIsectInterval const& upper, SurfSurfIsectInterval const& lower,
                                         SurfSurfIsectPtOnCurve const& p)
 {
-  RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
-  for (int i = 0; i < upper.points.Size(); ++i)
-  {
-    SurfSurfIsectPtOnCurve const* standing = &points[upper.points[i].point];
-    if (!isect.EquivalentPoints(standing, &p) && !isect.SameSeamTouch(standing, &p))
-      continue;
-    for (SurfSurfIsectPtInInterval const& held : lower.points)
-      if (held.point == upper.points[i].point)
-        return -1;
-    return i;
-  }
-  return -1;
+  return FirstUpperEntryOutsideLower(isect, upper, lower, [&](SurfSurfIsectPtOnCurve const& standing) {
+    return isect.EquivalentPoints(&standing, &p) || isect.SameSeamTouch(&standing, &p);
+  });
 }
 
 // Whether `q` and the split line's point `p` are one crossing of a seam of surface 2 found
@@ -220,17 +230,9 @@ int UpperEntryCrossingSecondsSeamAsSplitLinePoint(BezierSurfaceIntersectBezierSu
   if (BezierSurfaceIntersectBezierSurface::Interval_ClassifyPtAndVect(
         upper, p, isect.Inquire_Geometry()->samePointTolerance, seen))
     return -1;
-  RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
-  for (int i = 0; i < upper.points.Size(); ++i)
-  {
-    if (!SameCrossingOfSecondsSeam(isect, points[upper.points[i].point], p))
-      continue;
-    for (SurfSurfIsectPtInInterval const& held : lower.points)
-      if (held.point == upper.points[i].point)
-        return -1;
-    return i;
-  }
-  return -1;
+  return FirstUpperEntryOutsideLower(isect, upper, lower, [&](SurfSurfIsectPtOnCurve const& first) {
+    return SameCrossingOfSecondsSeam(isect, first, p);
+  });
 }
 
 // A split line's point that an entry of the upper part stands for off the line

@@ -1666,6 +1666,24 @@ TEST_F(SurfaceIntersectorTest, ALoopTouchingTheSecondsSeamWhereItTurnsSharplyCom
   EXPECT_GT(checked, 500);
 }
 
+namespace
+{
+
+// The sheet's intersection with the unit sphere at the tolerance: no error, every curve on
+// both surfaces and every curve end met by another.
+void IntersectWholeWithUnitSphere(RQ::BSplineSurface const* sheet, RQ::Sphere const* sphere, double tolerance,
+                                  Curves* curves)
+{
+  EXPECT_EQ(sheet->Intersect_Surface(sphere, nullptr, nullptr, tolerance, &curves->list), Error::No_errors);
+  ASSERT_GE(curves->list.Size(), 1);
+  for (int i = 0; i < curves->list.Size(); ++i)
+    ExpectOnBothSurfaces(curves->list[i], sheet, sphere, tolerance,
+                         [&](Vector3D const& x) { EXPECT_NEAR(x.Magnitude(), 1.0, tolerance); });
+  ExpectEveryEndJoined(curves->list, tolerance);
+}
+
+} // namespace
+
 TEST_F(SurfaceIntersectorTest, ALoopTouchingTheSecondsSeamAtACreaseOfTheFirstComesBackWhole)
 {
   // A sheet folded along a straight crease, two flat pieces of degree 1 on either side of
@@ -1707,14 +1725,9 @@ TEST_F(SurfaceIntersectorTest, ALoopTouchingTheSecondsSeamAtACreaseOfTheFirstCom
     Held<RQ::BSplineSurface> sheet(RQTest::BezierSurface(1, 1, {0.0, 0.5, 1.0}, {0.0, 1.0}, points, 3, false));
     ASSERT_LE(At(sheet.get(), Vector2D(0.5, -t0 / (t1 - t0))).Distance(K), 1e-12);
 
-    Curves curves;
-    EXPECT_EQ(sheet->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
-    ASSERT_GE(curves.list.Size(), 1);
-    for (int i = 0; i < curves.list.Size(); ++i)
-      ExpectOnBothSurfaces(curves.list[i], sheet.get(), sphere.get(), tolerance,
-                           [&](Vector3D const& x) { EXPECT_NEAR(x.Magnitude(), 1.0, tolerance); });
     // The loop comes back closed.
-    ExpectEveryEndJoined(curves.list, tolerance);
+    Curves curves;
+    IntersectWholeWithUnitSphere(sheet.get(), sphere.get(), tolerance, &curves);
     // Each piece's arc in closed form (its plane's circle on the sphere, on the piece's
     // side of the crease) lies on the curves, sampled densely enough that their chords cut
     // the corners at K and K' by less than the tolerance.
@@ -1788,12 +1801,7 @@ TEST_F(SurfaceIntersectorTest, ALoopCrossingTheSecondsSeamJustPastASplitLineCome
       }
     Held<RQ::BSplineSurface> sheet(RQTest::BezierSurface(1, 1, {0.0, 1.0}, {0.0, 1.0}, points, 3, false));
     Curves curves;
-    EXPECT_EQ(sheet->Intersect_Surface(sphere.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
-    ASSERT_GE(curves.list.Size(), 1);
-    for (int i = 0; i < curves.list.Size(); ++i)
-      ExpectOnBothSurfaces(curves.list[i], sheet.get(), sphere.get(), tolerance,
-                           [&](Vector3D const& x) { EXPECT_NEAR(x.Magnitude(), 1.0, tolerance); });
-    ExpectEveryEndJoined(curves.list, tolerance);
+    IntersectWholeWithUnitSphere(sheet.get(), sphere.get(), tolerance, &curves);
     // The great circle in closed form lies on the curves.
     std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 20000);
     for (int k = 0; k < 400; ++k)
