@@ -1016,9 +1016,10 @@ Outcome MassPropertiesFamily(varn_test::CampaignOptions const& options, std::ost
                                            : tolerance + 1e-13 * (1.0 + far / c.reach) * bound;
     if (what & MassProperties::Volume)
       judge.Check("volume", got.volume, volume, allowedMeasure);
+    // The rounding of coordinates far from the origin is allowed at either kind of tolerance:
+    // a sheet some 4,000 sizes from the origin is measured only to about 1e-13 times that.
     if (what & MassProperties::Area)
-      judge.Check("area", got.area, area,
-                  relative ? (t + 1e-13 * (1.0 + far / size)) * area : tolerance + 1e-13 * area);
+      judge.Check("area", got.area, area, (relative ? t * area : tolerance) + 1e-13 * (1.0 + far / size) * area);
     if (what & MassProperties::Mass)
     {
       // A shell takes its moments about the centre of its box.

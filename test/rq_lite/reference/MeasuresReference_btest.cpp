@@ -442,6 +442,11 @@ TEST(MeasuresReference, KeptMassProperties)
     {"a solid horn torus", 20261933, 1673},
     {"a small solid horn torus far from the origin", 20261931, 793},
     {"the closed sheet of a horn torus", 20261933, 3997},
+    // A bilinear-by-quadratic sheet 0.3 across, 1,280 from the origin, in volume mode at an
+    // absolute tolerance of 1.2e-14: its area came within 2.5e-14 (3.4e-13 of it), the
+    // rounding of its coordinates there, which the check allowed at a relative tolerance
+    // and not at an absolute one.
+    {"a far sheet's area in volume mode at a tiny absolute tolerance", 20270119, 20247},
   };
   for (Case const& c : cases)
   {
