@@ -3876,6 +3876,44 @@ bool FeetJumpBetweenSamples(SurfaceCase const& c, RQ::Curve const* curve, Interv
   return false;
 }
 
+// The curve of a projection case: a cubic B-spline whose control points lie over a path of
+// the parameter box (within its middle 80 %, the plane's within [-size, size]), each off
+// the surface along its normal by up to a fifth of the smallest radius of curvature (a
+// fiftieth of the size on a sheet), so that every point of the curve has one foot. False
+// where the surface cannot be evaluated.
+bool DrawProjectedCurve(Rng& rng, SurfaceCase const& c, double size, SplineCurveData* d)
+{
+  int const kind = c.kind;
+  double reach = 0.5 * size;
+  if (kind == 1 || kind == 3)
+    reach = 0.2 * c.radius;
+  else if (kind == 4)
+    reach = 0.2 * c.radius2;
+  else if (kind >= 7)
+    reach = 0.02 * size;
+  auto uvAt = [&](double a, double b) {
+    if (kind == 0)
+      return Vector2D(size * (2.0 * a - 1.0), size * (2.0 * b - 1.0));
+    return Vector2D(c.box.U().Interpolate(0.1 + 0.8 * a), c.box.V().Interpolate(0.1 + 0.8 * b));
+  };
+  double const a0 = rng.U(0, 1), b0 = rng.U(0, 1), a1 = rng.U(0, 1), b1 = rng.U(0, 1);
+  double const bend = rng.U(-0.3, 0.3);
+  d->degree = 3;
+  int const n = rng.I(4, 8);
+  d->knots = ClampedKnots(rng, d->degree, n);
+  for (int i = 0; i < n; ++i)
+  {
+    double const s = static_cast<double>(i) / (n - 1);
+    double const a = std::max(0.0, std::min(1.0, a0 + (a1 - a0) * s + bend * s * (1.0 - s)));
+    double const b = std::max(0.0, std::min(1.0, b0 + (b1 - b0) * s - bend * s * (1.0 - s)));
+    Vector3D S, Su, Sv, N;
+    if (c.surface->Evaluate_Normal(uvAt(a, b), S, Su, Sv, N) != Error::No_errors)
+      return false;
+    d->points.push_back(Add(S, N, reach * rng.U(-1.0, 1.0)));
+  }
+  return true;
+}
+
 Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
@@ -3896,40 +3934,11 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
     for (std::size_t k = 1; k + 1 < c.spline.knotsV.size(); ++k)
       c.creases.push_back(c.occt->VIso(c.spline.knotsV[k]));
   }
-  // The curve: control points over a path of the parameter box (within its middle 80 %,
-  // the plane's within [-size, size]), each off the surface along its normal by up to a
-  // fifth of the smallest radius of curvature (a fiftieth of the size on a sheet), so that
-  // every point of the curve has one foot.
-  double reach = 0.5 * size;
-  if (kind == 1 || kind == 3)
-    reach = 0.2 * c.radius;
-  else if (kind == 4)
-    reach = 0.2 * c.radius2;
-  else if (kind >= 7)
-    reach = 0.02 * size;
-  auto uvAt = [&](double a, double b) {
-    if (kind == 0)
-      return Vector2D(size * (2.0 * a - 1.0), size * (2.0 * b - 1.0));
-    return Vector2D(c.box.U().Interpolate(0.1 + 0.8 * a), c.box.V().Interpolate(0.1 + 0.8 * b));
-  };
-  double const a0 = rng.U(0, 1), b0 = rng.U(0, 1), a1 = rng.U(0, 1), b1 = rng.U(0, 1);
-  double const bend = rng.U(-0.3, 0.3);
   SplineCurveData d;
-  d.degree = 3;
-  int const n = rng.I(4, 8);
-  d.knots = ClampedKnots(rng, d.degree, n);
-  for (int i = 0; i < n; ++i)
+  if (!DrawProjectedCurve(rng, c, size, &d))
   {
-    double const s = static_cast<double>(i) / (n - 1);
-    double const a = std::max(0.0, std::min(1.0, a0 + (a1 - a0) * s + bend * s * (1.0 - s)));
-    double const b = std::max(0.0, std::min(1.0, b0 + (b1 - b0) * s - bend * s * (1.0 - s)));
-    Vector3D S, Su, Sv, N;
-    if (c.surface->Evaluate_Normal(uvAt(a, b), S, Su, Sv, N) != Error::No_errors)
-    {
-      out.Fail("the surface could not be evaluated", 1.0);
-      return out;
-    }
-    d.points.push_back(Add(S, N, reach * rng.U(-1.0, 1.0)));
+    out.Fail("the surface could not be evaluated", 1.0);
+    return out;
   }
   WriteSpline(in, d);
   RQ::BSplineCurve* curve = scene.Hold(MakeCurve(d));
@@ -4128,6 +4137,476 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
   return judged;
 }
 
+// ---------------------------------------------------------------------------------------
+// Vector projection: the curve of the curve projection family swept along a direction and
+// met with the surface. The reference is the crossings with the surface of the sweep's
+// lines through samples of the curve (closed forms on the plane, cylinder, sphere and
+// torus, OpenCASCADE's line crossings on the spline kinds); each reference crossing must
+// lie near a curve of the answer, and each curve of the answer on the surface and on the
+// sweep.
+
+// A crossing of a line with the surface: the point, the sine of the angle between the line
+// and the surface there, and whether it is left out as nearly tangent.
+struct LineCrossing
+{
+  Vector3D at;
+  double sine = 0.0;
+  bool leftOut = false;
+};
+
+// The plane, cylinder, sphere or torus of a case by its signed distance.
+SecondSurface ImplicitOf(SurfaceCase const& c)
+{
+  SecondSurface implicit;
+  if (c.kind == 0)
+  {
+    implicit.o = c.frame.Origin();
+    implicit.n = c.frame.ZAxis();
+  }
+  else
+    implicit.analytic = &c;
+  return implicit;
+}
+
+// The crossings of the line p + s d (d a unit vector) with the plane, cylinder, sphere or
+// torus of a case: the plane's in closed form (within its limits), the others where the
+// signed distance changes sign over 4000 steps along the stretch of the line within the
+// surface's bounding sphere, bisected (a cylinder's beyond its limits left off).
+std::vector<LineCrossing> ImplicitLineCrossings(SurfaceCase const& c, Vector3D const& p, Vector3D const& d)
+{
+  SecondSurface const implicit = ImplicitOf(c);
+  std::vector<LineCrossing> found;
+  auto add = [&](Vector3D const& at) {
+    if (implicit.Outside(at) > 0.0)
+      return;
+    LineCrossing x;
+    x.at = at;
+    x.sine = std::fabs(implicit.Gradient(at).DotProduct(d));
+    found.push_back(x);
+  };
+  Vector3D const o = c.frame.Origin();
+  if (c.kind == 0)
+  {
+    double const dn = d.DotProduct(c.frame.ZAxis());
+    if (dn == 0.0)
+      return found;
+    Vector3D const at = Add(p, d, -implicit.Value(p) / dn);
+    Vector3D const r = Sub(at, o);
+    if (c.box.U().ContainsValue(r.DotProduct(c.frame.XAxis())) && c.box.V().ContainsValue(r.DotProduct(c.frame.YAxis())))
+      add(at);
+    return found;
+  }
+  double const reach =
+    c.kind == 3   ? c.radius
+    : c.kind == 4 ? c.radius + c.radius2
+                  : std::hypot(c.radius, std::max(std::fabs(c.box.V().Min()), std::fabs(c.box.V().Max())));
+  double const bound = 1.01 * reach;
+  double const s0 = Sub(o, p).DotProduct(d);
+  double const off = Add(p, d, s0).Distance(o);
+  if (!(off < bound))
+    return found;
+  double const half = std::sqrt(bound * bound - off * off);
+  int const steps = 4000;
+  auto at = [&](double s) { return Add(p, d, s); };
+  double prevS = s0 - half, prevF = implicit.Value(at(prevS));
+  for (int k = 1; k <= steps; ++k)
+  {
+    double const s = s0 - half + 2.0 * half * k / steps;
+    double const f = implicit.Value(at(s));
+    if ((prevF < 0) != (f < 0))
+    {
+      double lo = prevS, hi = s;
+      for (int it = 0; it < 100 && hi - lo > 0.0; ++it)
+      {
+        double const m = 0.5 * (lo + hi);
+        if (m <= lo || m >= hi)
+          break;
+        if ((implicit.Value(at(m)) < 0) == (prevF < 0))
+          lo = m;
+        else
+          hi = m;
+      }
+      add(at(0.5 * (lo + hi)));
+    }
+    prevS = s, prevF = f;
+  }
+  return found;
+}
+
+// The crossings of the line p + s d with a spline sheet of a case by OpenCASCADE, each
+// with the sheet's normal there; false where it gives none.
+bool OcctLineCrossings(SurfaceCase const& c, Vector3D const& p, Vector3D const& d, std::vector<LineCrossing>* found)
+{
+  try
+  {
+    Handle(Geom_Line) line = new Geom_Line(gp_Lin(gp_Pnt(p.X(), p.Y(), p.Z()), gp_Dir(d.X(), d.Y(), d.Z())));
+    GeomAPI_IntCS inter(line, c.occt);
+    if (!inter.IsDone())
+      return false;
+    for (int i = 1; i <= inter.NbPoints(); ++i)
+    {
+      double u = 0, v = 0, w = 0;
+      inter.Parameters(i, u, v, w);
+      gp_Pnt S;
+      gp_Vec Su, Sv;
+      c.occt->D1(u, v, S, Su, Sv);
+      gp_Vec const N = Su.Crossed(Sv);
+      LineCrossing x;
+      x.at = FromGp(inter.Point(i));
+      x.sine = N.Magnitude() > 0 ? std::fabs(N.Dot(gp_Vec(d.X(), d.Y(), d.Z()))) / N.Magnitude() : 0.0;
+      found->push_back(x);
+    }
+    return true;
+  }
+  catch (Standard_Failure const&)
+  {
+    return false;
+  }
+}
+
+// The crossings of the line p + s d with the surface of a case, sorted along the line, one
+// of each group within 1e-9 of the size of one another (OpenCASCADE finds a point on a
+// crease of a Bezier sheet once in each piece). Those where the line is within about two
+// tolerances of tangency to the surface are marked left out: a crossing without a normal,
+// and two neighbours between which the line dips less than two tolerances into the
+// surface (the signed distance at their middle on the closed forms; on a sheet a quarter of
+// their distance times their mean sine, as on a parabola, or the distance of their middle
+// from the sheet where that is less than twenty tolerances). False where the reference
+// gives none.
+bool LineCrossings(SurfaceCase const& c, Vector3D const& p, Vector3D const& d, double tol,
+                   std::vector<LineCrossing>* crossings)
+{
+  crossings->clear();
+  bool const sheet = !c.occt.IsNull();
+  std::vector<LineCrossing> found;
+  if (sheet)
+  {
+    if (!OcctLineCrossings(c, p, d, &found))
+      return false;
+  }
+  else
+    found = ImplicitLineCrossings(c, p, d);
+  auto along = [&](LineCrossing const& x) { return Sub(x.at, p).DotProduct(d); };
+  std::sort(found.begin(), found.end(),
+            [&](LineCrossing const& a, LineCrossing const& b) { return along(a) < along(b); });
+  for (LineCrossing const& x : found)
+    if (crossings->empty() || crossings->back().at.Distance(x.at) > 1e-9 * c.size)
+      crossings->push_back(x);
+  SecondSurface const implicit = ImplicitOf(c);
+  for (std::size_t k = 0; k < crossings->size(); ++k)
+  {
+    LineCrossing& x = (*crossings)[k];
+    if (!(x.sine > 0.0))
+      x.leftOut = true;
+    if (k + 1 == crossings->size())
+      continue;
+    LineCrossing& y = (*crossings)[k + 1];
+    Vector3D const middle = Scaled(Add(x.at, y.at), 0.5);
+    double dip = 0.0;
+    if (!sheet)
+      dip = std::fabs(implicit.Value(middle));
+    else
+    {
+      dip = 0.25 * x.at.Distance(y.at) * 0.5 * (x.sine + y.sine);
+      if (dip < 20.0 * tol)
+      {
+        try
+        {
+          GeomAPI_ProjectPointOnSurf projector(gp_Pnt(middle.X(), middle.Y(), middle.Z()), c.occt);
+          if (projector.NbPoints() > 0)
+            dip = std::min(dip, projector.LowerDistance());
+        }
+        catch (Standard_Failure const&)
+        {
+        }
+      }
+    }
+    if (dip < 2.0 * tol)
+      x.leftOut = y.leftOut = true;
+  }
+  return true;
+}
+
+// The points and derivatives of a curve as the library gives them on a parameter-space
+// curve: exactly on its surface, with no second derivative (whose cached 3-D curve is a
+// fit; the refinement steps as Gauss-Newton without it).
+CurveMap PointsOf(Curve const* curve)
+{
+  return [curve](double t, Vector3D* d) {
+    d[2] = Vector3D(0, 0, 0);
+    return curve->Evaluate_Derivative(t, d[0], d[1]) == Error::No_errors;
+  };
+}
+
+// The part of v at right angles to the unit direction d.
+Vector3D Across(Vector3D const& v, Vector3D const& d)
+{
+  return Add(v, d, -v.DotProduct(d));
+}
+
+// The curve seen along the unit direction d (its points and derivatives less their parts
+// along d): the distance of a point so seen from it is the distance from the sweep.
+CurveMap SeenAlong(Curve const* curve, Vector3D const& d)
+{
+  return [curve, d](double t, Vector3D* e) {
+    if (curve->Evaluate_2ndDerivative(t, e[0], e[1], e[2]) != Error::No_errors)
+      return false;
+    for (int k = 0; k < 3; ++k)
+      e[k] = Across(e[k], d);
+    return true;
+  };
+}
+
+char const* const DirectionKinds[] = {"at random", "along the axis", "along a parameter", "nearly tangent",
+                                      "nearly along the chord"};
+
+// The direction of a vector projection case, unit: uniform on the sphere mostly, else along
+// the frame's z axis (the plane's normal, the axis of the rotational kinds), along a
+// parameter direction of the surface at a random point (tangent to it there), nearly
+// tangent to the surface at a random point (for a plane on either side of the angle where
+// the projection changes method) or nearly along the curve's chord.
+Vector3D DrawDirection(Rng& rng, SurfaceCase const& c, Curve const* curve, Interval const& range, int* mode)
+{
+  double const r = rng.U(0, 1);
+  *mode = r < 0.6 ? 0 : r < 0.7 ? 1 : r < 0.8 ? 2 : r < 0.9 ? 3 : 4;
+  Vector3D d = rng.Dir();
+  auto tilted = [&](Vector3D const& along, Vector3D const& normal, double angle) {
+    return Add(Scaled(along, std::cos(angle)), normal, std::sin(angle));
+  };
+  auto unit = [](Vector3D v) { return Scaled(v, 1.0 / v.Magnitude()); };
+  Vector2D const uv(c.box.U().Interpolate(rng.U(0.1, 0.9)), c.box.V().Interpolate(rng.U(0.1, 0.9)));
+  Vector3D S, Su, Sv, N;
+  bool const normal = c.surface->Evaluate_Normal(c.kind == 0 ? Vector2D(0, 0) : uv, S, Su, Sv, N) == Error::No_errors &&
+                      Su.Magnitude() > 0 && Sv.Magnitude() > 0 && N.Magnitude() > 0;
+  switch (*mode)
+  {
+  case 1:
+    d = c.frame.ZAxis();
+    break;
+  case 2:
+    if (normal)
+      d = unit(rng.P(0.5) ? Su : Sv);
+    break;
+  case 3:
+    if (normal)
+    {
+      Vector3D const n = unit(N);
+      Vector3D const t = unit(Across(rng.Dir(), n));
+      d = tilted(t, n, std::pow(10.0, rng.U(-4.5, -1.0)) * (rng.P(0.5) ? 1.0 : -1.0));
+    }
+    break;
+  case 4:
+  {
+    Vector3D a, b;
+    curve->Evaluate(range.Min(), a);
+    curve->Evaluate(range.Max(), b);
+    if (a.Distance(b) > 0)
+    {
+      Vector3D const chord = unit(Sub(b, a));
+      Vector3D const side = unit(Across(rng.Dir(), chord));
+      d = tilted(chord, side, std::pow(10.0, rng.U(-6.0, -2.0)));
+    }
+    break;
+  }
+  default:
+    break;
+  }
+  if (!(d.Magnitude() > 0.5))
+    d = rng.Dir();
+  return unit(rng.P(0.5) ? d : Scaled(d, -1.0));
+}
+
+// Whether the curve's tangent runs parallel to the direction over a stretch (a sixteenth
+// of the range or more, within 1e-3 radians at every one of 321 samples): the sweep is
+// degenerate there. `nearest` gets the least angle between the tangent and the line of
+// the direction at the samples, in degrees (the sweep's partials are that far from
+// parallel), for the reasons given.
+bool RunsAlong(Curve const* curve, Interval const& range, Vector3D const& d, double* nearest)
+{
+  int const n = 320, stretch = n / 16;
+  int run = 0;
+  bool along = false;
+  *nearest = 90.0;
+  for (int i = 0; i <= n; ++i)
+  {
+    Vector3D P, T;
+    curve->Evaluate_Derivative(range.Interpolate(static_cast<double>(i) / n), P, T);
+    double const m = T.Magnitude();
+    double const sine = m > 0.0 ? std::min(1.0, Across(T, d).Magnitude() / m) : 0.0;
+    *nearest = std::min(*nearest, std::asin(sine) / Degree);
+    run = sine < 1e-3 ? run + 1 : 0;
+    along = along || run > stretch;
+  }
+  return along;
+}
+
+Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  int const kinds[] = {0, 1, 3, 4, 7, 8};
+  int const kind = noHole ? 4 : kinds[rng.I(0, 5)];
+  SurfaceCase c;
+  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c, noHole))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  SplineCurveData data;
+  if (!DrawProjectedCurve(rng, c, size, &data))
+  {
+    out.Fail("the surface could not be evaluated", 1.0);
+    return out;
+  }
+  WriteSpline(in, data);
+  RQ::BSplineCurve* curve = scene.Hold(MakeCurve(data));
+  Interval range;
+  if (!curve || curve->Inquire_Limits(range) != Error::No_errors)
+  {
+    out.Fail("the curve could not be made", 1.0);
+    return out;
+  }
+  double const tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
+  int mode = 0;
+  Vector3D const d = DrawDirection(rng, c, curve, range, &mode);
+  // The direction is given at a length of its own now and then: only its sense counts.
+  double const length = rng.P(0.3) ? std::pow(10.0, rng.U(-2.0, 2.0)) : 1.0;
+  Vector3D const asked = Scaled(d, length);
+  in << " tolerance " << tol << " direction " << asked << " (" << DirectionKinds[mode] << ")";
+  std::string const kindName = SurfaceKinds[kind];
+  double tangentAngle = 90.0;
+  if (RunsAlong(curve, range, d, &tangentAngle))
+  {
+    out.Skip("the curve runs along the direction, " + kindName);
+    return out;
+  }
+
+  // The reference crossings of the lines through 81 points of the curve.
+  int const samples = 80;
+  std::vector<LineCrossing> reference;
+  int leftOut = 0;
+  for (int i = 0; i <= samples; ++i)
+  {
+    Vector3D p;
+    curve->Evaluate(range.Interpolate(static_cast<double>(i) / samples), p);
+    std::vector<LineCrossing> crossings;
+    if (!LineCrossings(c, p, d, tol, &crossings))
+    {
+      out.Skip("no reference crossings, " + kindName);
+      return out;
+    }
+    for (LineCrossing const& x : crossings)
+    {
+      if (x.leftOut)
+        ++leftOut;
+      else
+        reference.push_back(x);
+    }
+  }
+
+  RQ::EntityList<RQ::PSpaceCurve> projected;
+  Error const error = c.surface->VectorProject_Curve(curve, asked, tol, &projected);
+  DeletesEntities<RQ::PSpaceCurve> const deleter{projected};
+  int const status = static_cast<int>(error.ToValue());
+  // Every crossing left out: the reference cannot tell a lost branch; an answer with an
+  // error code is then not judged, one with status 0 by its curves.
+  if (reference.empty() && leftOut > 0 && error != Error::No_errors)
+  {
+    out.Skip("every crossing nearly tangent, answered an error code, " + kindName);
+    return out;
+  }
+  // Below twice the intersector's minimum the curves are traced at that minimum and come
+  // back with 2079; 2080 says the answer may be incomplete and is judged by what it holds.
+  // Any other code is a failure.
+  double const minimum = 10.0 * RQ::Tolerance::SamePoint_;
+  bool const belowMinimum = 0.5 * tol < minimum;
+  if (error != Error::No_errors && error != Error::Incomplete_intersection &&
+      !(error == Error::Inaccurate_intersection && belowMinimum))
+    out.Fail("error " + std::to_string(status) + " with " + std::to_string(projected.Size()) + " curves (" +
+               kindName + ", direction " + DirectionKinds[mode] + ", the curve's tangent within " +
+               Num(tangentAngle) + " degrees of it)",
+             1.0);
+  double const gauge = 1.01 * std::max(tol, minimum) + 1e-9 * size;
+  SecondSurface const implicit = ImplicitOf(c);
+  // Each curve of the answer, at 41 points, on the surface (the closed form's distance, or
+  // OpenCASCADE's sheet at the curve's parameters) and on the sweep (the distance from the
+  // nearest of its lines, the nearest point of the curve seen along the direction).
+  CurveMap const seen = SeenAlong(curve, d);
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    RQ::PSpaceCurve const* answer = projected[k];
+    Interval limits;
+    if (answer->Inquire_Limits(limits) != Error::No_errors)
+    {
+      out.Fail("curve " + std::to_string(k) + " has no limits", 1.0);
+      continue;
+    }
+    double offSurface = 0.0, offSweep = 0.0;
+    Vector3D worstSurface(0, 0, 0), worstSweep(0, 0, 0);
+    for (int i = 0; i <= 40; ++i)
+    {
+      double const t = limits.Interpolate(i / 40.0);
+      Vector3D P(0, 0, 0);
+      double onSurface = 1e300;
+      if (answer->Evaluate(t, P) == Error::No_errors)
+      {
+        if (c.occt.IsNull())
+          onSurface = std::fabs(implicit.Value(P)) + implicit.Outside(P);
+        else
+        {
+          Vector2D uv;
+          if (answer->Evaluate_SurfaceParameter(c.surface, t, uv) == Error::No_errors)
+          {
+            try
+            {
+              onSurface = FromGp(c.occt->Value(uv.U(), uv.V())).Distance(P);
+            }
+            catch (Standard_Failure const&)
+            {
+            }
+          }
+        }
+      }
+      if (onSurface > offSurface)
+        offSurface = onSurface, worstSurface = P;
+      double const onSweep =
+        onSurface < 1e300 ? SampledCurveDistance(seen, range, Across(P, d), 200, true).distance : 1e300;
+      if (onSweep > offSweep)
+        offSweep = onSweep, worstSweep = P;
+    }
+    if (offSurface > gauge)
+      out.Fail("curve " + std::to_string(k) + " lies " + Num(offSurface) + " off the surface at " +
+                 Num(worstSurface.X()) + ", " + Num(worstSurface.Y()) + ", " + Num(worstSurface.Z()) +
+                 " (tolerance " + Num(tol) + ", status " + std::to_string(status) + ")",
+               std::min(1.0, offSurface / size));
+    if (offSweep > gauge)
+      out.Fail("curve " + std::to_string(k) + " lies " + Num(offSweep) + " off the sweep at " + Num(worstSweep.X()) +
+                 ", " + Num(worstSweep.Y()) + ", " + Num(worstSweep.Z()) + " (tolerance " + Num(tol) + ", status " +
+                 std::to_string(status) + ", direction " + DirectionKinds[mode] + ")",
+               std::min(1.0, offSweep / size));
+  }
+  // Each reference crossing near a curve of the answer: the curves are within the
+  // tolerance of the surface and of the sweep, which meet at no smaller an angle than the
+  // line and the surface, so of the true intersection within about tolerance / sine.
+  LostPoints tally;
+  for (LineCrossing const& x : reference)
+  {
+    double const cover = 4.0 * gauge / x.sine + 1e-9 * size;
+    double nearest = 1e300;
+    for (int k = 0; k < projected.Size() && nearest > cover; ++k)
+    {
+      Interval limits;
+      if (projected[k]->Inquire_Limits(limits) == Error::No_errors)
+        nearest = std::min(nearest, SampledCurveDistance(PointsOf(projected[k]), limits, x.at, 400, true).distance);
+    }
+    tally.Count(x.at, nearest, cover);
+  }
+  tally.Report("", "reference crossings (" + kindName + ", direction " + DirectionKinds[mode] + ")",
+               projected.Size(), error, size, out);
+  return out;
+}
+
 Outcome InstanceClosestCase(Rng& rng, Input& in)
 {
   return WithNoHoleTorus(rng, in, InstanceClosestOn);
@@ -4148,6 +4627,11 @@ Outcome CurveProjectionCase(Rng& rng, Input& in)
   return WithNoHoleTorus(rng, in, CurveProjectionOn);
 }
 
+Outcome VectorProjectionCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, VectorProjectionOn);
+}
+
 using CaseFunction = Outcome (*)(Rng&, Input&);
 
 struct Family
@@ -4162,6 +4646,7 @@ Family const FamilyTable[] = {
   {"curve_surface", CurveSurfaceCase},     {"surface_surface", SurfaceSurfaceCase},
   {"surface_loops", SurfaceLoopCase},      {"curve_projection", CurveProjectionCase},
   {"surface_pairs", SurfacePairCase},      {"surface_pairs_swapped", SurfacePairPartnerFirstCase},
+  {"curve_vector_projection", VectorProjectionCase},
 };
 
 } // namespace
