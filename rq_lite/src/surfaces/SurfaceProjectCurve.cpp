@@ -5,6 +5,7 @@
 #include "rq/surfaces/SurfaceProjectCurve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -219,8 +220,17 @@ Error SurfaceProjectCurve::VectorProject_Curve(Surface const* surface, Curve con
 
   IntervalVector3D box;
   surface->Inquire_ExtentBox(box);
+  // The sweep runs along the unit direction: the limits that span the surface's box are
+  // multiples of the sweep vector only at unit length (a direction 0.05 long swept a
+  // four-hundredth of the way, and most of the projection was lost with no error). The
+  // projection depends on the direction alone.
+  double const length = direction.Magnitude();
+  if (!(length > 0.0) || !std::isfinite(length))
+    return Error::Invalid_entity;
+  Vector3D unit = direction;
+  unit *= 1.0 / length;
   Extrusion* made = nullptr;
-  Error error = Extrusion::Create(curve, direction, &made);
+  Error error = Extrusion::Create(curve, unit, &made);
   BindingEntityReference<Extrusion> const sweep(made);
   if (error != Error::No_errors)
     return error;

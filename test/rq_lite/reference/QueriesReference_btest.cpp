@@ -110,14 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
     // The curve projection's curves swept along a direction onto the same surfaces. Open:
     // refusals with 2067 and no curve where the curve's tangent comes within 1 degree of
     // the direction at one point (59, 188, 192, 210, 221, 257, 279, 336, 377, 379, 397);
-    // 2079 at a tolerance above the intersector's minimum (244); branches lost in whole or
-    // in part with status 0, with 2079 below the minimum or with 2080 (the rest), among
-    // them a plane met at 0.0026 degrees whose curves end 400 from the curve's foot while
-    // its crossings run to 4600 (275).
+    // 2079 at a tolerance above the intersector's minimum (244); branches lost with 2079
+    // below the minimum or with 2080, directions nearly along the curve's chord (69, 75)
+    // and one along a Bezier sheet's axis (232).
     FamilyRun{"curve_vector_projection", 400,
-              {41,  59,  62,  69,  75,  78,  83,  105, 106, 111, 114, 117, 121, 127, 132, 159, 161, 170, 185, 188,
-               192, 210, 219, 220, 221, 223, 225, 232, 235, 236, 244, 257, 261, 275, 279, 283, 290, 307, 311, 315,
-               325, 329, 334, 336, 339, 356, 358, 369, 373, 374, 377, 379, 384, 385, 389, 390, 394, 397, 398}}),
+              {59, 69, 75, 188, 192, 210, 221, 232, 244, 257, 279, 336, 377, 379, 397}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes

@@ -1010,37 +1010,48 @@ TEST_F(SurfaceProjectCurve, ProjectionsAlongADirectionPassTheirOwnCheckAtEveryTo
 TEST_F(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothArcs)
 {
   // The line y = 5, z = 0.5, x in [-0.5, 0.5], swept along -y, meets the unit cylinder in
-  // two arcs at z = 0.5, one on each side of the axis.
+  // two arcs at z = 0.5, one on each side of the axis, whatever the direction's length
+  // (a direction 0.05 long was swept a four-hundredth of the way and met nothing).
   Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
   ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
   Owned<RQ::Line> line = MakeLine(Vector3D(-0.5, 5.0, 0.5), Vector3D(0.5, 5.0, 0.5));
-  RQ::EntityList<PSpaceCurve> projected;
-  ASSERT_EQ(cylinder->VectorProject_Curve(line.get(), Vector3D(0.0, -1.0, 0.0), 1e-3, &projected),
-            Error::No_errors);
-  ASSERT_EQ(projected.Size(), 2);
-  int front = 0;
-  for (int k = 0; k < projected.Size(); ++k)
+  for (double const length : {1.0, 0.05, 0.3, 40.0})
   {
-    SCOPED_TRACE(k);
-    Interval limits = Interval::Invalid();
-    projected[k]->Inquire_Limits(limits);
-    Vector3D ends[2] = {Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 0.0)};
-    for (int i = 0; i <= 20; ++i)
+    SCOPED_TRACE(testing::Message() << "direction of length " << length);
+    RQ::EntityList<PSpaceCurve> projected;
+    ASSERT_EQ(cylinder->VectorProject_Curve(line.get(), Vector3D(0.0, -length, 0.0), 1e-3, &projected),
+              Error::No_errors);
+    ASSERT_EQ(projected.Size(), 2);
+    int front = 0;
+    for (int k = 0; k < projected.Size(); ++k)
     {
-      Vector3D P;
-      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 20.0), P), Error::No_errors);
-      EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, 1e-4);
-      EXPECT_NEAR(P.Z(), 0.5, 1e-4);
-      EXPECT_LE(std::fabs(P.X()), 0.5 + 1e-4);
-      if (i == 0)
-        ends[0] = P;
-      ends[1] = P;
+      SCOPED_TRACE(k);
+      Interval limits = Interval::Invalid();
+      projected[k]->Inquire_Limits(limits);
+      Vector3D ends[2] = {Vector3D(0.0, 0.0, 0.0), Vector3D(0.0, 0.0, 0.0)};
+      for (int i = 0; i <= 20; ++i)
+      {
+        Vector3D P;
+        ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 20.0), P), Error::No_errors);
+        EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, 1e-4);
+        EXPECT_NEAR(P.Z(), 0.5, 1e-4);
+        EXPECT_LE(std::fabs(P.X()), 0.5 + 1e-4);
+        if (i == 0)
+          ends[0] = P;
+        ends[1] = P;
+      }
+      EXPECT_NEAR(std::fabs(ends[0].X() - ends[1].X()), 1.0, 1e-4);
+      front += ends[0].Y() > 0.0 ? 1 : 0;
     }
-    EXPECT_NEAR(std::fabs(ends[0].X() - ends[1].X()), 1.0, 1e-4);
-    front += ends[0].Y() > 0.0 ? 1 : 0;
+    EXPECT_EQ(front, 1);
+    DeleteCurves(projected);
   }
-  EXPECT_EQ(front, 1);
-  DeleteCurves(projected);
+  // No direction, no projection.
+  RQ::EntityList<PSpaceCurve> projected;
+  EXPECT_EQ(RQ::SurfaceProjectCurve::VectorProject_Curve(cylinder.Get(), line.get(), Vector3D(0.0, 0.0, 0.0), 1e-3,
+                                                         &projected),
+            Error::Invalid_entity);
+  EXPECT_EQ(projected.Size(), 0);
   EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
 }
 
