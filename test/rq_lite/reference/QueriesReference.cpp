@@ -3914,41 +3914,63 @@ bool DrawProjectedCurve(Rng& rng, SurfaceCase const& c, double size, SplineCurve
   return true;
 }
 
+// The surface of a projection case: a plane, a cylinder, a sphere, a torus, a B-spline or a
+// Bezier sheet of a random size (a torus with no hole where asked); false, the failure
+// recorded in `out`, where it cannot be made.
+bool DrawProjectionSurface(Rng& rng, Scene& scene, Input& in, bool noHole, SurfaceCase* c, double* size, Outcome* out)
+{
+  *size = rng.Size();
+  int const kinds[] = {0, 1, 3, 4, 7, 8};
+  int const kind = noHole ? 4 : kinds[rng.I(0, 5)];
+  if (MakeSurfaceCase(rng, scene, kind, *size, in, c, noHole))
+    return true;
+  out->Fail("the surface could not be made", 1.0);
+  return false;
+}
+
+// The curve of a projection case (DrawProjectedCurve), written to the input and held by the
+// scene, with its range and the tolerance asked; null, the failure recorded in `out`, where
+// it cannot be made.
+RQ::BSplineCurve const* DrawProjectionCurve(Rng& rng, Scene& scene, SurfaceCase const& c, double size, Input& in,
+                                            Interval* range, double* tol, Outcome* out)
+{
+  SplineCurveData d;
+  if (!DrawProjectedCurve(rng, c, size, &d))
+  {
+    out->Fail("the surface could not be evaluated", 1.0);
+    return nullptr;
+  }
+  WriteSpline(in, d);
+  RQ::BSplineCurve* curve = scene.Hold(MakeCurve(d));
+  if (!curve || curve->Inquire_Limits(*range) != Error::No_errors)
+  {
+    out->Fail("the curve could not be made", 1.0);
+    return nullptr;
+  }
+  *tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
+  return curve;
+}
+
 Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
   Scene scene;
-  double const size = rng.Size();
-  int const kinds[] = {0, 1, 3, 4, 7, 8};
-  int const kind = noHole ? 4 : kinds[rng.I(0, 5)];
   SurfaceCase c;
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c, noHole))
-  {
-    out.Fail("the surface could not be made", 1.0);
+  double size = 0.0;
+  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
     return out;
-  }
-  if (kind == 8)
+  if (c.kind == 8)
   {
     for (std::size_t k = 1; k + 1 < c.spline.knotsU.size(); ++k)
       c.creases.push_back(c.occt->UIso(c.spline.knotsU[k]));
     for (std::size_t k = 1; k + 1 < c.spline.knotsV.size(); ++k)
       c.creases.push_back(c.occt->VIso(c.spline.knotsV[k]));
   }
-  SplineCurveData d;
-  if (!DrawProjectedCurve(rng, c, size, &d))
-  {
-    out.Fail("the surface could not be evaluated", 1.0);
-    return out;
-  }
-  WriteSpline(in, d);
-  RQ::BSplineCurve* curve = scene.Hold(MakeCurve(d));
   Interval range;
-  if (!curve || curve->Inquire_Limits(range) != Error::No_errors)
-  {
-    out.Fail("the curve could not be made", 1.0);
+  double tol = 0.0;
+  RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
+  if (!curve)
     return out;
-  }
-  double const tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
   in << " tolerance " << tol;
 
   RQ::EntityList<RQ::PSpaceCurve> projected;
@@ -3973,7 +3995,7 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
   // dip of a wavy sheet while another is nearer, which shows as a false jump).
   int const samples = 160;
   auto sampleAt = [&](int i) { return range.Interpolate(static_cast<double>(i) / samples); };
-  std::string const kindName = SurfaceKinds[kind];
+  std::string const kindName = SurfaceKinds[c.kind];
   std::optional<FeetJump> judgedJump;  // the jump of the last judgement, if any
   auto judge = [&](bool thorough) {
     Outcome verdict;
@@ -4444,37 +4466,22 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
   Scene scene;
-  double const size = rng.Size();
-  int const kinds[] = {0, 1, 3, 4, 7, 8};
-  int const kind = noHole ? 4 : kinds[rng.I(0, 5)];
   SurfaceCase c;
-  if (!MakeSurfaceCase(rng, scene, kind, size, in, &c, noHole))
-  {
-    out.Fail("the surface could not be made", 1.0);
+  double size = 0.0;
+  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
     return out;
-  }
-  SplineCurveData data;
-  if (!DrawProjectedCurve(rng, c, size, &data))
-  {
-    out.Fail("the surface could not be evaluated", 1.0);
-    return out;
-  }
-  WriteSpline(in, data);
-  RQ::BSplineCurve* curve = scene.Hold(MakeCurve(data));
   Interval range;
-  if (!curve || curve->Inquire_Limits(range) != Error::No_errors)
-  {
-    out.Fail("the curve could not be made", 1.0);
+  double tol = 0.0;
+  RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
+  if (!curve)
     return out;
-  }
-  double const tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
   int mode = 0;
   Vector3D const d = DrawDirection(rng, c, curve, range, &mode);
   // The direction is given at a length of its own now and then: only its sense counts.
   double const length = rng.P(0.3) ? std::pow(10.0, rng.U(-2.0, 2.0)) : 1.0;
   Vector3D const asked = Scaled(d, length);
   in << " tolerance " << tol << " direction " << asked << " (" << DirectionKinds[mode] << ")";
-  std::string const kindName = SurfaceKinds[kind];
+  std::string const kindName = SurfaceKinds[c.kind];
   double tangentAngle = 90.0;
   if (RunsAlong(curve, range, d, &tangentAngle))
   {
