@@ -15,6 +15,7 @@
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/TransformMatrix.h"
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/BSplineCurve.h"
@@ -146,6 +147,184 @@ Error Project_Bridged(BSplineApproximatedNormalProjectedCurve const& function, S
   return error;
 }
 
+// The curve seen along the unit direction: a copy of its exact B-spline form with every
+// point moved along the direction onto the plane through the origin across it. Swept
+// along the direction it makes the same surface as the curve itself, but its partials
+// stand at right angles everywhere, where the curve's own sweep folds wherever the curve
+// turns within a degree of the direction and is refused as irregular (2067). A curve that
+// runs along the direction is seen as one point, and its sweep is no surface: 2067 as
+// well. The caller owns the curve, also when an error comes with it.
+Error Create_ProfileSeenAlong(BSplineCurve const* exact, Vector3D const& unit, BSplineCurve** profile)
+{
+  *profile = exact->Copy(false);
+  if (!*profile)
+    return Error::Insufficient_memory;
+  TransformMatrix const across = TransformMatrix::VectorProjectionOntoPlane(unit, unit, 0.0, nullptr);
+  Error error = (*profile)->bsplineData.BSpline_Apply_Transform(across);
+  IntervalVector3D box;
+  if (error == Error::No_errors)
+    error = (*profile)->Inquire_ExtentBox(box);
+  if (error == Error::No_errors && box.Max().Distance(box.Min()) <= Tolerance::SamePoint_)
+    error = Error::Nonregular_surface;
+  return error;
+}
+
+// The sine of the angle between the curve's tangent at t and the unit direction; 1 where
+// the curve stops.
+double SineToDirection(BSplineCurve const* exact, Vector3D const& unit, double t)
+{
+  Vector3D P, T;
+  if (exact->Evaluate_Derivative(t, P, T) != Error::No_errors)
+    return 1.0;
+  double const speed = T.Magnitude();
+  if (!(speed > 0.0))
+    return 1.0;
+  return Vector3D::Combine(T, 1.0, unit, -T.DotProduct(unit)).Magnitude() / speed;
+}
+
+// The sharpest turn of the curve seen along the direction that is swept whole: the least
+// angle between the curve's tangent and the direction at its tip, in degrees.
+constexpr double TurnTipAngle = 10.0;
+// A piece of the curve seen along the direction nearly closes where its ends lie nearer
+// each other than this share of its box's diagonal.
+constexpr double NearlyClosedShare = 0.25;
+
+// The point of the profile at t.
+Vector3D PointAt(BSplineCurve const* profile, double t)
+{
+  Vector3D P(0.0, 0.0, 0.0);
+  profile->Evaluate(t, P);
+  return P;
+}
+
+// The parameter between `from` and `tip` where the profile comes within `gap` of its point
+// at the tip, by bisection; `from` itself when it lies within the gap already.
+double Approach(BSplineCurve const* profile, double from, double tip, double gap)
+{
+  Vector3D const Q = PointAt(profile, tip);
+  if (PointAt(profile, from).Distance(Q) <= gap)
+    return from;
+  double outside = from, inside = tip;
+  for (int k = 0; k < 80 && outside != inside; ++k)
+  {
+    double const middle = 0.5 * (outside + inside);
+    (PointAt(profile, middle).Distance(Q) > gap ? outside : inside) = middle;
+  }
+  return outside;
+}
+
+// The pieces of the curve seen along the direction that are swept one at a time. Where
+// the curve's tangent comes within ten degrees of the direction, the curve seen along
+// it turns sharply (back on itself where they are parallel, with no speed at the tip):
+// its sweep folds into two sheets that meet the surface in two branches a hair apart,
+// which the intersector cannot tell apart, and a tip with no speed makes a whole line of
+// the sweep singular. Such a turn is cut out at its tip, where the angle is least: the
+// pieces on either side end `gap` from the tip's point (a fraction of the tolerance, so
+// that the curves on either side still meet within it). A piece whose ends come nearer
+// each other than a quarter of its box is cut in its middle: the two sides of its sweep
+// stand that near.
+std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve const* profile, Vector3D const& unit,
+                                    double gap)
+{
+  Interval limits;
+  exact->Inquire_Limits(limits);
+  int const samples = 256 + 16 * exact->bsplineData.numControlPoints[0];
+  std::vector<double> sines(samples + 1);
+  for (int i = 0; i <= samples; ++i)
+    sines[i] = SineToDirection(exact, unit, limits.Interpolate(static_cast<double>(i) / samples));
+  double const least = std::sin(TurnTipAngle * M_PI / 180.0);
+  std::vector<Interval> pieces;
+  double start = limits.Min();
+  for (int i = 1; i < samples; ++i)
+  {
+    if (!(sines[i] < least && sines[i] < sines[i - 1] && sines[i] <= sines[i + 1]))
+      continue;
+    // The tip, by golden section between the neighbouring samples.
+    double a = limits.Interpolate(static_cast<double>(i - 1) / samples);
+    double b = limits.Interpolate(static_cast<double>(i + 1) / samples);
+    double const g = 0.5 * (std::sqrt(5.0) - 1.0);
+    double c = b - g * (b - a), d = a + g * (b - a);
+    double fc = SineToDirection(exact, unit, c), fd = SineToDirection(exact, unit, d);
+    for (int k = 0; k < 60; ++k)
+    {
+      if (fc < fd)
+        b = d, d = c, fd = fc, c = b - g * (b - a), fc = SineToDirection(exact, unit, c);
+      else
+        a = c, c = d, fc = fd, d = a + g * (b - a), fd = SineToDirection(exact, unit, d);
+    }
+    double const tip = 0.5 * (a + b);
+    if (!(tip > start && tip < limits.Max()))
+      continue;
+    double const end = Approach(profile, start, tip, gap);
+    if (end > start)
+      pieces.emplace_back(start, end);
+    start = Approach(profile, limits.Max(), tip, gap);
+  }
+  if (limits.Max() > start)
+    pieces.emplace_back(start, limits.Max());
+  // Pieces that nearly close, cut in two (twice at most).
+  for (int round = 0; round < 2; ++round)
+  {
+    std::vector<Interval> next;
+    for (Interval const& piece : pieces)
+    {
+      Vector3D const A = PointAt(profile, piece.Min());
+      IntervalVector3D box(A);
+      for (int i = 1; i <= 32; ++i)
+        box.Unite(PointAt(profile, piece.Interpolate(i / 32.0)));
+      if (A.Distance(PointAt(profile, piece.Max())) < NearlyClosedShare * box.Max().Distance(box.Min()))
+      {
+        next.emplace_back(piece.Min(), piece.Midpoint());
+        next.emplace_back(piece.Midpoint(), piece.Max());
+      }
+      else
+        next.push_back(piece);
+    }
+    pieces.swap(next);
+  }
+  return pieces;
+}
+
+// The intersection of the surface with the piece of the profile swept along the unit
+// direction across the surface's box, each curve converted onto the surface and appended
+// to the result. The intersector's error or that of a conversion (the last one).
+Error Project_Sweep(Surface const* surface, BSplineCurve const* piece, Vector3D const& unit,
+                    IntervalVector3D const& box, double traced, EntityList<PSpaceCurve>* result)
+{
+  Extrusion* made = nullptr;
+  Error error = Extrusion::Create(piece, unit, &made);
+  BindingEntityReference<Extrusion> const sweep(made);
+  if (error != Error::No_errors)
+    return error;
+  IntervalVector2D spanning = IntervalVector2D::Invalid();
+  error = sweep->Compute_LimitsSpanningExtentBox(box, spanning);
+  if (error == Error::No_errors)
+    error = sweep->RelimitV(spanning.V());
+  if (error != Error::No_errors)
+    return error;
+
+  EntityList<IntersectionCurve> curves;
+  error = surface->Intersect_Surface(sweep.Get(), nullptr, nullptr, traced, &curves);
+  for (int i = 0; i < curves.Size(); ++i)
+  {
+    PSpaceCurve* pcurve = nullptr;
+    bool flag = false;
+    double accuracy = 0.0;
+    Error const converted =
+        curves[i]->Create_PSpaceCurve(surface, nullptr, Tolerance::DefaultCurveFit_, &pcurve, &flag, &accuracy);
+    if (converted == Error::No_errors && pcurve)
+      result->Append(pcurve);
+    else
+    {
+      if (pcurve)
+        pcurve->Delete();
+      error = converted != Error::No_errors ? converted : Error::Invalid_entity;
+    }
+    curves[i]->Delete();
+  }
+  return error;
+}
+
 } // namespace
 
 Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
@@ -211,10 +390,9 @@ Error SurfaceProjectCurve::VectorProject_Curve(Surface const* surface, Curve con
                                                Vector3D const& direction, double tolerance,
                                                EntityList<PSpaceCurve>* result)
 {
-  double const fitTolerance = Tolerance::DefaultCurveFit_;
   result->Clear();
-  // The sweep binds the curve and the intersection curves bind the surface; both belong
-  // to the caller and outlive the temporaries.
+  // The temporaries made from the curve and the intersection curves bind the surface; both
+  // belong to the caller and outlive the temporaries.
   KeepAlive const keepCurve(curve);
   KeepAlive const keepSurface(surface);
 
@@ -229,41 +407,44 @@ Error SurfaceProjectCurve::VectorProject_Curve(Surface const* surface, Curve con
     return Error::Invalid_entity;
   Vector3D unit = direction;
   unit *= 1.0 / length;
-  Extrusion* made = nullptr;
-  Error error = Extrusion::Create(curve, unit, &made);
-  BindingEntityReference<Extrusion> const sweep(made);
-  if (error != Error::No_errors)
-    return error;
-
-  IntervalVector2D spanning = IntervalVector2D::Invalid();
-  error = sweep->Compute_LimitsSpanningExtentBox(box, spanning);
-  if (error == Error::No_errors)
-    error = sweep->RelimitV(spanning.V());
+  BSplineCurve* form = nullptr;
+  bool reparameterized = false;
+  double deviation = 0.0;
+  Error error = curve->Create_BSpline(nullptr, 0.0, &form, &reparameterized, &deviation);
+  BindingEntityReference<BSplineCurve> const exact(form);
+  if (error != Error::No_errors || !form)
+    return error != Error::No_errors ? error : Error::Invalid_entity;
+  BSplineCurve* seen = nullptr;
+  error = Create_ProfileSeenAlong(form, unit, &seen);
+  BindingEntityReference<BSplineCurve> const profile(seen);
   if (error != Error::No_errors)
     return error;
 
   // Half the tolerance, but never below what the intersector traces to: it would raise a
   // smaller one itself and report the curves as inaccurate.
   double const traced = std::max(0.5 * tolerance, BezierSurfaceIntersectBezierSurface::Minimum_Tolerance());
-  EntityList<IntersectionCurve> curves;
-  Error const met = surface->Intersect_Surface(sweep.Get(), nullptr, nullptr, traced, &curves);
-  if (met != Error::No_errors)
-    error = met;
-  for (int i = 0; i < curves.Size(); ++i)
+  Interval limits;
+  seen->Inquire_Limits(limits);
+  for (Interval const& range : ProfilePieces(form, seen, unit, 0.1 * traced))
   {
-    PSpaceCurve* pcurve = nullptr;
-    bool flag = false;
-    double accuracy = 0.0;
-    Error const converted = curves[i]->Create_PSpaceCurve(surface, nullptr, fitTolerance, &pcurve, &flag, &accuracy);
-    if (converted == Error::No_errors && pcurve)
-      result->Append(pcurve);
-    else
+    BSplineCurve* piece = seen;
+    BindingEntityReference<BSplineCurve> cut;
+    if (range.Min() != limits.Min() || range.Max() != limits.Max())
     {
-      if (pcurve)
-        pcurve->Delete();
-      error = converted != Error::No_errors ? converted : Error::Invalid_entity;
+      piece = seen->Copy(false);
+      cut = piece;
+      if (!piece)
+        return Error::Insufficient_memory;
+      Error const relimited = piece->Relimit(range);
+      if (relimited != Error::No_errors)
+      {
+        error = relimited;
+        continue;
+      }
     }
-    curves[i]->Delete();
+    Error const met = Project_Sweep(surface, piece, unit, box, traced, result);
+    if (met != Error::No_errors)
+      error = met;
   }
   // Traced looser than asked: the curves are the intersector's best, not within the
   // tolerance, and say so as the intersector does.

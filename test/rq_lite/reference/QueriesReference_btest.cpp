@@ -107,14 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
     FamilyRun{"surface_pairs", 300, {}},
     // The same pairs with the cylinder, cone, sphere or torus as the first operand.
     FamilyRun{"surface_pairs_swapped", 300, {}},
-    // The curve projection's curves swept along a direction onto the same surfaces. Open:
-    // refusals with 2067 and no curve where the curve's tangent comes within 1 degree of
-    // the direction at one point (59, 188, 192, 210, 221, 257, 279, 336, 377, 379, 397);
-    // 2079 at a tolerance above the intersector's minimum (244); branches lost with 2079
-    // below the minimum or with 2080, directions nearly along the curve's chord (69, 75)
-    // and one along a Bezier sheet's axis (232).
-    FamilyRun{"curve_vector_projection", 400,
-              {59, 69, 75, 188, 192, 210, 221, 232, 244, 257, 279, 336, 377, 379, 397}}),
+    // The curve projection's curves swept along a direction onto the same surfaces. The
+    // refusals with 2067 where the curve's tangent came within a degree of the direction
+    // (59, 188, 192, 210, 221, 257, 279, 336, 377, 379, 397), 2079 above the intersector's
+    // minimum (244) and the branches lost with directions nearly along the curve's chord
+    // (69, 75) are mended since the curve is swept as it is seen along the direction and
+    // cut at its sharp turns. Open: a branch lost with 2079 along a Bezier sheet's axis
+    // (232).
+    FamilyRun{"curve_vector_projection", 400, {232}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -1810,4 +1810,16 @@ TEST(QueriesReferenceKeptTest, ALoopTouchingTheSpheresSeamAtACreaseOfTheSheetCom
 TEST(QueriesReferenceKeptTest, ALoopCrossingTheSpheresSeamJustPastASplitLineComesBackWhole)
 {
   Expect_KeptCases("surface_loops", 20270119, {47908u});
+}
+
+// Curves projected along a direction that their tangent comes within a degree of: the
+// sweep of the curve itself was refused as irregular with no curve (2067; 26 on a sphere,
+// 31 on a torus, 206 on a B-spline sheet), and where the direction runs nearly along the
+// curve's chord the sweep folds into two sheets a hair apart, which lost whole branches
+// (276 with 2080 and no curve, 115 and 307 with 2079 and some 100 pieces). The curve is
+// now swept as it is seen along the direction, cut at its sharp turns and where it nearly
+// closes.
+TEST(QueriesReferenceKeptTest, ACurveTurningNearTheDirectionIsProjectedWhole)
+{
+  Expect_KeptCases("curve_vector_projection", 20270201, {26u, 31u, 115u, 206u, 276u, 307u});
 }

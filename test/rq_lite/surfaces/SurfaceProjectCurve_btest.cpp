@@ -703,6 +703,25 @@ TEST_F(SurfaceProjectCurve, FailedNormalProjectionLeavesNoCurve)
   EXPECT_FALSE(handler.Texts("error").empty());
 }
 
+// Whether `profile` is `curve` seen along the unit `axis`: the same parameters, and at each
+// of them the curve's point less its part along the axis.
+bool SeenAlong(RQ::Curve const* profile, RQ::Curve const* curve, Vector3D const& axis)
+{
+  Interval limits, own;
+  if (profile->Inquire_Limits(limits) != Error::No_errors || curve->Inquire_Limits(own) != Error::No_errors ||
+      limits.Min() != own.Min() || limits.Max() != own.Max())
+    return false;
+  for (double s : {0.0, 0.3, 0.5, 0.8, 1.0})
+  {
+    Vector3D P, Q;
+    curve->Evaluate(own.Interpolate(s), P);
+    profile->Evaluate(own.Interpolate(s), Q);
+    if (Q.Distance(Vector3D::Combine(P, 1.0, axis, -P.DotProduct(axis))) > 1e-12)
+      return false;
+  }
+  return true;
+}
+
 // The intersection that the directional projection asks for, replaced for a test: it
 // records what it was given and answers `answer` with no curves.
 struct FakeIntersection
@@ -722,7 +741,8 @@ struct FakeIntersection
     tolerance = tol;
     out->Clear();
     RQ::Extrusion const* sweep = RQ::Extrusion::Downcast(second);
-    sweepOfTheCurve = first && sweep && !limits1 && !limits2 && sweep->Inquire_Profile() == curve;
+    sweepOfTheCurve = first && sweep && !limits1 && !limits2 &&
+                      SeenAlong(sweep->Inquire_Profile(), curve, sweep->Inquire_Axis());
     if (sweep)
     {
       axis = sweep->Inquire_Axis();
@@ -756,9 +776,10 @@ TEST_F(SurfaceProjectCurve, VectorProjectionWithoutIntersectionCurvesGivesTheInt
     EXPECT_DOUBLE_EQ(FakeIntersection::tolerance, 0.5e-3);
     EXPECT_EQ(FakeIntersection::axis.Distance(direction), 0.0);
     // The sweep was relimited to reach across the cylinder's box, x in [-1, 1], from the
-    // line at x = 5 along -x: v (dot products with the sweep vector) covers [4, 6].
-    EXPECT_LE(FakeIntersection::v.Min(), 4.0);
-    EXPECT_GE(FakeIntersection::v.Max(), 6.0);
+    // line seen along -x (on the plane x = 0): v (dot products with the sweep vector)
+    // covers [-1, 1].
+    EXPECT_LE(FakeIntersection::v.Min(), -1.0);
+    EXPECT_GE(FakeIntersection::v.Max(), 1.0);
   }
   // The curve and the surface outlive the sweep that bound the curve.
   Vector3D P;
@@ -1054,6 +1075,76 @@ TEST_F(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothAr
   EXPECT_EQ(projected.Size(), 0);
   EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
 }
+
+struct SteepCurveCase
+{
+  char const* name;
+  std::vector<double> points;  // a cubic Bezier's, x y z each
+};
+
+void PrintTo(SteepCurveCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class SteepCurveProjection : public SurfaceProjectCurve, public testing::WithParamInterface<SteepCurveCase>
+{
+};
+
+// Cubics seen along -y as the segment z = 0.5, x in [-0.5, 0.5], but turning within a
+// degree of the direction (their sweep's partials as near parallel): their projection is
+// the segment's, two arcs of the unit cylinder at z = 0.5 (the sweep of the curve itself
+// was refused as irregular, 2067, with no curve).
+TEST_P(SteepCurveProjection, ProjectsLikeItsShadow)
+{
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
+  Owned<RQ::BSplineCurve> const curve(RQTest::NewCurve(3, {0, 0, 0, 0, 1, 1, 1, 1}, GetParam().points, 3, false, false));
+  RQ::EntityList<PSpaceCurve> projected;
+  double const tol = 1e-4;
+  ASSERT_EQ(cylinder->VectorProject_Curve(curve.get(), Vector3D(0.0, -1.0, 0.0), tol, &projected), Error::No_errors);
+  std::vector<Vector3D> samples;
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    Interval limits = Interval::Invalid();
+    projected[k]->Inquire_Limits(limits);
+    for (int i = 0; i <= 400; ++i)
+    {
+      Vector3D P;
+      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 400.0), P), Error::No_errors);
+      EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, tol) << "curve " << k << " at " << i;
+      EXPECT_NEAR(P.Z(), 0.5, tol) << "curve " << k << " at " << i;
+      EXPECT_LE(std::fabs(P.X()), 0.5 + tol) << "curve " << k << " at " << i;
+      samples.push_back(P);
+    }
+  }
+  // Both arcs whole: every point of them near a point of the answer.
+  for (int i = 0; i <= 20; ++i)
+    for (double const side : {-1.0, 1.0})
+    {
+      double const x = -0.5 + i / 20.0;
+      Vector3D const on(x, side * std::sqrt(1.0 - x * x), 0.5);
+      double nearest = 1e300;
+      for (Vector3D const& P : samples)
+        nearest = std::min(nearest, P.Distance(on));
+      EXPECT_LE(nearest, 5e-3) << "x " << x << " on the side " << side;
+    }
+  DeleteCurves(projected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, SteepCurveProjection,
+  testing::Values(
+    // y = 5 + 100 (t - 0.5)^3 over x = t - 0.5: the tangent 0.76 degrees off -y at both ends.
+    SteepCurveCase{"SteepAtBothEnds", {-0.5, -7.5, 0.5, -0.5 / 3.0, 17.5, 0.5, 0.5 / 3.0, -7.5, 0.5, 0.5, 17.5, 0.5}},
+    // x = 4 (t - 0.5)^3 over y = 5 + t: the tangent along y itself at t = 0.5.
+    SteepCurveCase{"AlongTheDirectionMidway", {-0.5, 5.0, 0.5, 0.5, 5.0 + 1.0 / 3.0, 0.5, -0.5, 5.0 + 2.0 / 3.0, 0.5,
+                                               0.5, 6.0, 0.5}},
+    // x = 0.5 - 4 (t - 0.5)^2 over y = 5 + t: out to x = 0.5 and back, folded along y at
+    // t = 0.5 (its sweep's two sheets one on the other).
+    SteepCurveCase{"FoldedBackAlongTheDirection", {-0.5, 5.0, 0.5, 2.5 / 3.0, 5.0 + 1.0 / 3.0, 0.5, 2.5 / 3.0,
+                                                   5.0 + 2.0 / 3.0, 0.5, -0.5, 6.0, 0.5}}),
+  [](testing::TestParamInfo<SteepCurveCase> const& info) { return std::string(info.param.name); });
 
 } // namespace
 
