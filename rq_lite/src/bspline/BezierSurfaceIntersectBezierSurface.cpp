@@ -11,6 +11,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
+#include "rq/base/Vector4D.h"
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineSurface.h"
@@ -222,6 +223,52 @@ Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_RevolvedForm(
   geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
   geometry.twoSurfaces = true;
   geometry.secondRevolved = revolved2;
+  return RawIntersect(&geometry, tolerance, curves);
+}
+
+Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_ExtrudedForm(
+  RQ::BSplineSurface const* surface1, IntervalVector2D const* limits1, RQ::BSplineSurface const* surface2,
+  IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves,
+  Vector3D const& axis2)
+{
+  SurfSurfIsectGeometry geometry;
+  Make_SurfaceGeometry(surface1, limits1, &geometry.first);
+  Make_SurfaceGeometry(surface2, limits2, &geometry.second);
+  geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
+  geometry.twoSurfaces = true;
+  double const length = axis2.Magnitude();
+  if (length > 0.0 && std::isfinite(length))
+  {
+    // A frame across the axis, and surface 2's control points seen along it.
+    Vector3D a = axis2;
+    a *= 1.0 / length;
+    Vector3D const seed = std::fabs(a.X()) < 0.6 ? Vector3D(1.0, 0.0, 0.0) : Vector3D(0.0, 1.0, 0.0);
+    Vector3D u = Vector3D::Combine(seed, 1.0, a, -seed.DotProduct(a));
+    u *= 1.0 / u.Magnitude();
+    Vector3D const v = a.CrossProduct(u);
+    RQ::BSpline const& spline = surface2->bsplineData;
+    bool first = true;
+    for (int j = 0; j < spline.numControlPoints[1]; ++j)
+      for (int i = 0; i < spline.numControlPoints[0]; ++i)
+      {
+        RQ::Vector4D h;
+        spline.Inquire_ControlPoint4D(i, j, h);
+        double const w = h[3];
+        if (!(w > 0.0))
+          continue;
+        RQ::Vector2D const seen(u.X() * h[0] / w + u.Y() * h[1] / w + u.Z() * h[2] / w,
+                                v.X() * h[0] / w + v.Y() * h[1] / w + v.Z() * h[2] / w);
+        if (first)
+          geometry.secondAcross = IntervalVector2D(seen);
+        else
+          geometry.secondAcross.Unite(seen);
+        first = false;
+      }
+    geometry.secondExtruded = !first;
+    geometry.secondAxis = a;
+    geometry.secondAcrossU = u;
+    geometry.secondAcrossV = v;
+  }
   return RawIntersect(&geometry, tolerance, curves);
 }
 

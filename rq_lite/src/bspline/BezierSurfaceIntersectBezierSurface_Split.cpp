@@ -153,6 +153,63 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
          SphereExtremum_Near(geometry, *side.sphere, grid, grid.spacing);
 }
 
+// Whether a box of surface 1 can hold a closed loop with an extruded surface 2. The loop
+// bounds a region of surface 1 over which the distance from surface 2 has an extremum,
+// where surface 1's normal is surface 2's, and every normal of an extrusion lies across its
+// axis. Sampled on the loop grid: the normal's part along the axis changes sign beyond the
+// same-point tolerance, or comes nearer zero than it changes between neighbouring samples;
+// and the samples seen along the axis, widened by the grid's spacing, reach surface 2's
+// control points seen so (an extrusion lies within their hull).
+bool Holds_ExtrudedLoop(SurfSurfIsectGeometry const* geometry, RQ::IntervalVector2D const& box)
+{
+  int const n = LoopSamples;
+  std::vector<double> along(static_cast<std::size_t>((n + 1) * (n + 1)), 0.0);
+  std::vector<Vector3D> points(along.size());
+  RQ::IntervalVector2D seen = RQ::IntervalVector2D::Invalid();
+  double spacing = 0.0, change = 0.0;
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= n; ++j)
+    {
+      Vector3D S, Su, Sv;
+      if (geometry->first.surface->Evaluate_Partials(SideGrid::Parameters(box, i, j, n, n), S, Su, Sv) !=
+          RQ::Error::No_errors)
+        return true;
+      Vector3D N = Su.CrossProduct(Sv);
+      double const m = N.Magnitude();
+      if (!(m > 0.0))
+        return true;
+      N *= 1.0 / m;
+      std::size_t const k = static_cast<std::size_t>(i * (n + 1) + j);
+      along[k] = N.DotProduct(geometry->secondAxis);
+      points[k] = S;
+      RQ::Vector2D const across(S.DotProduct(geometry->secondAcrossU), S.DotProduct(geometry->secondAcrossV));
+      if (i == 0 && j == 0)
+        seen = RQ::IntervalVector2D(across);
+      else
+        seen.Unite(across);
+      for (std::size_t const q : {i > 0 ? k - static_cast<std::size_t>(n + 1) : k, j > 0 ? k - 1 : k})
+      {
+        spacing = std::max(spacing, S.Distance(points[q]));
+        change = std::max(change, std::fabs(along[k] - along[q]));
+      }
+    }
+  double const reach = spacing + geometry->samePointTolerance;
+  RQ::IntervalVector2D const& other = geometry->secondAcross;
+  if (seen.U().Min() - reach > other.U().Max() || seen.U().Max() + reach < other.U().Min() ||
+      seen.V().Min() - reach > other.V().Max() || seen.V().Max() + reach < other.V().Min())
+    return false;
+  double const same = geometry->samePointTolerance;
+  bool below = false, above = false;
+  double nearest = RQ::Tolerance::Infinity;
+  for (double const g : along)
+  {
+    below = below || g < -same;
+    above = above || g > same;
+    nearest = std::min(nearest, std::fabs(g));
+  }
+  return (below && above) || nearest <= change;
+}
+
 // The most iterations of the search for a stationary point of the side, and the most
 // samples it starts from in one box.
 constexpr int StationaryIterations = 12;
@@ -671,6 +728,11 @@ bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(Su
   SecondSide side;
   if (interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell &&
       Inquire_SecondSide(geometry_, &side) && Holds_ClosedLoop(geometry_, side, interval->box1))
+    return true;
+  // Nor has an extruded surface 2 a side: such a box is split where surface 1's normal can
+  // stand across the extrusion's axis.
+  if (interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell && geometry_->secondExtruded &&
+      !Inquire_SecondSide(geometry_, &side) && Holds_ExtrudedLoop(geometry_, interval->box1))
     return true;
   return IntervalHoldsLoopAboutExtremum(interval, parameter, direction);
 }

@@ -20,6 +20,7 @@
 #include "rq/surfaces/BSplineSurfaceCacher.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
@@ -317,6 +318,10 @@ Error Intersect_Forms(Surface const* surface1, BSplineSurface const* form1, Inte
   if (!sphere.known && Inquire_RevolvedSide(surface2, &revolved))
     return BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_RevolvedForm(form1, limits1, form2, limits2,
                                                                                  tolerance, raw, revolved);
+  if (Extrusion const* extruded = Extrusion::Downcast(surface2))
+    return BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_ExtrudedForm(form1, limits1, form2, limits2,
+                                                                                 tolerance, raw,
+                                                                                 extruded->Inquire_Axis());
   return BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(form1, limits1, form2, limits2, tolerance,
                                                                              raw, sphere.known ? &sphere : nullptr,
                                                                              sphere1.known ? &sphere1 : nullptr);

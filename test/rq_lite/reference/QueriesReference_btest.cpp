@@ -112,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     // (59, 188, 192, 210, 221, 257, 279, 336, 377, 379, 397), 2079 above the intersector's
     // minimum (244) and the branches lost with directions nearly along the curve's chord
     // (69, 75) are mended since the curve is swept as it is seen along the direction and
-    // cut at its sharp turns. Open: a branch lost with 2079 along a Bezier sheet's axis
-    // (232).
-    FamilyRun{"curve_vector_projection", 400, {232}}),
+    // cut at its sharp turns; a branch lost with 2079 along a Bezier sheet's axis (232)
+    // since the hunt looks for closed loops with an extrusion.
+    FamilyRun{"curve_vector_projection", 400, {}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -1822,4 +1822,16 @@ TEST(QueriesReferenceKeptTest, ALoopCrossingTheSpheresSeamJustPastASplitLineCome
 TEST(QueriesReferenceKeptTest, ACurveTurningNearTheDirectionIsProjectedWhole)
 {
   Expect_KeptCases("curve_vector_projection", 20270201, {26u, 31u, 115u, 206u, 276u, 307u});
+}
+
+// Closed loops of a Bezier or B-spline sheet and the sweep of a curve along a direction,
+// inside one cell of the hunt (about a knot interval of the sheet), lost with status 0
+// where neither surface has a side by which the hunt looks for loops (20270201 953, lines
+// through 6 of the curve's 81 samples crossing the sheet twice more at a sine of 0.09;
+// 20270205 236, 1060, 2119, 3641, 18746). The hunt now splits a box of the sheet where
+// the sheet's normal can stand across the extrusion's axis, as the extrusion's all do.
+TEST(QueriesReferenceKeptTest, ALoopOfASheetAndTheSweepInsideOneCellIsFound)
+{
+  Expect_KeptCases("curve_vector_projection", 20270201, {953u});
+  Expect_KeptCases("curve_vector_projection", 20270205, {236u, 1060u, 2119u, 3641u, 18746u});
 }

@@ -28,6 +28,7 @@
 #include "rq/object/EntityList.h"
 #include "rq/surfaces/Cone.h"
 #include "rq/surfaces/Cylinder.h"
+#include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
@@ -2893,4 +2894,62 @@ TEST_F(SurfaceIntersectorTest, SpheresCrossingCleanlyJustOutsideABallsPoleCapMee
       Vector3D(-0.97314173605081711, 0.20167427152432399, -0.11100743110772072),
       Vector3D(-0.25832207923892742, -0.65370428712202844, -0.46022658996513138), 0.18202666677757606}},
     1e-5);
+}
+
+TEST_F(SurfaceIntersectorTest, AClosedLoopWithAnExtrusionInsideOneCellOfTheSheetIsFound)
+{
+  // A sheet of three biquadratic-by-cubic Bezier pieces over x in [0, 3], y in [0, 2],
+  // flat but for one control point raised to 1, a bump of height 2/9 at u = 1/2, v = 1/3
+  // (x = 1.5, y = 2/3), against a parabolic trough z = c + a (y - 1)^2 extruded along x:
+  // they meet in a small closed loop about the bump's top, inside one cell of the hunt
+  // (the sheet's middle piece, v below 1/2). Neither is of a kind whose side the hunt
+  // looks for loops by, and the loop was lost with no error. The extrusion's normals all
+  // lie across its axis, and the hunt now splits the boxes where the sheet's can too.
+  double const c = 0.2, a = 0.01, tolerance = 1e-5;
+  std::vector<double> points;
+  for (int j = 0; j <= 3; ++j)
+    for (int i = 0; i <= 6; ++i)
+      points.insert(points.end(), {0.5 * i, 2.0 * j / 3.0, i == 3 && j == 1 ? 1.0 : 0.0});
+  Held<RQ::BSplineSurface> sheet(RQTest::BezierSurface(2, 3, {0.0, 1.0 / 3.0, 2.0 / 3.0, 1.0}, {0.0, 1.0}, points, 3,
+                                                       false));
+  RQ::BSplineCurve* const trough = RQTest::NewCurve(
+    2, {0, 0, 0, 1, 1, 1}, {-1.0, -0.5, c + 2.25 * a, -1.0, 1.0, c - 2.25 * a, -1.0, 2.5, c + 2.25 * a}, 3, false, false);
+  RQ::Extrusion* made = nullptr;
+  ASSERT_EQ(RQ::Extrusion::Create(trough, Vector3D(5.0, 0.0, 0.0), &made), Error::No_errors);
+  Held<RQ::Extrusion> sweep(made);
+  auto const above = [&](Vector2D const& uv) {
+    Vector3D const p = At(sheet.get(), uv);
+    return p.Z() - (c + a * (p.Y() - 1.0) * (p.Y() - 1.0));
+  };
+  Vector2D const top(0.5, 1.0 / 3.0);
+  ASSERT_GT(above(top), 0.0);
+
+  Curves curves;
+  ASSERT_EQ(sheet->Intersect_Surface(sweep.get(), nullptr, nullptr, tolerance, &curves.list), Error::No_errors);
+  ASSERT_EQ(curves.list.Size(), 1);
+  ExpectOnBothSurfaces(curves.list[0], sheet.get(), sweep.get(), tolerance, [&](Vector3D const& p) {
+    EXPECT_NEAR(p.Z(), c + a * (p.Y() - 1.0) * (p.Y() - 1.0), tolerance);
+  });
+  ExpectEveryEndJoined(curves.list, tolerance);
+  // The loop's point on each of 32 rays from the top in (u, v), by bisection on the two
+  // surfaces themselves, lies on the curve.
+  std::vector<std::vector<Vector3D>> const polylines = SampledPolylines(curves.list, 4000);
+  for (int k = 0; k < 32; ++k)
+  {
+    double const angle = 2.0 * M_PI * k / 32.0;
+    Vector2D const step(0.15 * std::cos(angle), 0.15 * std::sin(angle));
+    auto const along = [&](double s) { return Vector2D(top.U() + s * step.U(), top.V() + s * step.V()); };
+    ASSERT_LT(above(along(1.0)), 0.0) << "ray " << k;
+    double inside = 0.0, outside = 1.0;
+    for (int it = 0; it < 60; ++it)
+    {
+      double const middle = 0.5 * (inside + outside);
+      (above(along(middle)) > 0.0 ? inside : outside) = middle;
+    }
+    Vector3D const on = At(sheet.get(), along(inside));
+    double nearest = 1e300;
+    for (Vector3D const& p : polylines[0])
+      nearest = std::min(nearest, p.Distance(on));
+    EXPECT_LE(nearest, 1e-3) << "ray " << k;
+  }
 }

@@ -94,6 +94,15 @@ public:
                                                      RQ::IntervalVector2D const* limits2, double tolerance,
                                                      RQ::Array<RQ::RawIsectProjCurve>* curves,
                                                      SurfSurfIsectRevolved const& revolved2);
+  // The same for surface2 the form of a surface extruded along `axis2` (any length but
+  // zero): closed loops inside boxes of surface 1 are looked for about the points where
+  // its normal stands across the axis, as every normal of surface 2 does.
+  static RQ::Error BezSurface_Intersect_ExtrudedForm(RQ::BSplineSurface const* surface1,
+                                                     RQ::IntervalVector2D const* limits1,
+                                                     RQ::BSplineSurface const* surface2,
+                                                     RQ::IntervalVector2D const* limits2, double tolerance,
+                                                     RQ::Array<RQ::RawIsectProjCurve>* curves,
+                                                     RQ::Vector3D const& axis2);
   // The intersection curves of a B-spline surface and a plane: the raw curves of the
   // common driver, each given its curve B from the normal projection of its 3-D curve onto
   // the plane (NormalProject_Curve at the same-point tolerance). A curve without exactly

@@ -94,6 +94,15 @@ struct SurfSurfIsectGeometry
   SurfSurfIsectSphere firstSphere;
   // Surface 2 as a cylinder, cone or torus, where the caller said so.
   SurfSurfIsectRevolved secondRevolved;
+  // Surface 2 as a surface extruded along the unit `secondAxis`, where the caller said so:
+  // its every normal lies across the axis. `secondAcross` bounds its control points seen
+  // along the axis, by their coordinates along `secondAcrossU` and `secondAcrossV` (unit,
+  // across the axis and each other).
+  bool secondExtruded = false;
+  RQ::Vector3D secondAxis{0.0, 0.0, 1.0};
+  RQ::Vector3D secondAcrossU{1.0, 0.0, 0.0};
+  RQ::Vector3D secondAcrossV{0.0, 1.0, 0.0};
+  RQ::IntervalVector2D secondAcross;
 };
 
 // Where a point lies relative to a parameter box, and how the curve crosses the box there.
