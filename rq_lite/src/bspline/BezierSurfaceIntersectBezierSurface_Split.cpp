@@ -654,8 +654,13 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
   *parameter = interval->box1[*direction].Midpoint();
   SecondSide side;
   SideGrid grid;
-  if (!((*direction == 0 ? qu : qv) > SmallestLoopCell && Inquire_SecondSide(geometry_, &side) &&
-        Sample_Side(geometry_, side, interval->box1, EnclosedSamplesAlong(qu), EnclosedSamplesAlong(qv), &grid)))
+  if (!((*direction == 0 ? qu : qv) > SmallestLoopCell))
+    return false;
+  // With an extruded surface 2 (no side), a loop beside the curve needs a point of its own
+  // where surface 1's normal stands across the axis, as for a box that no curve enters.
+  if (!Inquire_SecondSide(geometry_, &side))
+    return geometry_->secondExtruded && Holds_ExtrudedLoop(geometry_, interval->box1);
+  if (!Sample_Side(geometry_, side, interval->box1, EnclosedSamplesAlong(qu), EnclosedSamplesAlong(qv), &grid))
     return false;
   if (Encloses_Region(grid, geometry_->samePointTolerance))
     return true;

@@ -1835,3 +1835,13 @@ TEST(QueriesReferenceKeptTest, ALoopOfASheetAndTheSweepInsideOneCellIsFound)
   Expect_KeptCases("curve_vector_projection", 20270201, {953u});
   Expect_KeptCases("curve_vector_projection", 20270205, {236u, 1060u, 2119u, 3641u, 18746u});
 }
+
+// The same loops beside a curve that crosses the same box (the sheet folding over where
+// the lines along the direction graze it: 20270205 179, 4147, 7721, 19282; 20270209 1491,
+// 5776): the box held the curve's two points and was traced as it stood. Such a box too is
+// split where the sheet's normal can stand across the extrusion's axis.
+TEST(QueriesReferenceKeptTest, ALoopOfASheetAndTheSweepBesideACurveInTheSameBoxIsFound)
+{
+  Expect_KeptCases("curve_vector_projection", 20270205, {179u, 4147u, 7721u, 19282u});
+  Expect_KeptCases("curve_vector_projection", 20270209, {1491u, 5776u});
+}
