@@ -213,6 +213,39 @@ double Approach(BSplineCurve const* profile, double from, double tip, double gap
   return outside;
 }
 
+// Whether the piece of the profile (a curve in the plane across the unit direction) crosses
+// itself, by its polyline of 128 chords: its sweep then crosses itself along a line, where
+// the branches of the two passes meet the surface in one point, which the intersector
+// cannot part. `cut` gets a parameter between the first two passes that cross.
+bool CrossingItself(BSplineCurve const* profile, Interval const& piece, Vector3D const& unit, double* cut)
+{
+  int const n = 128;
+  Vector3D const seed = std::fabs(unit.X()) < 0.6 ? Vector3D(1.0, 0.0, 0.0) : Vector3D(0.0, 1.0, 0.0);
+  Vector3D e1 = Vector3D::Combine(seed, 1.0, unit, -seed.DotProduct(unit));
+  e1 *= 1.0 / e1.Magnitude();
+  Vector3D const e2 = unit.CrossProduct(e1);
+  std::vector<Vector2D> points(n + 1);
+  for (int i = 0; i <= n; ++i)
+  {
+    Vector3D const P = PointAt(profile, piece.Interpolate(static_cast<double>(i) / n));
+    points[i] = Vector2D(P.DotProduct(e1), P.DotProduct(e2));
+  }
+  auto const cross = [](Vector2D const& a, Vector2D const& b, Vector2D const& c) {
+    return (b.U() - a.U()) * (c.V() - a.V()) - (b.V() - a.V()) * (c.U() - a.U());
+  };
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 2; j < n; ++j)
+    {
+      Vector2D const &a = points[i], &b = points[i + 1], &c = points[j], &d = points[j + 1];
+      if (cross(a, b, c) * cross(a, b, d) < 0.0 && cross(c, d, a) * cross(c, d, b) < 0.0)
+      {
+        *cut = piece.Interpolate((i + 1 + j) / (2.0 * n));
+        return true;
+      }
+    }
+  return false;
+}
+
 // The pieces of the curve seen along the direction that are swept one at a time. Where
 // the curve's tangent comes within ten degrees of the direction, the curve seen along
 // it turns sharply (back on itself where they are parallel, with no speed at the tip):
@@ -222,7 +255,7 @@ double Approach(BSplineCurve const* profile, double from, double tip, double gap
 // pieces on either side end `gap` from the tip's point (a fraction of the tolerance, so
 // that the curves on either side still meet within it). A piece whose ends come nearer
 // each other than a quarter of its box is cut in its middle: the two sides of its sweep
-// stand that near.
+// stand that near. A piece that crosses itself is cut between its two passes.
 std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve const* profile, Vector3D const& unit,
                                     double gap)
 {
@@ -276,6 +309,23 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
       {
         next.emplace_back(piece.Min(), piece.Midpoint());
         next.emplace_back(piece.Midpoint(), piece.Max());
+      }
+      else
+        next.push_back(piece);
+    }
+    pieces.swap(next);
+  }
+  // Pieces that cross themselves, cut between the two passes (three times at most).
+  for (int round = 0; round < 3; ++round)
+  {
+    std::vector<Interval> next;
+    for (Interval const& piece : pieces)
+    {
+      double cut = 0.0;
+      if (CrossingItself(profile, piece, unit, &cut))
+      {
+        next.emplace_back(piece.Min(), cut);
+        next.emplace_back(cut, piece.Max());
       }
       else
         next.push_back(piece);

@@ -1845,3 +1845,14 @@ TEST(QueriesReferenceKeptTest, ALoopOfASheetAndTheSweepBesideACurveInTheSameBoxI
   Expect_KeptCases("curve_vector_projection", 20270205, {179u, 4147u, 7721u, 19282u});
   Expect_KeptCases("curve_vector_projection", 20270209, {1491u, 5776u});
 }
+
+// Curves that cross themselves as seen along the direction: their sweep crosses itself
+// along a line, where the branches of the two passes meet the sheet in one point that the
+// hunt could not part, answering 2079 with 16 to 161 pieces ("Recursion overflow during
+// hunting"; 20270211 2033, 20270215 3371, 5751, 8480, 13217). Such a curve is now cut
+// between its two passes, and each part swept on its own.
+TEST(QueriesReferenceKeptTest, ACurveCrossingItselfAsSeenAlongTheDirectionIsProjectedWhole)
+{
+  Expect_KeptCases("curve_vector_projection", 20270211, {2033u});
+  Expect_KeptCases("curve_vector_projection", 20270215, {3371u, 5751u, 8480u, 13217u});
+}

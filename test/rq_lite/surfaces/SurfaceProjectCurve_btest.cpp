@@ -1146,6 +1146,63 @@ INSTANTIATE_TEST_SUITE_P(
                                                    5.0 + 2.0 / 3.0, 0.5, -0.5, 6.0, 0.5}}),
   [](testing::TestParamInfo<SteepCurveCase> const& info) { return std::string(info.param.name); });
 
+TEST_F(SurfaceProjectCurve, ACurveCrossingItselfAsSeenAlongTheDirectionProjectsWhole)
+{
+  // A cubic in the plane y = 5 looping over itself (control points (-0.5, 0), (1, 1),
+  // (-1, 1), (0.5, 0) in x and z; it crosses itself at x = 0, t = 0.5 -+ 0.327), swept
+  // along -y onto the unit cylinder: its sweep crosses itself along a line, where the
+  // branches of the two passes meet the cylinder in one point on either side.
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
+  Owned<RQ::BSplineCurve> const loop(RQTest::NewCurve(
+    3, {0, 0, 0, 0, 1, 1, 1, 1}, {-0.5, 5.0, 0.0, 1.0, 5.0, 1.0, -1.0, 5.0, 1.0, 0.5, 5.0, 0.0}, 3, false, false));
+  double const tol = 1e-4;
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(cylinder->VectorProject_Curve(loop.get(), Vector3D(0.0, -1.0, 0.0), tol, &projected), Error::No_errors);
+  std::vector<Vector3D> shadow;
+  for (int i = 0; i <= 4000; ++i)
+  {
+    Vector3D P;
+    loop->Evaluate(i / 4000.0, P);
+    shadow.push_back(P);
+  }
+  std::vector<Vector3D> samples;
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    Interval limits = Interval::Invalid();
+    projected[k]->Inquire_Limits(limits);
+    for (int i = 0; i <= 400; ++i)
+    {
+      Vector3D P;
+      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 400.0), P), Error::No_errors);
+      EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, tol) << "curve " << k << " at " << i;
+      // Seen along y, on the loop (its chords 7.5e-4 long at most, bowing 1e-7).
+      double nearest = 1e300;
+      for (std::size_t j = 1; j < shadow.size(); ++j)
+      {
+        double const ax = shadow[j - 1].X(), az = shadow[j - 1].Z();
+        double const dx = shadow[j].X() - ax, dz = shadow[j].Z() - az;
+        double const s = std::clamp(((P.X() - ax) * dx + (P.Z() - az) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
+        nearest = std::min(nearest, std::hypot(P.X() - ax - s * dx, P.Z() - az - s * dz));
+      }
+      EXPECT_LE(nearest, 2.0 * tol) << "curve " << k << " at " << i;
+      samples.push_back(P);
+    }
+  }
+  // Both sides of the cylinder under every point of the loop.
+  for (int i = 0; i <= 40; ++i)
+    for (double const side : {-1.0, 1.0})
+    {
+      Vector3D const& Q = shadow[static_cast<std::size_t>(100 * i)];
+      Vector3D const on(Q.X(), side * std::sqrt(1.0 - Q.X() * Q.X()), Q.Z());
+      double nearest = 1e300;
+      for (Vector3D const& P : samples)
+        nearest = std::min(nearest, P.Distance(on));
+      EXPECT_LE(nearest, 5e-3) << "t " << i / 40.0 << " on the side " << side;
+    }
+  DeleteCurves(projected);
+}
+
 } // namespace
 
 namespace
