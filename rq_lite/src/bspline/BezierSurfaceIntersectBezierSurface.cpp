@@ -195,16 +195,25 @@ void BezierSurfaceIntersectBezierSurface::Make_SurfaceGeometry(RQ::BSplineSurfac
   operand->knotTolerance = surface->bsplineData.Inquire_EquivalentKnotTolerance();
 }
 
-Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
-  RQ::BSplineSurface const* surface1, IntervalVector2D const* limits1, RQ::BSplineSurface const* surface2,
-  IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves,
-  SurfSurfIsectSphere const* sphere2, SurfSurfIsectSphere const* sphere1)
+SurfSurfIsectGeometry BezierSurfaceIntersectBezierSurface::Make_TwoSurfaceGeometry(RQ::BSplineSurface const* surface1,
+                                                                                 IntervalVector2D const* limits1,
+                                                                                 RQ::BSplineSurface const* surface2,
+                                                                                 IntervalVector2D const* limits2)
 {
   SurfSurfIsectGeometry geometry;
   Make_SurfaceGeometry(surface1, limits1, &geometry.first);
   Make_SurfaceGeometry(surface2, limits2, &geometry.second);
   geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
   geometry.twoSurfaces = true;
+  return geometry;
+}
+
+Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
+  RQ::BSplineSurface const* surface1, IntervalVector2D const* limits1, RQ::BSplineSurface const* surface2,
+  IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves,
+  SurfSurfIsectSphere const* sphere2, SurfSurfIsectSphere const* sphere1)
+{
+  SurfSurfIsectGeometry geometry = Make_TwoSurfaceGeometry(surface1, limits1, surface2, limits2);
   if (sphere2)
     geometry.secondSphere = *sphere2;
   if (sphere1)
@@ -217,11 +226,7 @@ Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_RevolvedForm(
   IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves,
   SurfSurfIsectRevolved const& revolved2)
 {
-  SurfSurfIsectGeometry geometry;
-  Make_SurfaceGeometry(surface1, limits1, &geometry.first);
-  Make_SurfaceGeometry(surface2, limits2, &geometry.second);
-  geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
-  geometry.twoSurfaces = true;
+  SurfSurfIsectGeometry geometry = Make_TwoSurfaceGeometry(surface1, limits1, surface2, limits2);
   geometry.secondRevolved = revolved2;
   return RawIntersect(&geometry, tolerance, curves);
 }
@@ -231,20 +236,14 @@ Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_ExtrudedForm(
   IntervalVector2D const* limits2, double tolerance, RQ::Array<RQ::RawIsectProjCurve>* curves,
   Vector3D const& axis2)
 {
-  SurfSurfIsectGeometry geometry;
-  Make_SurfaceGeometry(surface1, limits1, &geometry.first);
-  Make_SurfaceGeometry(surface2, limits2, &geometry.second);
-  geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
-  geometry.twoSurfaces = true;
+  SurfSurfIsectGeometry geometry = Make_TwoSurfaceGeometry(surface1, limits1, surface2, limits2);
   double const length = axis2.Magnitude();
   if (length > 0.0 && std::isfinite(length))
   {
     // A frame across the axis, and surface 2's control points seen along it.
     Vector3D a = axis2;
     a *= 1.0 / length;
-    Vector3D const seed = std::fabs(a.X()) < 0.6 ? Vector3D(1.0, 0.0, 0.0) : Vector3D(0.0, 1.0, 0.0);
-    Vector3D u = Vector3D::Combine(seed, 1.0, a, -seed.DotProduct(a));
-    u *= 1.0 / u.Magnitude();
+    Vector3D const u = a.Perpendicular();
     Vector3D const v = a.CrossProduct(u);
     RQ::BSpline const& spline = surface2->bsplineData;
     bool first = true;

@@ -122,6 +122,21 @@ bool SphereExtremum_Near(SurfSurfIsectGeometry const* geometry, SurfSurfIsectSph
   return false;
 }
 
+// Whether the values hold one below -same and one above same; `nearest` gets the least
+// magnitude among them.
+bool Changes_Sign(std::vector<double> const& values, double same, double* nearest)
+{
+  bool below = false, above = false;
+  *nearest = RQ::Tolerance::Infinity;
+  for (double const g : values)
+  {
+    below = below || g < -same;
+    above = above || g > same;
+    *nearest = std::min(*nearest, std::fabs(g));
+  }
+  return below && above;
+}
+
 // Whether the side of the second operand changes over a grid of surface 1's points inside
 // the box, beyond the same-point tolerance on both sides: a box whose sides no curve
 // crosses then holds a closed loop. With a signed distance (the sphere, cylinder, cone or
@@ -136,16 +151,8 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
   SideGrid grid;
   if (!Sample_Side(geometry, side, box, LoopSamples, LoopSamples, &grid))
     return false;
-  double const same = geometry->samePointTolerance;
-  bool below = false, above = false;
-  double nearest = RQ::Tolerance::Infinity;
-  for (double const g : grid.values)
-  {
-    below = below || g < -same;
-    above = above || g > same;
-    nearest = std::min(nearest, std::fabs(g));
-  }
-  if (below && above)
+  double nearest = 0.0;
+  if (Changes_Sign(grid.values, geometry->samePointTolerance, &nearest))
     return true;
   if (!(side.Distance() && nearest < grid.spacing))
     return false;
@@ -198,16 +205,8 @@ bool Holds_ExtrudedLoop(SurfSurfIsectGeometry const* geometry, RQ::IntervalVecto
   if (seen.U().Min() - reach > other.U().Max() || seen.U().Max() + reach < other.U().Min() ||
       seen.V().Min() - reach > other.V().Max() || seen.V().Max() + reach < other.V().Min())
     return false;
-  double const same = geometry->samePointTolerance;
-  bool below = false, above = false;
-  double nearest = RQ::Tolerance::Infinity;
-  for (double const g : along)
-  {
-    below = below || g < -same;
-    above = above || g > same;
-    nearest = std::min(nearest, std::fabs(g));
-  }
-  return (below && above) || nearest <= change;
+  double nearest = 0.0;
+  return Changes_Sign(along, geometry->samePointTolerance, &nearest) || nearest <= change;
 }
 
 // The most iterations of the search for a stationary point of the side, and the most
@@ -737,7 +736,7 @@ bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(Su
   // Nor has an extruded surface 2 a side: such a box is split where surface 1's normal can
   // stand across the extrusion's axis.
   if (interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell && geometry_->secondExtruded &&
-      !Inquire_SecondSide(geometry_, &side) && Holds_ExtrudedLoop(geometry_, interval->box1))
+      Holds_ExtrudedLoop(geometry_, interval->box1))
     return true;
   return IntervalHoldsLoopAboutExtremum(interval, parameter, direction);
 }

@@ -220,9 +220,7 @@ double Approach(BSplineCurve const* profile, double from, double tip, double gap
 bool CrossingItself(BSplineCurve const* profile, Interval const& piece, Vector3D const& unit, double* cut)
 {
   int const n = 128;
-  Vector3D const seed = std::fabs(unit.X()) < 0.6 ? Vector3D(1.0, 0.0, 0.0) : Vector3D(0.0, 1.0, 0.0);
-  Vector3D e1 = Vector3D::Combine(seed, 1.0, unit, -seed.DotProduct(unit));
-  e1 *= 1.0 / e1.Magnitude();
+  Vector3D const e1 = unit.Perpendicular();
   Vector3D const e2 = unit.CrossProduct(e1);
   std::vector<Vector2D> points(n + 1);
   for (int i = 0; i <= n; ++i)
@@ -244,6 +242,28 @@ bool CrossingItself(BSplineCurve const* profile, Interval const& piece, Vector3D
       }
     }
   return false;
+}
+
+// Cuts each piece in two where `at(piece, &cut)` says so, `rounds` times over.
+template<class CutAt>
+void Cut_Pieces(int rounds, std::vector<Interval>* pieces, CutAt const& at)
+{
+  for (int round = 0; round < rounds; ++round)
+  {
+    std::vector<Interval> next;
+    for (Interval const& piece : *pieces)
+    {
+      double cut = 0.0;
+      if (at(piece, &cut))
+      {
+        next.emplace_back(piece.Min(), cut);
+        next.emplace_back(cut, piece.Max());
+      }
+      else
+        next.push_back(piece);
+    }
+    pieces->swap(next);
+  }
 }
 
 // The pieces of the curve seen along the direction that are swept one at a time. Where
@@ -296,42 +316,17 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
   if (limits.Max() > start)
     pieces.emplace_back(start, limits.Max());
   // Pieces that nearly close, cut in two (twice at most).
-  for (int round = 0; round < 2; ++round)
-  {
-    std::vector<Interval> next;
-    for (Interval const& piece : pieces)
-    {
-      Vector3D const A = PointAt(profile, piece.Min());
-      IntervalVector3D box(A);
-      for (int i = 1; i <= 32; ++i)
-        box.Unite(PointAt(profile, piece.Interpolate(i / 32.0)));
-      if (A.Distance(PointAt(profile, piece.Max())) < NearlyClosedShare * box.Max().Distance(box.Min()))
-      {
-        next.emplace_back(piece.Min(), piece.Midpoint());
-        next.emplace_back(piece.Midpoint(), piece.Max());
-      }
-      else
-        next.push_back(piece);
-    }
-    pieces.swap(next);
-  }
+  Cut_Pieces(2, &pieces, [&](Interval const& piece, double* cut) {
+    Vector3D const A = PointAt(profile, piece.Min());
+    IntervalVector3D box(A);
+    for (int i = 1; i <= 32; ++i)
+      box.Unite(PointAt(profile, piece.Interpolate(i / 32.0)));
+    *cut = piece.Midpoint();
+    return A.Distance(PointAt(profile, piece.Max())) < NearlyClosedShare * box.Max().Distance(box.Min());
+  });
   // Pieces that cross themselves, cut between the two passes (three times at most).
-  for (int round = 0; round < 3; ++round)
-  {
-    std::vector<Interval> next;
-    for (Interval const& piece : pieces)
-    {
-      double cut = 0.0;
-      if (CrossingItself(profile, piece, unit, &cut))
-      {
-        next.emplace_back(piece.Min(), cut);
-        next.emplace_back(cut, piece.Max());
-      }
-      else
-        next.push_back(piece);
-    }
-    pieces.swap(next);
-  }
+  Cut_Pieces(3, &pieces,
+             [&](Interval const& piece, double* cut) { return CrossingItself(profile, piece, unit, cut); });
   return pieces;
 }
 

@@ -91,12 +91,7 @@ inline SurfSurfIsectGeometry TwoSurfaces(RQ::BSplineSurface const* a, RQ::BSplin
                                          RQ::IntervalVector2D const* limitsA = nullptr,
                                          RQ::IntervalVector2D const* limitsB = nullptr)
 {
-  SurfSurfIsectGeometry geometry;
-  BezierSurfaceIntersectBezierSurface::Make_SurfaceGeometry(a, limitsA, &geometry.first);
-  BezierSurfaceIntersectBezierSurface::Make_SurfaceGeometry(b, limitsB, &geometry.second);
-  geometry.samePointTolerance = RQ::Tolerance::SamePoint_;
-  geometry.twoSurfaces = true;
-  return geometry;
+  return BezierSurfaceIntersectBezierSurface::Make_TwoSurfaceGeometry(a, limitsA, b, limitsB);
 }
 
 // The hunting steps of an intersection whose geometry is assigned and preprocessed: the

@@ -126,6 +126,12 @@ public:
   // limits (limits, or the natural ones when null) and the knot tolerance; flags false.
   static void Make_SurfaceGeometry(RQ::BSplineSurface const* surface, RQ::IntervalVector2D const* limits,
                                    SurfSurfIsectSurfaceGeometry* operand);
+  // The problem of two B-spline surfaces as the surface/surface entry points build it: both
+  // operands' records, the same-point tolerance of the call, no side known of either.
+  static SurfSurfIsectGeometry Make_TwoSurfaceGeometry(RQ::BSplineSurface const* surface1,
+                                                       RQ::IntervalVector2D const* limits1,
+                                                       RQ::BSplineSurface const* surface2,
+                                                       RQ::IntervalVector2D const* limits2);
   // The second operand as a surface: surface 2, or the plane through the curve projection
   // table (null without it).
   static RQ::Surface const* Inquire_SecondOperandSurface(SurfSurfIsectGeometry const* geometry);
