@@ -19,8 +19,10 @@
 #include "rq/bspline/BSpline.h"
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/BSplineCurve.h"
+#include "rq/bspline/BezierCurveIntersectUnPlane.h"
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 #include "rq/curves/Curve.h"
+#include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Surface.h"
 #include "rq/object/BindingEntityReference.h"
 #include "rq/object/KeepAlive.h"
@@ -28,6 +30,7 @@
 #include "rq/surfaces/CurveOnSurfCoarseMapping.h"
 #include "rq/surfaces/Extrusion.h"
 #include "rq/surfaces/IntersectionCurve.h"
+#include "rq/surfaces/Plane.h"
 #include "rq/surfaces/PSpaceCurve.h"
 
 #include "NormalProjectionBridges.h"
@@ -169,17 +172,34 @@ Error Create_ProfileSeenAlong(BSplineCurve const* exact, Vector3D const& unit, B
   return error;
 }
 
-// The sine of the angle between the curve's tangent at t and the unit direction; 1 where
-// the curve stops.
-double SineToDirection(BSplineCurve const* exact, Vector3D const& unit, double t)
+// How sharply the curve seen along the unit direction turns at t, as the speed of the
+// curve so seen against the larger of the curve's own speed there and its mean speed: the
+// sine of the angle between the curve's tangent and the direction, which is least at the
+// tip of a turn of the curve so seen (back on itself where they are parallel), or less
+// where the curve itself all but stops and turns back, a cusp of its own at any angle to
+// the direction; 1 where the curve cannot be evaluated or has no speed anywhere.
+double Turning(BSplineCurve const* exact, Vector3D const& unit, double t, double meanSpeed)
 {
   Vector3D P, T;
   if (exact->Evaluate_Derivative(t, P, T) != Error::No_errors)
     return 1.0;
-  double const speed = T.Magnitude();
+  double const speed = std::max(T.Magnitude(), meanSpeed);
   if (!(speed > 0.0))
     return 1.0;
   return Vector3D::Combine(T, 1.0, unit, -T.DotProduct(unit)).Magnitude() / speed;
+}
+
+// The curve's mean speed over its limits, by the samples.
+double MeanSpeed(BSplineCurve const* exact, Interval const& limits, int samples)
+{
+  double sum = 0.0;
+  for (int i = 0; i <= samples; ++i)
+  {
+    Vector3D P, T;
+    if (exact->Evaluate_Derivative(limits.Interpolate(static_cast<double>(i) / samples), P, T) == Error::No_errors)
+      sum += T.Magnitude();
+  }
+  return sum / (samples + 1);
 }
 
 // The sharpest turn of the curve seen along the direction that is swept whole: the least
@@ -267,8 +287,9 @@ void Cut_Pieces(int rounds, std::vector<Interval>* pieces, CutAt const& at)
 }
 
 // The pieces of the curve seen along the direction that are swept one at a time. Where
-// the curve's tangent comes within ten degrees of the direction, the curve seen along
-// it turns sharply (back on itself where they are parallel, with no speed at the tip):
+// the curve's tangent comes within ten degrees of the direction, or the curve all but
+// stops (below about a sixth of its mean speed, as seen along the direction), the curve seen
+// along it turns sharply (back on itself where they are parallel, with no speed at the tip):
 // its sweep folds into two sheets that meet the surface in two branches a hair apart,
 // which the intersector cannot tell apart, and a tip with no speed makes a whole line of
 // the sweep singular. Such a turn is cut out at its tip, where the angle is least: the
@@ -282,28 +303,30 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
   Interval limits;
   exact->Inquire_Limits(limits);
   int const samples = 256 + 16 * exact->bsplineData.numControlPoints[0];
-  std::vector<double> sines(samples + 1);
+  double const meanSpeed = MeanSpeed(exact, limits, samples);
+  auto const turning = [&](double t) { return Turning(exact, unit, t, meanSpeed); };
+  std::vector<double> turns(samples + 1);
   for (int i = 0; i <= samples; ++i)
-    sines[i] = SineToDirection(exact, unit, limits.Interpolate(static_cast<double>(i) / samples));
+    turns[i] = turning(limits.Interpolate(static_cast<double>(i) / samples));
   double const least = std::sin(TurnTipAngle * M_PI / 180.0);
   std::vector<Interval> pieces;
   double start = limits.Min();
   for (int i = 1; i < samples; ++i)
   {
-    if (!(sines[i] < least && sines[i] < sines[i - 1] && sines[i] <= sines[i + 1]))
+    if (!(turns[i] < least && turns[i] < turns[i - 1] && turns[i] <= turns[i + 1]))
       continue;
     // The tip, by golden section between the neighbouring samples.
     double a = limits.Interpolate(static_cast<double>(i - 1) / samples);
     double b = limits.Interpolate(static_cast<double>(i + 1) / samples);
     double const g = 0.5 * (std::sqrt(5.0) - 1.0);
     double c = b - g * (b - a), d = a + g * (b - a);
-    double fc = SineToDirection(exact, unit, c), fd = SineToDirection(exact, unit, d);
+    double fc = turning(c), fd = turning(d);
     for (int k = 0; k < 60; ++k)
     {
       if (fc < fd)
-        b = d, d = c, fd = fc, c = b - g * (b - a), fc = SineToDirection(exact, unit, c);
+        b = d, d = c, fd = fc, c = b - g * (b - a), fc = turning(c);
       else
-        a = c, c = d, fc = fd, d = a + g * (b - a), fd = SineToDirection(exact, unit, d);
+        a = c, c = d, fc = fd, d = a + g * (b - a), fd = turning(d);
     }
     double const tip = 0.5 * (a + b);
     if (!(tip > start && tip < limits.Max()))
@@ -315,6 +338,10 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
   }
   if (limits.Max() > start)
     pieces.emplace_back(start, limits.Max());
+  // A curve seen along the direction as a speck within the gap of a tip (one nearly along
+  // the direction) is swept whole: cutting it left nothing, and no curve with status 0.
+  if (pieces.empty())
+    pieces.push_back(limits);
   // Pieces that nearly close, cut in two (twice at most).
   Cut_Pieces(2, &pieces, [&](Interval const& piece, double* cut) {
     Vector3D const A = PointAt(profile, piece.Min());
@@ -366,6 +393,115 @@ Error Project_Sweep(Surface const* surface, BSplineCurve const* piece, Vector3D 
       error = converted != Error::No_errors ? converted : Error::Invalid_entity;
     }
     curves[i]->Delete();
+  }
+  return error;
+}
+
+// The parameters where the curve crosses the plane normal . x = offset, added to `cuts`;
+// the error of the crossings' search.
+Error Add_Crossings(BSplineCurve const* curve, Vector3D const& normal, double offset, std::vector<double>* cuts)
+{
+  UnparameterizedPlane const boundary(normal, offset);
+  Array<IsectProjPoint> points;
+  Error const error = BezierCurveIntersectUnPlane::UnPlane_Intersect_BezCurve(&boundary, curve, nullptr, &points);
+  for (int i = 0; i < points.Size(); ++i)
+    cuts->push_back(points[i].end2.s[0]);
+  return error;
+}
+
+// A new curve with the B-spline of a raw curve, relimited to the range; null where it
+// cannot be made (a sliver refused by the relimit). The raw 3-D curve carries the Bezier
+// form that its crossings were found on, which an entity copy would take along.
+BSplineCurve* Copy_Within(BSplineCurve const* curve, Interval const& range, Interval const& limits)
+{
+  BSplineCurve* copy = nullptr;
+  if (BSplineCurve::Create(curve->parameterSpace, &copy) != Error::No_errors || !copy)
+    return nullptr;
+  copy->bsplineData = curve->bsplineData;
+  if (range.Min() == limits.Min() && range.Max() == limits.Max())
+    return copy;
+  if (copy->Relimit(range) != Error::No_errors)
+  {
+    copy->Delete();
+    return nullptr;
+  }
+  return copy;
+}
+
+// The projection onto a plane that the direction meets at a grazing angle, where the sweep
+// and the plane stand too nearly parallel for the intersector to part their branches (it
+// answered 2079 or 2080, or lost crossings with no error): their intersection within the
+// plane's limits, which the sweep across the plane's box meets, in closed form. The
+// curve's exact projection onto the plane along the direction (an affine map of its
+// control points) is cut where it crosses the lines that bound the limits, and each run
+// of it inside them becomes a curve of the result, exact (tolerance 0). A direction that
+// the plane holds gives no curve and no error, as the plane's own projection.
+Error Project_OntoGrazingPlane(Plane const* plane, BSplineCurve const* exact, Vector3D const& unit,
+                               EntityList<PSpaceCurve>* result)
+{
+  Array<RawIsectProjCurve> raw;
+  Error error = plane->VectorProject_BSplineCurve(exact, unit, 0.0, &raw);
+  if (error != Error::No_errors || raw.Size() == 0)
+    return error;
+  BindingEntityReference<BSplineCurve> const pspace(raw[0].curveA);
+  BindingEntityReference<BSplineCurve> const spatial(raw[0].curve3D);
+  IntervalVector2D box;
+  plane->Inquire_Limits(box);
+  Frame const& frame = plane->Inquire_Frame();
+  Vector3D const X = frame.XAxis(), Y = frame.YAxis();
+  double const u0 = X.DotProduct(frame.Origin()), v0 = Y.DotProduct(frame.Origin());
+  Interval limits;
+  spatial->Inquire_Limits(limits);
+  std::vector<double> cuts{limits.Min(), limits.Max()};
+  for (auto const& [normal, offset] : {std::pair{X, u0 + box.U().Min()}, std::pair{X, u0 + box.U().Max()},
+                                       std::pair{Y, v0 + box.V().Min()}, std::pair{Y, v0 + box.V().Max()}})
+  {
+    error = Add_Crossings(spatial.Get(), normal, offset, &cuts);
+    if (error != Error::No_errors)
+      return error;
+  }
+  std::sort(cuts.begin(), cuts.end());
+  // The runs inside the limits, each between two cuts whose middle lies inside; a run
+  // that only touches a bounding line goes on through the touch.
+  std::vector<Interval> runs;
+  for (std::size_t k = 0; k + 1 < cuts.size(); ++k)
+  {
+    double const a = std::max(cuts[k], limits.Min()), b = std::min(cuts[k + 1], limits.Max());
+    if (!(b > a))
+      continue;
+    Vector3D uv(0.0, 0.0, 0.0);
+    if (pspace->Evaluate(0.5 * (a + b), uv) != Error::No_errors || !box.U().ContainsValue(uv.X()) ||
+        !box.V().ContainsValue(uv.Y()))
+      continue;
+    if (!runs.empty() && runs.back().Max() == a)
+      runs.back() = Interval(runs.back().Min(), b);
+    else
+      runs.emplace_back(a, b);
+  }
+  for (Interval const& run : runs)
+  {
+    RawIsectProjCurve record = raw[0];
+    record.curveA = Copy_Within(pspace.Get(), run, limits);
+    record.curve3D = record.curveA ? Copy_Within(spatial.Get(), run, limits) : nullptr;
+    if (!record.curve3D)
+    {
+      if (record.curveA)
+        record.curveA->Delete();
+      continue;
+    }
+    Array<RawIsectProjCurve> one;
+    one.Append(record);
+    EntityList<PSpaceCurve> made;
+    Error const converted = SurfaceProjectCurve::Convert_NormalProjectionCurves(&one, 0.0, &made);
+    if (converted != Error::No_errors)
+      error = converted;
+    for (int i = 0; i < made.Size(); ++i)
+      result->Append(made[i]);
+    // A converted record's curves are bound by its new curve; a failed one's are not.
+    if (!record.curveA->Inquire_Bound())
+      record.curveA->Delete();
+    if (!record.curve3D->Inquire_Bound())
+      record.curve3D->Delete();
   }
   return error;
 }
@@ -464,13 +600,19 @@ Error SurfaceProjectCurve::VectorProject_Curve(Surface const* surface, Curve con
   BindingEntityReference<BSplineCurve> const profile(seen);
   if (error != Error::No_errors)
     return error;
+  if (Plane const* plane = Plane::Downcast(surface))
+    return Project_OntoGrazingPlane(plane, form, unit, result);
 
   // Half the tolerance, but never below what the intersector traces to: it would raise a
   // smaller one itself and report the curves as inaccurate.
   double const traced = std::max(0.5 * tolerance, BezierSurfaceIntersectBezierSurface::Minimum_Tolerance());
   Interval limits;
   seen->Inquire_Limits(limits);
-  for (Interval const& range : ProfilePieces(form, seen, unit, 0.1 * traced))
+  // The pieces beside a cut tip end half the traced tolerance from its point: the curves on
+  // either side still meet within it, and they start past the round of a tip narrower than
+  // that (a tip about 1.5e-6 across, cut a tenth of the tolerance from its point, left the
+  // sweep a fold at its edge, round which the intersection curve hooked and was lost: 2080).
+  for (Interval const& range : ProfilePieces(form, seen, unit, 0.5 * traced))
   {
     BSplineCurve* piece = seen;
     BindingEntityReference<BSplineCurve> cut;

@@ -4168,12 +4168,15 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
 // sweep.
 
 // A crossing of a line with the surface: the point, the sine of the angle between the line
-// and the surface there, and whether it is left out as nearly tangent.
+// and the surface there, its distance from the surface's border (none on a sphere or a
+// torus), and whether it is left out as nearly tangent.
 struct LineCrossing
 {
   Vector3D at;
   double sine = 0.0;
+  double toBorder = 1e300;
   bool leftOut = false;
+  bool throughAnEnd = false;  // on the line through an end of the curve: the sweep's edge
 };
 
 // The plane, cylinder, sphere or torus of a case by its signed distance.
@@ -4198,15 +4201,22 @@ std::vector<LineCrossing> ImplicitLineCrossings(SurfaceCase const& c, Vector3D c
 {
   SecondSurface const implicit = ImplicitOf(c);
   std::vector<LineCrossing> found;
+  Vector3D const o = c.frame.Origin();
+  auto const within = [](Interval const& range, double x) { return std::min(x - range.Min(), range.Max() - x); };
   auto add = [&](Vector3D const& at) {
     if (implicit.Outside(at) > 0.0)
       return;
     LineCrossing x;
     x.at = at;
     x.sine = std::fabs(implicit.Gradient(at).DotProduct(d));
+    Vector3D const r = Sub(at, o);
+    if (c.kind == 0)
+      x.toBorder =
+        std::min(within(c.box.U(), r.DotProduct(c.frame.XAxis())), within(c.box.V(), r.DotProduct(c.frame.YAxis())));
+    else if (c.kind == 1)
+      x.toBorder = within(c.box.V(), r.DotProduct(c.frame.ZAxis()));
     found.push_back(x);
   };
-  Vector3D const o = c.frame.Origin();
   if (c.kind == 0)
   {
     double const dn = d.DotProduct(c.frame.ZAxis());
@@ -4276,6 +4286,9 @@ bool OcctLineCrossings(SurfaceCase const& c, Vector3D const& p, Vector3D const& 
       LineCrossing x;
       x.at = FromGp(inter.Point(i));
       x.sine = N.Magnitude() > 0 ? std::fabs(N.Dot(gp_Vec(d.X(), d.Y(), d.Z()))) / N.Magnitude() : 0.0;
+      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+      c.occt->Bounds(u0, u1, v0, v1);
+      x.toBorder = std::min(std::min(u - u0, u1 - u) * Su.Magnitude(), std::min(v - v0, v1 - v) * Sv.Magnitude());
       found->push_back(x);
     }
     return true;
@@ -4503,8 +4516,9 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
       out.Skip("no reference crossings, " + kindName);
       return out;
     }
-    for (LineCrossing const& x : crossings)
+    for (LineCrossing& x : crossings)
     {
+      x.throughAnEnd = i == 0 || i == samples;
       if (x.leftOut)
         ++leftOut;
       else
@@ -4534,7 +4548,13 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
                kindName + ", direction " + DirectionKinds[mode] + ", the curve's tangent within " +
                Num(tangentAngle) + " degrees of it)",
              1.0);
-  double const gauge = 1.01 * std::max(tol, minimum) + 1e-9 * size;
+  // The projection traces at half the tolerance asked: a curve of the answer lies on the
+  // surface within the traced tolerance of the intersection curve's point, and that point
+  // within it of the sweep. Below twice the minimum it traces at the minimum and says so
+  // (2079, or 2080 where the answer may be incomplete as well): its curves then lie within
+  // twice the minimum of the sweep.
+  bool const tracedAtMinimum = belowMinimum && error != Error::No_errors;
+  double const gauge = 1.01 * (tracedAtMinimum ? 2.0 * minimum : std::max(tol, minimum)) + 1e-9 * size;
   SecondSurface const implicit = ImplicitOf(c);
   // Each curve of the answer, at 41 points, on the surface (the closed form's distance, or
   // OpenCASCADE's sheet at the curve's parameters) and on the sweep (the distance from the
@@ -4600,6 +4620,11 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
   for (LineCrossing const& x : reference)
   {
     double const cover = 4.0 * gauge / x.sine + 1e-9 * size;
+    // On the sweep's edge and nearer the surface's border than that: a corner where the
+    // branch through it may run from the one to the other over less than the tolerance
+    // (a crossing 4e-8 inside a Bezier sheet's edge, on a line through the curve's end).
+    if (x.throughAnEnd && x.toBorder < cover)
+      continue;
     double nearest = 1e300;
     for (int k = 0; k < projected.Size() && nearest > cover; ++k)
     {

@@ -1856,3 +1856,54 @@ TEST(QueriesReferenceKeptTest, ACurveCrossingItselfAsSeenAlongTheDirectionIsProj
   Expect_KeptCases("curve_vector_projection", 20270211, {2033u});
   Expect_KeptCases("curve_vector_projection", 20270215, {3371u, 5751u, 8480u, 13217u});
 }
+
+// Curves projected onto a plane along directions within 0.1 degree of it, where the plane
+// leaves its exact projection to the sweep: the sweep meets the plane at that angle, and
+// the intersector answered 2079 with curves up to 0.02 off the sweep (12681, 20209, 73731)
+// or lost crossings with no error (500, 64538, 98555). The plane is now met by the sweep
+// in closed form: the curve's exact projection, cut to the plane's limits.
+TEST(QueriesReferenceKeptTest, ACurveProjectedOntoAPlaneAtAGrazingAngleIsItsExactProjection)
+{
+  Expect_KeptCases("curve_vector_projection", 20270217, {500u, 12681u, 20209u, 64538u, 73731u, 98555u});
+}
+
+// Curves traced at the intersector's minimum where the tolerance asked is below twice it,
+// and tagged 2079 (or 2080): they lie within twice the minimum of the sweep (20270217
+// 60358: 1.19e-5; 20270225 32519: 1.01e-5 with 2080), as a curve on the surface within
+// the minimum of an intersection point that lies within it of the sweep does.
+TEST(QueriesReferenceKeptTest, ACurveTracedAtTheMinimumHoldsTwiceIt)
+{
+  Expect_KeptCases("curve_vector_projection", 20270217, {60358u});
+  Expect_KeptCases("curve_vector_projection", 20270225, {32519u});
+}
+
+// A curve that all but stops and turns back, at 24 degrees to the direction (its speed a
+// thousandth of its mean there): seen along the direction it folds into a hairpin, whose
+// sweep's two sheets met a Bezier sheet in branches the hunt could not part (20270217
+// 80838: 2 of 81 crossings lost, 2080). Such a curve is now cut at the tip of its turn.
+// The pieces beside a cut tip end half the traced tolerance from its point: a tip 1.5e-6
+// across, cut a tenth of it from its point, left the sweep a fold at its edge round which
+// the curve hooked and was lost (20270221 82289: 2 of 243 crossings, 2080).
+TEST(QueriesReferenceKeptTest, ACurveTurningBackSharplyIsProjectedWhole)
+{
+  Expect_KeptCases("curve_vector_projection", 20270217, {80838u});
+  Expect_KeptCases("curve_vector_projection", 20270221, {82289u});
+}
+
+// A curve nearly along the direction, seen along it as a speck within half the traced
+// tolerance of its turn's tip: cutting the tip out left nothing to sweep, and the answer
+// was no curve with status 0 (20270223 6504, a sphere: 162 crossings lost). Such a curve
+// is now swept whole.
+TEST(QueriesReferenceKeptTest, ACurveSeenAlongTheDirectionAsASpeckIsProjected)
+{
+  Expect_KeptCases("curve_vector_projection", 20270223, {6504u});
+}
+
+// A crossing of the line through an end of the curve 4e-8 inside a Bezier sheet's edge:
+// the branch through it runs from the sweep's edge to the sheet's over less than the
+// tolerance, and the check left it out of no answer (20270219 411). The check now leaves
+// out such crossings, nearer the border than the distance it allows.
+TEST(QueriesReferenceKeptTest, ACrossingAtACornerOfTheSweepAndTheSheetIsOptional)
+{
+  Expect_KeptCases("curve_vector_projection", 20270219, {411u});
+}

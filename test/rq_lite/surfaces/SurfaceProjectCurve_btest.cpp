@@ -4,14 +4,17 @@
 // cusp (whole, its u at the cusp the points' azimuth), curves whose feet pass a horn
 // torus's centre (whole, within the tolerance), jumps of the nearest point bridged (over a
 // valley, and where the feet change sides back and forth about a jump on a wavy sheet),
-// the projection along a direction
-// when the intersection gives no curves, the conversion of raw records at the three tolerance cases, and the failures
-// that must leave no curve behind.
+// the projection along a direction (when the intersection gives no curves, of curves that
+// turn near the direction, cross themselves or all but stop and turn back as seen along
+// it, and onto a plane at a grazing angle: exact, cut to its limits), the conversion of
+// raw records at the three tolerance cases, and the failures that must leave no curve
+// behind.
 #include "rq/surfaces/SurfaceProjectCurve.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -26,6 +29,7 @@
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
+#include "rq/bspline/BSplineSurface.h"
 #include "rq/curves/BSplineCurveServices.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/Line.h"
@@ -1146,6 +1150,72 @@ INSTANTIATE_TEST_SUITE_P(
                                                    5.0 + 2.0 / 3.0, 0.5, -0.5, 6.0, 0.5}}),
   [](testing::TestParamInfo<SteepCurveCase> const& info) { return std::string(info.param.name); });
 
+// The distance of P from the polyline through the points, seen along y (in x and z).
+double NearestSeenAlongY(std::vector<Vector3D> const& line, Vector3D const& P)
+{
+  double nearest = 1e300;
+  for (std::size_t j = 1; j < line.size(); ++j)
+  {
+    double const ax = line[j - 1].X(), az = line[j - 1].Z();
+    double const dx = line[j].X() - ax, dz = line[j].Z() - az;
+    double const s = std::clamp(((P.X() - ax) * dx + (P.Z() - az) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
+    nearest = std::min(nearest, std::hypot(P.X() - ax - s * dx, P.Z() - az - s * dz));
+  }
+  return nearest;
+}
+
+// Expects the curves projected from `curve` along -y to lie on the surface (`off`: a
+// point's distance from it, within the tolerance) and on the curve's sweep (within twice
+// the tolerance of the curve seen along y: its polyline of 4000 chords, 7.5e-4 long at
+// most, bowing 1e-7), and the surface's points under 41 points of the curve (`under`) to
+// lie within 5e-3 of them.
+void ExpectTheShadow(RQ::BSplineCurve const* curve, RQ::EntityList<PSpaceCurve> const& projected, double tol,
+                     std::function<double(Vector3D const&)> const& off,
+                     std::function<std::vector<Vector3D>(Vector3D const&)> const& under)
+{
+  std::vector<Vector3D> shadow;
+  for (int i = 0; i <= 4000; ++i)
+  {
+    Vector3D P;
+    curve->Evaluate(i / 4000.0, P);
+    shadow.push_back(P);
+  }
+  std::vector<Vector3D> samples;
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    Interval limits = Interval::Invalid();
+    projected[k]->Inquire_Limits(limits);
+    for (int i = 0; i <= 400; ++i)
+    {
+      Vector3D P;
+      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 400.0), P), Error::No_errors);
+      EXPECT_LE(off(P), tol) << "curve " << k << " at " << i;
+      EXPECT_LE(NearestSeenAlongY(shadow, P), 2.0 * tol) << "curve " << k << " at " << i;
+      samples.push_back(P);
+    }
+  }
+  for (int i = 0; i <= 40; ++i)
+    for (Vector3D const& on : under(shadow[static_cast<std::size_t>(100 * i)]))
+    {
+      double nearest = 1e300;
+      for (Vector3D const& P : samples)
+        nearest = std::min(nearest, P.Distance(on));
+      EXPECT_LE(nearest, 5e-3) << "t " << i / 40.0 << " under " << on.X() << ", " << on.Y() << ", " << on.Z();
+    }
+}
+
+// ExpectTheShadow on the unit cylinder about z, on both of its sides.
+void ExpectTheShadowOnTheUnitCylinder(RQ::BSplineCurve const* curve, RQ::EntityList<PSpaceCurve> const& projected,
+                                      double tol)
+{
+  ExpectTheShadow(
+    curve, projected, tol, [](Vector3D const& P) { return std::fabs(std::hypot(P.X(), P.Y()) - 1.0); },
+    [](Vector3D const& Q) {
+      double const y = std::sqrt(1.0 - Q.X() * Q.X());
+      return std::vector<Vector3D>{Vector3D(Q.X(), y, Q.Z()), Vector3D(Q.X(), -y, Q.Z())};
+    });
+}
+
 TEST_F(SurfaceProjectCurve, ACurveCrossingItselfAsSeenAlongTheDirectionProjectsWhole)
 {
   // A cubic in the plane y = 5 looping over itself (control points (-0.5, 0), (1, 1),
@@ -1159,49 +1229,171 @@ TEST_F(SurfaceProjectCurve, ACurveCrossingItselfAsSeenAlongTheDirectionProjectsW
   double const tol = 1e-4;
   RQ::EntityList<PSpaceCurve> projected;
   ASSERT_EQ(cylinder->VectorProject_Curve(loop.get(), Vector3D(0.0, -1.0, 0.0), tol, &projected), Error::No_errors);
-  std::vector<Vector3D> shadow;
-  for (int i = 0; i <= 4000; ++i)
-  {
-    Vector3D P;
-    loop->Evaluate(i / 4000.0, P);
-    shadow.push_back(P);
-  }
-  std::vector<Vector3D> samples;
-  for (int k = 0; k < projected.Size(); ++k)
-  {
-    Interval limits = Interval::Invalid();
-    projected[k]->Inquire_Limits(limits);
-    for (int i = 0; i <= 400; ++i)
-    {
-      Vector3D P;
-      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 400.0), P), Error::No_errors);
-      EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, tol) << "curve " << k << " at " << i;
-      // Seen along y, on the loop (its chords 7.5e-4 long at most, bowing 1e-7).
-      double nearest = 1e300;
-      for (std::size_t j = 1; j < shadow.size(); ++j)
-      {
-        double const ax = shadow[j - 1].X(), az = shadow[j - 1].Z();
-        double const dx = shadow[j].X() - ax, dz = shadow[j].Z() - az;
-        double const s = std::clamp(((P.X() - ax) * dx + (P.Z() - az) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
-        nearest = std::min(nearest, std::hypot(P.X() - ax - s * dx, P.Z() - az - s * dz));
-      }
-      EXPECT_LE(nearest, 2.0 * tol) << "curve " << k << " at " << i;
-      samples.push_back(P);
-    }
-  }
-  // Both sides of the cylinder under every point of the loop.
-  for (int i = 0; i <= 40; ++i)
-    for (double const side : {-1.0, 1.0})
-    {
-      Vector3D const& Q = shadow[static_cast<std::size_t>(100 * i)];
-      Vector3D const on(Q.X(), side * std::sqrt(1.0 - Q.X() * Q.X()), Q.Z());
-      double nearest = 1e300;
-      for (Vector3D const& P : samples)
-        nearest = std::min(nearest, P.Distance(on));
-      EXPECT_LE(nearest, 5e-3) << "t " << i / 40.0 << " on the side " << side;
-    }
+  ExpectTheShadowOnTheUnitCylinder(loop.get(), projected, tol);
   DeleteCurves(projected);
 }
+
+// The curve over t in [0, 1] whose coordinates are a0 + a1 s + a2 s^2 with s = t - 0.3,
+// as a cubic Bezier (each coordinate's power form in t converted).
+Owned<RQ::BSplineCurve> QuadraticInS(std::array<double, 3> const& x, std::array<double, 3> const& y,
+                                     std::array<double, 3> const& z)
+{
+  double const s0 = -0.3;
+  std::vector<double> points(12);
+  std::array<double, 3> const* const coordinates[3] = {&x, &y, &z};
+  for (int c = 0; c < 3; ++c)
+  {
+    auto const& [a0, a1, a2] = *coordinates[c];
+    double const b0 = a0 + a1 * s0 + a2 * s0 * s0, b1 = a1 + 2.0 * a2 * s0, b2 = a2;
+    double const bezier[4] = {b0, b0 + b1 / 3.0, b0 + 2.0 * b1 / 3.0 + b2 / 3.0, b0 + b1 + b2};
+    for (int i = 0; i < 4; ++i)
+      points[3 * i + c] = bezier[i];
+  }
+  return Owned<RQ::BSplineCurve>(RQTest::NewCurve(3, {0, 0, 0, 0, 1, 1, 1, 1}, points, 3, false, false));
+}
+
+TEST_F(SurfaceProjectCurve, ACurveSeenAlongTheDirectionAsASpeckProjectsOntoBothSides)
+{
+  // Nearly along the direction -y: x = 0.2 + 1e-5 (2 s^2 + 0.01 s), y = 5 + t,
+  // z = 0.5 + 5e-7 s with s = t - 0.3, seen along y a hairpin 1e-5 across, within half
+  // the traced tolerance of its tip: its projection is a speck on either side of the unit
+  // cylinder (with nothing left once the tip was cut out, it came back as no curve and 0).
+  Held<RQ::Cylinder> cylinder = MakeCylinder(1.0);
+  ASSERT_EQ(cylinder->Relimit(RQ::IntervalVector2D(Interval(0.0, 360.0), Interval(-2.0, 2.0))), Error::No_errors);
+  Owned<RQ::BSplineCurve> const speck = QuadraticInS({0.2, 1e-7, 2e-5}, {5.3, 1.0, 0.0}, {0.5, 5e-7, 0.0});
+  double const tol = 1e-4;
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(cylinder->VectorProject_Curve(speck.get(), Vector3D(0.0, -1.0, 0.0), tol, &projected), Error::No_errors);
+  EXPECT_GE(projected.Size(), 2);
+  ExpectTheShadowOnTheUnitCylinder(speck.get(), projected, tol);
+  DeleteCurves(projected);
+}
+
+TEST_F(SurfaceProjectCurve, ACurveThatAllButStopsAndTurnsBackProjectsWhole)
+{
+  // With s = t - 0.3: x = 2 s^2 + X s - 0.25, y = 5 + 1.5 s^2, z = 0.5 + Z s. At s = 0
+  // the curve all but stops and turns back, across the direction -y, so that the curve
+  // seen along y folds into a hairpin whose sides stand 2 Z s apart: its sweep folds into
+  // two sheets as near. Projected onto the trough y = 0.3 x^2 (a Bezier sheet, which has
+  // no side for the intersector to look for loops by), the answer lies on the trough and
+  // on the sweep (within twice the tolerance of the curve seen along y), and covers the
+  // points of the trough under 41 points of the curve.
+  RQ::BSplineSurface* made = nullptr;
+  ASSERT_EQ(RQ::BSplineSurface::Create_Bezier(&made, 2, 2, 2, 1, 3, false), Error::No_errors);
+  Held<RQ::BSplineSurface> const trough(made);
+  double const points[] = {-1, 0.3, -1, 0, -0.3, -1, 1, 0.3, -1, -1, 0.3, 2, 0, -0.3, 2, 1, 0.3, 2};
+  for (std::size_t k = 0; k < std::size(points); ++k)
+    made->bsplineData.controlPoints[k] = points[k];
+  for (int dir = 0; dir < 2; ++dir)
+    made->bsplineData.knots[dir][0] = 0.0, made->bsplineData.knots[dir][1] = 1.0;
+  struct Case
+  {
+    char const* name;
+    double X, Z;
+  } const cases[] = {{"sides 0.1 s apart", 0.01, 0.05}, {"sides 0.01 s apart", 0.001, 0.005},
+                     {"sides 0.002 s apart", 1e-4, 1e-3}};
+  double const tol = 1e-4;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Owned<RQ::BSplineCurve> const hairpin = QuadraticInS({-0.25, c.X, 2.0}, {5.0, 0.0, 1.5}, {0.5, c.Z, 0.0});
+    RQ::EntityList<PSpaceCurve> projected;
+    EXPECT_EQ(trough->VectorProject_Curve(hairpin.get(), Vector3D(0.0, -1.0, 0.0), tol, &projected), Error::No_errors);
+    ExpectTheShadow(
+      hairpin.get(), projected, tol, [](Vector3D const& P) { return std::fabs(P.Y() - 0.3 * P.X() * P.X()); },
+      [](Vector3D const& Q) { return std::vector<Vector3D>{Vector3D(Q.X(), 0.3 * Q.X() * Q.X(), Q.Z())}; });
+    DeleteCurves(projected);
+  }
+}
+
+struct GrazingPlaneCase
+{
+  char const* name;
+  std::vector<double> points;  // a cubic Bezier's, x y z each
+  double degrees;              // the direction's angle to the plane
+  int curves;                  // the runs of the projection inside the plane's limits
+};
+
+void PrintTo(GrazingPlaneCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class GrazingPlaneProjection : public SurfaceProjectCurve, public testing::WithParamInterface<GrazingPlaneCase>
+{
+};
+
+// Cubics projected onto the plane z = 0 along (cos a, 0, -sin a), a at most 0.05 degree:
+// each point of the curve lands z cot a further along x, thousands of units away. The
+// answer is the curve's exact projection within the plane's limits (about 1e4 either side
+// of the origin), the curve's parameter kept: every point of it where the closed form puts
+// it, and every parameter whose projection lies inside the limits covered (the sweep and
+// the plane meet there at the angle a, where the intersector answered 2079 or 2080, or
+// lost crossings with no error).
+TEST_P(GrazingPlaneProjection, IsTheExactProjectionWithinThePlanesLimits)
+{
+  GrazingPlaneCase const& c = GetParam();
+  Held<RQ::Plane> plane = MakePlane();
+  Owned<RQ::BSplineCurve> const curve(RQTest::NewCurve(3, {0, 0, 0, 0, 1, 1, 1, 1}, c.points, 3, false, false));
+  double const a = c.degrees * M_PI / 180.0;
+  Vector3D const direction(std::cos(a), 0.0, -std::sin(a));
+  RQ::IntervalVector2D limits;
+  ASSERT_EQ(plane->Inquire_Limits(limits), Error::No_errors);
+  auto const shadow = [&](double t) {
+    Vector3D P;
+    curve->Evaluate(t, P);
+    return Vector3D(P.X() + P.Z() * std::cos(a) / std::sin(a), P.Y(), 0.0);
+  };
+  auto const inside = [&](Vector3D const& P, double margin) {
+    return std::fabs(P.X()) <= limits.U().Max() - margin && std::fabs(P.Y()) <= limits.V().Max() - margin;
+  };
+  RQ::EntityList<PSpaceCurve> projected;
+  ASSERT_EQ(plane->VectorProject_Curve(curve.get(), direction, 1e-4, &projected), Error::No_errors);
+  EXPECT_EQ(projected.Size(), c.curves);
+  std::vector<Interval> covered;
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    Interval range = Interval::Invalid();
+    ASSERT_EQ(projected[k]->Inquire_Limits(range), Error::No_errors);
+    covered.push_back(range);
+    for (int i = 0; i <= 40; ++i)
+    {
+      double const t = range.Interpolate(i / 40.0);
+      Vector3D P;
+      ASSERT_EQ(projected[k]->Evaluate(t, P), Error::No_errors);
+      EXPECT_LE(P.Distance(shadow(t)), 1e-7) << "curve " << k << " at t = " << t;
+      EXPECT_TRUE(inside(P, -1e-7)) << "curve " << k << " at t = " << t << ": " << P.X() << ", " << P.Y();
+    }
+  }
+  for (int i = 0; i <= 1000; ++i)
+  {
+    double const t = i / 1000.0;
+    if (!inside(shadow(t), 1e-6))
+      continue;
+    bool const found = std::any_of(covered.begin(), covered.end(), [t](Interval const& r) {
+      return r.Min() <= t && t <= r.Max();
+    });
+    EXPECT_TRUE(found) << "t = " << t << " projects inside the limits, onto no curve";
+  }
+  DeleteCurves(projected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, GrazingPlaneProjection,
+  testing::Values(
+    // Rising from 0.5 to 3 over the plane: x from 573 to 3440, inside.
+    GrazingPlaneCase{"InsideAtAHundredthOfTheLeastAngle", {0, 0, 0.5, 1, 1, 1, 2, -1, 2, 3, 0, 3}, 0.05, 1},
+    // The same at 0.01 degree: out to 17190, cut where it leaves the limits.
+    GrazingPlaneCase{"CutWhereItLeavesTheLimits", {0, 0, 0.5, 1, 1, 1, 2, -1, 2, 3, 0, 3}, 0.01, 1},
+    // Up to 3.1 and back down: out of the limits and back in, two runs.
+    GrazingPlaneCase{"OutOfTheLimitsAndBack", {0, 0, 0.5, 1, 1, 4, 2, -1, 4, 3, 0, 0.5}, 0.01, 2},
+    // Through the plane from below: on either side of the curve's crossing.
+    GrazingPlaneCase{"ThroughThePlane", {0, 0, -2, 1, 1, -1, 2, -1, 1, 3, 0, 2}, 0.05, 1},
+    // At 0.001 degree every point lands 28,000 or more away: no curve.
+    GrazingPlaneCase{"BeyondTheLimitsWhole", {0, 0, 0.5, 1, 1, 1, 2, -1, 2, 3, 0, 3}, 0.001, 0},
+    // Along the plane: no curve, as the plane's own projection.
+    GrazingPlaneCase{"AlongThePlane", {0, 0, 0.5, 1, 1, 1, 2, -1, 2, 3, 0, 3}, 0.0, 0}),
+  [](testing::TestParamInfo<GrazingPlaneCase> const& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -76,18 +76,25 @@ public:
                                    EntityList<PSpaceCurve>* result, CurveOnSurfCoarseMapping const* mapping,
                                    bool checkBetweenSamples);
 
-  // The projection of `curve` onto `surface` along `direction`: the curve is swept along
-  // the direction (an Extrusion, relimited in v to span the surface's extent box) and the
-  // surface is intersected with the sweep at tolerance / 2, but at least at the
-  // intersector's minimum (BezierSurfaceIntersectBezierSurface::Minimum_Tolerance); each
-  // intersection curve becomes a PSpaceCurve on `surface` (fitted to
-  // Tolerance::DefaultCurveFit_) appended to `result` (emptied first). Intersection curves that cannot be converted are skipped and their
-  // error remembered; every intersection curve and the sweep are deleted before return.
-  // Returns the last error of the sweep, the relimit, the intersection or a conversion
-  // (a later success does not clear it); 0 with `result` empty when the intersection gives
-  // no curve. A tolerance below twice the intersector's minimum (2e-5 at the default model
-  // size) is traced at that minimum: the curves come back with 2079
-  // (Inaccurate_intersection), as from Intersect_Surface.
+  // The projection of `curve` onto `surface` along `direction` (of any length): the curve
+  // as seen along the direction (its exact B-spline form, each point less its part along
+  // it) is cut at the tips of its sharp turns, where a piece nearly closes and where it
+  // crosses itself, each piece is swept along the direction (an Extrusion, relimited in v
+  // to span the surface's extent box), and the surface is intersected with each sweep at
+  // tolerance / 2, but at least at the intersector's minimum
+  // (BezierSurfaceIntersectBezierSurface::Minimum_Tolerance); each intersection curve
+  // becomes a PSpaceCurve on `surface` appended to `result` (emptied first). Intersection
+  // curves that cannot be converted are skipped and their error remembered; every
+  // intersection curve and sweep is deleted before return. Returns the last error of a
+  // sweep, a relimit, an intersection or a conversion (a later success does not clear
+  // it); 0 with `result` empty when the intersections give no curve. A curve that runs
+  // along the direction (seen as one point) is refused with 2067 (Nonregular_surface). A
+  // tolerance below twice the intersector's minimum (2e-5 at the default model size) is
+  // traced at that minimum: the curves come back with 2079 (Inaccurate_intersection), as
+  // from Intersect_Surface. A plane (which comes here from Surface::VectorProject_Curve
+  // only when the direction meets it within about 0.1 degree) is met by the sweep in closed
+  // form: the curve's exact projection along the direction, cut to the plane's limits,
+  // exact (tolerance 0); no curve and 0 for a direction that the plane holds.
   static Error VectorProject_Curve(Surface const* surface, Curve const* curve, Vector3D const& direction,
                                    double tolerance, EntityList<PSpaceCurve>* result);
 
