@@ -292,9 +292,10 @@ void Cut_Pieces(int rounds, std::vector<Interval>* pieces, CutAt const& at)
 // along it turns sharply (back on itself where they are parallel, with no speed at the tip):
 // its sweep folds into two sheets that meet the surface in two branches a hair apart,
 // which the intersector cannot tell apart, and a tip with no speed makes a whole line of
-// the sweep singular. Such a turn is cut out at its tip, where the angle is least: the
-// pieces on either side end `gap` from the tip's point (a fraction of the tolerance, so
-// that the curves on either side still meet within it). A piece whose ends come nearer
+// the sweep singular. Such a turn is cut out at its tip, where the angle is least (an end
+// of the curve included): the pieces on either side end `gap` from the tip's point (a
+// fraction of the tolerance, so that the curves on either side still meet within it).
+// The pieces are cut at the curve's corners too. A piece whose ends come nearer
 // each other than a quarter of its box is cut in its middle: the two sides of its sweep
 // stand that near. A piece that crosses itself is cut between its two passes.
 std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve const* profile, Vector3D const& unit,
@@ -311,13 +312,17 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
   double const least = std::sin(TurnTipAngle * M_PI / 180.0);
   std::vector<Interval> pieces;
   double start = limits.Min();
-  for (int i = 1; i < samples; ++i)
+  auto const sample = [&](int i) { return limits.Interpolate(static_cast<double>(std::clamp(i, 0, samples)) / samples); };
+  for (int i = 0; i <= samples; ++i)
   {
-    if (!(turns[i] < least && turns[i] < turns[i - 1] && turns[i] <= turns[i + 1]))
+    // A tip at an end of the curve too (a closed curve's start can be one), where the
+    // piece beside it would begin or end on a singular line of its sweep.
+    double const left = i > 0 ? turns[i - 1] : 2.0, right = i < samples ? turns[i + 1] : 2.0;
+    if (!(turns[i] < least && turns[i] < left && turns[i] <= right))
       continue;
     // The tip, by golden section between the neighbouring samples.
-    double a = limits.Interpolate(static_cast<double>(i - 1) / samples);
-    double b = limits.Interpolate(static_cast<double>(i + 1) / samples);
+    double a = sample(i - 1);
+    double b = sample(i + 1);
     double const g = 0.5 * (std::sqrt(5.0) - 1.0);
     double c = b - g * (b - a), d = a + g * (b - a);
     double fc = turning(c), fd = turning(d);
@@ -329,12 +334,16 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
         a = c, c = d, fc = fd, d = a + g * (b - a), fd = turning(d);
     }
     double const tip = 0.5 * (a + b);
-    if (!(tip > start && tip < limits.Max()))
-      continue;
-    double const end = Approach(profile, start, tip, gap);
-    if (end > start)
-      pieces.emplace_back(start, end);
-    start = Approach(profile, limits.Max(), tip, gap);
+    // The pieces end where the curve seen along the direction comes within the gap of the
+    // tip, found between the tip and its neighbouring samples: a closed curve comes back
+    // to a tip at its start from its far end, and a piece's far end can lie anywhere.
+    if (tip > start)
+    {
+      double const end = Approach(profile, std::max(start, sample(i - 1)), tip, gap);
+      if (end > start)
+        pieces.emplace_back(start, end);
+    }
+    start = std::max(start, Approach(profile, sample(i + 1), tip, gap));
   }
   if (limits.Max() > start)
     pieces.emplace_back(start, limits.Max());
@@ -342,6 +351,28 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
   // the direction) is swept whole: cutting it left nothing, and no curve with status 0.
   if (pieces.empty())
     pieces.push_back(limits);
+  // Pieces cut at the curve's corners (its breaks of continuity order 0): each sweep is
+  // then smooth, and the sweeps on either side meet along the corner's line.
+  Array<double> breaks;
+  Array<int> orders;
+  exact->Inquire_Discontinuities(breaks, &orders);
+  for (int k = 1; k + 1 < breaks.Size(); ++k)
+  {
+    if (orders[k] != 0)
+      continue;
+    std::vector<Interval> next;
+    for (Interval const& piece : pieces)
+    {
+      if (breaks[k] > piece.Min() && breaks[k] < piece.Max())
+      {
+        next.emplace_back(piece.Min(), breaks[k]);
+        next.emplace_back(breaks[k], piece.Max());
+      }
+      else
+        next.push_back(piece);
+    }
+    pieces.swap(next);
+  }
   // Pieces that nearly close, cut in two (twice at most).
   Cut_Pieces(2, &pieces, [&](Interval const& piece, double* cut) {
     Vector3D const A = PointAt(profile, piece.Min());

@@ -1189,11 +1189,16 @@ struct CurveCase
 
 char const* const CurveKinds[] = {"line", "circle", "ellipse", "bspline curve", "bezier curve"};
 
-bool MakeCurveCase(Rng& rng, Scene& scene, int kind, double size, bool planar, Input& in, CurveCase* c)
+// A curve of the kind about a random point within `size` of the origin, or of `about`
+// where given.
+bool MakeCurveCase(Rng& rng, Scene& scene, int kind, double size, bool planar, Input& in, CurveCase* c,
+                   Vector3D const* about = nullptr)
 {
   c->kind = kind;
   c->size = size;
   c->centre = rng.Box(size);
+  if (about)
+    c->centre = Add(*about, c->centre, 1.0);
   if (planar)
     c->centre = Vector3D(c->centre.X(), c->centre.Y(), 0.0);
   in << " " << CurveKinds[kind];
@@ -4373,6 +4378,32 @@ CurveMap PointsOf(Curve const* curve)
   };
 }
 
+// SampledCurveDistance of the curve's map, the curve's breaks within the range taken as
+// points too, and the hundredth of the range on either side of each corner (a break of
+// continuity order 0) sampled 200 times: a corner of a Bezier curve's pieces is where the
+// nearest point can lie, or just past it where the next piece sets off slowly and turns
+// sharply (0.0002 of the range past it, a valley between the samples), and Newton steps
+// from the samples beside it stop short of it by up to a sample's spacing.
+double NearestWithBreaks(CurveMap const& map, Curve const* curve, Interval const& range, Vector3D const& q, int n)
+{
+  double nearest = SampledCurveDistance(map, range, q, n, true).distance;
+  RQ::Array<double> breaks;
+  RQ::Array<int> orders;
+  curve->Inquire_Discontinuities(breaks, &orders);
+  double const reach = 0.01 * range.Width();
+  for (int i = 1; i + 1 < breaks.Size(); ++i)
+  {
+    Vector3D e[3];
+    if (!range.ContainsValue(breaks[i]) || !map(breaks[i], e))
+      continue;
+    nearest = std::min(nearest, e[0].Distance(q));
+    Interval const around(std::max(range.Min(), breaks[i] - reach), std::min(range.Max(), breaks[i] + reach));
+    if (orders[i] == 0 && around.Width() > 0.0)
+      nearest = std::min(nearest, SampledCurveDistance(map, around, q, 200, true).distance);
+  }
+  return nearest;
+}
+
 // The part of v at right angles to the unit direction d.
 Vector3D Across(Vector3D const& v, Vector3D const& d)
 {
@@ -4475,19 +4506,11 @@ bool RunsAlong(Curve const* curve, Interval const& range, Vector3D const& d, dou
   return along;
 }
 
-Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
+// The vector projection of the curve (over its range) onto the surface of the case along a
+// drawn direction, at the tolerance, judged against the reference crossings.
+void JudgeVectorProjection(Rng& rng, SurfaceCase const& c, Curve const* curve, Interval const& range, double tol,
+                           double size, Input& in, Outcome& out)
 {
-  Outcome out;
-  Scene scene;
-  SurfaceCase c;
-  double size = 0.0;
-  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
-    return out;
-  Interval range;
-  double tol = 0.0;
-  RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
-  if (!curve)
-    return out;
   int mode = 0;
   Vector3D const d = DrawDirection(rng, c, curve, range, &mode);
   // The direction is given at a length of its own now and then: only its sense counts.
@@ -4499,7 +4522,7 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
   if (RunsAlong(curve, range, d, &tangentAngle))
   {
     out.Skip("the curve runs along the direction, " + kindName);
-    return out;
+    return;
   }
 
   // The reference crossings of the lines through 81 points of the curve.
@@ -4514,7 +4537,7 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
     if (!LineCrossings(c, p, d, tol, &crossings))
     {
       out.Skip("no reference crossings, " + kindName);
-      return out;
+      return;
     }
     for (LineCrossing& x : crossings)
     {
@@ -4535,7 +4558,7 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
   if (reference.empty() && leftOut > 0 && error != Error::No_errors)
   {
     out.Skip("every crossing nearly tangent, answered an error code, " + kindName);
-    return out;
+    return;
   }
   // Below twice the intersector's minimum the curves are traced at that minimum and come
   // back with 2079; 2080 says the answer may be incomplete and is judged by what it holds.
@@ -4598,7 +4621,7 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
       if (onSurface > offSurface)
         offSurface = onSurface, worstSurface = P;
       double const onSweep =
-        onSurface < 1e300 ? SampledCurveDistance(seen, range, Across(P, d), 200, true).distance : 1e300;
+        onSurface < 1e300 ? NearestWithBreaks(seen, curve, range, Across(P, d), 1000) : 1e300;
       if (onSweep > offSweep)
         offSweep = onSweep, worstSweep = P;
     }
@@ -4630,12 +4653,61 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
     {
       Interval limits;
       if (projected[k]->Inquire_Limits(limits) == Error::No_errors)
-        nearest = std::min(nearest, SampledCurveDistance(PointsOf(projected[k]), limits, x.at, 400, true).distance);
+        nearest = std::min(nearest, NearestWithBreaks(PointsOf(projected[k]), projected[k], limits, x.at, 400));
     }
     tally.Count(x.at, nearest, cover);
   }
   tally.Report("", "reference crossings (" + kindName + ", direction " + DirectionKinds[mode] + ")",
                projected.Size(), error, size, out);
+}
+
+Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
+{
+  Outcome out;
+  Scene scene;
+  SurfaceCase c;
+  double size = 0.0;
+  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
+    return out;
+  Interval range;
+  double tol = 0.0;
+  RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
+  if (curve)
+    JudgeVectorProjection(rng, c, curve, range, tol, size, in, out);
+  return out;
+}
+
+// The same with a line, a circle, an ellipse or a Bezier curve (degree 2 to 5) half the
+// surface's size, about a point of the surface (the plane's within [-size, size]) moved
+// off it along its normal by up to the size: a closed curve, a straight one and a
+// rational one are swept as the cubic B-splines are.
+Outcome OtherCurveVectorProjectionOn(Rng& rng, Input& in, bool noHole)
+{
+  Outcome out;
+  Scene scene;
+  SurfaceCase c;
+  double size = 0.0;
+  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
+    return out;
+  Vector2D const uv = c.kind == 0 ? Vector2D(size * rng.U(-1.0, 1.0), size * rng.U(-1.0, 1.0))
+                                  : Vector2D(c.box.U().Interpolate(rng.U(0.1, 0.9)),
+                                             c.box.V().Interpolate(rng.U(0.1, 0.9)));
+  Vector3D S, Su, Sv, N;
+  if (c.surface->Evaluate_Normal(uv, S, Su, Sv, N) != Error::No_errors || !(N.Magnitude() > 0.0))
+  {
+    out.Fail("the surface could not be evaluated", 1.0);
+    return out;
+  }
+  Vector3D const about = Add(S, Scaled(N, 1.0 / N.Magnitude()), size * rng.U(-1.0, 1.0));
+  int const kinds[] = {0, 1, 2, 4};
+  CurveCase curve;
+  if (!MakeCurveCase(rng, scene, kinds[rng.I(0, 3)], 0.5 * size, false, in, &curve, &about))
+  {
+    out.Fail("the curve could not be made", 1.0);
+    return out;
+  }
+  double const tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
+  JudgeVectorProjection(rng, c, curve.curve, curve.range, tol, size, in, out);
   return out;
 }
 
@@ -4664,6 +4736,11 @@ Outcome VectorProjectionCase(Rng& rng, Input& in)
   return WithNoHoleTorus(rng, in, VectorProjectionOn);
 }
 
+Outcome OtherCurveVectorProjectionCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, OtherCurveVectorProjectionOn);
+}
+
 using CaseFunction = Outcome (*)(Rng&, Input&);
 
 struct Family
@@ -4679,6 +4756,7 @@ Family const FamilyTable[] = {
   {"surface_loops", SurfaceLoopCase},      {"curve_projection", CurveProjectionCase},
   {"surface_pairs", SurfacePairCase},      {"surface_pairs_swapped", SurfacePairPartnerFirstCase},
   {"curve_vector_projection", VectorProjectionCase},
+  {"other_vector_projection", OtherCurveVectorProjectionCase},
 };
 
 } // namespace

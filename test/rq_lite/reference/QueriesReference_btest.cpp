@@ -114,7 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
     // (69, 75) are mended since the curve is swept as it is seen along the direction and
     // cut at its sharp turns; a branch lost with 2079 along a Bezier sheet's axis (232)
     // since the hunt looks for closed loops with an extrusion.
-    FamilyRun{"curve_vector_projection", 400, {}}),
+    FamilyRun{"curve_vector_projection", 400, {}},
+    // Lines, circles, ellipses and Bezier curves swept along a direction onto the same
+    // surfaces. A Bezier curve whose tangent touches the direction at its start (within
+    // 8e-4 degrees) answered 2079 above the intersector's minimum (118): the piece began
+    // on the singular line of its sweep, since a tip at an end of the curve was not cut.
+    FamilyRun{"other_vector_projection", 400, {}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -1906,4 +1911,33 @@ TEST(QueriesReferenceKeptTest, ACurveSeenAlongTheDirectionAsASpeckIsProjected)
 TEST(QueriesReferenceKeptTest, ACrossingAtACornerOfTheSweepAndTheSheetIsOptional)
 {
   Expect_KeptCases("curve_vector_projection", 20270219, {411u});
+}
+
+// Bezier curves with corners (their pieces meet at an angle) swept along a direction: the
+// sweep of a piece across a corner folds along the corner's line, and the curves of a
+// torus, a Bezier and a B-spline sheet came back with 2079 (20270227 4985, 5358, 5956).
+// The curve is now cut at its corners too.
+TEST(QueriesReferenceKeptTest, ACurveWithCornersIsCutAtThemBeforeItIsSwept)
+{
+  Expect_KeptCases("other_vector_projection", 20270227, {4985u, 5358u, 5956u});
+}
+
+// Curves whose tangent runs along the direction at an end (an ellipse at its start, which
+// is its end too; Bezier curves): the tip of the turn there was not cut, and the piece
+// began on the singular line of its sweep, whose intersection left segments 2e-6 long
+// that the tracing could not split (2079; 20270227 3051, 3957, 4243, and 175 118). A tip
+// at an end is now cut like any other.
+TEST(QueriesReferenceKeptTest, ATipAtAnEndOfTheCurveIsCut)
+{
+  Expect_KeptCases("other_vector_projection", 20270227, {3051u, 3957u, 4243u});
+  Expect_KeptCases("other_vector_projection", 175, {118u});
+}
+
+// The check's distance from the sweep, at a point whose nearest point of the curve seen
+// along the direction lies 8e-4 of the range past a Bezier curve's corner: Newton steps from
+// the samples beside it stopped at the corner, 0.007 away (3 4). The check now samples the
+// curve five times as densely and takes its breaks as points too.
+TEST(QueriesReferenceKeptTest, TheDistanceFromTheSweepIsFoundPastACorner)
+{
+  Expect_KeptCases("other_vector_projection", 3, {4u});
 }
