@@ -4677,7 +4677,7 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
   return out;
 }
 
-// The same with a line, a circle, an ellipse or a Bezier curve (degree 2 to 5) half the
+// The same with a line, a circle, an ellipse or a Bezier curve (degree 2 to 4) half the
 // surface's size, about a point of the surface (the plane's within [-size, size]) moved
 // off it along its normal by up to the size: a closed curve, a straight one and a
 // rational one are swept as the cubic B-splines are.
