@@ -287,13 +287,17 @@ Error SurfaceLayerDefaults::Plane_Project_Curve(Surface const* surface, Curve co
   if (direction && !(std::fabs(plane->Inquire_Frame().ZAxis().DotProduct(*direction)) >
                      MIN_DIRECTION_SINE * direction->Magnitude()))
     return Error::No_errors;
-  *taken = true;
-  result->Clear();
-
   BSplineCurve const* bspline = nullptr;
   bool reparameterized = false;
   double deviation = 0.0;
   Error error = BSplineCurveCacher::Inquire_CachedBSpline(curve, 0.0, false, &bspline, &reparameterized, &deviation);
+  // A normal projection runs over the curve's own parameters, as on every other surface:
+  // the exact projection of a form that runs over others (a circle's or an ellipse's,
+  // over [0, 1] where the curve runs over degrees) is left to the curve projector.
+  if (error == Error::No_errors && !direction && reparameterized)
+    return Error::No_errors;
+  *taken = true;
+  result->Clear();
   if (error != Error::No_errors)
     return error;
   Array<RawIsectProjCurve> raw;

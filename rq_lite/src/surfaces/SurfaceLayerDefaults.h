@@ -51,7 +51,9 @@ struct SurfaceLayerDefaults
                                               IsectProjPoint* result);
   // The plane fast path of Surface::NormalProject_Curve (no direction) and
   // VectorProject_Curve: taken (`taken` true) on a plane when there is no direction or
-  // |normal . direction| exceeds 0.001745328 |direction| (about sin 0.1 degree). `result`
+  // |normal . direction| exceeds 0.001745328 |direction| (about sin 0.1 degree), but not for
+  // a normal projection of a curve whose cached form runs over other parameters than the
+  // curve (a circle's or an ellipse's: the projection runs over the curve's). `result`
   // is then emptied and gets the parameter-space curves of the exact projection of the
   // curve's cached B-spline form (BSplineCurveCacher, tolerance 0, any basis) onto the
   // plane (Plane::NormalProject_BSplineCurve or VectorProject_BSplineCurve), converted by

@@ -3956,26 +3956,23 @@ RQ::BSplineCurve const* DrawProjectionCurve(Rng& rng, Scene& scene, SurfaceCase 
   return curve;
 }
 
-Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
+// The creases of a Bezier sheet case (its knot lines), which the reference feet may not
+// cross.
+void Add_Creases(SurfaceCase& c)
 {
-  Outcome out;
-  Scene scene;
-  SurfaceCase c;
-  double size = 0.0;
-  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
-    return out;
-  if (c.kind == 8)
-  {
-    for (std::size_t k = 1; k + 1 < c.spline.knotsU.size(); ++k)
-      c.creases.push_back(c.occt->UIso(c.spline.knotsU[k]));
-    for (std::size_t k = 1; k + 1 < c.spline.knotsV.size(); ++k)
-      c.creases.push_back(c.occt->VIso(c.spline.knotsV[k]));
-  }
-  Interval range;
-  double tol = 0.0;
-  RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
-  if (!curve)
-    return out;
+  if (c.kind != 8)
+    return;
+  for (std::size_t k = 1; k + 1 < c.spline.knotsU.size(); ++k)
+    c.creases.push_back(c.occt->UIso(c.spline.knotsU[k]));
+  for (std::size_t k = 1; k + 1 < c.spline.knotsV.size(); ++k)
+    c.creases.push_back(c.occt->VIso(c.spline.knotsV[k]));
+}
+
+// The normal projection of the curve (over its range) onto the surface of the case at the
+// tolerance, judged against the reference feet.
+Outcome JudgeNormalProjection(SurfaceCase const& c, Curve const* curve, Interval const& range, double tol,
+                              double size, Input& in)
+{
   in << " tolerance " << tol;
 
   RQ::EntityList<RQ::PSpaceCurve> projected;
@@ -4162,6 +4159,23 @@ Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
       return judge(true);
   }
   return judged;
+}
+
+Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
+{
+  Outcome out;
+  Scene scene;
+  SurfaceCase c;
+  double size = 0.0;
+  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
+    return out;
+  Add_Creases(c);
+  Interval range;
+  double tol = 0.0;
+  RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
+  if (!curve)
+    return out;
+  return JudgeNormalProjection(c, curve, range, tol, size, in);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -4677,10 +4691,36 @@ Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
   return out;
 }
 
-// The same with a line, a circle, an ellipse or a Bezier curve (degree 2 to 4) half the
-// surface's size, about a point of the surface (the plane's within [-size, size]) moved
-// off it along its normal by up to the size: a closed curve, a straight one and a
-// rational one are swept as the cubic B-splines are.
+// A line, a circle, an ellipse or a Bezier curve (degree 2 to 4) of the size about a point
+// of the surface of the case (the plane's within [-size, size] of its origin) moved off it
+// along its normal by up to `off`, with a tolerance drawn as for the B-spline curves;
+// false, the failure recorded in `out`, where it cannot be made.
+bool DrawOtherProjectionCurve(Rng& rng, Scene& scene, SurfaceCase const& c, double size, double curveSize,
+                              double off, Input& in, CurveCase* curve, double* tol, Outcome* out)
+{
+  Vector2D const uv = c.kind == 0 ? Vector2D(size * rng.U(-1.0, 1.0), size * rng.U(-1.0, 1.0))
+                                  : Vector2D(c.box.U().Interpolate(rng.U(0.1, 0.9)),
+                                             c.box.V().Interpolate(rng.U(0.1, 0.9)));
+  Vector3D S, Su, Sv, N;
+  if (c.surface->Evaluate_Normal(uv, S, Su, Sv, N) != Error::No_errors || !(N.Magnitude() > 0.0))
+  {
+    out->Fail("the surface could not be evaluated", 1.0);
+    return false;
+  }
+  Vector3D const about = Add(S, Scaled(N, 1.0 / N.Magnitude()), off * rng.U(-1.0, 1.0));
+  int const kinds[] = {0, 1, 2, 4};
+  if (!MakeCurveCase(rng, scene, kinds[rng.I(0, 3)], curveSize, false, in, curve, &about))
+  {
+    out->Fail("the curve could not be made", 1.0);
+    return false;
+  }
+  *tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
+  return true;
+}
+
+// The same with a line, a circle, an ellipse or a Bezier curve half the surface's size,
+// off it by up to the size: a closed curve, a straight one and a rational one are swept as
+// the cubic B-splines are.
 Outcome OtherCurveVectorProjectionOn(Rng& rng, Input& in, bool noHole)
 {
   Outcome out;
@@ -4689,26 +4729,63 @@ Outcome OtherCurveVectorProjectionOn(Rng& rng, Input& in, bool noHole)
   double size = 0.0;
   if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
     return out;
-  Vector2D const uv = c.kind == 0 ? Vector2D(size * rng.U(-1.0, 1.0), size * rng.U(-1.0, 1.0))
-                                  : Vector2D(c.box.U().Interpolate(rng.U(0.1, 0.9)),
-                                             c.box.V().Interpolate(rng.U(0.1, 0.9)));
-  Vector3D S, Su, Sv, N;
-  if (c.surface->Evaluate_Normal(uv, S, Su, Sv, N) != Error::No_errors || !(N.Magnitude() > 0.0))
-  {
-    out.Fail("the surface could not be evaluated", 1.0);
-    return out;
-  }
-  Vector3D const about = Add(S, Scaled(N, 1.0 / N.Magnitude()), size * rng.U(-1.0, 1.0));
-  int const kinds[] = {0, 1, 2, 4};
   CurveCase curve;
-  if (!MakeCurveCase(rng, scene, kinds[rng.I(0, 3)], 0.5 * size, false, in, &curve, &about))
-  {
-    out.Fail("the curve could not be made", 1.0);
-    return out;
-  }
-  double const tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
-  JudgeVectorProjection(rng, c, curve.curve, curve.range, tol, size, in, out);
+  double tol = 0.0;
+  if (DrawOtherProjectionCurve(rng, scene, c, size, 0.5 * size, size, in, &curve, &tol, &out))
+    JudgeVectorProjection(rng, c, curve.curve, curve.range, tol, size, in, out);
   return out;
+}
+
+// The normal projection of a line, a circle, an ellipse or a Bezier curve a tenth of the
+// surface's size, within a twentieth of it from the surface.
+Outcome OtherCurveProjectionOn(Rng& rng, Input& in, bool noHole)
+{
+  Outcome out;
+  Scene scene;
+  SurfaceCase c;
+  double size = 0.0;
+  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
+    return out;
+  Add_Creases(c);
+  CurveCase curve;
+  double tol = 0.0;
+  if (!DrawOtherProjectionCurve(rng, scene, c, size, 0.1 * size, 0.05 * size, in, &curve, &tol, &out))
+    return out;
+  // A cylinder's limits bound it along its axis, and a sheet's on every side: a curve
+  // whose feet leave them (on a sheet, whose nearest point lies on its border) has no
+  // projection on it (2051), as it should.
+  for (int i = 0; i <= 160 && (c.kind == 1 || !c.occt.IsNull()); ++i)
+  {
+    Vector3D P;
+    curve.curve->Evaluate(curve.range.Interpolate(i / 160.0), P);
+    bool leaves = false;
+    if (c.kind == 1)
+      leaves = !c.box.V().ContainsValue(Sub(P, c.frame.Origin()).DotProduct(c.frame.ZAxis()));
+    else
+    {
+      try
+      {
+        GeomAPI_ProjectPointOnSurf nearest(gp_Pnt(P.X(), P.Y(), P.Z()), c.occt);
+        double u = 0, v = 0, u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        if (nearest.NbPoints() > 0)
+        {
+          nearest.LowerDistanceParameters(u, v);
+          c.occt->Bounds(u0, u1, v0, v1);
+          double const edge = 1e-9;
+          leaves = u - u0 < edge || u1 - u < edge || v - v0 < edge || v1 - v < edge;
+        }
+      }
+      catch (Standard_Failure const&)
+      {
+      }
+    }
+    if (leaves)
+    {
+      out.Skip("the curve's feet leave the surface's limits");
+      return out;
+    }
+  }
+  return JudgeNormalProjection(c, curve.curve, curve.range, tol, size, in);
 }
 
 Outcome InstanceClosestCase(Rng& rng, Input& in)
@@ -4741,6 +4818,11 @@ Outcome OtherCurveVectorProjectionCase(Rng& rng, Input& in)
   return WithNoHoleTorus(rng, in, OtherCurveVectorProjectionOn);
 }
 
+Outcome OtherCurveProjectionCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, OtherCurveProjectionOn);
+}
+
 using CaseFunction = Outcome (*)(Rng&, Input&);
 
 struct Family
@@ -4757,6 +4839,7 @@ Family const FamilyTable[] = {
   {"surface_pairs", SurfacePairCase},      {"surface_pairs_swapped", SurfacePairPartnerFirstCase},
   {"curve_vector_projection", VectorProjectionCase},
   {"other_vector_projection", OtherCurveVectorProjectionCase},
+  {"other_projection", OtherCurveProjectionCase},
 };
 
 } // namespace

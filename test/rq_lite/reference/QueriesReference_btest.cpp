@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     // valley (by 5 and 9.5 tolerances): no one curve holds the tolerance there, and such a
     // failed answer is now sought for a jump and skipped.
     FamilyRun{"curve_projection", 300, {}},
+    // Lines, circles, ellipses and Bezier curves projected normally onto the same surfaces.
+    FamilyRun{"other_projection", 400, {}},
     // Every surface kind against a cylinder, a cone, a sphere or a torus through one of
     // its points.
     FamilyRun{"surface_pairs", 300, {}},
@@ -1940,4 +1942,13 @@ TEST(QueriesReferenceKeptTest, ATipAtAnEndOfTheCurveIsCut)
 TEST(QueriesReferenceKeptTest, TheDistanceFromTheSweepIsFoundPastACorner)
 {
   Expect_KeptCases("other_vector_projection", 3, {4u});
+}
+
+// Circles and ellipses projected normally onto a plane: the plane's exact projection of
+// their B-spline form ran over that form's parameters, [0, 1], where the curve's run over
+// degrees (20270237 44, 52, 67). Such a projection now runs over the curve's own, as on
+// every other surface.
+TEST(QueriesReferenceKeptTest, AConicProjectedNormallyOntoAPlaneRunsOverItsOwnParameters)
+{
+  Expect_KeptCases("other_projection", 20270237, {44u, 52u, 67u});
 }

@@ -15,6 +15,7 @@
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/bspline/BSplineServices.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/Circle.h"
 #include "rq/curves/CurveProjectionServices.h"
 #include "rq/curves/IsectProjPoint.h"
 #include "rq/curves/Line.h"
@@ -392,6 +393,39 @@ struct ProjectorSpy
 
   RQTest::ReplacedTable<RQ::CurveProjectionServices> table;
 };
+
+TEST_F(SurfaceDefaultsTest, APlaneProjectsACircleNormallyOverTheCirclesOwnParameters)
+{
+  // A circle of radius 2 in the plane z = 1 (parameters in degrees, [0, 360]) projected
+  // normally onto the ground: the projection runs over the circle's parameters, each point
+  // the circle's point at the same parameter dropped onto the ground (the exact projection
+  // of its B-spline form ran over that form's [0, 1]).
+  RQ::Plane* madePlane = nullptr;
+  ASSERT_EQ(RQ::Plane::Create(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &madePlane),
+            Error::No_errors);
+  RQ::BindingEntityReference<Surface> holdPlane(madePlane);
+  bool ok = false;
+  RQ::Circle* made = nullptr;
+  ASSERT_EQ(RQ::Circle::Create(RQ::Frame(Vector3D(0, 0, 1), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok), 2.0, &made),
+            Error::No_errors);
+  Owned<RQ::Circle> circle(made);
+  double const tol = 1e-6;
+  RQ::EntityList<RQ::PSpaceCurve> projections;
+  ASSERT_EQ(madePlane->NormalProject_Curve(circle.get(), tol, &projections), Error::No_errors);
+  ASSERT_EQ(projections.Size(), 1);
+  Owned<RQ::PSpaceCurve> projection(projections[0]);
+  RQ::Interval limits;
+  ASSERT_EQ(projection->Inquire_Limits(limits), Error::No_errors);
+  EXPECT_NEAR(limits.Min(), 0.0, 1e-12);
+  EXPECT_NEAR(limits.Max(), 360.0, 1e-9);
+  for (double t : {0.0, 45.0, 100.0, 180.0, 271.0, 360.0})
+  {
+    Vector3D p, q;
+    ASSERT_EQ(circle->Evaluate(t, p), Error::No_errors);
+    ASSERT_EQ(projection->Evaluate(t, q), Error::No_errors);
+    EXPECT_LE(q.Distance(Vector3D(p.X(), p.Y(), 0.0)), 2.0 * tol) << "t = " << t;
+  }
+}
 
 TEST_F(SurfaceDefaultsTest, APlaneProjectsExactlyUnlessTheDirectionAlmostRunsAlongIt)
 {
