@@ -172,34 +172,27 @@ Error Create_ProfileSeenAlong(BSplineCurve const* exact, Vector3D const& unit, B
   return error;
 }
 
-// How sharply the curve seen along the unit direction turns at t, as the speed of the
-// curve so seen against the larger of the curve's own speed there and its mean speed: the
-// sine of the angle between the curve's tangent and the direction, which is least at the
-// tip of a turn of the curve so seen (back on itself where they are parallel), or less
-// where the curve itself all but stops and turns back, a cusp of its own at any angle to
-// the direction; 1 where the curve cannot be evaluated or has no speed anywhere.
-double Turning(BSplineCurve const* exact, Vector3D const& unit, double t, double meanSpeed)
+// How sharply the curve seen along the unit direction turns where its tangent is T, as
+// the speed of the curve so seen against the larger of the curve's own speed there and its
+// mean speed: the sine of the angle between the curve's tangent and the direction, which
+// is least at the tip of a turn of the curve so seen (back on itself where they are
+// parallel), or less where the curve itself all but stops and turns back, a cusp of its
+// own at any angle to the direction; 1 where the curve has no speed anywhere.
+double Turning(Vector3D const& T, Vector3D const& unit, double meanSpeed)
 {
-  Vector3D P, T;
-  if (exact->Evaluate_Derivative(t, P, T) != Error::No_errors)
-    return 1.0;
   double const speed = std::max(T.Magnitude(), meanSpeed);
   if (!(speed > 0.0))
     return 1.0;
   return Vector3D::Combine(T, 1.0, unit, -T.DotProduct(unit)).Magnitude() / speed;
 }
 
-// The curve's mean speed over its limits, by the samples.
-double MeanSpeed(BSplineCurve const* exact, Interval const& limits, int samples)
+// The same at t of the curve; 1 where it cannot be evaluated there.
+double Turning(BSplineCurve const* exact, Vector3D const& unit, double t, double meanSpeed)
 {
-  double sum = 0.0;
-  for (int i = 0; i <= samples; ++i)
-  {
-    Vector3D P, T;
-    if (exact->Evaluate_Derivative(limits.Interpolate(static_cast<double>(i) / samples), P, T) == Error::No_errors)
-      sum += T.Magnitude();
-  }
-  return sum / (samples + 1);
+  Vector3D P, T;
+  if (exact->Evaluate_Derivative(t, P, T) != Error::No_errors)
+    return 1.0;
+  return Turning(T, unit, meanSpeed);
 }
 
 // The sharpest turn of the curve seen along the direction that is swept whole: the least
@@ -304,11 +297,23 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
   Interval limits;
   exact->Inquire_Limits(limits);
   int const samples = 256 + 16 * exact->bsplineData.numControlPoints[0];
-  double const meanSpeed = MeanSpeed(exact, limits, samples);
-  auto const turning = [&](double t) { return Turning(exact, unit, t, meanSpeed); };
-  std::vector<double> turns(samples + 1);
+  // The tangents at the samples (none where the curve cannot be evaluated), and the mean
+  // speed over them.
+  std::vector<std::optional<Vector3D>> tangents(samples + 1);
+  double meanSpeed = 0.0;
   for (int i = 0; i <= samples; ++i)
-    turns[i] = turning(limits.Interpolate(static_cast<double>(i) / samples));
+  {
+    Vector3D P, T;
+    if (exact->Evaluate_Derivative(limits.Interpolate(static_cast<double>(i) / samples), P, T) != Error::No_errors)
+      continue;
+    tangents[i] = T;
+    meanSpeed += T.Magnitude() / (samples + 1);
+  }
+  auto const turning = [&](double t) { return Turning(exact, unit, t, meanSpeed); };
+  std::vector<double> turns(samples + 1, 1.0);
+  for (int i = 0; i <= samples; ++i)
+    if (tangents[i])
+      turns[i] = Turning(*tangents[i], unit, meanSpeed);
   double const least = std::sin(TurnTipAngle * M_PI / 180.0);
   std::vector<Interval> pieces;
   double start = limits.Min();
@@ -357,22 +362,11 @@ std::vector<Interval> ProfilePieces(BSplineCurve const* exact, BSplineCurve cons
   Array<int> orders;
   exact->Inquire_Discontinuities(breaks, &orders);
   for (int k = 1; k + 1 < breaks.Size(); ++k)
-  {
-    if (orders[k] != 0)
-      continue;
-    std::vector<Interval> next;
-    for (Interval const& piece : pieces)
-    {
-      if (breaks[k] > piece.Min() && breaks[k] < piece.Max())
-      {
-        next.emplace_back(piece.Min(), breaks[k]);
-        next.emplace_back(breaks[k], piece.Max());
-      }
-      else
-        next.push_back(piece);
-    }
-    pieces.swap(next);
-  }
+    if (orders[k] == 0)
+      Cut_Pieces(1, &pieces, [&](Interval const& piece, double* cut) {
+        *cut = breaks[k];
+        return breaks[k] > piece.Min() && breaks[k] < piece.Max();
+      });
   // Pieces that nearly close, cut in two (twice at most).
   Cut_Pieces(2, &pieces, [&](Interval const& piece, double* cut) {
     Vector3D const A = PointAt(profile, piece.Min());

@@ -3933,6 +3933,26 @@ bool DrawProjectionSurface(Rng& rng, Scene& scene, Input& in, bool noHole, Surfa
   return false;
 }
 
+// The tolerance of a projection case: 1e-3 to 1e-5 of the size, never below 1e-5.
+double DrawProjectionTolerance(Rng& rng, double size)
+{
+  return std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
+}
+
+// The surface of a projection case drawn (DrawProjectionSurface), then `then(scene, c, size,
+// out)` run with it; the outcome.
+template<class Then>
+Outcome OnProjectionSurface(Rng& rng, Input& in, bool noHole, Then const& then)
+{
+  Outcome out;
+  Scene scene;
+  SurfaceCase c;
+  double size = 0.0;
+  if (DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
+    then(scene, c, size, out);
+  return out;
+}
+
 // The curve of a projection case (DrawProjectedCurve), written to the input and held by the
 // scene, with its range and the tolerance asked; null, the failure recorded in `out`, where
 // it cannot be made.
@@ -3952,7 +3972,7 @@ RQ::BSplineCurve const* DrawProjectionCurve(Rng& rng, Scene& scene, SurfaceCase 
     out->Fail("the curve could not be made", 1.0);
     return nullptr;
   }
-  *tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
+  *tol = DrawProjectionTolerance(rng, size);
   return curve;
 }
 
@@ -4163,19 +4183,14 @@ Outcome JudgeNormalProjection(SurfaceCase const& c, Curve const* curve, Interval
 
 Outcome CurveProjectionOn(Rng& rng, Input& in, bool noHole)
 {
-  Outcome out;
-  Scene scene;
-  SurfaceCase c;
-  double size = 0.0;
-  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
-    return out;
-  Add_Creases(c);
-  Interval range;
-  double tol = 0.0;
-  RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
-  if (!curve)
-    return out;
-  return JudgeNormalProjection(c, curve, range, tol, size, in);
+  return OnProjectionSurface(rng, in, noHole, [&](Scene& scene, SurfaceCase& c, double size, Outcome& out) {
+    Add_Creases(c);
+    Interval range;
+    double tol = 0.0;
+    RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
+    if (curve)
+      out = JudgeNormalProjection(c, curve, range, tol, size, in);
+  });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -4392,28 +4407,43 @@ CurveMap PointsOf(Curve const* curve)
   };
 }
 
-// SampledCurveDistance of the curve's map, the curve's breaks within the range taken as
-// points too, and the hundredth of the range on either side of each corner (a break of
-// continuity order 0) sampled 200 times: a corner of a Bezier curve's pieces is where the
-// nearest point can lie, or just past it where the next piece sets off slowly and turns
-// sharply (0.0002 of the range past it, a valley between the samples), and Newton steps
-// from the samples beside it stop short of it by up to a sample's spacing.
-double NearestWithBreaks(CurveMap const& map, Curve const* curve, Interval const& range, Vector3D const& q, int n)
+// A curve's map over a range with the curve's breaks inside it, each marked where it is a
+// corner (a break of continuity order 0), for NearestWithBreaks.
+struct MapWithBreaks
 {
-  double nearest = SampledCurveDistance(map, range, q, n, true).distance;
-  RQ::Array<double> breaks;
-  RQ::Array<int> orders;
-  curve->Inquire_Discontinuities(breaks, &orders);
-  double const reach = 0.01 * range.Width();
-  for (int i = 1; i + 1 < breaks.Size(); ++i)
+  CurveMap map;
+  Interval range;
+  std::vector<std::pair<double, bool>> breaks;
+  MapWithBreaks(CurveMap m, Curve const* curve, Interval const& r) : map(std::move(m)), range(r)
+  {
+    RQ::Array<double> at;
+    RQ::Array<int> orders;
+    curve->Inquire_Discontinuities(at, &orders);
+    for (int i = 1; i + 1 < at.Size(); ++i)
+      if (range.ContainsValue(at[i]))
+        breaks.emplace_back(at[i], orders[i] == 0);
+  }
+};
+
+// SampledCurveDistance of the map over its range, its breaks taken as points too, and the
+// hundredth of the range on either side of each corner sampled 200 times: a corner of a
+// Bezier curve's pieces is where the nearest point can lie, or just past it where the next
+// piece sets off slowly and turns sharply (0.0002 of the range past it, a valley between
+// the samples), and Newton steps from the samples beside it stop short of it by up to a
+// sample's spacing.
+double NearestWithBreaks(MapWithBreaks const& m, Vector3D const& q, int n)
+{
+  double nearest = SampledCurveDistance(m.map, m.range, q, n, true).distance;
+  double const reach = 0.01 * m.range.Width();
+  for (auto const& [t, corner] : m.breaks)
   {
     Vector3D e[3];
-    if (!range.ContainsValue(breaks[i]) || !map(breaks[i], e))
+    if (!m.map(t, e))
       continue;
     nearest = std::min(nearest, e[0].Distance(q));
-    Interval const around(std::max(range.Min(), breaks[i] - reach), std::min(range.Max(), breaks[i] + reach));
-    if (orders[i] == 0 && around.Width() > 0.0)
-      nearest = std::min(nearest, SampledCurveDistance(map, around, q, 200, true).distance);
+    Interval const around(std::max(m.range.Min(), t - reach), std::min(m.range.Max(), t + reach));
+    if (corner && around.Width() > 0.0)
+      nearest = std::min(nearest, SampledCurveDistance(m.map, around, q, 200, true).distance);
   }
   return nearest;
 }
@@ -4596,7 +4626,8 @@ void JudgeVectorProjection(Rng& rng, SurfaceCase const& c, Curve const* curve, I
   // Each curve of the answer, at 41 points, on the surface (the closed form's distance, or
   // OpenCASCADE's sheet at the curve's parameters) and on the sweep (the distance from the
   // nearest of its lines, the nearest point of the curve seen along the direction).
-  CurveMap const seen = SeenAlong(curve, d);
+  MapWithBreaks const seen(SeenAlong(curve, d), curve, range);
+  std::vector<MapWithBreaks> answers;  // the curves of the answer that have limits
   for (int k = 0; k < projected.Size(); ++k)
   {
     RQ::PSpaceCurve const* answer = projected[k];
@@ -4606,6 +4637,7 @@ void JudgeVectorProjection(Rng& rng, SurfaceCase const& c, Curve const* curve, I
       out.Fail("curve " + std::to_string(k) + " has no limits", 1.0);
       continue;
     }
+    answers.emplace_back(PointsOf(answer), answer, limits);
     double offSurface = 0.0, offSweep = 0.0;
     Vector3D worstSurface(0, 0, 0), worstSweep(0, 0, 0);
     for (int i = 0; i <= 40; ++i)
@@ -4635,7 +4667,7 @@ void JudgeVectorProjection(Rng& rng, SurfaceCase const& c, Curve const* curve, I
       if (onSurface > offSurface)
         offSurface = onSurface, worstSurface = P;
       double const onSweep =
-        onSurface < 1e300 ? NearestWithBreaks(seen, curve, range, Across(P, d), 1000) : 1e300;
+        onSurface < 1e300 ? NearestWithBreaks(seen, Across(P, d), 1000) : 1e300;
       if (onSweep > offSweep)
         offSweep = onSweep, worstSweep = P;
     }
@@ -4663,12 +4695,8 @@ void JudgeVectorProjection(Rng& rng, SurfaceCase const& c, Curve const* curve, I
     if (x.throughAnEnd && x.toBorder < cover)
       continue;
     double nearest = 1e300;
-    for (int k = 0; k < projected.Size() && nearest > cover; ++k)
-    {
-      Interval limits;
-      if (projected[k]->Inquire_Limits(limits) == Error::No_errors)
-        nearest = std::min(nearest, NearestWithBreaks(PointsOf(projected[k]), projected[k], limits, x.at, 400));
-    }
+    for (std::size_t k = 0; k < answers.size() && nearest > cover; ++k)
+      nearest = std::min(nearest, NearestWithBreaks(answers[k], x.at, 400));
     tally.Count(x.at, nearest, cover);
   }
   tally.Report("", "reference crossings (" + kindName + ", direction " + DirectionKinds[mode] + ")",
@@ -4677,18 +4705,13 @@ void JudgeVectorProjection(Rng& rng, SurfaceCase const& c, Curve const* curve, I
 
 Outcome VectorProjectionOn(Rng& rng, Input& in, bool noHole)
 {
-  Outcome out;
-  Scene scene;
-  SurfaceCase c;
-  double size = 0.0;
-  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
-    return out;
-  Interval range;
-  double tol = 0.0;
-  RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
-  if (curve)
-    JudgeVectorProjection(rng, c, curve, range, tol, size, in, out);
-  return out;
+  return OnProjectionSurface(rng, in, noHole, [&](Scene& scene, SurfaceCase& c, double size, Outcome& out) {
+    Interval range;
+    double tol = 0.0;
+    RQ::BSplineCurve const* const curve = DrawProjectionCurve(rng, scene, c, size, in, &range, &tol, &out);
+    if (curve)
+      JudgeVectorProjection(rng, c, curve, range, tol, size, in, out);
+  });
 }
 
 // A line, a circle, an ellipse or a Bezier curve (degree 2 to 4) of the size about a point
@@ -4714,7 +4737,7 @@ bool DrawOtherProjectionCurve(Rng& rng, Scene& scene, SurfaceCase const& c, doub
     out->Fail("the curve could not be made", 1.0);
     return false;
   }
-  *tol = std::max(1e-5, size * std::pow(10.0, -rng.I(3, 5)));
+  *tol = DrawProjectionTolerance(rng, size);
   return true;
 }
 
@@ -4723,69 +4746,60 @@ bool DrawOtherProjectionCurve(Rng& rng, Scene& scene, SurfaceCase const& c, doub
 // the cubic B-splines are.
 Outcome OtherCurveVectorProjectionOn(Rng& rng, Input& in, bool noHole)
 {
-  Outcome out;
-  Scene scene;
-  SurfaceCase c;
-  double size = 0.0;
-  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
-    return out;
-  CurveCase curve;
-  double tol = 0.0;
-  if (DrawOtherProjectionCurve(rng, scene, c, size, 0.5 * size, size, in, &curve, &tol, &out))
-    JudgeVectorProjection(rng, c, curve.curve, curve.range, tol, size, in, out);
-  return out;
+  return OnProjectionSurface(rng, in, noHole, [&](Scene& scene, SurfaceCase& c, double size, Outcome& out) {
+    CurveCase curve;
+    double tol = 0.0;
+    if (DrawOtherProjectionCurve(rng, scene, c, size, 0.5 * size, size, in, &curve, &tol, &out))
+      JudgeVectorProjection(rng, c, curve.curve, curve.range, tol, size, in, out);
+  });
 }
 
 // The normal projection of a line, a circle, an ellipse or a Bezier curve a tenth of the
 // surface's size, within a twentieth of it from the surface.
 Outcome OtherCurveProjectionOn(Rng& rng, Input& in, bool noHole)
 {
-  Outcome out;
-  Scene scene;
-  SurfaceCase c;
-  double size = 0.0;
-  if (!DrawProjectionSurface(rng, scene, in, noHole, &c, &size, &out))
-    return out;
-  Add_Creases(c);
-  CurveCase curve;
-  double tol = 0.0;
-  if (!DrawOtherProjectionCurve(rng, scene, c, size, 0.1 * size, 0.05 * size, in, &curve, &tol, &out))
-    return out;
-  // A cylinder's limits bound it along its axis, and a sheet's on every side: a curve
-  // whose feet leave them (on a sheet, whose nearest point lies on its border) has no
-  // projection on it (2051), as it should.
-  for (int i = 0; i <= 160 && (c.kind == 1 || !c.occt.IsNull()); ++i)
-  {
-    Vector3D P;
-    curve.curve->Evaluate(curve.range.Interpolate(i / 160.0), P);
-    bool leaves = false;
-    if (c.kind == 1)
-      leaves = !c.box.V().ContainsValue(Sub(P, c.frame.Origin()).DotProduct(c.frame.ZAxis()));
-    else
+  return OnProjectionSurface(rng, in, noHole, [&](Scene& scene, SurfaceCase& c, double size, Outcome& out) {
+    Add_Creases(c);
+    CurveCase curve;
+    double tol = 0.0;
+    if (!DrawOtherProjectionCurve(rng, scene, c, size, 0.1 * size, 0.05 * size, in, &curve, &tol, &out))
+      return;
+    // A cylinder's limits bound it along its axis, and a sheet's on every side: a curve
+    // whose feet leave them (on a sheet, whose nearest point lies on its border) has no
+    // projection on it (2051), as it should.
+    for (int i = 0; i <= 160 && (c.kind == 1 || !c.occt.IsNull()); ++i)
     {
-      try
+      Vector3D P;
+      curve.curve->Evaluate(curve.range.Interpolate(i / 160.0), P);
+      bool leaves = false;
+      if (c.kind == 1)
+        leaves = !c.box.V().ContainsValue(Sub(P, c.frame.Origin()).DotProduct(c.frame.ZAxis()));
+      else
       {
-        GeomAPI_ProjectPointOnSurf nearest(gp_Pnt(P.X(), P.Y(), P.Z()), c.occt);
-        double u = 0, v = 0, u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-        if (nearest.NbPoints() > 0)
+        try
         {
-          nearest.LowerDistanceParameters(u, v);
-          c.occt->Bounds(u0, u1, v0, v1);
-          double const edge = 1e-9;
-          leaves = u - u0 < edge || u1 - u < edge || v - v0 < edge || v1 - v < edge;
+          GeomAPI_ProjectPointOnSurf nearest(gp_Pnt(P.X(), P.Y(), P.Z()), c.occt);
+          double u = 0, v = 0, u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+          if (nearest.NbPoints() > 0)
+          {
+            nearest.LowerDistanceParameters(u, v);
+            c.occt->Bounds(u0, u1, v0, v1);
+            double const edge = 1e-9;
+            leaves = u - u0 < edge || u1 - u < edge || v - v0 < edge || v1 - v < edge;
+          }
+        }
+        catch (Standard_Failure const&)
+        {
         }
       }
-      catch (Standard_Failure const&)
+      if (leaves)
       {
+        out.Skip("the curve's feet leave the surface's limits");
+        return;
       }
     }
-    if (leaves)
-    {
-      out.Skip("the curve's feet leave the surface's limits");
-      return out;
-    }
-  }
-  return JudgeNormalProjection(c, curve.curve, curve.range, tol, size, in);
+    out = JudgeNormalProjection(c, curve.curve, curve.range, tol, size, in);
+  });
 }
 
 Outcome InstanceClosestCase(Rng& rng, Input& in)

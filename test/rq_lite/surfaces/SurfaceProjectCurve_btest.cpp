@@ -1080,6 +1080,35 @@ TEST_F(SurfaceProjectCurve, LineProjectedAlongADirectionOntoACylinderGivesBothAr
   EXPECT_EQ(SurfaceCurveCount(cylinder.Get()), 0);
 }
 
+// A point of an answer: its curve, the sample's index and the point.
+struct AnswerPoint
+{
+  int curve;
+  int sample;
+  Vector3D P;
+};
+
+// The points of the answer's curves at 401 parameters each, evenly over their limits; an
+// evaluation that fails is a test failure and leaves its point out.
+std::vector<AnswerPoint> AnswerPoints(RQ::EntityList<PSpaceCurve> const& projected)
+{
+  std::vector<AnswerPoint> points;
+  for (int k = 0; k < projected.Size(); ++k)
+  {
+    Interval limits = Interval::Invalid();
+    projected[k]->Inquire_Limits(limits);
+    for (int i = 0; i <= 400; ++i)
+    {
+      Vector3D P;
+      if (projected[k]->Evaluate(limits.Interpolate(i / 400.0), P) == Error::No_errors)
+        points.push_back({k, i, P});
+      else
+        ADD_FAILURE() << "curve " << k << " cannot be evaluated at " << i;
+    }
+  }
+  return points;
+}
+
 struct SteepCurveCase
 {
   char const* name;
@@ -1108,19 +1137,12 @@ TEST_P(SteepCurveProjection, ProjectsLikeItsShadow)
   double const tol = 1e-4;
   ASSERT_EQ(cylinder->VectorProject_Curve(curve.get(), Vector3D(0.0, -1.0, 0.0), tol, &projected), Error::No_errors);
   std::vector<Vector3D> samples;
-  for (int k = 0; k < projected.Size(); ++k)
+  for (auto const& [k, i, P] : AnswerPoints(projected))
   {
-    Interval limits = Interval::Invalid();
-    projected[k]->Inquire_Limits(limits);
-    for (int i = 0; i <= 400; ++i)
-    {
-      Vector3D P;
-      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 400.0), P), Error::No_errors);
-      EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, tol) << "curve " << k << " at " << i;
-      EXPECT_NEAR(P.Z(), 0.5, tol) << "curve " << k << " at " << i;
-      EXPECT_LE(std::fabs(P.X()), 0.5 + tol) << "curve " << k << " at " << i;
-      samples.push_back(P);
-    }
+    EXPECT_NEAR(std::hypot(P.X(), P.Y()), 1.0, tol) << "curve " << k << " at " << i;
+    EXPECT_NEAR(P.Z(), 0.5, tol) << "curve " << k << " at " << i;
+    EXPECT_LE(std::fabs(P.X()), 0.5 + tol) << "curve " << k << " at " << i;
+    samples.push_back(P);
   }
   // Both arcs whole: every point of them near a point of the answer.
   for (int i = 0; i <= 20; ++i)
@@ -1181,18 +1203,11 @@ void ExpectTheShadow(RQ::BSplineCurve const* curve, RQ::EntityList<PSpaceCurve> 
     shadow.push_back(P);
   }
   std::vector<Vector3D> samples;
-  for (int k = 0; k < projected.Size(); ++k)
+  for (auto const& [k, i, P] : AnswerPoints(projected))
   {
-    Interval limits = Interval::Invalid();
-    projected[k]->Inquire_Limits(limits);
-    for (int i = 0; i <= 400; ++i)
-    {
-      Vector3D P;
-      ASSERT_EQ(projected[k]->Evaluate(limits.Interpolate(i / 400.0), P), Error::No_errors);
-      EXPECT_LE(off(P), tol) << "curve " << k << " at " << i;
-      EXPECT_LE(NearestSeenAlongY(shadow, P), 2.0 * tol) << "curve " << k << " at " << i;
-      samples.push_back(P);
-    }
+    EXPECT_LE(off(P), tol) << "curve " << k << " at " << i;
+    EXPECT_LE(NearestSeenAlongY(shadow, P), 2.0 * tol) << "curve " << k << " at " << i;
+    samples.push_back(P);
   }
   for (int i = 0; i <= 40; ++i)
     for (Vector3D const& on : under(shadow[static_cast<std::size_t>(100 * i)]))
