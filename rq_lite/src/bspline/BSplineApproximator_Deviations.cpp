@@ -410,7 +410,12 @@ bool BSplineApproximator::CreaseBetween(CheckPoint const& a, CheckPoint const& b
         continue;
       double const w = b.t - a.t;
       double t = 0.5 * (a.t + b.t);
-      if (ya != yb)
+      // A value on the break itself tells only that the feet reached it somewhere between
+      // (feet held on a crease, as the nearest points of a point in the crease's wedge are):
+      // the middle, halved again below, closes on where they arrive, while the straight
+      // line would put every probe next to the value on the break (a fit 1.02 tolerances
+      // off where the feet reach a crease's corner, probed only in the gap's last fifth).
+      if (ya != yb && ya != 0.0 && yb != 0.0)
         t = a.t + w * ya / (ya - yb);
       *at = std::max(a.t + 0.1 * w, std::min(b.t - 0.1 * w, t));
       return true;

@@ -90,8 +90,9 @@ double Off_NormalLine(Surface const* surface, IsectProjPoint const& p, Vector3D 
 }
 
 // The farthest P may lie from the normal line at a foot on the limits for that foot to
-// stand: beyond it P lies beyond the boundary, not above it.
-double AcrossBoundary()
+// stand, unless an allowance is assigned: beyond it P lies beyond the boundary, not above
+// it.
+double LeastAcrossBoundary()
 {
   return 1000.0 * Tolerance::LargeSamePoint_;
 }
@@ -104,16 +105,19 @@ double AcrossBoundary()
 // near its core circle, whose foot lies a degree from the centre, where the tree gave u
 // 160 degrees off the point's own angle). True, p replaced (end2 kept), when the
 // surface's foot lies no farther from P than p (within Tolerance::SamePoint_) and
-// strictly inside the limits or with P within AcrossBoundary() of its normal line; false,
-// p unchanged, otherwise.
-bool Refoot_OnSurface(Surface const* surface, IntervalVector2D const& limits, Vector3D const& P, IsectProjPoint& p)
+// strictly inside the limits or with P within `across` of its normal line; false, p
+// unchanged, otherwise. With `strictlyNearer` the surface's foot must lie nearer than p
+// by more than Tolerance::SamePoint_.
+bool Refoot_OnSurface(Surface const* surface, IntervalVector2D const& limits, Vector3D const& P, double across,
+                      IsectProjPoint& p, bool strictlyNearer = false)
 {
   IsectProjPoint own;
+  double const allowed = strictlyNearer ? p.distance - Tolerance::SamePoint_ : p.distance + Tolerance::SamePoint_;
   if (surface->Compute_CoordMinimumDistance(P, nullptr, nullptr, &own) != Error::No_errors ||
-      !(own.distance <= p.distance + Tolerance::SamePoint_))
+      !(own.distance <= allowed))
     return false;
   if (!Strictly_Inside(limits, Vector2D(own.end1.s[0], own.end1.s[1])) &&
-      !(Off_NormalLine(surface, own, P) <= AcrossBoundary()))
+      !(Off_NormalLine(surface, own, P) <= across))
     return false;
   p.end1 = own.end1;
   p.Compute_Distance();
@@ -220,6 +224,7 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
 
   IntervalVector2D const& limits = mapping_.Inquire_SurfaceLimits();
   Surface const* const surface = mapping_.Inquire_Surface();
+  double const across = AcrossBoundary();
   // A foot on a seam lies on no boundary: it is a nearest point only where the surface's
   // normal there passes through P, and is otherwise taken again as the surface's own. At a
   // pole, where the normal is not defined, a foot stands where the surface leaves the pole
@@ -228,24 +233,34 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
   // nearly flat over the tube: the tree stopped on the seam's tube circle next to the
   // centre, P 0.026 off its normal and the true foot 0.0017 away, its distance 2e-7 less,
   // or at the centre, the true foot 2e-5 away.
+  // A foot on a seam whose normal does pass through P may still be the far side of a
+  // tube round P rather than its near side: every normal of a torus's tube circle passes
+  // through its core point, and a point 6e-6 off the core circle took the opposite side of
+  // the tube, 1e-5 farther than the surface's own foot (the tube's distance is that flat
+  // round it, and the fit of a circle through the core refused with 2054). It is taken
+  // again as the surface's own when that lies nearer.
   bool directed = true;
   if (!Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1])) &&
-      On_SeamsOnly(mapping_, Vector2D(p.end1.s[0], p.end1.s[1])) &&
-      Off_NormalLine(surface, p, P) > Tolerance::LargeSamePoint_ &&
-      (!Surface_FootAtPoleStands(surface, limits, mapping_.Inquire_PoleAtLow(), mapping_.Inquire_PoleAtHigh(),
-                                 mapping_.Inquire_PoleDirection(), P, p, AcrossBoundary(), &directed) ||
-       !directed))
-    Refoot_OnSurface(surface, limits, P, p);
+      On_SeamsOnly(mapping_, Vector2D(p.end1.s[0], p.end1.s[1])))
+  {
+    if (Off_NormalLine(surface, p, P) > Tolerance::LargeSamePoint_ &&
+        (!Surface_FootAtPoleStands(surface, limits, mapping_.Inquire_PoleAtLow(), mapping_.Inquire_PoleAtHigh(),
+                                   mapping_.Inquire_PoleDirection(), P, p, across, &directed) ||
+         !directed))
+      Refoot_OnSurface(surface, limits, P, across, p);
+    else
+      Refoot_OnSurface(surface, limits, P, across, p, true);
+  }
   if (!Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1])))
   {
     double const d = Off_NormalLine(surface, p, P);
     // A foot at a pole lies on no boundary: there it stands when the surface leaves the
     // pole away from P (a point beyond a spindle torus's cusp, far off the cusp's normal
     // lines).
-    if (d > AcrossBoundary() &&
+    if (d > across &&
         !Surface_FootAtPoleStands(surface, limits, mapping_.Inquire_PoleAtLow(), mapping_.Inquire_PoleAtHigh(),
-                                  mapping_.Inquire_PoleDirection(), P, p, AcrossBoundary()) &&
-        !Refoot_OnSurface(surface, limits, P, p))
+                                  mapping_.Inquire_PoleDirection(), P, p, across) &&
+        !Refoot_OnSurface(surface, limits, P, across, p))
     {
       ErrorLogger::LogError(
           CharString::Sprintf("BSplineApproximatedNormalProjectedCurve::Evaluate:  Sample point lies %lg outside "
@@ -273,6 +288,11 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
     value[2] = p.end1.P.Z();
   }
   return error;
+}
+
+double BSplineApproximatedNormalProjectedCurve::AcrossBoundary() const
+{
+  return std::max(LeastAcrossBoundary(), boundaryAllowance_);
 }
 
 void BSplineApproximatedNormalProjectedCurve::Inquire_Limits(Interval* limits) const

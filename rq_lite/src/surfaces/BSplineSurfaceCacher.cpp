@@ -21,6 +21,7 @@
 #include "rq/surfaces/BSplineSurfaceCache.h"
 #include "rq/surfaces/IntersectionCurve.h"
 #include "rq/surfaces/PSpaceCurve.h"
+#include "rq/surfaces/SurfaceProjectCurve.h"
 
 using RQ::BSplineCurve;
 using RQ::BSplineSurface;
@@ -177,17 +178,30 @@ void Delete_All(std::initializer_list<RQ::Entity*> entities)
 // close to converge (2054), at a fit below the loosest one allowed, it is made again at
 // that one. A model curve made of traced cubic pieces bends unevenly at its joints, and a
 // large curve fitted to an absolute tolerance well below its own splits at each joint
-// until the pieces run out; the curve's own budget still holds it.
+// until the pieces run out; the curve's own budget still holds it. A projection refused
+// with points beyond the surface's boundary (2051) is made again with its feet standing on
+// the limits up to `boundaryAllowance` past them.
 Error NormalProject_WithinBudget(Surface const* surface, RQ::Curve const* model, double fit, double loosest,
-                                 RQ::EntityList<RQ::PSpaceCurve>* projected)
+                                 double boundaryAllowance, RQ::EntityList<RQ::PSpaceCurve>* projected)
 {
-  Error const status = surface->NormalProject_Curve(model, fit, projected);
+  auto clear = [projected] {
+    for (int k = 0; k < projected->Size(); ++k)
+      (*projected)[k]->Delete();
+    projected->Clear();
+  };
+  auto project = [&](double tolerance) {
+    Error const status = surface->NormalProject_Curve(model, tolerance, projected);
+    if (status != Error::Parameter_outofrange)
+      return status;
+    clear();
+    return RQ::SurfaceProjectCurve::NormalProject_Curve(surface, model, tolerance, projected, nullptr, true,
+                                                        boundaryAllowance);
+  };
+  Error const status = project(fit);
   if ((status != Error::Too_complex && status != Error::Not_converging) || !(loosest > fit))
     return status;
-  for (int k = 0; k < projected->Size(); ++k)
-    (*projected)[k]->Delete();
-  projected->Clear();
-  return surface->NormalProject_Curve(model, loosest, projected);
+  clear();
+  return project(loosest);
 }
 
 // How far a parameter-space curve's points on the surface lie from the model curve's at
@@ -272,15 +286,19 @@ double Budget_WithinTolerance(double tolerance, double budget, MappedDeviation c
   return std::min(0.5 * budget, 0.7 * std::sqrt(left));
 }
 
-// The normal projection of a model curve fitted to `budget` (at most the large same-point
-// tolerance, unless the fit cannot be made that close), in one piece: its one B-spline
-// copied into *result (null on failure).
-Error Project_WithBudget(Surface const* surface, RQ::Curve const* model, double budget, BSplineCurve** result)
+// The normal projection of a model curve of tolerance `tolerance` fitted to `budget` (at
+// most the large same-point tolerance, unless the fit cannot be made that close), in one
+// piece: its one B-spline copied into *result (null on failure). The model curve runs up
+// to its tolerance past the form's limits, which are the surface's, and keeps its feet on
+// them that far out (a circle swept onto a cylinder was traced 0.25 past its end, within
+// its tolerance 0.32, and refused with 2051).
+Error Project_WithBudget(Surface const* surface, RQ::Curve const* model, double tolerance, double budget,
+                         BSplineCurve** result)
 {
   *result = nullptr;
   RQ::EntityList<RQ::PSpaceCurve> projected;
   Error const status = NormalProject_WithinBudget(
-    surface, model, std::min(budget, RQ::Tolerance::LargeSamePoint_), budget, &projected);
+    surface, model, std::min(budget, RQ::Tolerance::LargeSamePoint_), budget, tolerance, &projected);
   if (status == Error::No_errors && projected.Size() == 1)
     *result = Copy_Of(projected[0]->Inquire_PSpaceBSplineCurve(surface));
   for (int k = 0; k < projected.Size(); ++k)
@@ -305,7 +323,7 @@ Error Project_WithBudget(Surface const* surface, RQ::Curve const* model, double 
 Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double tolerance, BSplineCurve** result)
 {
   double budget = 0.25 * tolerance;
-  Error const status = Project_WithBudget(surface, model, budget, result);
+  Error const status = Project_WithBudget(surface, model, tolerance, budget, result);
   if (status != Error::No_errors)
     return status;
   MappedDeviation best = Measure_MappedDeviation(surface, model, *result);
@@ -313,7 +331,7 @@ Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double 
   {
     budget = Budget_WithinTolerance(tolerance, budget, best);
     BSplineCurve* closer = nullptr;
-    if (!(budget > 0.0) || Project_WithBudget(surface, model, budget, &closer) != Error::No_errors)
+    if (!(budget > 0.0) || Project_WithBudget(surface, model, tolerance, budget, &closer) != Error::No_errors)
       break;
     MappedDeviation const measured = Measure_MappedDeviation(surface, model, closer);
     if (!measured.evaluated || !(measured.distance < best.distance))

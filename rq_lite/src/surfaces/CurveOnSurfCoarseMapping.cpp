@@ -300,12 +300,15 @@ Error CurveOnSurfCoarseMapping::Generate_Mapping()
   // wherever the curve turns back in it, the estimates differ in length many times over
   // until the samples lie very close, and every such turn takes tens of samples. A
   // bisection that runs out of samples both ways above is made once more with the
-  // estimates measured in the surface's lengths, for a curve on the surface (its feet then
-  // run with it; off it, the feet may jump, and the tests in (u, v) are the ones to tell).
+  // estimates measured in the surface's lengths, for a curve on the surface or within half
+  // the surface's least radius of curvature of it at every sample (its feet then run with
+  // it; farther off, the feet may jump, and the tests in (u, v) are the ones to tell: a
+  // curve a tenth of a thin cylinder's radius off it, whose feet turned back in degrees,
+  // was refused with 2054).
   Error error = Error::Not_converging;
   for (int pass = 0; pass < 3 && error == Error::Not_converging; ++pass)
   {
-    if (pass == 2 && !Samples_OnSurface())
+    if (pass == 2 && !Samples_OnSurface() && !Samples_WithinReach())
       break;
     samples_ = samples;
     sampleParameters_ = parameters;
@@ -366,6 +369,22 @@ bool CurveOnSurfCoarseMapping::Spans_QuarterPeriod(int j) const
 bool CurveOnSurfCoarseMapping::Samples_OnSurface() const
 {
   return farthestSample_.distance <= 0.01 * Compute_ApproxLength();
+}
+
+bool CurveOnSurfCoarseMapping::Samples_WithinReach() const
+{
+  for (int j = 0; j < samples_.Size(); ++j)
+  {
+    Vector3D S, Su, Sv, Suu, Suv, Svv, d1, d2;
+    double kmin = 0.0, kmax = 0.0;
+    if (surface_->Evaluate_Curvature(ParametersOf(samples_[j].end1), S, Su, Sv, Suu, Suv, Svv, d1, d2, nullptr,
+                                     nullptr, &kmin, &kmax) != Error::No_errors)
+      return false;
+    double const bend = std::max(std::fabs(kmin), std::fabs(kmax));
+    if (!(samples_[j].distance * bend <= 0.5))
+      return false;
+  }
+  return true;
 }
 
 Vector2D CurveOnSurfCoarseMapping::Interval_PartialLengths(int j) const

@@ -541,7 +541,8 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
 
 Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                                EntityList<PSpaceCurve>* result,
-                                               CurveOnSurfCoarseMapping const* generated, bool checkBetweenSamples)
+                                               CurveOnSurfCoarseMapping const* generated, bool checkBetweenSamples,
+                                               double boundaryAllowance)
 {
   result->Clear();
   std::optional<CurveOnSurfCoarseMapping> own;
@@ -557,6 +558,7 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
 
   Error error = Error::No_errors;
   BSplineApproximatedNormalProjectedCurve function(curve, mapping, &error);
+  function.Assign_BoundaryAllowance(boundaryAllowance);
   Interval limits = Interval::Invalid();
   function.Inquire_Limits(&limits);
   BSplineCurve const* const bspline = BSplineCurve::Downcast(curve);

@@ -1952,3 +1952,52 @@ TEST(QueriesReferenceKeptTest, AConicProjectedNormallyOntoAPlaneRunsOverItsOwnPa
 {
   Expect_KeptCases("other_projection", 20270237, {44u, 52u, 67u});
 }
+
+// A line whose feet run along a crease of a Bezier sheet and stop at the corner where it
+// meets another: the fit's probes between two samples, one of them on the crease, all
+// went to the gap's last fifth, while the feet reached the corner near its start, where
+// the fit lay 1.02 tolerances off with status 0 (20270241 62561; 20270239 46268, 1.14 at a
+// crease's end). A gap with one value on a crease is now probed at its middle.
+TEST(QueriesReferenceKeptTest, AFitIsProbedWhereTheFeetReachACrease)
+{
+  Expect_KeptCases("other_projection", 20270241, {62561u});
+  Expect_KeptCases("other_projection", 20270239, {46268u});
+}
+
+// A circle passing 6e-6 from a torus's core circle: there the projection tree's foot lay
+// on the tube's seam at the far side of the tube, whose normal passes through the point
+// too, 1e-5 farther than the near side; the fit met a false jump and refused with 2054
+// (20270241 88444). Such a foot is now taken again as the surface's own when that is
+// nearer.
+TEST(QueriesReferenceKeptTest, AFootOnTheFarSideOfATubeIsTakenAgain)
+{
+  Expect_KeptCases("other_projection", 20270241, {88444u});
+}
+
+// A B-spline sheet met by the sweep at about 1.8 degrees, where the curve folds into three
+// strands side by side: each split of the segment round the long narrow turn kept 0.96 of
+// its chord, and the tracing gave it up at 30 splits with 6 of 188 crossings lost (2079;
+// 20270225 68950). It now reaches the turn, at 44.
+TEST(QueriesReferenceKeptTest, ALongNarrowTurnIsTracedToItsEnd)
+{
+  Expect_KeptCases("curve_vector_projection", 20270225, {68950u});
+}
+
+// A circle swept onto a cylinder whose curve on the cylinder's form runs along the end of
+// its height: traced to 0.32, it lies up to 0.25 past that end, and its move back onto the
+// cylinder refused those points as beyond the boundary (2051; 20270229 37229). A model
+// curve now keeps its feet on the limits as far out as its own tolerance.
+TEST(QueriesReferenceKeptTest, ACurveTracedAlongTheEndOfACylinderStaysOnIt)
+{
+  Expect_KeptCases("other_vector_projection", 20270229, {37229u});
+}
+
+// A Bezier curve a tenth of a thin cylinder's radius off it, whose feet turn back in
+// degrees while they run on in length: the coarse mapping compared its estimates in
+// (u, v), where every such turn takes tens of samples, ran out of them and refused with
+// 2054 (20270243 63816). A curve within half the surface's radius of curvature of it is
+// now mapped in the surface's lengths too, as one on the surface is.
+TEST(QueriesReferenceKeptTest, ACurveNearAThinCylinderIsMappedInItsLengths)
+{
+  Expect_KeptCases("other_projection", 20270243, {63816u});
+}

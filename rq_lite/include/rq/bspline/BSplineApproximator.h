@@ -240,7 +240,8 @@ public:
                            CheckPoint const* after, double* at) const;
   // Whether the function's values at a and b lie on two sides of one of the surface's
   // creases or curvature breaks (or one on it and the other off), and then where between
-  // them the values' straight line meets it (kept off the ends by a tenth of the gap): a
+  // them the values' straight line meets it, or the middle when one lies on it (kept off
+  // the ends by a tenth of the gap): a
   // projection's feet turn there (off a surface their motion follows its curvature), so
   // that a smooth fit may deviate more than the lines through the samples on either side
   // allow.

@@ -18,10 +18,14 @@
 // first projected again by the surface itself, as below (beside a horn torus's centre,
 // where the distance is nearly flat over the tube, the tree's search stopped on u's seam).
 // A foot at a pole there is kept where it stands (Surface_FootAtPoleStands), unless every
-// inward partial at the pole lies along one line (a horn torus's centre).
+// inward partial at the pole lies along one line (a horn torus's centre). A foot on a seam
+// whose normal line does pass that near the point is taken again as the surface's own
+// when that lies nearer by more than Tolerance::SamePoint_: a point next to a torus's core
+// circle lies on the normals of the tube's far side too.
 //
 // Boundary: a curve point whose foot lies on or outside the surface's parameter limits
-// and farther than 1000 x Tolerance::LargeSamePoint_ from the surface normal line there is
+// and farther than 1000 x Tolerance::LargeSamePoint_ (or the allowance assigned, when
+// larger) from the surface normal line there is
 // first projected again by the surface itself (at a pole the tree's search may stop with
 // any value of the parameter round it): that foot is taken when it is no farther (within
 // Tolerance::SamePoint_) and strictly inside the limits or with the point within that
@@ -98,6 +102,11 @@ public:
   // The parameter-space tolerance for the model tolerance tol (the mapping's Compute_Tol2D).
   void ComputeTol2D(double tol);
   double Inquire_Tol2D() const { return tolerance2D_; }
+  // How far past the surface's limits the curve may run and still have its feet on them:
+  // a model curve traced to a tolerance on a form that runs to the limits lies up to that
+  // tolerance beyond them. The farther of this and 1000 x Tolerance::LargeSamePoint_ is
+  // taken (0, the default, leaves the latter).
+  void Assign_BoundaryAllowance(double distance) { boundaryAllowance_ = distance; }
   // Parameter-space mode on (the projection's fit) or off (3-D surface points).
   void Assign_ParameterSpaceOutput(bool on) { parameterSpaceOutput_ = on; }
   bool Inquire_ParameterSpaceOutput() const { return parameterSpaceOutput_; }
@@ -110,6 +119,8 @@ public:
 private:
   // The value at t of the curve point P, computed.
   Error Compute_Value(double t, Vector3D const& P, double* value) const;
+  // How far from the normal line at a foot on the limits the curve point may lie.
+  double AcrossBoundary() const;
 
   // Tells this object's kept values from those of any other, whichever its address.
   std::uint64_t serial_;
@@ -118,6 +129,7 @@ private:
   CurveOnSurfCoarseMapping mapping_;
   bool parameterSpaceOutput_ = false;
   double tolerance2D_ = 0.0;
+  double boundaryAllowance_ = 0.0;
   Array<double> curveDiscontinuities_;
   Array<int> curveContinuities_;
   int curveOrder_ = 0;

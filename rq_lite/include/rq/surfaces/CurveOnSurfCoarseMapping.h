@@ -73,8 +73,8 @@ public:
   // surface projection is returned at once (the failed sample is not added); 2054 when
   // the bisection needs a 258th sample with the curve's tangents, again, started anew,
   // with the feet's (KnotIndex_Compute_FootDeriv2D), and, for a curve that the samples so
-  // far put on the surface (Samples_OnSurface), once more with the feet's compared in the
-  // surface's lengths (Accept_Interval). A failure of the pole alignment is not reported.
+  // far put on the surface (Samples_OnSurface) or near it (Samples_WithinReach), once more
+  // with the feet's compared in the surface's lengths (Accept_Interval). A failure of the pole alignment is not reported.
   Error Generate_Mapping();
 
   // The (u, v) and surface point of the sample nearest t: with i the sample interval
@@ -182,6 +182,10 @@ private:
   // Whether the farthest sample lies within a hundredth of the length of the polyline
   // through the samples' surface points from the surface: the curve lies on it.
   bool Samples_OnSurface() const;
+  // Whether every sample lies within half the surface's least radius of curvature at its
+  // foot (the larger of its principal curvatures' sizes): no centre of the surface's
+  // curvature at the feet lies that near, and the feet follow the curve.
+  bool Samples_WithinReach() const;
   // Whether the feet at the ends of the interval (j - 1, j) lie a quarter of a period or
   // more apart in a periodic direction: the projection takes, of the copies of a foot, the
   // one nearest the mapping's sample nearest its parameter (Alias_Projection), which is

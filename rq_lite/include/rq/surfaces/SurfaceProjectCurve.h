@@ -71,10 +71,13 @@ public:
   // already generated without error (null: one is built and generated, as above), so that
   // a caller that first tried Inquire_IsoparameterCurve with the mapping builds it once.
   // Without checkBetweenSamples the fit is measured at its samples only (the curve may
-  // lie a few percent beyond the tolerance between them).
+  // lie a few percent beyond the tolerance between them). A curve known to run up to
+  // `boundaryAllowance` past the surface's limits (a model curve traced to that tolerance
+  // on a form of the surface) keeps its feet on them that far out
+  // (BSplineApproximatedNormalProjectedCurve::Assign_BoundaryAllowance).
   static Error NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                    EntityList<PSpaceCurve>* result, CurveOnSurfCoarseMapping const* mapping,
-                                   bool checkBetweenSamples);
+                                   bool checkBetweenSamples, double boundaryAllowance = 0.0);
 
   // The projection of `curve` onto `surface` along `direction` (of any length): the curve
   // as seen along the direction (its exact B-spline form, each point less its part along
