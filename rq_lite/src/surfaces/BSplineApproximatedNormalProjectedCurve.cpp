@@ -21,8 +21,12 @@
 #include "rq/curves/Surface.h"
 #include "rq/object/ErrorLogger.h"
 #include "rq/object/Event.h"
+#include "rq/surfaces/Cone.h"
+#include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/GeometryProjectionBSPTreeWrapper.h"
 #include "rq/surfaces/ProjectionBSPTree.h"
+#include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/Torus.h"
 
 #include "SurfaceFootAtPole.h"
 
@@ -106,15 +110,13 @@ double LeastAcrossBoundary()
 // 160 degrees off the point's own angle). True, p replaced (end2 kept), when the
 // surface's foot lies no farther from P than p (within Tolerance::SamePoint_) and
 // strictly inside the limits or with P within `across` of its normal line; false, p
-// unchanged, otherwise. With `strictlyNearer` the surface's foot must lie nearer than p
-// by more than Tolerance::SamePoint_.
+// unchanged, otherwise. With `strictlyNearer` the surface's foot must lie nearer than p.
 bool Refoot_OnSurface(Surface const* surface, IntervalVector2D const& limits, Vector3D const& P, double across,
                       IsectProjPoint& p, bool strictlyNearer = false)
 {
   IsectProjPoint own;
-  double const allowed = strictlyNearer ? p.distance - Tolerance::SamePoint_ : p.distance + Tolerance::SamePoint_;
   if (surface->Compute_CoordMinimumDistance(P, nullptr, nullptr, &own) != Error::No_errors ||
-      !(own.distance <= allowed))
+      !(strictlyNearer ? own.distance < p.distance : own.distance <= p.distance + Tolerance::SamePoint_))
     return false;
   if (!Strictly_Inside(limits, Vector2D(own.end1.s[0], own.end1.s[1])) &&
       !(Off_NormalLine(surface, own, P) <= across))
@@ -161,6 +163,8 @@ BSplineApproximatedNormalProjectedCurve::BSplineApproximatedNormalProjectedCurve
   curveOrder_ = bsplineCurve ? bsplineCurve->bsplineData.degree[0] + 1 : 3;
 
   Surface const* const surface = mapping_.Inquire_Surface();
+  closedFormFeet_ = Cylinder::Downcast(surface) || Cone::Downcast(surface) || Sphere::Downcast(surface) ||
+                    Torus::Downcast(surface);
   surface->Inquire_Discontinuities(Surface::iU, uDiscontinuities_, &uContinuities_);
   surface->Inquire_Discontinuities(Surface::iV, vDiscontinuities_, &vContinuities_);
   BSplineSurface const* const bsplineSurface = BSplineSurface::Downcast(surface);
@@ -236,9 +240,10 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
   // A foot on a seam whose normal does pass through P may still be the far side of a
   // tube round P rather than its near side: every normal of a torus's tube circle passes
   // through its core point, and a point 6e-6 off the core circle took the opposite side of
-  // the tube, 1e-5 farther than the surface's own foot (the tube's distance is that flat
-  // round it, and the fit of a circle through the core refused with 2054). It is taken
-  // again as the surface's own when that lies nearer.
+  // the tube, 1e-5 farther than the surface's own foot, and one 9e-7 off it a point 1e-6
+  // farther (the tube's distance is that flat round it, and the fits of a circle and an
+  // ellipse through the core refused with 2054). It is taken again as the surface's own
+  // when that lies nearer by any amount.
   bool directed = true;
   if (!Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1])) &&
       On_SeamsOnly(mapping_, Vector2D(p.end1.s[0], p.end1.s[1])))
@@ -251,6 +256,13 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
     else
       Refoot_OnSurface(surface, limits, P, across, p, true);
   }
+  // On the four analytic surfaces the surface's own nearest point is found in closed form,
+  // where the tree's search over the form's patches stops wherever the distance is flat:
+  // near a centre of the surface's curvature (an ellipse 9e-7 off a torus's core circle
+  // had its tree feet up to 2.9e-4 round the tube from the true ones, beyond the tolerance
+  // 1.3e-4, and was refused with 2054). The surface's own is taken when it lies nearer.
+  else if (closedFormFeet_)
+    Refoot_OnSurface(surface, limits, P, across, p, true);
   if (!Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1])))
   {
     double const d = Off_NormalLine(surface, p, P);

@@ -485,12 +485,18 @@ bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, IsectProjPoint& mi
   double length = 0.0;
   if (!Interval_CurveLength(j, &length))
     return false;
-  // Only a curve on the surface, as for the speed test: off it the feet may jump where two
-  // sides are equally near, and the jump is the fit's to bridge.
-  if (!(std::max(samples_[j - 1].distance, samples_[j].distance) <= 0.01 * length))
+  // A curve on the surface, as for the speed test, at any width. Off it the feet may jump
+  // where two sides are equally near, and the jump is the fit's to bridge: there the middle
+  // is tested only while the interval spans more than a 256th of the curve's range, so
+  // that a jump costs at most 8 samples, while feet that run once round a closed direction
+  // between two samples that agree are still split (a curve through a thin torus's tube
+  // near its core circle, whose feet turned round the tube between samples a third of its
+  // range apart, was aliased to the wrong copy half-way and its fit refused with 2054).
+  bool const onSurface = std::max(samples_[j - 1].distance, samples_[j].distance) <= 0.01 * length;
+  if (!onSurface && !(sampleParameters_[j] - sampleParameters_[j - 1] > curveLimits_.Width() / 256.0))
     return false;
   double const t = 0.5 * sampleParameters_[j - 1] + 0.5 * sampleParameters_[j];
-  if (Project_Sample(t, middle, projected) != Error::No_errors || !(middle.distance <= 0.01 * length))
+  if (Project_Sample(t, middle, projected) != Error::No_errors || (onSurface && !(middle.distance <= 0.01 * length)))
     return false;
   Vector2D const along =
     Vector2D::Combine(ParametersOf(samples_[j - 1].end1), 0.5, ParametersOf(samples_[j].end1), 0.5);

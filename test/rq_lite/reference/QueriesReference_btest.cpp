@@ -2001,3 +2001,15 @@ TEST(QueriesReferenceKeptTest, ACurveNearAThinCylinderIsMappedInItsLengths)
 {
   Expect_KeptCases("other_projection", 20270243, {63816u});
 }
+
+// Curves through a thin torus's tube near its core circle: an ellipse 9e-7 off it had its
+// projection tree's feet up to 2.9e-4 round the tube from the true ones (the distance is
+// that flat round the core), beyond the tolerance 1.3e-4 (20270245 93844); a Bezier curve
+// whose feet ran once round the tube between two coarse samples a third of its range
+// apart, which agreed, was aliased to the wrong copy half-way (20270245 13456). Both were
+// refused with 2054. The feet on the four analytic surfaces are now the surface's own
+// where nearer, and the coarse mapping of a curve off the surface tests the feet midway.
+TEST(QueriesReferenceKeptTest, ACurveThroughATorusTubeNearItsCoreIsProjected)
+{
+  Expect_KeptCases("other_projection", 20270245, {13456u, 93844u});
+}

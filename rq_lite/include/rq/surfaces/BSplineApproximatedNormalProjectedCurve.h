@@ -20,8 +20,10 @@
 // A foot at a pole there is kept where it stands (Surface_FootAtPoleStands), unless every
 // inward partial at the pole lies along one line (a horn torus's centre). A foot on a seam
 // whose normal line does pass that near the point is taken again as the surface's own
-// when that lies nearer by more than Tolerance::SamePoint_: a point next to a torus's core
-// circle lies on the normals of the tube's far side too.
+// when that lies nearer: a point next to a torus's core circle lies on the normals of the
+// tube's far side too. Off the seams, on a cylinder, a cone, a sphere or a torus, whose own
+// nearest point is in closed form, the surface's is taken whenever it lies nearer than the
+// tree's (whose search stops where the distance is flat, near a centre of curvature).
 //
 // Boundary: a curve point whose foot lies on or outside the surface's parameter limits
 // and farther than 1000 x Tolerance::LargeSamePoint_ (or the allowance assigned, when
@@ -130,6 +132,7 @@ private:
   bool parameterSpaceOutput_ = false;
   double tolerance2D_ = 0.0;
   double boundaryAllowance_ = 0.0;
+  bool closedFormFeet_ = false;  // the surface's own nearest point is in closed form
   Array<double> curveDiscontinuities_;
   Array<int> curveContinuities_;
   int curveOrder_ = 0;

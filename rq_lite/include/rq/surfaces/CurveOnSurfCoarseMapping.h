@@ -24,7 +24,8 @@
 // curve on the surface, lies close enough that at the speed in a periodic parameter at
 // either sample the curve cannot run half its period between them, and has the foot of the
 // curve point midway between them within a quarter of a period of the middle of their
-// (u, v) (Middle_TakesTheOtherWay, round a pole too): at most 257 samples;
+// (u, v) (Middle_TakesTheOtherWay, round a pole too; off the surface while the two lie more
+// than a 256th of the curve's range apart): at most 257 samples;
 // a 258th logs "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n" as an error and
 // gives 2054 (Not_converging), the samples so far kept.
 //
@@ -208,10 +209,11 @@ private:
   // the two samples, which agree with each other and with their derivative estimates all
   // the same (a loop on a cone that bulges round the far side of the axis between samples
   // at a third and two thirds of it, each turning back the short way). `middle` is that
-  // foot's record (as Project_Sample gives it), for the bisection to take. Only for a
-  // curve on the surface at the three points (as Interval_MayTravelHalfAPeriod asks), and
-  // for the parameter round a pole only as Middle_TellsCopyRoundPole allows; false where
-  // the projection fails.
+  // foot's record (as Project_Sample gives it), for the bisection to take. For a curve on
+  // the surface at the three points (as Interval_MayTravelHalfAPeriod asks) at any width;
+  // off it, for an interval wider than a 256th of the curve's range (feet that jump cost at
+  // most 8 samples so). For the parameter round a pole only as Middle_TellsCopyRoundPole
+  // allows; false where the projection fails.
   bool Middle_TakesTheOtherWay(int j, IsectProjPoint& middle, std::vector<Projected>& projected) const;
   // Whether the middle test may take parameter c round a pole over the interval (j - 1,
   // j): c is periodic and runs round a pole, and the interval is not below the least width
