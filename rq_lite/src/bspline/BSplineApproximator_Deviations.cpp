@@ -495,6 +495,20 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
                                      CheckPoint const* after, int depth, bool sideOfCrease, int* budget,
                                      int* componentsBudget, bool* held)
 {
+  // The deviation kinks at a corner of the function, where the fit interpolates it: the
+  // line through a corner and the sample beyond it bounds nothing on this side (a fit 2.7 %
+  // beyond the tolerance just before a Bezier curve's corner, whose line beyond fell
+  // through zero, passed so).
+  auto atCorner = [this](CheckPoint const& p) {
+    for (int k = 0; k < cornerSplits.Size(); ++k)
+      if (cornerSplits[k] == p.t)
+        return true;
+    return false;
+  };
+  if (before && atCorner(a))
+    before = nullptr;
+  if (after && atCorner(b))
+    after = nullptr;
   double const tolerances[2] = {tolerance, surface ? modelTolerance : Tolerance::Infinity};
   double at = 0.5 * (a.t + b.t), worst = 0.0;
   for (int m = 0; m < (surface ? 2 : 1); ++m)

@@ -162,6 +162,8 @@ Error BSplineApproximator::DistributeInitialSamples()
       result = SplitIntervals(rootInterval, t, d, bspline->degree[d], options.maxIntervals[d]);
       if (result != Error::No_errors)
         return result;
+      if (d == 0)
+        cornerSplits.Append(t);
     }
   BSplineFitInterval* corners[2];
   GlobalIntervalRange(corners);

@@ -258,12 +258,17 @@ RQ::Error ProjectionBezierPatch::Compute_CoordMinimumDistance(ProjectionObjectSt
   if (converged && local.distance < result->distance)
     *result = local;
   bool search = !converged || Ends_InsideOnSide(box, box, local);
-  if (!search && result->end1.entity && result->distance > 0.0)
+  // A stationary point inside: another dip of the patch can be nearer than the best so far
+  // only when the hull of its control points reaches nearer than that along the way from
+  // the stationary point to the point. So too where the stationary point was not taken,
+  // farther than the tree's best: the iteration can settle on a maximum or a saddle of the
+  // distance (214 away, where the patch's nearest point lay 45.392 away, 0.003 nearer than
+  // the best, and the tree gave a point 0.55 off the foot).
+  RQ::IsectProjPoint const& stationary = result->end1.entity ? *result : local;
+  if (!search && result->distance > 0.0 && stationary.distance > 0.0 && result->distance < RQ::Tolerance::Infinity)
   {
-    // A stationary point inside: another dip of the patch can be nearer only when the
-    // hull of its control points reaches nearer than it along the way to the point.
-    RQ::Vector3D n = RQ::Vector3D::Combine(point, 1.0, result->end1.P, -1.0);
-    n *= 1.0 / result->distance;
+    RQ::Vector3D n = RQ::Vector3D::Combine(point, 1.0, stationary.end1.P, -1.0);
+    n *= 1.0 / stationary.distance;
     double const rounding = 1e-8 * (point.Magnitude() + result->distance);
     search = Hull_Bound(patch_, point, n) < result->distance - rounding;
   }

@@ -2013,3 +2013,14 @@ TEST(QueriesReferenceKeptTest, ACurveThroughATorusTubeNearItsCoreIsProjected)
 {
   Expect_KeptCases("other_projection", 20270245, {13456u, 93844u});
 }
+
+// A B-spline sheet's projection fitted 2.7 % beyond the tolerance just before a corner of
+// the curve, where the fit interpolates it: the line through the corner and the sample
+// beyond it fell through zero and bounded nothing on this side (20270247 12191). A Bezier
+// sheet whose projection tree gave a foot 0.55 off the true one where the local iteration
+// of the patch that held it settled on a stationary point 214 away, which no search then
+// looked past, and the fit refused the false jump with 2054 (20270247 35755).
+TEST(QueriesReferenceKeptTest, AFitIsCheckedUpToACornerAndAPatchPastAFarStationaryPoint)
+{
+  Expect_KeptCases("other_projection", 20270247, {12191u, 35755u});
+}

@@ -206,7 +206,9 @@ public:
   // (the same measures as a sample's residual), and the halves are bounded again with the
   // new point (at most 8 halvings and 32 evaluations in one gap). Whatever the bound, every
   // gap is evaluated at its middle once and, on a surface, a gap whose values lie on two
-  // sides of a crease or curvature break where its values cross it (CreaseBetween). Where
+  // sides of a crease or curvature break where its values cross it (CreaseBetween). A
+  // sample at a corner of the function (a split at its discontinuity) bounds nothing
+  // beyond it: the deviation, held to 0 there, rises on either side. Where
   // the lines hold, the residuals' components are bounded both ways too
   // (ComponentsGapBeyond, 32 more evaluations in one gap). *held is false when some point
   // lies beyond a tolerance: its piece takes it as a sample and counts as outside, so that
@@ -294,6 +296,9 @@ private:
   // The surface's knots inside its limits where its partials or its curvature jump (C0
   // and C1 knots), u then v.
   Array<double> curvatureBreaks[2];
+  // The parameters at which the fit was split at the function's order-0 discontinuities
+  // (its corners, which it interpolates), in the first direction.
+  Array<double> cornerSplits;
   BSpline* bspline;
   BSplineFitInterval* rootInterval;
   unsigned char splitDirection;
