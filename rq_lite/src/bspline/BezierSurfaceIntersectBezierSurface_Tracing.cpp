@@ -39,13 +39,14 @@ char const* const InaccurateLine = "       :  Likely inaccurate intersection cur
 // the segment's ends lie on the turn's two arms, the split line between them meets one arm,
 // and the half that keeps the turn keeps about 0.7 of the chord (a turn widens as the
 // square root of its depth): a segment still longer than 2^-15 of the hunted chord is
-// split on, to 60 splits at most. A long narrow turn, whose arms run side by side, keeps
+// split on, to 120 splits at most. A long narrow turn, whose arms run side by side, keeps
 // about 0.96 of the chord at each split (a curve folded into three strands where the
-// surfaces meet at 1.8 degrees took 44 splits to reach its turn, and was lost at 30). The
+// surfaces meet at 1.8 degrees took 44 splits to reach its turn, and one that turns back on
+// a sheet that a sweep meets at a grazing angle 73; both were lost at 30). The
 // segments of one depth follow one another along the curve, so those that long number at
 // most 2^15 times the curve's length over that chord.
 constexpr int MaxTracingDepth = 15;
-constexpr int MaxTracingSplits = 4 * MaxTracingDepth;
+constexpr int MaxTracingSplits = 8 * MaxTracingDepth;
 
 // The arc's coordinates: x, y, z, then (u, v) on surface 1, then (u, v) on surface 2.
 constexpr int ArcCoordinates = 7;

@@ -318,7 +318,7 @@ TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
      "INTERNAL ERROR:  " + prefix + "Invalid tracing split parameter!\n"},
     {"depth 15, the chord shrunk 2^15-fold", 0.5, 1, 15, 32768.0, false, "warning",
      prefix + "Recursion overflow during tracing!\n" + Inaccurate},
-    {"depth 60", 0.5, 1, 60, 1.0, false, "warning", prefix + "Recursion overflow during tracing!\n" + Inaccurate},
+    {"depth 120", 0.5, 1, 120, 1.0, false, "warning", prefix + "Recursion overflow during tracing!\n" + Inaccurate},
     // The iso-line u = 0.2 of the floor runs beside the wall and meets nothing.
     {"no point on the iso-line", 0.2, 0, 0, 1.0, false, "error",
      prefix + "Could not compute point during tracing split!\n     :  Likely inaccurate intersection curve!\n"},
@@ -355,7 +355,7 @@ TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
 
 // A segment split 15 times or more whose chord is still longer than 2^-15 of the hunted
 // segment's (the half that keeps a tight turn of the curve shrinks by less than half at a
-// split) is split on, up to 60 splits (a long narrow turn keeps 0.96 of it); both halves
+// split) is split on, up to 120 splits (a long narrow turn keeps 0.96 of it); both halves
 // keep the hunted chord.
 TEST(SurfSurfIsectTracing, ASegmentIsSplitOnPastDepth15WhileItsChordHasShrunkLessThan2To15Fold)
 {
@@ -363,7 +363,7 @@ TEST(SurfSurfIsectTracing, ASegmentIsSplitOnPastDepth15WhileItsChordHasShrunkLes
   {
     int depth;
     double hunted; // the hunted segment's chord, in chords of this one
-  } const cases[] = {{15, 16384.0}, {20, 1.0}, {30, 16384.0}, {59, 16384.0}};
+  } const cases[] = {{15, 16384.0}, {20, 1.0}, {30, 16384.0}, {119, 16384.0}};
   for (Case const& c : cases)
   {
     SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", hunted chord " << c.hunted);

@@ -1977,10 +1977,13 @@ TEST(QueriesReferenceKeptTest, AFootOnTheFarSideOfATubeIsTakenAgain)
 // A B-spline sheet met by the sweep at about 1.8 degrees, where the curve folds into three
 // strands side by side: each split of the segment round the long narrow turn kept 0.96 of
 // its chord, and the tracing gave it up at 30 splits with 6 of 188 crossings lost (2079;
-// 20270225 68950). It now reaches the turn, at 44.
+// 20270225 68950). It now reaches the turn, at 44. A curve nearly along the direction,
+// swept onto a sheet at a grazing angle, whose curve on the sheet turns back: 73 splits,
+// lost at 60 with 4 of 81 crossings 2.7 off (20270249 18773).
 TEST(QueriesReferenceKeptTest, ALongNarrowTurnIsTracedToItsEnd)
 {
   Expect_KeptCases("curve_vector_projection", 20270225, {68950u});
+  Expect_KeptCases("curve_vector_projection", 20270249, {18773u});
 }
 
 // A circle swept onto a cylinder whose curve on the cylinder's form runs along the end of
