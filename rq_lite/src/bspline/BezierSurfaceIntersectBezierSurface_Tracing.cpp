@@ -354,7 +354,7 @@ Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tole
     double da[ArcCoordinates], db[ArcCoordinates];
     HermiteEnd(a, chord, twoSurfaces, cp[0], da);
     HermiteEnd(b, chord, twoSurfaces, cp[3], db);
-    AlignEndsAcrossSeams(cp[0], cp[3]);
+    AlignEndsAcrossSeams(cp[0], cp[3], &segments_[segment]);
     for (int c = 0; c < ArcCoordinates; ++c)
     {
       cp[1][c] = cp[0][c] + da[c] / 3.0;
@@ -376,11 +376,14 @@ Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tole
     return Error::No_errors;
   }
 
-  // Across the curve where the end points lie farther apart; v on a tie.
-  int const start = segments_[segment].start, end = segments_[segment].end;
-  double sizeU = 0.0, sizeV = 0.0;
-  Interval const rangeU = Determine2PtSplitRange(start, end, 0, &sizeU);
-  Interval const rangeV = Determine2PtSplitRange(start, end, 1, &sizeV);
+  // Across the curve where the end points lie farther apart; v on a tie. The ends'
+  // parameters on surface 1 are those of the arc, on the copy of a seam that the box holds.
+  double const* const first = segments_[segment].controlPoints[0] + 3;
+  double const* const last = segments_[segment].controlPoints[3] + 3;
+  Interval const rangeU(std::min(first[0], last[0]), std::max(first[0], last[0]));
+  Interval const rangeV(std::min(first[1], last[1]), std::max(first[1], last[1]));
+  double const sizeU = rangeU.Width() * 0.5 * (a.end1.su.Magnitude() + b.end1.su.Magnitude());
+  double const sizeV = rangeV.Width() * 0.5 * (a.end1.sv.Magnitude() + b.end1.sv.Magnitude());
   unsigned char const direction = sizeU > sizeV ? 0 : 1;
   Interval const& range = direction == 0 ? rangeU : rangeV;
   double parameter = range.Midpoint();
@@ -407,9 +410,12 @@ Error BezierSurfaceIntersectBezierSurface::TraceSegment(int segment, double tole
   return SplitTracingSegment(segment, parameter, direction, middle, usePoint);
 }
 
-void BezierSurfaceIntersectBezierSurface::AlignEndsAcrossSeams(double* first, double* last) const
+void BezierSurfaceIntersectBezierSurface::AlignEndsAcrossSeams(double* first, double* last,
+                                                               SurfSurfIsectSeg const* segment) const
 {
   SurfSurfIsectSurfaceGeometry const* const operands[2] = {&geometry_->first, &geometry_->second};
+  RQ::IntervalVector2D const* const boxes[2] = {segment ? &segment->box1 : nullptr,
+                                                segment ? &segment->box2 : nullptr};
   for (int k = 0; k < (geometry_->twoSurfaces ? 2 : 1); ++k)
     for (int c = 0; c < 2; ++c)
     {
@@ -421,11 +427,25 @@ void BezierSurfaceIntersectBezierSurface::AlignEndsAcrossSeams(double* first, do
       double& q = last[3 + 2 * k + c];
       if (!(std::fabs(q - p) > 0.5 * period))
         continue;
-      // The end nearer a copy of the seam moves onto the other copy.
+      // An end outside the segment's box whose copy lies inside moves onto that copy (the
+      // arc lies on the copy the box holds); otherwise the end nearer a copy of the seam
+      // moves onto the other copy.
       double const seamP = std::min(p - range.Min(), range.Max() - p);
       double const seamQ = std::min(q - range.Min(), range.Max() - q);
-      double& moved = seamP <= seamQ ? p : q;
-      double const other = seamP <= seamQ ? q : p;
+      bool moveP = seamP <= seamQ;
+      if (boxes[k])
+      {
+        Interval const& box = (*boxes[k])[c];
+        auto const inBox = [&box](double t) { return t >= box.Min() && t <= box.Max(); };
+        double const copyP = p + (q > p ? period : -period);
+        double const copyQ = q + (p > q ? period : -period);
+        if (!inBox(p) && inBox(copyP) && inBox(q))
+          moveP = true;
+        else if (!inBox(q) && inBox(copyQ) && inBox(p))
+          moveP = false;
+      }
+      double& moved = moveP ? p : q;
+      double const other = moveP ? q : p;
       moved += other > moved ? period : -period;
     }
 }
@@ -636,8 +656,12 @@ bool BezierSurfaceIntersectBezierSurface::FindPointBeyondSegmentBox(int segment,
   if (!LiesOnCurveOfChord(points_[seg.start].point, points_[seg.end].point, candidate.point))
     return false;
   double const t = candidate.end1.end.s[along];
-  // On a closed surface a point nearer the box across the seam than within the range is
-  // the curve's other copy: the ends lie on the seam and the curve runs on its far side.
+  // On a closed surface a point nearer the box across the seam than within the range lies
+  // on the curve's far side of the seam. Where both ends lie on the seam and the box reaches
+  // it, the segment was paired in the box on the wrong side (the curve crosses the seam at
+  // its ends and touches it between them from the other side): its box moves across, onto
+  // the copy of the seam beside the point, where the arc then lies. Otherwise the point
+  // lies on the curve's other copy, which another segment traces.
   if (closed)
   {
     Interval const& range = geometry_->first.limits[along];
@@ -646,11 +670,30 @@ bool BezierSurfaceIntersectBezierSurface::FindPointBeyondSegmentBox(int segment,
     double const within = t < box.Min() ? box.Min() - t : std::max(0.0, t - box.Max());
     double const wrapped = t < box.Min() ? (t + period) - box.Max() : box.Min() - (t - period);
     if (wrapped < within)
-      return false;
+    {
+      if (!SegmentEndsOnSeamOfBox(segment, along, t < box.Min()))
+        return false;
+      seg.box1[along] = t < box.Min() ? Interval(range.Min(), t) : Interval(t, range.Max());
+      *result = candidate;
+      return true;
+    }
   }
   seg.box1[along] = Interval(std::min(seg.box1[along].Min(), t), std::max(seg.box1[along].Max(), t));
   *result = candidate;
   return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::SegmentEndsOnSeamOfBox(int segment, short along, bool atMax) const
+{
+  SurfSurfIsectSeg const& seg = segments_[segment];
+  Interval const& range = geometry_->first.limits[along];
+  Interval const& box = seg.box1[along];
+  double const kt = geometry_->first.knotTolerance;
+  auto const onSeam = [&range, kt](double s) {
+    return std::fabs(s - range.Min()) <= kt || std::fabs(s - range.Max()) <= kt;
+  };
+  return onSeam(points_[seg.start].end1.end.s[along]) && onSeam(points_[seg.end].end1.end.s[along]) &&
+         (atMax ? box.Max() >= range.Max() - kt : box.Min() <= range.Min() + kt);
 }
 
 bool BezierSurfaceIntersectBezierSurface::FindPointOnCrossingLine(int segment, unsigned char direction,

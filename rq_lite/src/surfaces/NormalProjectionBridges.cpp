@@ -31,6 +31,9 @@ constexpr double NarrowestShare = 1e-12;
 constexpr double HalfWidthShare = 1e-6;
 constexpr double WidestHalfWidthShare = 1e-4;
 constexpr int Checks = 32;
+// The share of a bridge's half, from either of its ends, within which the crossing of a
+// line of the surface's discontinuities is put on a vertex of the bridge.
+constexpr double NearShare = 0.05;
 
 // A foot of the projection: the curve parameter, the (u, v) and the point of the surface.
 struct Foot
@@ -198,12 +201,34 @@ bool NearestToBoth(Surface const* surface, Foot const& a, Foot const& b, Vector2
   return true;
 }
 
+// A joint on the half from `end` (from or to) where it crosses the line of (u, v) where
+// parameter `d` is `c`, at share `s` of its length, reached at that share of the half's
+// range but at least a twentieth of it from either end of the half: the crossing falls on
+// the joint, not on a split too small to fit beside the middle or the bridge's end, and
+// the bridge does not stand still by the middle while the feet move on (beside a middle
+// at the tolerance of both sides, it would fall behind them). False when that half has a
+// joint there already.
+bool Put_JointOnCrossing(int d, double c, bool fromSide, double s, NormalProjectionBridge* bridge)
+{
+  Vector2D const end = fromSide ? bridge->from : bridge->to;
+  Vector2D joint = Lerp(end, bridge->middle, s);
+  joint[d] = c;
+  double const share = std::max(NearShare, std::min(1.0 - NearShare, s));
+  double const endT = fromSide ? bridge->start : bridge->end;
+  double const t = endT + share * (bridge->at - endT);
+  for (std::pair<double, Vector2D> const& other : bridge->joints)
+    if (other.first == t)
+      return false;  // the half crosses two lines that near one of its ends
+  bridge->joints.emplace_back(t, joint);
+  std::sort(bridge->joints.begin(), bridge->joints.end(),
+            [](std::pair<double, Vector2D> const& x, std::pair<double, Vector2D> const& y) { return x.first < y.first; });
+  return true;
+}
+
 // The bridge's middle moved onto the line of (u, v) where parameter `d` is `c`, if there it
-// still lies within `tolerance` of both sides' feet; else a joint on the half from `end`
-// (from or to) where it crosses that line at share `s` of its length, reached at the
-// middle of that half's range (the middle, nearer to both sides' feet than any point of the
-// line, then stays off it, and the crossing falls on the joint, not on a split too small to
-// fit beside the middle). False when that half has a joint already.
+// still lies within `tolerance` of both sides' feet; else a joint on the half from its end
+// where it crosses that line (Put_JointOnCrossing; the middle, nearer to both sides' feet
+// than any point of the line, then stays off it).
 bool Put_CrossingNearTheMiddle(Surface const* surface, std::pair<Foot, Foot> const& jump, double tolerance,
                                int d, double c, bool fromSide, double s, NormalProjectionBridge* bridge)
 {
@@ -217,29 +242,19 @@ bool Put_CrossingNearTheMiddle(Surface const* surface, std::pair<Foot, Foot> con
     bridge->middle = snapped;
     return true;
   }
-  Vector2D const end = fromSide ? bridge->from : bridge->to;
-  Vector2D joint = Lerp(end, bridge->middle, s);
-  joint[d] = c;
-  double const t = fromSide ? 0.5 * (bridge->start + bridge->at) : 0.5 * (bridge->at + bridge->end);
-  for (std::pair<double, Vector2D> const& other : bridge->joints)
-    if (other.first == t)
-      return false;  // the half crosses two lines near the middle
-  bridge->joints.emplace_back(t, joint);
-  std::sort(bridge->joints.begin(), bridge->joints.end(),
-            [](std::pair<double, Vector2D> const& x, std::pair<double, Vector2D> const& y) { return x.first < y.first; });
-  return true;
+  return Put_JointOnCrossing(d, c, fromSide, s, bridge);
 }
 
 // Puts the crossing of a line of the surface's discontinuities that one of the bridge's two
 // halves crosses within a twentieth of its length from the middle on the middle, or on a
-// joint of that half where the middle cannot move onto the line (Put_CrossingNearTheMiddle):
-// the curve's own crossing of the line then falls on a split of the bridge, not on a split
-// too small to fit beside one; false when a half crosses such a line that near its other
-// end, or one half twice.
+// joint of that half where the middle cannot move onto the line (Put_CrossingNearTheMiddle),
+// and one within a twentieth from the half's other end on a joint (a foot beside a crease
+// that the valley's far side lies across): the curve's own crossing of the line then falls
+// on a split of the bridge, not on a split too small to fit beside one; false when one half
+// crosses such lines twice that near its ends.
 bool Snap_MiddleToBreaks(Surface const* surface, std::pair<Foot, Foot> const& jump, double tolerance,
                          NormalProjectionBridge* bridge)
 {
-  constexpr double Near = 0.05;
   for (unsigned char d : {Surface::iU, Surface::iV})
   {
     Array<double> breaks;
@@ -255,9 +270,12 @@ bool Snap_MiddleToBreaks(Surface const* surface, std::pair<Foot, Foot> const& ju
         if (!((end - c) * (m - c) < 0.0))
           continue;
         double const s = (c - end) / (m - end);  // the crossing's share of the half from its end
-        if (s < Near)
-          return false;
-        if (s > 1.0 - Near)
+        if (s < NearShare)
+        {
+          if (!Put_JointOnCrossing(d, c, fromSide, s, bridge))
+            return false;
+        }
+        else if (s > 1.0 - NearShare)
         {
           if (!Put_CrossingNearTheMiddle(surface, jump, tolerance, d, c, fromSide, s, bridge))
             return false;

@@ -631,6 +631,36 @@ TEST(SurfSurfIsectTracing, AnArcTakesItsEndsOnOneCopyOfASeam)
   }
 }
 
+// Given the segment, an end outside its box in a closed direction whose copy lies inside
+// moves onto that copy: the arc lies on the copy of the seam that the box holds (ends on
+// both copies of the seam, each as near to it, moved the first end onto the far copy, out
+// of the box). Where the box holds neither choice, the end nearer a copy of the seam moves.
+TEST(SurfSurfIsectTracing, AnArcTakesItsEndsOnTheCopyOfASeamThatItsBoxHolds)
+{
+  TracingSetUp s = FloorAndWall();
+  s.geometry.second.closedU = true; // the wall's u over [0, 1]
+  struct Case
+  {
+    double boxMin, boxMax;     // the segment's box in u on the wall
+    double first, last;        // u on the wall at the arc's ends
+    double wantFirst, wantLast;
+  };
+  Case const cases[] = {{0.0, 0.2, 0.0, 1.0, 0.0, 0.0},     {0.0, 0.2, 1.0, 0.0, 0.0, 0.0},
+                        {0.8, 1.0, 0.0, 1.0, 1.0, 1.0},     {0.8, 1.0, 1.0, 0.0, 1.0, 1.0},
+                        {0.0, 0.15, 0.1, 0.96875, 0.1, -0.03125}, {0.3, 0.5, 0.0, 0.98, 1.0, 0.98}};
+  for (Case const& c : cases)
+  {
+    SurfSurfIsectSeg segment;
+    segment.box1 = RQ::IntervalVector2D(0.0, 1.0, 0.0, 1.0);
+    segment.box2 = RQ::IntervalVector2D(c.boxMin, c.boxMax, 0.0, 1.0);
+    double first[7] = {0, 0, 0, 0.5, 0.5, c.first, 0.25};
+    double last[7] = {0, 0, 0, 0.5, 0.5, c.last, 0.75};
+    s.isect.AlignEndsAcrossSeams(first, last, &segment);
+    EXPECT_DOUBLE_EQ(first[5], c.wantFirst) << c.first << " to " << c.last << " in " << c.boxMin;
+    EXPECT_DOUBLE_EQ(last[5], c.wantLast) << c.first << " to " << c.last << " in " << c.boxMin;
+  }
+}
+
 // A loop whose arcs lie on one copy of a seam of the second operand for part of the way
 // and on the other for the rest is cut where it passes from one copy to the other: each
 // curve's parameters on that operand run on within one copy, and together the curves hold

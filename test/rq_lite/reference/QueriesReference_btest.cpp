@@ -2027,3 +2027,28 @@ TEST(QueriesReferenceKeptTest, AFitIsCheckedUpToACornerAndAPatchPastAFarStationa
 {
   Expect_KeptCases("other_projection", 20270247, {12191u, 35755u});
 }
+
+// A cylinder and a sphere whose seam runs through a point where the curve crosses the
+// equator: the curve crosses the seam above and below that point and touches it there from
+// the far side. The hunt paired the two crossings in the box on the near side as well; the
+// segment's split line, half a period away from ends on the seam's two copies, lay outside
+// its box and the segment was given up (2079, curves 0.006 off at 0.0038), or, taken on
+// one copy, met nothing in the box and the segment was dropped (2080). The segment now
+// splits between its arc's ends on the copy its box holds, and moves across the seam where
+// its line meets the curve only there (20270249 53900).
+TEST(QueriesReferenceKeptTest, ASegmentPairedOnTheWrongSideOfASeamIsTracedWhereTheCurveLies)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270249, {53900u});
+}
+
+// Jumps of the nearest point across a crease of a B-spline or Bezier sheet that one curve
+// can span. One side's foot lay 2.8e-6 beside the crease, which the bridge from it crossed
+// that near its end, and no bridge was tried (20270251 38808, jump 1.7 tolerances). The
+// point nearest both sides lay 0.99996 tolerances from them and a hair off the crease, and
+// the bridge stood by it for a quarter of its width on a joint placed on the crease while
+// the feet moved on, past the tolerance (20270249 70975). Both were refused with 2054.
+TEST(QueriesReferenceKeptTest, AJumpAcrossACreaseIsBridgedWithAJointWhereTheBridgeCrossesIt)
+{
+  Expect_KeptCases("other_projection", 20270251, {38808u});
+  Expect_KeptCases("curve_projection", 20270249, {70975u});
+}

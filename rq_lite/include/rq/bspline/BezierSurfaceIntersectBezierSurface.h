@@ -519,15 +519,17 @@ public:
   // tolerance, or when the arc's middle, lying exactly on both operands, lies beyond that
   // side farther than the tolerance (the curve bulges out of the limits between the ends);
   // otherwise splits it (SplitTracingSegment) across the direction in which its ends lie
-  // farther apart, through the arc's middle when that lies exactly on both operands inside
-  // the middle half of the range.
+  // farther apart on surface 1 (as the arc's ends, on the copy of a seam that the box holds),
+  // through the arc's middle when that lies exactly on both operands inside the middle half
+  // of the range.
   RQ::Error TraceSegment(int segment, double tolerance);
   // The arc's ends (control points of 7 coordinates) on one copy of each seam: where the
   // ends' parameters in a closed direction of an operand lie more than half its range apart,
   // the end nearer a copy of the seam moves by the range onto the other copy. A curve that
   // crosses a seam at a grazing angle meets it at a point found on one copy only, and the
-  // arcs on its two sides lie on different copies.
-  void AlignEndsAcrossSeams(double* first, double* last) const;
+  // arcs on its two sides lie on different copies. Given the segment, an end outside its box
+  // whose copy lies inside moves instead: the arc lies on the copy that the box holds.
+  void AlignEndsAcrossSeams(double* first, double* last, SurfSurfIsectSeg const* segment = nullptr) const;
   // The arc through the piece lies within tolerance of both operands (gap and distance
   // of the arc point to each end) at t = 0.5 and 0.05, 0.1, ..., 0.95, and at the peaks
   // between those samples (Peaks_WithinTolerance); the middle point and whether its gap is
@@ -568,11 +570,17 @@ public:
   // same side, within the tolerance of it at both points). The line is met over the
   // searched limits; the candidate nearest the ends' chord whose tangent points from start
   // to end, no farther from the chord than the chord is long, is taken and the segment's
-  // box grows to hold it. False when there is none (a curve that leaves the surface) or,
-  // along a closed direction of surface 1, when the point lies nearer the box across the
-  // seam than within the range (the curve's other copy, the ends lying on the seam).
+  // box grows to hold it. False when there is none (a curve that leaves the surface). Along
+  // a closed direction of surface 1, a point nearer the box across the seam than within the
+  // range is taken only where both ends lie on the seam and the box reaches it
+  // (SegmentEndsOnSeamOfBox): the box then moves across, from the point to the seam's copy
+  // beside it (the segment was paired on the wrong side of a seam that the curve crosses at
+  // its ends and touches between them); elsewhere it is the curve's other copy, and false.
   bool FindPointBeyondSegmentBox(int segment, double parameter, unsigned char direction,
                                  SurfSurfIsectPtOnCurve* result);
+  // Whether both ends of a segment lie on the seam of surface 1 in direction `along` (closed)
+  // and its box reaches that seam's copy at the range's end (atMax) or start.
+  bool SegmentEndsOnSeamOfBox(int segment, short along, bool atMax) const;
   // The point of the segment's curve on surface 1's iso-line across the other direction,
   // halfway between the ends' parameters in it: where the split line's points all head
   // back from end to start (a curve that winds, crossing the line about at right angles to
