@@ -218,6 +218,10 @@ Error BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
     geometry.secondSphere = *sphere2;
   if (sphere1)
     geometry.firstSphere = *sphere1;
+  // A general sheet's side is its signed distance, by the foot on it.
+  SurfSurfIsectSheetSide const sheet(sphere2 ? nullptr : surface2, geometry.second.limits);
+  if (sheet.Valid())
+    geometry.secondSheet = &sheet;
   return RawIntersect(&geometry, tolerance, curves);
 }
 

@@ -306,6 +306,11 @@ bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& 
         return false;
       fu = d.fu, fv = d.fv, huu = d.huu, huv = d.huv, hvv = d.hvv;
     }
+    else if (side.sheet)
+    {
+      if (!side.sheet->Derivatives(S, Su, Sv, Suu, Suv, Svv, &fu, &fv, &huu, &huv, &hvv))
+        return false;
+    }
     else
     {
       Vector3D d = S;

@@ -1,7 +1,7 @@
-// The side of the second operand of the Bezier surface/surface intersection where it has
-// an implicit form (the plane, or the sphere, cylinder, cone or torus that surface 2 is the
-// form of), shared by the hunt's split decisions and the set-up of the caps cut round the
-// poles of surface 1.
+// The side of the second operand of the Bezier surface/surface intersection: its implicit
+// form where it has one (the plane, or the sphere, cylinder, cone or torus that surface 2 is
+// the form of), else the signed distance from surface 2 by the foot on it, shared by the
+// hunt's split decisions and the set-up of the caps cut round the poles of surface 1.
 #ifndef RQ_SRC_BSPLINE_SURFSURFISECTSECONDSIDE_H
 #define RQ_SRC_BSPLINE_SURFSURFISECTSECONDSIDE_H
 
@@ -12,6 +12,7 @@
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 #include "rq/bspline/SurfSurfIsectRecords.h"
+#include "SurfSurfIsectSheetSide.h"
 
 // The signed distance of P from the cylinder, cone or torus: negative inside (nearer the
 // axis, or inside the tube). On the cone it is the distance from the nappe that the axis
@@ -32,21 +33,26 @@ inline double RevolvedDistance(SurfSurfIsectRevolved const& revolved, RQ::Vector
   }
 }
 
-// The side of the second operand at P where it has an implicit form (the plane, or the
-// sphere, cylinder, cone or torus that surface 2 is the form of): zero on it; false
-// without one. Every side but the plane's is a signed distance.
+// The side of the second operand at P: its implicit form (the plane, or the sphere,
+// cylinder, cone or torus that surface 2 is the form of), or surface 2's signed distance by
+// the foot on it (a general sheet): zero on it. Every side but the plane's is a signed
+// distance; Distance() says so of those whose every value is one (a sheet's is one only
+// where the foot lies inside its limits, and the box is not split for a sample near it).
 struct SecondSide
 {
   bool plane = false;
   RQ::UnparameterizedPlane form;
   SurfSurfIsectSphere const* sphere = nullptr;
   SurfSurfIsectRevolved const* revolved = nullptr;
+  SurfSurfIsectSheetSide const* sheet = nullptr;
   double operator()(RQ::Vector3D const& P) const
   {
     if (plane)
       return form.normal.DotProduct(P) - form.offset;
     if (revolved)
       return RevolvedDistance(*revolved, P);
+    if (sheet)
+      return sheet->Distance(P);
     return P.Distance(sphere->centre) - sphere->radius;
   }
   bool Distance() const { return sphere || revolved; }
@@ -64,10 +70,13 @@ inline bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide
     side->revolved = &geometry->secondRevolved;
     return true;
   }
-  if (!geometry->secondSphere.known)
-    return false;
-  side->sphere = &geometry->secondSphere;
-  return true;
+  if (geometry->secondSphere.known)
+  {
+    side->sphere = &geometry->secondSphere;
+    return true;
+  }
+  side->sheet = geometry->secondSheet;
+  return side->sheet != nullptr;
 }
 
 #endif

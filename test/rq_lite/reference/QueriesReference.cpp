@@ -2460,14 +2460,51 @@ Outcome CurveSurfaceOn(Rng& rng, Input& in, bool noHole)
 
 // The second surface of an intersection: a plane, a sphere, or (with `analytic`) any of
 // the rotational kinds of a case, each by its signed distance.
+// A B-spline or Bezier sheet that is the graph of a function over a square of side L in a
+// frame: its control points stand over the Greville abscissae of its knots (times L), so
+// that its point at (u, v) lies over (L u, L v) and its height is h(L u, L v). The library
+// sees a general sheet; the reference has its implicit form z - h(x, y), with h evaluated
+// by OpenCASCADE.
+struct GraphSheet
+{
+  Vector3D o, e1, e2, e3;  // the frame: origin, the square's sides, the heights' direction
+  double L = 1.0;
+  Handle(Geom_BSplineSurface) occt;
+  // The first-order signed distance (z - h) / |grad(z - h)|, h clamped to the square.
+  double Value(Vector3D const& p) const
+  {
+    Vector3D const d = Sub(p, o);
+    double const u = std::max(0.0, std::min(1.0, d.DotProduct(e1) / L));
+    double const v = std::max(0.0, std::min(1.0, d.DotProduct(e2) / L));
+    gp_Pnt P;
+    gp_Vec du, dv;
+    occt->D1(u, v, P, du, dv);
+    Vector3D const S(P.X(), P.Y(), P.Z());
+    double const h = Sub(S, o).DotProduct(e3);
+    double const hx = Vector3D(du.X(), du.Y(), du.Z()).DotProduct(e3) / L;
+    double const hy = Vector3D(dv.X(), dv.Y(), dv.Z()).DotProduct(e3) / L;
+    return (d.DotProduct(e3) - h) / std::sqrt(1.0 + hx * hx + hy * hy);
+  }
+  // How far p lies beyond the square, across the heights' direction (0 over it).
+  double Outside(Vector3D const& p) const
+  {
+    Vector3D const d = Sub(p, o);
+    double const x = d.DotProduct(e1), y = d.DotProduct(e2);
+    return std::max({0.0, -x, x - L, -y, y - L});
+  }
+};
+
 struct SecondSurface
 {
   bool sphere = false;
   Vector3D o, n;  // plane: a point and the unit normal; sphere: the centre
   double r = 0.0;
   SurfaceCase const* analytic = nullptr;
+  GraphSheet const* graph = nullptr;
   double Value(Vector3D const& p) const
   {
+    if (graph)
+      return graph->Value(p);
     if (analytic)
       return AnalyticDistance(*analytic, p);
     Vector3D const d = Sub(p, o);
@@ -2475,9 +2512,9 @@ struct SecondSurface
   }
   Vector3D Gradient(Vector3D const& p) const
   {
-    if (analytic)
+    if (analytic || graph)
     {
-      double const h = 1e-6 * analytic->size;
+      double const h = 1e-6 * (graph ? graph->L : analytic->size);
       Vector3D g(0, 0, 0);
       for (int axis = 0; axis < 3; ++axis)
       {
@@ -2498,6 +2535,8 @@ struct SecondSurface
   // How far p lies beyond the axial limits of a bounded kind along its axis (0 within).
   double Outside(Vector3D const& p) const
   {
+    if (graph)
+      return graph->Outside(p);
     if (!analytic || (analytic->kind != 1 && analytic->kind != 2))
       return 0.0;
     double const z = Sub(p, analytic->frame.Origin()).DotProduct(analytic->frame.ZAxis());
@@ -3535,6 +3574,135 @@ Outcome SurfacePairCase(Rng& rng, Input& in)
 Outcome SurfacePairPartnerFirstCase(Rng& rng, Input& in)
 {
   return WithNoHoleTorus(rng, in, SurfacePairPartnerFirstOn);
+}
+
+// The Greville abscissae of a sheet's knots in one direction (a Bezier sheet's breakpoints
+// each of multiplicity the degree): the parameters over which control points stand when
+// the sheet's coordinate along that direction is its parameter.
+std::vector<double> GrevilleAbscissae(std::vector<double> const& knots, bool bezier, int degree, int count)
+{
+  std::vector<double> full;
+  if (bezier)
+  {
+    for (int k = 0; k <= degree; ++k)
+      full.push_back(knots.front());
+    for (std::size_t b = 1; b + 1 < knots.size(); ++b)
+      for (int k = 0; k < degree; ++k)
+        full.push_back(knots[b]);
+    for (int k = 0; k <= degree; ++k)
+      full.push_back(knots.back());
+  }
+  else
+    full = knots;
+  std::vector<double> abscissae;
+  for (int i = 0; i < count; ++i)
+  {
+    double sum = 0.0;
+    for (int k = 1; k <= degree; ++k)
+      sum += full[static_cast<std::size_t>(i + k)];
+    abscissae.push_back(sum / degree);
+  }
+  return abscissae;
+}
+
+// Every intersected surface kind against a B-spline or Bezier sheet, the graph of a wavy
+// function (GraphSheet) over a square about a point of the surface, its heights most often
+// along the surface's normal there, so that the two cross in branches and closed loops:
+// judged against the zero set of the sheet's implicit form. With `sheetFirst` the sheet is
+// the intersection's first operand.
+Outcome SheetPairOrdered(Rng& rng, Input& in, bool sheetFirst, bool noHole)
+{
+  Outcome out;
+  Scene scene;
+  double const size = rng.Size();
+  SurfaceCase c;
+  if (!MakeIntersectedSurface(rng, scene, size, in, &c, noHole))
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  Vector2D const uv(c.box.U().Interpolate(rng.U(0.2, 0.8)), c.box.V().Interpolate(rng.U(0.2, 0.8)));
+  Vector3D through, Su, Sv, N;
+  if (c.surface->Evaluate_Normal(uv, through, Su, Sv, N) != Error::No_errors || N.Magnitude() == 0.0 || rng.P(0.3))
+    N = rng.Dir();
+  GraphSheet graph;
+  graph.e3 = Add(Scaled(N, 1.0 / N.Magnitude()), rng.Box(0.15));
+  graph.e3 = Scaled(graph.e3, 1.0 / graph.e3.Magnitude());
+  Vector3D x = rng.Dir();
+  x = Vector3D::Combine(x, 1.0, graph.e3, -x.DotProduct(graph.e3));
+  if (x.Magnitude() < 0.1)
+    x = Vector3D::Combine(Vector3D(1, 0, 0), 1.0, graph.e3, -graph.e3.X());
+  if (x.Magnitude() < 0.1)
+    x = Vector3D::Combine(Vector3D(0, 1, 0), 1.0, graph.e3, -graph.e3.Y());
+  graph.e1 = Scaled(x, 1.0 / x.Magnitude());
+  graph.e2 = graph.e3.CrossProduct(graph.e1);
+  graph.L = size * rng.U(0.5, 2.0);
+  double const wave = graph.L * rng.U(0.02, 0.25);
+  graph.o = Add(Add(through, Add(graph.e1, graph.e2), -0.5 * graph.L), graph.e3, wave * rng.U(-0.5, 0.5));
+
+  SplineSurfaceData d;
+  d.bezier = rng.P(0.5);
+  d.degU = rng.I(2, 3);
+  d.degV = rng.I(2, 3);
+  if (d.bezier)
+  {
+    int const pu = rng.I(1, 3), pv = rng.I(1, 3);
+    d.knotsU = Breaks(pu);
+    d.knotsV = Breaks(pv);
+    d.nu = d.degU * pu + 1;
+    d.nv = d.degV * pv + 1;
+  }
+  else
+  {
+    d.nu = rng.I(d.degU + 1, 8);
+    d.nv = rng.I(d.degV + 1, 8);
+    d.knotsU = ClampedKnots(rng, d.degU, d.nu);
+    d.knotsV = ClampedKnots(rng, d.degV, d.nv);
+  }
+  std::vector<double> const gu = GrevilleAbscissae(d.knotsU, d.bezier, d.degU, d.nu);
+  std::vector<double> const gv = GrevilleAbscissae(d.knotsV, d.bezier, d.degV, d.nv);
+  for (int j = 0; j < d.nv; ++j)
+    for (int i = 0; i < d.nu; ++i)
+    {
+      Vector3D p = Add(graph.o, graph.e1, graph.L * gu[static_cast<std::size_t>(i)]);
+      p = Add(p, graph.e2, graph.L * gv[static_cast<std::size_t>(j)]);
+      d.points.push_back(Add(p, graph.e3, wave * rng.U(-1.0, 1.0)));
+    }
+  in << " and graph sheet over " << graph.L << " from " << graph.o << " along " << graph.e1 << " " << graph.e2;
+  WriteSpline(in, d);
+  Surface* const sheet = scene.Hold(MakeSurface(d));
+  if (!sheet)
+  {
+    out.Fail("the sheet could not be made", 1.0);
+    return out;
+  }
+  graph.occt = OcctSurface(d);
+  SecondSurface second;
+  second.graph = &graph;
+  if (sheetFirst)
+    in << " (intersected sheet first)";
+  JudgeSurfaceSurface(c, second, sheet, size, false, &out, sheetFirst);
+  return out;
+}
+
+Outcome SheetPairOn(Rng& rng, Input& in, bool noHole)
+{
+  return SheetPairOrdered(rng, in, false, noHole);
+}
+
+Outcome SheetPairSheetFirstOn(Rng& rng, Input& in, bool noHole)
+{
+  return SheetPairOrdered(rng, in, true, noHole);
+}
+
+Outcome SheetPairCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, SheetPairOn);
+}
+
+Outcome SheetPairSheetFirstCase(Rng& rng, Input& in)
+{
+  return WithNoHoleTorus(rng, in, SheetPairSheetFirstOn);
 }
 
 // Closed loops: a small sphere about a point of a sphere, a B-spline or a Bezier sheet, its
@@ -4854,6 +5022,7 @@ Family const FamilyTable[] = {
   {"curve_vector_projection", VectorProjectionCase},
   {"other_vector_projection", OtherCurveVectorProjectionCase},
   {"other_projection", OtherCurveProjectionCase},
+  {"sheet_pairs", SheetPairCase},          {"sheet_pairs_swapped", SheetPairSheetFirstCase},
 };
 
 } // namespace

@@ -121,7 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
     // surfaces. A Bezier curve whose tangent touches the direction at its start (within
     // 8e-4 degrees) answered 2079 above the intersector's minimum (118): the piece began
     // on the singular line of its sweep, since a tip at an end of the curve was not cut.
-    FamilyRun{"other_vector_projection", 400, {}}),
+    FamilyRun{"other_vector_projection", 400, {}},
+    // Every surface kind against a B-spline or Bezier sheet that is the graph of a wavy
+    // function over a square about one of its points. Branches and closed loops of two
+    // general sheets, lost with status 0 in about 1.3 % of the cases before the hunt took
+    // the second sheet's signed distance as its side.
+    FamilyRun{"sheet_pairs", 200, {}},
+    // The same pairs with the sheet as the first operand. A closed loop 0.08 across of a
+    // Bezier sheet and the graph (7) is still lost with status 0.
+    FamilyRun{"sheet_pairs_swapped", 200, {7}}),
   [](testing::TestParamInfo<FamilyRun> const& info) { return std::string(info.param.family); });
 
 // Lines through a sphere's pole: the solver of a patch and a curve piece ran out of passes
@@ -2051,4 +2059,15 @@ TEST(QueriesReferenceKeptTest, AJumpAcrossACreaseIsBridgedWithAJointWhereTheBrid
 {
   Expect_KeptCases("other_projection", 20270251, {38808u});
   Expect_KeptCases("curve_projection", 20270249, {70975u});
+}
+
+// Branches and closed loops of two general sheets (a B-spline, Bezier or revolution sheet
+// against a B-spline or Bezier graph of a wavy function, both ways round), lost with status
+// 0: the hunt looked for closed loops inside its boxes by the side of a plane, a sphere, a
+// cylinder, a cone or a torus only, and a loop that no split line met was lost. The second
+// sheet's side is now its signed distance, by the foot on it.
+TEST(QueriesReferenceKeptTest, ALoopOfTwoGeneralSheetsIsFoundByTheSecondsDistance)
+{
+  Expect_KeptCases("sheet_pairs", 20270261, {8u, 121u, 355u, 365u, 463u, 496u, 636u, 653u, 672u});
+  Expect_KeptCases("sheet_pairs_swapped", 20270261, {34u, 239u, 355u, 574u, 616u, 623u, 653u});
 }

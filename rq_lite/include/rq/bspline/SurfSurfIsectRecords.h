@@ -78,6 +78,8 @@ struct SurfSurfIsectRevolved
 };
 
 // The whole problem, built on the stack of an entry point.
+class SurfSurfIsectSheetSide;
+
 struct SurfSurfIsectGeometry
 {
   SurfSurfIsectSurfaceGeometry first;
@@ -94,6 +96,9 @@ struct SurfSurfIsectGeometry
   SurfSurfIsectSphere firstSphere;
   // Surface 2 as a cylinder, cone or torus, where the caller said so.
   SurfSurfIsectRevolved secondRevolved;
+  // Surface 2's signed distance by the foot on it, where it has no other side (a general
+  // sheet; borrowed, owned by the entry point's frame).
+  SurfSurfIsectSheetSide const* secondSheet = nullptr;
   // Surface 2 as a surface extruded along the unit `secondAxis`, where the caller said so:
   // its every normal lies across the axis. `secondAcross` bounds its control points seen
   // along the axis, by their coordinates along `secondAcrossU` and `secondAcrossV` (unit,

@@ -1,0 +1,331 @@
+// SurfSurfIsectSheetSide: the signed distance from a general sheet, by the foot of the point
+// on it, with its derivatives over surface 1 for the hunt's search of closed loops.
+#include "SurfSurfIsectSheetSide.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "rq/base/Array.h"
+#include "rq/base/Error.h"
+#include "rq/base/Interval.h"
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+#include "rq/curves/Surface.h"
+
+using RQ::Interval;
+using RQ::IntervalVector2D;
+using RQ::Vector2D;
+using RQ::Vector3D;
+
+namespace
+{
+
+constexpr int LeastSamples = 16;
+constexpr int SamplesPerInterval = 4;
+constexpr int MostSamples = 48;
+constexpr int FootIterations = 30;
+constexpr int BlockSide = 4;
+// The feet are sought from the dips of the samples' distance within this many spacings of
+// the nearest sample's, at most MostStarts of them.
+constexpr double StartReach = 2.0;
+constexpr std::size_t MostStarts = 4;
+
+int SamplesAlong(RQ::Surface const* sheet, Interval const& range, short dir)
+{
+  int const intervals = BezierSurfaceIntersectBezierSurface::NumIntervalsSpanned(sheet, range, dir);
+  return std::max(LeastSamples, std::min(MostSamples, SamplesPerInterval * intervals));
+}
+
+double Clamp(Interval const& range, double t)
+{
+  return std::max(range.Min(), std::min(range.Max(), t));
+}
+
+} // namespace
+
+SurfSurfIsectSheetSide::SurfSurfIsectSheetSide(RQ::Surface const* sheet, IntervalVector2D const& limits)
+  : sheet_(sheet), limits_(limits)
+{
+  if (!sheet || !(limits.U().Width() > 0.0) || !(limits.V().Width() > 0.0))
+    return;
+  nu_ = SamplesAlong(sheet, limits.U(), 0);
+  nv_ = SamplesAlong(sheet, limits.V(), 1);
+  for (int j = 0; j <= nv_; ++j)
+    for (int i = 0; i <= nu_; ++i)
+    {
+      Vector2D const st(limits.U().Interpolate(static_cast<double>(i) / nu_),
+                        limits.V().Interpolate(static_cast<double>(j) / nv_));
+      Vector3D T;
+      if (sheet->Evaluate(st, T) != RQ::Error::No_errors)
+        return;
+      parameters_.push_back(st);
+      points_.push_back(T);
+      std::size_t const k = points_.size() - 1;
+      if (i > 0)
+        spacing_ = std::max(spacing_, T.Distance(points_[k - 1]));
+      if (j > 0)
+        spacing_ = std::max(spacing_, T.Distance(points_[k - static_cast<std::size_t>(nu_ + 1)]));
+    }
+  valid_ = spacing_ > 0.0 && std::isfinite(spacing_);
+  for (unsigned char d = 0; d < 2; ++d)
+  {
+    RQ::Array<double> breaks;
+    RQ::Array<int> kinds;
+    sheet->Inquire_Discontinuities(d, breaks, &kinds);
+    Interval const& range = d == 0 ? limits.U() : limits.V();
+    for (int k = 0; k < breaks.Size(); ++k)
+      if (breaks[k] > range.Min() && breaks[k] < range.Max())
+        creases_[d].push_back(breaks[k]);
+  }
+  // Blocks of BlockSide x BlockSide samples, each with the sphere about its samples.
+  for (int j0 = 0; j0 <= nv_; j0 += BlockSide)
+    for (int i0 = 0; i0 <= nu_; i0 += BlockSide)
+    {
+      Block block;
+      block.i0 = i0, block.j0 = j0;
+      block.i1 = std::min(nu_, i0 + BlockSide - 1), block.j1 = std::min(nv_, j0 + BlockSide - 1);
+      Vector3D sum(0.0, 0.0, 0.0);
+      int count = 0;
+      for (int j = block.j0; j <= block.j1; ++j)
+        for (int i = block.i0; i <= block.i1; ++i, ++count)
+          sum += points_[Index(i, j)];
+      sum *= 1.0 / count;
+      block.centre = sum;
+      for (int j = block.j0; j <= block.j1; ++j)
+        for (int i = block.i0; i <= block.i1; ++i)
+          block.radius = std::max(block.radius, sum.Distance(points_[Index(i, j)]));
+      blocks_.push_back(block);
+    }
+}
+
+bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, Vector2D* foot, double* squared) const
+{
+  Vector2D at = *foot;
+  Vector3D T, Ts, Tt, Tss, Tst, Ttt;
+  if (sheet_->Evaluate_2ndPartials(at, T, Ts, Tt, Tss, Tst, Ttt) != RQ::Error::No_errors)
+    return false;
+  double gap = T.SquaredDistance(P);
+  double const settled = 1e-12 * spacing_;
+  for (int iteration = 0; iteration < FootIterations; ++iteration)
+  {
+    Vector3D const r = Vector3D::Combine(T, 1.0, P, -1.0);  // the sheet's point less P
+    double const gs = r.DotProduct(Ts), gt = r.DotProduct(Tt);
+    double const ess = Ts.DotProduct(Ts), est = Ts.DotProduct(Tt), ett = Tt.DotProduct(Tt);
+    double const hss = ess + r.DotProduct(Tss), hst = est + r.DotProduct(Tst), htt = ett + r.DotProduct(Ttt);
+    double const det = hss * htt - hst * hst, detGN = ess * ett - est * est;
+    if (!(detGN > 0.0) || !(ess > 0.0) || !(ett > 0.0))
+      return false;
+    // The steps tried in turn: Newton's (where its Hessian is positive), Gauss-Newton's, and
+    // along each parameter alone (at a crease of the sheet, where the pieces on its two
+    // sides disagree in their partials, the foot may lie along the crease).
+    double steps[4][2] = {{0.0, 0.0},
+                          {-(ett * gs - est * gt) / detGN, -(ess * gt - est * gs) / detGN},
+                          {-gs / ess, 0.0},
+                          {0.0, -gt / ett}};
+    bool const newton = det > 0.0 && hss > 0.0;
+    if (newton)
+      steps[0][0] = -(htt * gs - hst * gt) / det, steps[0][1] = -(hss * gt - hst * gs) / det;
+    // On a side of the limits that the step leads out of, the foot moves along that side
+    // only (the one-parameter step along it); in a corner that both lead out of, it stays.
+    {
+      double const* full = steps[newton ? 0 : 1];
+      bool const lockU = (at[0] <= limits_.U().Min() && full[0] < 0.0) || (at[0] >= limits_.U().Max() && full[0] > 0.0);
+      bool const lockV = (at[1] <= limits_.V().Min() && full[1] < 0.0) || (at[1] >= limits_.V().Max() && full[1] > 0.0);
+      if (lockU && lockV)
+        break;
+      if (lockU || lockV)
+      {
+        double const along = lockU ? -gt / (htt > 0.0 ? htt : ett) : -gs / (hss > 0.0 ? hss : ess);
+        for (double(&step)[2] : steps)
+          step[0] = lockU ? 0.0 : along, step[1] = lockU ? along : 0.0;
+      }
+    }
+    // Settled where the first step tried moves the point by less than that.
+    double const* first = steps[newton ? 0 : 1];
+    if (Vector3D::Combine(Ts, first[0], Tt, first[1]).Magnitude() <= settled)
+      break;
+    // Each halved while it, kept inside the limits, leads farther from P.
+    bool moved = false;
+    for (int k = newton ? 0 : 1; k < 4 && !moved; ++k)
+    {
+      double ds = steps[k][0], dt = steps[k][1];
+      for (int halving = 0; halving < 8 && !moved; ++halving, ds *= 0.5, dt *= 0.5)
+      {
+        Vector2D const next(Clamp(limits_.U(), at[0] + ds), Clamp(limits_.V(), at[1] + dt));
+        if (next[0] == at[0] && next[1] == at[1])
+          break;
+        Vector3D N;
+        if (sheet_->Evaluate(next, N) != RQ::Error::No_errors)
+          return false;
+        double const nextGap = N.SquaredDistance(P);
+        if (!(nextGap < gap))
+          continue;
+        double const step = N.Distance(T);
+        if (sheet_->Evaluate_2ndPartials(next, T, Ts, Tt, Tss, Tst, Ttt) != RQ::Error::No_errors)
+          return false;
+        at = next, gap = nextGap;
+        moved = true;
+        if (step <= settled)
+          iteration = FootIterations;
+      }
+    }
+    if (!moved)
+      break;
+  }
+  *foot = at;
+  *squared = gap;
+  return true;
+}
+
+bool SurfSurfIsectSheetSide::Foot(Vector3D const& P, Vector2D* st, double* distance, Vector3D* normal) const
+{
+  if (!valid_)
+    return false;
+  std::vector<std::size_t>& starts = starts_;
+  StartingSamples(P, &starts);
+  bool found = false;
+  double least = RQ::Tolerance::Infinity;
+  Vector2D best;
+  auto const descend = [&](Vector2D at) {
+    double squared = 0.0;
+    if (Descend(P, &at, &squared) && squared < least)
+      least = squared, best = at, found = true;
+  };
+  for (std::size_t k : starts)
+    descend(parameters_[k]);
+  // A foot within a sample step of a crease of the sheet may have a nearer one across it:
+  // the pieces on the two sides bend apart there, and each holds a dip of its own.
+  if (found)
+  {
+    Vector2D const settledAt = best;
+    for (int d = 0; d < 2; ++d)
+    {
+      double const step = (d == 0 ? limits_.U().Width() / nu_ : limits_.V().Width() / nv_);
+      for (double const crease : creases_[d])
+      {
+        double const off = settledAt[d] - crease;
+        if (!(std::fabs(off) <= step) || off == 0.0)
+          continue;
+        Vector2D across = settledAt;
+        across[d] = crease - off;
+        descend(across);
+      }
+    }
+  }
+  Vector3D T, Ts, Tt;
+  if (!found || sheet_->Evaluate_Normal(best, T, Ts, Tt, *normal) != RQ::Error::No_errors)
+    return false;
+  Vector3D n = Ts.CrossProduct(Tt);
+  double const m = n.Magnitude();
+  if (!(m > 0.0) || !std::isfinite(m))
+    return false;
+  n *= 1.0 / m;
+  *st = best;
+  *normal = n;
+  *distance = n.DotProduct(Vector3D::Combine(P, 1.0, T, -1.0));
+  return std::isfinite(*distance);
+}
+
+void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std::size_t>* starts) const
+{
+  // The blocks by the least distance their spheres allow.
+  std::vector<std::pair<double, std::size_t>>& order = order_;
+  order.clear();
+  for (std::size_t b = 0; b < blocks_.size(); ++b)
+    order.emplace_back(std::max(0.0, P.Distance(blocks_[b].centre) - blocks_[b].radius), b);
+  std::sort(order.begin(), order.end());
+  // The nearest sample, each block searched while it can hold a nearer one.
+  double least = RQ::Tolerance::Infinity;
+  std::size_t nearest = 0;
+  for (std::pair<double, std::size_t> const& entry : order)
+  {
+    if (entry.first * entry.first > least)
+      break;
+    Block const& block = blocks_[entry.second];
+    for (int j = block.j0; j <= block.j1; ++j)
+      for (int i = block.i0; i <= block.i1; ++i)
+      {
+        double const d = points_[Index(i, j)].SquaredDistance(P);
+        if (d < least)
+          least = d, nearest = Index(i, j);
+      }
+  }
+  // The samples within two spacings farther than it that are no farther than their four
+  // neighbours: one in each dip of the distance that may hold the foot.
+  double const reach = std::sqrt(least) + StartReach * spacing_;
+  std::vector<std::pair<double, std::size_t>> found;
+  for (std::pair<double, std::size_t> const& entry : order)
+  {
+    if (entry.first > reach)
+      break;
+    Block const& block = blocks_[entry.second];
+    for (int j = block.j0; j <= block.j1; ++j)
+      for (int i = block.i0; i <= block.i1; ++i)
+      {
+        double const d = points_[Index(i, j)].SquaredDistance(P);
+        if (d > reach * reach)
+          continue;
+        bool const dip = (i == 0 || points_[Index(i - 1, j)].SquaredDistance(P) >= d) &&
+                         (i == nu_ || points_[Index(i + 1, j)].SquaredDistance(P) >= d) &&
+                         (j == 0 || points_[Index(i, j - 1)].SquaredDistance(P) >= d) &&
+                         (j == nv_ || points_[Index(i, j + 1)].SquaredDistance(P) >= d);
+        if (dip)
+          found.emplace_back(d, Index(i, j));
+      }
+  }
+  std::sort(found.begin(), found.end());
+  starts->clear();
+  starts->push_back(nearest);
+  for (std::pair<double, std::size_t> const& entry : found)
+    if (entry.second != nearest && starts->size() < MostStarts)
+      starts->push_back(entry.second);
+}
+
+double SurfSurfIsectSheetSide::Distance(Vector3D const& P) const
+{
+  Vector2D st;
+  double distance = 0.0;
+  Vector3D normal;
+  return Foot(P, &st, &distance, &normal) ? distance : 0.0;
+}
+
+bool SurfSurfIsectSheetSide::Derivatives(Vector3D const& S, Vector3D const& Su, Vector3D const& Sv,
+                                         Vector3D const& Suu, Vector3D const& Suv, Vector3D const& Svv, double* fu,
+                                         double* fv, double* huu, double* huv, double* hvv) const
+{
+  Vector2D st;
+  double d = 0.0;
+  Vector3D n;
+  if (!Foot(S, &st, &d, &n))
+    return false;
+  Vector3D T, Ts, Tt, Tss, Tst, Ttt;
+  if (sheet_->Evaluate_2ndPartials(st, T, Ts, Tt, Tss, Tst, Ttt) != RQ::Error::No_errors)
+    return false;
+  // First (E, F, G) and second (L, M, N) fundamental forms at the foot.
+  double const E = Ts.DotProduct(Ts), F = Ts.DotProduct(Tt), G = Tt.DotProduct(Tt);
+  double const L = n.DotProduct(Tss), M = n.DotProduct(Tst), N = n.DotProduct(Ttt);
+  double const detI = E * G - F * F;
+  // A = I - d II: the foot moves by A^-1 (Ts.dP, Tt.dP) as P moves by dP.
+  double const a11 = E - d * L, a12 = F - d * M, a22 = G - d * N;
+  double const detA = a11 * a22 - a12 * a12;
+  if (!(detI > 0.0) || !(std::fabs(detA) > 1e-12 * detI) || !std::isfinite(detA))
+    return false;
+  // The distance's Hessian in space, on vectors x and y: -gx^T A^-1 II I^-1 gy, g = (Ts.x, Tt.x).
+  auto const hessian = [&](Vector3D const& x, Vector3D const& y) {
+    double const gx0 = Ts.DotProduct(x), gx1 = Tt.DotProduct(x);
+    double const gy0 = Ts.DotProduct(y), gy1 = Tt.DotProduct(y);
+    // I^-1 gy
+    double const iy0 = (G * gy0 - F * gy1) / detI, iy1 = (E * gy1 - F * gy0) / detI;
+    // II I^-1 gy
+    double const ky0 = L * iy0 + M * iy1, ky1 = M * iy0 + N * iy1;
+    // A^-1 gx (A symmetric)
+    double const ax0 = (a22 * gx0 - a12 * gx1) / detA, ax1 = (a11 * gx1 - a12 * gx0) / detA;
+    return -(ax0 * ky0 + ax1 * ky1);
+  };
+  *fu = n.DotProduct(Su);
+  *fv = n.DotProduct(Sv);
+  *huu = n.DotProduct(Suu) + hessian(Su, Su);
+  *huv = n.DotProduct(Suv) + 0.5 * (hessian(Su, Sv) + hessian(Sv, Su));
+  *hvv = n.DotProduct(Svv) + hessian(Sv, Sv);
+  return std::isfinite(*huu) && std::isfinite(*huv) && std::isfinite(*hvv);
+}

@@ -1,0 +1,88 @@
+// The side of a general sheet (a B-spline surface with no implicit form) as the second
+// operand of the Bezier surface/surface intersection: its signed distance, by the foot of
+// the point on the sheet, so that the hunt looks for closed loops inside boxes of surface 1
+// as it does by the side of a sphere or a cylinder.
+//
+// Threads: one thread at a time (the search keeps its storage between calls).
+#ifndef RQ_SRC_BSPLINE_SURFSURFISECTSHEETSIDE_H
+#define RQ_SRC_BSPLINE_SURFSURFISECTSHEETSIDE_H
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+
+namespace RQ
+{
+class Surface;
+}
+
+class SurfSurfIsectSheetSide
+{
+public:
+  // The sheet over its searched limits, sampled for the feet's starting points (at least
+  // 16 samples a side and 4 per knot interval, at most 48). Valid() is false when a sample
+  // cannot be evaluated or the limits are empty.
+  SurfSurfIsectSheetSide(RQ::Surface const* sheet, RQ::IntervalVector2D const& limits);
+
+  bool Valid() const { return valid_; }
+
+  // The foot of P on the sheet within its limits: Newton's iteration on the squared
+  // distance (each step kept inside the limits, and halved while it leads farther) from
+  // each starting sample (StartingSamples), settled at a step of 1e-12 of the samples'
+  // spacing, the nearest foot taken, and again from across each crease of the sheet
+  // (Inquire_Discontinuities) within a sample step of it. The signed
+  // distance is the normal's component of P less the foot (the normal of the sheet's
+  // parameters, unit); false where an evaluation fails or the normal vanishes.
+  bool Foot(RQ::Vector3D const& P, RQ::Vector2D* st, double* distance, RQ::Vector3D* normal) const;
+
+  // The signed distance of P, 0 where the foot cannot be found (on neither side).
+  double Distance(RQ::Vector3D const& P) const;
+
+  // The gradient and Hessian over surface 1's (u, v) of the signed distance at S, the point
+  // of surface 1 with partials Su, Sv and second partials Suu, Suv, Svv: the gradient is
+  // the normal at the foot, and the distance's Hessian in space takes the sheet's
+  // curvature there (through its first and second fundamental forms). False where the
+  // foot cannot be found or the point lies at a centre of the sheet's curvature.
+  bool Derivatives(RQ::Vector3D const& S, RQ::Vector3D const& Su, RQ::Vector3D const& Sv, RQ::Vector3D const& Suu,
+                   RQ::Vector3D const& Suv, RQ::Vector3D const& Svv, double* fu, double* fv, double* huu,
+                   double* huv, double* hvv) const;
+
+private:
+  RQ::Surface const* sheet_;
+  RQ::IntervalVector2D limits_;
+  int nu_ = 0, nv_ = 0;
+  std::vector<RQ::Vector2D> parameters_;
+  std::vector<RQ::Vector3D> points_;
+  // The largest distance between neighbouring samples.
+  double spacing_ = 0.0;
+  bool valid_ = false;
+  // Blocks of neighbouring samples, each in a sphere, for the search of the nearest.
+  struct Block
+  {
+    int i0 = 0, j0 = 0, i1 = 0, j1 = 0;
+    RQ::Vector3D centre;
+    double radius = 0.0;
+  };
+  std::vector<Block> blocks_;
+  // The blocks' order of search (kept between searches for its storage).
+  mutable std::vector<std::pair<double, std::size_t>> order_;
+
+  mutable std::vector<std::size_t> starts_;
+  // The sheet's lines of discontinuity inside the limits, in u and in v.
+  std::vector<double> creases_[2];
+
+  std::size_t Index(int i, int j) const { return static_cast<std::size_t>(j * (nu_ + 1) + i); }
+  // The samples the foot of P is sought from: the nearest, then the others within two
+  // spacings of its distance that lie no farther than their four neighbours (the dips of
+  // the distance that may hold the foot), nearest first, at most four in all.
+  void StartingSamples(RQ::Vector3D const& P, std::vector<std::size_t>* starts) const;
+  // Newton's iteration from *foot to a foot of P (see Foot); *squared gets its squared
+  // distance. False where an evaluation fails.
+  bool Descend(RQ::Vector3D const& P, RQ::Vector2D* foot, double* squared) const;
+};
+
+#endif

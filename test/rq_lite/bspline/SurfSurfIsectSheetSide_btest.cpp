@@ -1,0 +1,150 @@
+// The signed distance from a general sheet that the surface/surface intersection's hunt
+// uses as the side of its second operand: the feet against a dense sampling of the sheet,
+// the derivatives against differences of the distance, and a closed loop of two sheets
+// inside one box of the hunt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "../../../rq_lite/src/bspline/SurfSurfIsectSheetSide.h"
+#include "TracingTestTools.h"
+#include "rq/base/Error.h"
+#include "rq/base/IntervalVector2D.h"
+#include "rq/base/Vector2D.h"
+#include "rq/base/Vector3D.h"
+#include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
+#include "rq/curves/Curve.h"
+
+namespace
+{
+
+using RQ::Error;
+using RQ::IntervalVector2D;
+using RQ::Vector2D;
+using RQ::Vector3D;
+
+// The least distance from P to the sheet's points on a 400 x 400 grid over its limits.
+double SampledDistance(RQ::Surface const* sheet, Vector3D const& P)
+{
+  IntervalVector2D limits;
+  sheet->Inquire_Limits(limits);
+  double least = 1e300;
+  int const n = 400;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i)
+    {
+      Vector3D S;
+      sheet->Evaluate(Vector2D(limits.U().Interpolate(static_cast<double>(i) / n),
+                               limits.V().Interpolate(static_cast<double>(j) / n)),
+                      S);
+      least = std::min(least, S.Distance(P));
+    }
+  return least;
+}
+
+// Points above, below and beside a dome (a paraboloid over [-1, 1]^2, z = 0.4 - 0.5 r^2):
+// the distance is the sampled one (to its spacing), positive on the side of the normal
+// (up), and where the nearest point lies on a side of the dome the foot lies there.
+TEST(SurfSurfIsectSheetSide, TheDistanceFromADomeIsItsNearestPointsSigned)
+{
+  Owned<RQ::BSplineSurface> dome = RQTest::Dome(0.0, 0.0, 1.0, 0.4, 0.5);
+  IntervalVector2D limits;
+  ASSERT_EQ(dome->Inquire_Limits(limits), Error::No_errors);
+  SurfSurfIsectSheetSide const side(dome.get(), limits);
+  ASSERT_TRUE(side.Valid());
+  Vector3D S, Su, Sv, N;
+  ASSERT_EQ(dome->Evaluate_Normal(Vector2D(0.5, 0.5), S, Su, Sv, N), Error::No_errors);
+  double const up = N.Z() > 0.0 ? 1.0 : -1.0;
+  struct Case
+  {
+    Vector3D P;
+    double sign;  // of the distance along the upward direction
+  };
+  Case const cases[] = {{{0.0, 0.0, 0.9}, 1.0},   {{0.1, -0.2, 0.1}, -1.0}, {{0.7, 0.6, 0.3}, 1.0},
+                        {{-0.5, 0.3, -0.8}, -1.0}, {{0.0, 0.0, -1.5}, -1.0}, {{1.6, 0.2, -0.3}, 1.0},
+                        {{0.95, 0.9, -0.5}, -1.0}};
+  for (Case const& c : cases)
+  {
+    Vector2D st;
+    double distance = 0.0;
+    Vector3D normal;
+    ASSERT_TRUE(side.Foot(c.P, &st, &distance, &normal));
+    Vector3D T;
+    ASSERT_EQ(dome->Evaluate(st, T), Error::No_errors);
+    double const sampled = SampledDistance(dome.get(), c.P);
+    EXPECT_NEAR(T.Distance(c.P), sampled, 1e-5) << c.P.X() << " " << c.P.Y() << " " << c.P.Z();
+    EXPECT_GT(up * c.sign * distance, 0.0) << c.P.X() << " " << c.P.Y() << " " << c.P.Z();
+    EXPECT_EQ(side.Distance(c.P), distance);
+  }
+}
+
+// The gradient and Hessian of the distance over a tilted bilinear patch's (u, v) agree with
+// central differences of the distance itself, on the dome's curvature as well.
+TEST(SurfSurfIsectSheetSide, TheDerivativesOverSurfaceOneAreThoseOfTheDistance)
+{
+  Owned<RQ::BSplineSurface> dome = RQTest::Dome(0.0, 0.0, 1.0, 0.4, 0.5);
+  IntervalVector2D limits;
+  ASSERT_EQ(dome->Inquire_Limits(limits), Error::No_errors);
+  SurfSurfIsectSheetSide const side(dome.get(), limits);
+  Owned<RQ::BSplineSurface> patch =
+    RQTest::BilinearPatch({-0.6, -0.5, 0.5}, {0.5, -0.6, 0.7}, {-0.5, 0.6, 0.6}, {0.6, 0.5, 0.9});
+  double const h = 1e-4;
+  auto distanceAt = [&](double u, double v) {
+    Vector3D S;
+    patch->Evaluate(Vector2D(u, v), S);
+    return side.Distance(S);
+  };
+  for (Vector2D const uv : {Vector2D(0.3, 0.4), Vector2D(0.7, 0.2), Vector2D(0.5, 0.8)})
+  {
+    Vector3D S, Su, Sv, Suu, Suv, Svv;
+    ASSERT_EQ(patch->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv), Error::No_errors);
+    double fu = 0.0, fv = 0.0, huu = 0.0, huv = 0.0, hvv = 0.0;
+    ASSERT_TRUE(side.Derivatives(S, Su, Sv, Suu, Suv, Svv, &fu, &fv, &huu, &huv, &hvv));
+    double const u = uv.U(), v = uv.V();
+    double const f0 = distanceAt(u, v);
+    EXPECT_NEAR(fu, (distanceAt(u + h, v) - distanceAt(u - h, v)) / (2 * h), 1e-6);
+    EXPECT_NEAR(fv, (distanceAt(u, v + h) - distanceAt(u, v - h)) / (2 * h), 1e-6);
+    EXPECT_NEAR(huu, (distanceAt(u + h, v) - 2 * f0 + distanceAt(u - h, v)) / (h * h), 1e-3);
+    EXPECT_NEAR(hvv, (distanceAt(u, v + h) - 2 * f0 + distanceAt(u, v - h)) / (h * h), 1e-3);
+    EXPECT_NEAR(huv,
+                (distanceAt(u + h, v + h) - distanceAt(u + h, v - h) - distanceAt(u - h, v + h) +
+                 distanceAt(u - h, v - h)) /
+                  (4 * h * h),
+                1e-3);
+  }
+}
+
+// Two domes of different curvature over the same square, z = 0.1 - 0.4 r^2 and
+// z = 0.0999 - 0.36 r^2, cross in the circle r = 0.05 about the centre, the first searched
+// over a box of its parameters that puts the circle inside one cell of the hunt's grid,
+// met by no split line: by the second's side (its signed distance) the hunt finds the
+// loop, and the curve runs round it.
+TEST(SurfSurfIsectSheetSide, TheHuntFindsALoopOfTwoSheetsByTheSecondsDistance)
+{
+  Owned<RQ::BSplineSurface> first = RQTest::Dome(0.0, 0.0, 1.0, 0.1, 0.4);
+  Owned<RQ::BSplineSurface> second = RQTest::Dome(0.0, 0.0, 1.0, 0.0999, 0.36);
+  IntervalVector2D const limits1(0.31, 0.93, 0.22, 0.87);
+  double const tolerance = 1e-5;
+  RQTest::RawCurves curves;
+  ASSERT_EQ(BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(first.get(), &limits1, second.get(),
+                                                                                 nullptr, tolerance, &curves.records),
+            Error::No_errors);
+  ASSERT_EQ(curves.records.Size(), 1);
+  RQ::Curve const* curve = curves.records[0].curve3D;
+  RQ::Interval range;
+  curve->Inquire_Limits(range);
+  Vector3D start, end;
+  curve->Evaluate(range.Min(), start);
+  curve->Evaluate(range.Max(), end);
+  EXPECT_LE(start.Distance(end), tolerance);
+  for (int i = 0; i <= 40; ++i)
+  {
+    Vector3D P;
+    curve->Evaluate(range.Interpolate(i / 40.0), P);
+    EXPECT_NEAR(std::hypot(P.X(), P.Y()), 0.05, 10.0 * tolerance);
+    EXPECT_NEAR(P.Z(), 0.1 - 0.4 * 0.0025, 10.0 * tolerance);
+  }
+}
+
+} // namespace
