@@ -228,8 +228,9 @@ std::vector<double> Breaks(int pieces)
   return breaks;
 }
 
-// A wavy sheet over [0, L]^2 in the frame: heights random of amplitude `wave` L.
-SplineSurfaceData WavySheet(Rng& rng, bool bezier, double L, double wave)
+// The degrees (2 or 3), knots and control point counts of a random B-spline sheet (up to
+// 8 x 8 points) or Bezier sheet (1 to 3 pieces each way); no points yet.
+SplineSurfaceData RandomSheetLayout(Rng& rng, bool bezier)
 {
   SplineSurfaceData d;
   d.bezier = bezier;
@@ -250,6 +251,13 @@ SplineSurfaceData WavySheet(Rng& rng, bool bezier, double L, double wave)
     d.knotsU = ClampedKnots(rng, d.degU, d.nu);
     d.knotsV = ClampedKnots(rng, d.degV, d.nv);
   }
+  return d;
+}
+
+// A wavy sheet over [0, L]^2 in the frame: heights random of amplitude `wave` L.
+SplineSurfaceData WavySheet(Rng& rng, bool bezier, double L, double wave)
+{
+  SplineSurfaceData d = RandomSheetLayout(rng, bezier);
   for (int j = 0; j < d.nv; ++j)
     for (int i = 0; i < d.nu; ++i)
       d.points.emplace_back(L * (i / (d.nu - 1.0) + rng.U(-0.05, 0.05)),
@@ -3640,25 +3648,7 @@ Outcome SheetPairOrdered(Rng& rng, Input& in, bool sheetFirst, bool noHole)
   double const wave = graph.L * rng.U(0.02, 0.25);
   graph.o = Add(Add(through, Add(graph.e1, graph.e2), -0.5 * graph.L), graph.e3, wave * rng.U(-0.5, 0.5));
 
-  SplineSurfaceData d;
-  d.bezier = rng.P(0.5);
-  d.degU = rng.I(2, 3);
-  d.degV = rng.I(2, 3);
-  if (d.bezier)
-  {
-    int const pu = rng.I(1, 3), pv = rng.I(1, 3);
-    d.knotsU = Breaks(pu);
-    d.knotsV = Breaks(pv);
-    d.nu = d.degU * pu + 1;
-    d.nv = d.degV * pv + 1;
-  }
-  else
-  {
-    d.nu = rng.I(d.degU + 1, 8);
-    d.nv = rng.I(d.degV + 1, 8);
-    d.knotsU = ClampedKnots(rng, d.degU, d.nu);
-    d.knotsV = ClampedKnots(rng, d.degV, d.nv);
-  }
+  SplineSurfaceData d = RandomSheetLayout(rng, rng.P(0.5));
   std::vector<double> const gu = GrevilleAbscissae(d.knotsU, d.bezier, d.degU, d.nu);
   std::vector<double> const gv = GrevilleAbscissae(d.knotsV, d.bezier, d.degV, d.nv);
   for (int j = 0; j < d.nv; ++j)
