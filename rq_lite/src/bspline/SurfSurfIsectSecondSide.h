@@ -36,8 +36,7 @@ inline double RevolvedDistance(SurfSurfIsectRevolved const& revolved, RQ::Vector
 // The side of the second operand at P: its implicit form (the plane, or the sphere,
 // cylinder, cone or torus that surface 2 is the form of), or surface 2's signed distance by
 // the foot on it (a general sheet): zero on it. Every side but the plane's is a signed
-// distance; Distance() says so of those whose every value is one (a sheet's is one only
-// where the foot lies inside its limits, and the box is not split for a sample near it).
+// distance (Distance()), which changes no faster than the point.
 struct SecondSide
 {
   bool plane = false;
@@ -55,7 +54,7 @@ struct SecondSide
       return sheet->Distance(P);
     return P.Distance(sphere->centre) - sphere->radius;
   }
-  bool Distance() const { return sphere || revolved; }
+  bool Distance() const { return !plane; }
 };
 
 inline bool Inquire_SecondSide(SurfSurfIsectGeometry const* geometry, SecondSide* side)
