@@ -1512,8 +1512,54 @@ struct Crossing
   Vector3D p;
 };
 
+// Newton's steps on A(s) - B(t) = 0 in x and y from (s, t): true when they settle (steps
+// below 1e-15 of the range, or after four steps a residual below 1e-13 of the size) on a
+// crossing within both curves' ranges (the ends closed, a point on a closed curve's seam
+// taken at the start), with the sine of the angle between the curves there.
+bool RefineCrossing(CurveCase const& a, CurveCase const& b, double* sp, double* tp, double* sine)
+{
+  double s = *sp, t = *tp;
+  bool converged = false;
+  for (int it = 0; it < 40; ++it)
+  {
+    Vector3D A[3], B[3];
+    if (a.curve->Evaluate_2ndDerivative(s, A[0], A[1], A[2]) != Error::No_errors ||
+        b.curve->Evaluate_2ndDerivative(t, B[0], B[1], B[2]) != Error::No_errors)
+      break;
+    double const fx = A[0].X() - B[0].X(), fy = A[0].Y() - B[0].Y();
+    double const det = -A[1].X() * B[1].Y() + A[1].Y() * B[1].X();
+    if (!(std::fabs(det) > 0))
+      break;
+    double const ds = (-fx * B[1].Y() + fy * B[1].X()) / det;
+    double const dt = (A[1].X() * fy - A[1].Y() * fx) / det;
+    s -= ds, t -= dt;
+    if (std::fabs(ds) < 1e-15 * (a.range.Width() + std::fabs(s)) && std::fabs(dt) < 1e-15 * (b.range.Width() + std::fabs(t)))
+    {
+      converged = true;
+      break;
+    }
+    // The rounding of the points' coordinates (some 1e-16 of the size each) can keep the
+    // residual above 1e-15 of the size, and the steps from settling below their bound.
+    if (std::fabs(fx) + std::fabs(fy) < 1e-13 * a.size && it > 3)
+    {
+      converged = true;
+      break;
+    }
+  }
+  double const slack = 1e-12;
+  if (!converged || s < a.range.Min() - slack * a.range.Width() || s > a.range.Max() + slack * a.range.Width() ||
+      t < b.range.Min() - slack * b.range.Width() || t > b.range.Max() + slack * b.range.Width())
+    return false;
+  Vector3D A, Ad, B, Bd;
+  a.curve->Evaluate_Derivative(s, A, Ad);
+  b.curve->Evaluate_Derivative(t, B, Bd);
+  *sine = std::fabs(Ad.X() * Bd.Y() - Ad.Y() * Bd.X()) / (Ad.Magnitude() * Bd.Magnitude());
+  *sp = s, *tp = t;
+  return true;
+}
+
 // Crossings of two planar curves: their dense polylines crossed, then Newton steps on both
-// parameters. `skip` is set where a crossing is nearly tangent.
+// parameters (RefineCrossing). `skip` is set where a crossing is nearly tangent.
 std::vector<Crossing> ReferenceCrossings(CurveCase const& a, CurveCase const& b, bool* skip)
 {
   int const n = 1500;
@@ -1562,43 +1608,13 @@ std::vector<Crossing> ReferenceCrossings(CurveCase const& a, CurveCase const& b,
   {
     // Newton on A(s) - B(t) = 0 in x and y from the segments' middles.
     double s = a.range.Interpolate((h.first + 0.5) / n), t = b.range.Interpolate((h.second + 0.5) / n);
-    bool converged = false;
-    for (int it = 0; it < 40; ++it)
-    {
-      Vector3D A[3], B[3];
-      if (a.curve->Evaluate_2ndDerivative(s, A[0], A[1], A[2]) != Error::No_errors ||
-          b.curve->Evaluate_2ndDerivative(t, B[0], B[1], B[2]) != Error::No_errors)
-        break;
-      double const fx = A[0].X() - B[0].X(), fy = A[0].Y() - B[0].Y();
-      double const det = -A[1].X() * B[1].Y() + A[1].Y() * B[1].X();
-      if (!(std::fabs(det) > 0))
-        break;
-      double const ds = (-fx * B[1].Y() + fy * B[1].X()) / det;
-      double const dt = (A[1].X() * fy - A[1].Y() * fx) / det;
-      s -= ds, t -= dt;
-      if (std::fabs(ds) < 1e-15 * (a.range.Width() + std::fabs(s)) && std::fabs(dt) < 1e-15 * (b.range.Width() + std::fabs(t)))
-      {
-        converged = true;
-        break;
-      }
-      if (std::fabs(fx) + std::fabs(fy) < 1e-15 * a.size && it > 3)
-      {
-        converged = true;
-        break;
-      }
-    }
-    // Only crossings within both ranges (the ends closed, a point on a closed curve's seam
-    // taken at the start).
-    double const slack = 1e-12;
-    if (!converged || s < a.range.Min() - slack * a.range.Width() || s > a.range.Max() + slack * a.range.Width() ||
-        t < b.range.Min() - slack * b.range.Width() || t > b.range.Max() + slack * b.range.Width())
+    double sine = 0.0;
+    if (!RefineCrossing(a, b, &s, &t, &sine))
       continue;
-    Vector3D A, Ad, B, Bd;
-    a.curve->Evaluate_Derivative(s, A, Ad);
-    b.curve->Evaluate_Derivative(t, B, Bd);
-    double const sine = std::fabs(Ad.X() * Bd.Y() - Ad.Y() * Bd.X()) / (Ad.Magnitude() * Bd.Magnitude());
     if (sine < 0.05)
       *skip = true;
+    Vector3D A;
+    a.curve->Evaluate(s, A);
     bool known = false;
     for (Crossing const& k : found)
       if (k.p.Distance(A) < 1e-9 * a.size)
@@ -1684,6 +1700,14 @@ void JudgeCurveCurve(CurveCase const& a, CurveCase const& b, std::vector<Crossin
       out.Fail(over + "a crossing beyond the ranges at " + Num(p.end1.s[0]) + ", " + Num(p.end2.s[0]), 1.0);
       continue;
     }
+    // A crossing that the polylines passed by (a curve crossing the other between two of
+    // its samples and back): Newton's steps from the answer settle on it, within the
+    // tolerance of the answer.
+    double s = p.end1.s[0], t = p.end2.s[0], sine = 0.0;
+    Vector3D settled;
+    if (RefineCrossing(a, b, &s, &t, &sine) && a.curve->Evaluate(s, settled) == Error::No_errors &&
+        settled.Distance(p.end1.P) <= tol)
+      continue;
     double const gap = p.end1.P.Distance(p.end2.P);
     out.Fail(over + "extra crossing at " + Num(p.end1.P.X()) + ", " + Num(p.end1.P.Y()) + " (its ends " + Num(gap) +
                " apart)",
