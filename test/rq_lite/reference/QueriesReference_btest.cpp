@@ -2076,3 +2076,12 @@ TEST(QueriesReferenceKeptTest, ALoopOfTwoGeneralSheetsIsFoundByTheSecondsDistanc
   Expect_KeptCases("sheet_pairs_swapped", 20270261, {34u, 239u, 355u, 574u, 616u, 623u, 653u});
   Expect_KeptCases("sheet_pairs_swapped", 20270263, {1314u});
 }
+
+// A line crossing a B-spline curve whose true crossing the reference's Newton steps did
+// not accept: the rounding of the points kept the residual at 2.2e-15 of the size, above
+// the bound of 1e-15, and the library's answer there counted as an extra crossing. The
+// steps now settle at a residual below 1e-13 of the size (20270253 42457).
+TEST(QueriesReferenceKeptTest, ACrossingAtTheRoundingOfItsPointsIsNoExtraCrossing)
+{
+  Expect_KeptCases("curve_curve", 20270253, {42457u});
+}
