@@ -52,6 +52,9 @@ double Ratio(double a, double b)
 constexpr int LoopSamples = 8;
 // A box is split for a loop down to this fraction of its grid cell in each direction.
 constexpr double SmallestLoopCell = 1.0 / 64.0;
+// A box with a sample nearer a general sheet (surface 2) than the samples' spacing is split
+// for a loop down to this fraction of its cell.
+constexpr double SheetNearestCell = 1.0 / 2.0;
 
 // The second operand's side sampled on a grid of nu x nv spans of surface 1's points in a
 // box, with the points and the largest 3-D distance between neighbouring samples.
@@ -146,7 +149,8 @@ bool Changes_Sign(std::vector<double> const& values, double same, double* neares
 // hold one of the distance's two extrema (SphereExtremum_Near): two nearly coincident
 // spheres lie nearer each other than the spacing everywhere, and every box was split down
 // to the smallest loop cell.
-bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box)
+bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
+                      double cells)
 {
   SideGrid grid;
   if (!Sample_Side(geometry, side, box, LoopSamples, LoopSamples, &grid))
@@ -155,6 +159,12 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
   if (Changes_Sign(grid.values, geometry->samePointTolerance, &nearest))
     return true;
   if (!(side.Distance() && nearest < grid.spacing))
+    return false;
+  // A sheet's distance counts so down to half a cell only: two sheets lying within the
+  // spacing of each other over a stretch (faces of solids on one another) would have every
+  // box of it split down to the smallest loop cell (a boolean campaign ran 2.7 times as
+  // long at an eighth).
+  if (side.sheet && !(cells > SheetNearestCell))
     return false;
   return !(side.sphere && geometry->firstSphere.known) ||
          SphereExtremum_Near(geometry, *side.sphere, grid, grid.spacing);
@@ -736,7 +746,7 @@ bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(Su
   // the sphere: split through it until the loop crosses a split line.
   SecondSide side;
   if (interval->points.IsEmpty() && (*direction == 0 ? qu : qv) > SmallestLoopCell &&
-      Inquire_SecondSide(geometry_, &side) && Holds_ClosedLoop(geometry_, side, interval->box1))
+      Inquire_SecondSide(geometry_, &side) && Holds_ClosedLoop(geometry_, side, interval->box1, *direction == 0 ? qu : qv))
     return true;
   // Nor has an extruded surface 2 a side: such a box is split where surface 1's normal can
   // stand across the extrusion's axis.
