@@ -213,16 +213,11 @@ bool SurfSurfIsectSheetSide::Foot(Vector3D const& P, Vector2D* st, double* dista
     }
   }
   Vector3D T, Ts, Tt;
-  if (!found || sheet_->Evaluate_Normal(best, T, Ts, Tt, *normal) != RQ::Error::No_errors)
+  if (!found || sheet_->Evaluate_Normal(best, T, Ts, Tt, *normal) != RQ::Error::No_errors ||
+      !(normal->Magnitude() > 0.0))
     return false;
-  Vector3D n = Ts.CrossProduct(Tt);
-  double const m = n.Magnitude();
-  if (!(m > 0.0) || !std::isfinite(m))
-    return false;
-  n *= 1.0 / m;
   *st = best;
-  *normal = n;
-  *distance = n.DotProduct(Vector3D::Combine(P, 1.0, T, -1.0));
+  *distance = normal->DotProduct(Vector3D::Combine(P, 1.0, T, -1.0));
   return std::isfinite(*distance);
 }
 

@@ -3588,24 +3588,18 @@ Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst, bool noHole)
   return out;
 }
 
-Outcome SurfacePairOn(Rng& rng, Input& in, bool noHole)
+// A case of a family drawn in one order (`first`: the second surface is the intersection's
+// first operand), asked again with a torus with no hole a tenth of the time.
+template <Outcome (*Ordered)(Rng&, Input&, bool, bool), bool first>
+Outcome InOrder(Rng& rng, Input& in, bool noHole)
 {
-  return SurfacePairOrdered(rng, in, false, noHole);
+  return Ordered(rng, in, first, noHole);
 }
 
-Outcome SurfacePairPartnerFirstOn(Rng& rng, Input& in, bool noHole)
+template <Outcome (*Ordered)(Rng&, Input&, bool, bool), bool first>
+Outcome OrderedCase(Rng& rng, Input& in)
 {
-  return SurfacePairOrdered(rng, in, true, noHole);
-}
-
-Outcome SurfacePairCase(Rng& rng, Input& in)
-{
-  return WithNoHoleTorus(rng, in, SurfacePairOn);
-}
-
-Outcome SurfacePairPartnerFirstCase(Rng& rng, Input& in)
-{
-  return WithNoHoleTorus(rng, in, SurfacePairPartnerFirstOn);
+  return WithNoHoleTorus(rng, in, InOrder<Ordered, first>);
 }
 
 // The Greville abscissae of a sheet's knots in one direction (a Bezier sheet's breakpoints
@@ -3697,26 +3691,6 @@ Outcome SheetPairOrdered(Rng& rng, Input& in, bool sheetFirst, bool noHole)
     in << " (intersected sheet first)";
   JudgeSurfaceSurface(c, second, sheet, size, false, &out, sheetFirst);
   return out;
-}
-
-Outcome SheetPairOn(Rng& rng, Input& in, bool noHole)
-{
-  return SheetPairOrdered(rng, in, false, noHole);
-}
-
-Outcome SheetPairSheetFirstOn(Rng& rng, Input& in, bool noHole)
-{
-  return SheetPairOrdered(rng, in, true, noHole);
-}
-
-Outcome SheetPairCase(Rng& rng, Input& in)
-{
-  return WithNoHoleTorus(rng, in, SheetPairOn);
-}
-
-Outcome SheetPairSheetFirstCase(Rng& rng, Input& in)
-{
-  return WithNoHoleTorus(rng, in, SheetPairSheetFirstOn);
 }
 
 // Closed loops: a small sphere about a point of a sphere, a B-spline or a Bezier sheet, its
@@ -5032,11 +5006,13 @@ Family const FamilyTable[] = {
   {"instance_closest", InstanceClosestCase}, {"curve_curve", CurveCurveCase},
   {"curve_surface", CurveSurfaceCase},     {"surface_surface", SurfaceSurfaceCase},
   {"surface_loops", SurfaceLoopCase},      {"curve_projection", CurveProjectionCase},
-  {"surface_pairs", SurfacePairCase},      {"surface_pairs_swapped", SurfacePairPartnerFirstCase},
+  {"surface_pairs", OrderedCase<SurfacePairOrdered, false>},
+  {"surface_pairs_swapped", OrderedCase<SurfacePairOrdered, true>},
   {"curve_vector_projection", VectorProjectionCase},
   {"other_vector_projection", OtherCurveVectorProjectionCase},
   {"other_projection", OtherCurveProjectionCase},
-  {"sheet_pairs", SheetPairCase},          {"sheet_pairs_swapped", SheetPairSheetFirstCase},
+  {"sheet_pairs", OrderedCase<SheetPairOrdered, false>},
+  {"sheet_pairs_swapped", OrderedCase<SheetPairOrdered, true>},
 };
 
 } // namespace
