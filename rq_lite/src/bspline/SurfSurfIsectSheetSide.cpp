@@ -24,11 +24,23 @@ constexpr int LeastSamples = 16;
 constexpr int SamplesPerInterval = 4;
 constexpr int MostSamples = 48;
 constexpr int FootIterations = 30;
+// A trial step that leads no nearer, and moves the point by less than RoundingStep of the
+// samples' spacing or by a square less than RoundingGap of the squared distance (which
+// changes by the square of a move along the sheet at its foot), is lost in the rounding of
+// the squared distance: the foot has settled (halving it and trying the other steps only
+// spent evaluations).
+constexpr double RoundingStep = 1e-9;
+constexpr double RoundingGap = 1e-14;
+// The rounding of a squared distance, relative to it.
+constexpr double SquaredRounding = 1e-16;
 constexpr int BlockSide = 4;
 // The feet are sought from the dips of the samples' distance within this many spacings of
 // the nearest sample's, at most MostStarts of them.
 constexpr double StartReach = 2.0;
 constexpr std::size_t MostStarts = 4;
+// A point within this many spacings of the last one whose dips were searched starts from
+// the feet found there (see Foot).
+constexpr double NextPoint = 0.25;
 
 int SamplesAlong(RQ::Surface const* sheet, Interval const& range, short dir)
 {
@@ -73,8 +85,9 @@ SurfSurfIsectSheetSide::SurfSurfIsectSheetSide(RQ::Surface const* sheet, Interva
     RQ::Array<int> kinds;
     sheet->Inquire_Discontinuities(d, breaks, &kinds);
     Interval const& range = d == 0 ? limits.U() : limits.V();
+    // Only the knot lines where the partials jump (order 0) are creases.
     for (int k = 0; k < breaks.Size(); ++k)
-      if (breaks[k] > range.Min() && breaks[k] < range.Max())
+      if (breaks[k] > range.Min() && breaks[k] < range.Max() && k < kinds.Size() && kinds[k] <= 0)
         creases_[d].push_back(breaks[k]);
   }
   // Blocks of BlockSide x BlockSide samples, each with the sphere about its samples.
@@ -98,20 +111,27 @@ SurfSurfIsectSheetSide::SurfSurfIsectSheetSide(RQ::Surface const* sheet, Interva
     }
 }
 
-bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, Vector2D* foot, double* squared) const
+bool SurfSurfIsectSheetSide::Evaluate(Vector2D const& st, SheetPoint* point) const
 {
-  Vector2D at = *foot;
-  Vector3D T, Ts, Tt, Tss, Tst, Ttt;
-  if (sheet_->Evaluate_2ndPartials(at, T, Ts, Tt, Tss, Tst, Ttt) != RQ::Error::No_errors)
-    return false;
-  double gap = T.SquaredDistance(P);
+  point->st = st;
+  return sheet_->Evaluate_2ndPartials(st, point->T, point->Ts, point->Tt, point->Tss, point->Tst, point->Ttt) ==
+         RQ::Error::No_errors;
+}
+
+bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, SheetPoint* foot, double* squared) const
+{
+  SheetPoint& at = *foot;
+  double gap = at.T.SquaredDistance(P);
   double const settled = 1e-12 * spacing_;
+  double const rounding = RoundingStep * spacing_;
   for (int iteration = 0; iteration < FootIterations; ++iteration)
   {
-    Vector3D const r = Vector3D::Combine(T, 1.0, P, -1.0);  // the sheet's point less P
+    Vector3D const& Ts = at.Ts;
+    Vector3D const& Tt = at.Tt;
+    Vector3D const r = Vector3D::Combine(at.T, 1.0, P, -1.0);  // the sheet's point less P
     double const gs = r.DotProduct(Ts), gt = r.DotProduct(Tt);
     double const ess = Ts.DotProduct(Ts), est = Ts.DotProduct(Tt), ett = Tt.DotProduct(Tt);
-    double const hss = ess + r.DotProduct(Tss), hst = est + r.DotProduct(Tst), htt = ett + r.DotProduct(Ttt);
+    double const hss = ess + r.DotProduct(at.Tss), hst = est + r.DotProduct(at.Tst), htt = ett + r.DotProduct(at.Ttt);
     double const det = hss * htt - hst * hst, detGN = ess * ett - est * est;
     if (!(detGN > 0.0) || !(ess > 0.0) || !(ett > 0.0))
       return false;
@@ -129,8 +149,10 @@ bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, Vector2D* foot, double* 
     // only (the one-parameter step along it); in a corner that both lead out of, it stays.
     {
       double const* full = steps[newton ? 0 : 1];
-      bool const lockU = (at[0] <= limits_.U().Min() && full[0] < 0.0) || (at[0] >= limits_.U().Max() && full[0] > 0.0);
-      bool const lockV = (at[1] <= limits_.V().Min() && full[1] < 0.0) || (at[1] >= limits_.V().Max() && full[1] > 0.0);
+      bool const lockU =
+        (at.st[0] <= limits_.U().Min() && full[0] < 0.0) || (at.st[0] >= limits_.U().Max() && full[0] > 0.0);
+      bool const lockV =
+        (at.st[1] <= limits_.V().Min() && full[1] < 0.0) || (at.st[1] >= limits_.V().Max() && full[1] > 0.0);
       if (lockU && lockV)
         break;
       if (lockU || lockV)
@@ -140,64 +162,91 @@ bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, Vector2D* foot, double* 
           step[0] = lockU ? 0.0 : along, step[1] = lockU ? along : 0.0;
       }
     }
-    // Settled where the first step tried moves the point by less than that.
+    // Settled where the first step tried moves the point by less than that, or by too
+    // little to change the squared distance's value (which changes by the square of the
+    // move along the sheet at its foot).
     double const* first = steps[newton ? 0 : 1];
-    if (Vector3D::Combine(Ts, first[0], Tt, first[1]).Magnitude() <= settled)
+    double const move = Vector3D::Combine(Ts, first[0], Tt, first[1]).SquaredMagnitude();
+    if (move <= settled * settled || move <= SquaredRounding * gap)
       break;
     // Each halved while it, kept inside the limits, leads farther from P.
-    bool moved = false;
-    for (int k = newton ? 0 : 1; k < 4 && !moved; ++k)
+    bool moved = false, lost = false;
+    for (int k = newton ? 0 : 1; k < 4 && !moved && !lost; ++k)
     {
       double ds = steps[k][0], dt = steps[k][1];
-      for (int halving = 0; halving < 8 && !moved; ++halving, ds *= 0.5, dt *= 0.5)
+      for (int halving = 0; halving < 8 && !moved && !lost; ++halving, ds *= 0.5, dt *= 0.5)
       {
-        Vector2D const next(Clamp(limits_.U(), at[0] + ds), Clamp(limits_.V(), at[1] + dt));
-        if (next[0] == at[0] && next[1] == at[1])
+        Vector2D const next(Clamp(limits_.U(), at.st[0] + ds), Clamp(limits_.V(), at.st[1] + dt));
+        if (next[0] == at.st[0] && next[1] == at.st[1])
           break;
         Vector3D N;
         if (sheet_->Evaluate(next, N) != RQ::Error::No_errors)
           return false;
         double const nextGap = N.SquaredDistance(P);
+        double const move = N.Distance(at.T);
         if (!(nextGap < gap))
+        {
+          lost = move <= rounding || move * move <= RoundingGap * gap;
           continue;
-        double const step = N.Distance(T);
-        if (sheet_->Evaluate_2ndPartials(next, T, Ts, Tt, Tss, Tst, Ttt) != RQ::Error::No_errors)
+        }
+        if (!Evaluate(next, &at))
           return false;
-        at = next, gap = nextGap;
+        gap = nextGap;
         moved = true;
-        if (step <= settled)
+        if (move <= settled)
           iteration = FootIterations;
       }
     }
     if (!moved)
       break;
   }
-  *foot = at;
   *squared = gap;
   return true;
 }
 
-bool SurfSurfIsectSheetSide::Foot(Vector3D const& P, Vector2D* st, double* distance, Vector3D* normal) const
+bool SurfSurfIsectSheetSide::Nearest(Vector3D const& P, SheetPoint* nearest) const
 {
   if (!valid_)
     return false;
-  std::vector<std::size_t>& starts = starts_;
-  StartingSamples(P, &starts);
   bool found = false;
   double least = RQ::Tolerance::Infinity;
-  Vector2D best;
-  auto const descend = [&](Vector2D at) {
+  auto const descend = [&](SheetPoint* at) {
     double squared = 0.0;
-    if (Descend(P, &at, &squared) && squared < least)
-      least = squared, best = at, found = true;
+    if (!Descend(P, at, &squared))
+      return false;
+    if (squared < least)
+      least = squared, *nearest = *at, found = true;
+    return true;
   };
-  for (std::size_t k : starts)
-    descend(parameters_[k]);
+  // Within a quarter spacing of the point whose dips were last searched (the anchor), the
+  // feet start from the feet found there, each one's own: every part of the sheet that can
+  // hold a nearer foot lies within the reach searched from the anchor. Farther, the
+  // samples' dips are searched again, from a new anchor.
+  std::vector<SheetPoint>& feet = near_.feet;
+  if (near_.known && P.Distance(near_.anchor) <= NextPoint * spacing_)
+  {
+    for (SheetPoint& foot : feet)
+      descend(&foot);
+  }
+  if (!found)
+  {
+    std::vector<std::size_t>& starts = starts_;
+    StartingSamples(P, &starts);
+    feet.clear();
+    for (std::size_t k : starts)
+    {
+      SheetPoint at;
+      if (Evaluate(parameters_[k], &at) && descend(&at))
+        feet.push_back(at);
+    }
+    near_.known = !feet.empty();
+    near_.anchor = P;
+  }
   // A foot within a sample step of a crease of the sheet may have a nearer one across it:
   // the pieces on the two sides bend apart there, and each holds a dip of its own.
   if (found)
   {
-    Vector2D const settledAt = best;
+    Vector2D const settledAt = nearest->st;
     for (int d = 0; d < 2; ++d)
     {
       double const step = (d == 0 ? limits_.U().Width() / nu_ : limits_.V().Width() / nv_);
@@ -208,16 +257,37 @@ bool SurfSurfIsectSheetSide::Foot(Vector3D const& P, Vector2D* st, double* dista
           continue;
         Vector2D across = settledAt;
         across[d] = crease - off;
-        descend(across);
+        SheetPoint at;
+        if (Evaluate(across, &at))
+          descend(&at);
       }
     }
   }
+  return found;
+}
+
+bool SurfSurfIsectSheetSide::Normal(SheetPoint const& foot, Vector3D* normal) const
+{
+  // The unit normal of the partials, as Evaluate_Normal forms it; where a partial or their
+  // product vanishes, Evaluate_Normal's own (at a singular point of the sheet).
+  double const t = RQ::Tolerance::DivideByZero_ * RQ::Tolerance::DivideByZero_;
+  *normal = foot.Ts.CrossProduct(foot.Tt);
+  if (foot.Ts.SquaredMagnitude() > t && foot.Tt.SquaredMagnitude() > t && normal->Magnitude() > t)
+  {
+    normal->Normalize();
+    return true;
+  }
   Vector3D T, Ts, Tt;
-  if (!found || sheet_->Evaluate_Normal(best, T, Ts, Tt, *normal) != RQ::Error::No_errors ||
-      !(normal->Magnitude() > 0.0))
+  return sheet_->Evaluate_Normal(foot.st, T, Ts, Tt, *normal) == RQ::Error::No_errors && normal->Magnitude() > 0.0;
+}
+
+bool SurfSurfIsectSheetSide::Foot(Vector3D const& P, Vector2D* st, double* distance, Vector3D* normal) const
+{
+  SheetPoint foot;
+  if (!Nearest(P, &foot) || !Normal(foot, normal))
     return false;
-  *st = best;
-  *distance = normal->DotProduct(Vector3D::Combine(P, 1.0, T, -1.0));
+  *st = foot.st;
+  *distance = normal->DotProduct(Vector3D::Combine(P, 1.0, foot.T, -1.0));
   return std::isfinite(*distance);
 }
 
@@ -288,14 +358,16 @@ bool SurfSurfIsectSheetSide::Derivatives(Vector3D const& S, Vector3D const& Su, 
                                          Vector3D const& Suu, Vector3D const& Suv, Vector3D const& Svv, double* fu,
                                          double* fv, double* huu, double* huv, double* hvv) const
 {
-  Vector2D st;
-  double d = 0.0;
+  SheetPoint foot;
   Vector3D n;
-  if (!Foot(S, &st, &d, &n))
+  if (!Nearest(S, &foot) || !Normal(foot, &n))
     return false;
-  Vector3D T, Ts, Tt, Tss, Tst, Ttt;
-  if (sheet_->Evaluate_2ndPartials(st, T, Ts, Tt, Tss, Tst, Ttt) != RQ::Error::No_errors)
-    return false;
+  double const d = n.DotProduct(Vector3D::Combine(S, 1.0, foot.T, -1.0));
+  Vector3D const& Ts = foot.Ts;
+  Vector3D const& Tt = foot.Tt;
+  Vector3D const& Tss = foot.Tss;
+  Vector3D const& Tst = foot.Tst;
+  Vector3D const& Ttt = foot.Ttt;
   // First (E, F, G) and second (L, M, N) fundamental forms at the foot.
   double const E = Ts.DotProduct(Ts), F = Ts.DotProduct(Tt), G = Tt.DotProduct(Tt);
   double const L = n.DotProduct(Tss), M = n.DotProduct(Tst), N = n.DotProduct(Ttt);

@@ -1,6 +1,6 @@
 // The signed distance from a general sheet that the surface/surface intersection's hunt
 // uses as the side of its second operand: the feet against a dense sampling of the sheet,
-// the derivatives against differences of the distance, and a closed loop of two sheets
+// the feet of points asked for in turn against their own searches, the derivatives against differences of the distance, and a closed loop of two sheets
 // inside one box of the hunt.
 #include <gtest/gtest.h>
 
@@ -77,6 +77,37 @@ TEST(SurfSurfIsectSheetSide, TheDistanceFromADomeIsItsNearestPointsSigned)
     EXPECT_GT(up * c.sign * distance, 0.0) << c.P.X() << " " << c.P.Y() << " " << c.P.Z();
     EXPECT_EQ(side.Distance(c.P), distance);
   }
+}
+
+// Points asked for in turn, each next to the last, start from the feet found for those
+// before them: their distances are those that a search of their own finds. The paths cross
+// the dome; run beyond its side; and run below its centre of curvature, where the nearest
+// point jumps from one side of the dome to the other. They agree to the feet's rounding: a
+// foot settles where a step no longer changes the squared distance (about 1e-8 of the
+// distance along the sheet), and beyond the dome's side the signed distance turns with the
+// normal at the foot.
+TEST(SurfSurfIsectSheetSide, APointNextToTheLastHasTheDistanceOfItsOwnSearch)
+{
+  Owned<RQ::BSplineSurface> dome = RQTest::Dome(0.0, 0.0, 1.0, 0.4, 0.5);
+  IntervalVector2D limits;
+  ASSERT_EQ(dome->Inquire_Limits(limits), Error::No_errors);
+  SurfSurfIsectSheetSide const side(dome.get(), limits);
+  struct Path
+  {
+    Vector3D from, to;
+  };
+  Path const paths[] = {{{0.3, -0.2, 0.8}, {0.3, -0.2, -0.8}},
+                        {{0.8, 0.1, 0.0}, {1.4, 0.3, -0.2}},
+                        {{-0.4, 0.02, -1.2}, {0.4, 0.02, -1.2}}};
+  int const steps = 200;
+  for (Path const& path : paths)
+    for (int k = 0; k <= steps; ++k)
+    {
+      Vector3D const P = Vector3D::Combine(path.from, 1.0 - static_cast<double>(k) / steps, path.to,
+                                           static_cast<double>(k) / steps);
+      SurfSurfIsectSheetSide const own(dome.get(), limits);
+      EXPECT_NEAR(side.Distance(P), own.Distance(P), 1e-9) << P.X() << " " << P.Y() << " " << P.Z();
+    }
 }
 
 // The gradient and Hessian of the distance over a tilted bilinear patch's (u, v) agree with
