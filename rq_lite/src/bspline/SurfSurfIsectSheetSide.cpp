@@ -28,7 +28,7 @@ constexpr int FootIterations = 30;
 // samples' spacing or by a square less than RoundingGap of the squared distance (which
 // changes by the square of a move along the sheet at its foot), is lost in the rounding of
 // the squared distance: the foot has settled (halving it and trying the other steps only
-// spent evaluations).
+// spent evaluations), after that step where it was the first one tried.
 constexpr double RoundingStep = 1e-9;
 constexpr double RoundingGap = 1e-14;
 // The rounding of a squared distance, relative to it.
@@ -38,10 +38,6 @@ constexpr int BlockSide = 4;
 // the nearest sample's, at most MostStarts of them.
 constexpr double StartReach = 2.0;
 constexpr std::size_t MostStarts = 4;
-// A point within this many spacings of the last one whose dips were searched starts from
-// the feet found there (see Foot).
-constexpr double NextPoint = 0.25;
-
 int SamplesAlong(RQ::Surface const* sheet, Interval const& range, short dir)
 {
   int const intervals = BezierSurfaceIntersectBezierSurface::NumIntervalsSpanned(sheet, range, dir);
@@ -118,7 +114,7 @@ bool SurfSurfIsectSheetSide::Evaluate(Vector2D const& st, SheetPoint* point) con
          RQ::Error::No_errors;
 }
 
-bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, SheetPoint* foot, double* squared) const
+bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, SheetPoint* foot, double* squared, int fixed) const
 {
   SheetPoint& at = *foot;
   double gap = at.T.SquaredDistance(P);
@@ -145,14 +141,15 @@ bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, SheetPoint* foot, double
     bool const newton = det > 0.0 && hss > 0.0;
     if (newton)
       steps[0][0] = -(htt * gs - hst * gt) / det, steps[0][1] = -(hss * gt - hst * gs) / det;
-    // On a side of the limits that the step leads out of, the foot moves along that side
-    // only (the one-parameter step along it); in a corner that both lead out of, it stays.
+    // On a side of the limits that the step leads out of, or on the line of the parameter
+    // held fixed, the foot moves along that line only (the one-parameter step along it); in
+    // a corner that both lead out of, it stays.
     {
       double const* full = steps[newton ? 0 : 1];
-      bool const lockU =
-        (at.st[0] <= limits_.U().Min() && full[0] < 0.0) || (at.st[0] >= limits_.U().Max() && full[0] > 0.0);
-      bool const lockV =
-        (at.st[1] <= limits_.V().Min() && full[1] < 0.0) || (at.st[1] >= limits_.V().Max() && full[1] > 0.0);
+      bool const lockU = fixed == 0 || (at.st[0] <= limits_.U().Min() && full[0] < 0.0) ||
+                         (at.st[0] >= limits_.U().Max() && full[0] > 0.0);
+      bool const lockV = fixed == 1 || (at.st[1] <= limits_.V().Min() && full[1] < 0.0) ||
+                         (at.st[1] >= limits_.V().Max() && full[1] > 0.0);
       if (lockU && lockV)
         break;
       if (lockU || lockV)
@@ -162,13 +159,23 @@ bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, SheetPoint* foot, double
           step[0] = lockU ? 0.0 : along, step[1] = lockU ? along : 0.0;
       }
     }
-    // Settled where the first step tried moves the point by less than that, or by too
-    // little to change the squared distance's value (which changes by the square of the
-    // move along the sheet at its foot).
+    // Settled where the first step tried moves the point by less than that. One too short
+    // to change the squared distance's value (which changes by the square of the move
+    // along the sheet at its foot) cannot be judged by it: it is taken as it stands (it
+    // leads to where the distance's gradient along the sheet vanishes, which the rounding
+    // does not blur), and the foot has settled.
     double const* first = steps[newton ? 0 : 1];
     double const move = Vector3D::Combine(Ts, first[0], Tt, first[1]).SquaredMagnitude();
-    if (move <= settled * settled || move <= SquaredRounding * gap)
+    if (move <= settled * settled)
       break;
+    if (move <= SquaredRounding * gap)
+    {
+      Vector2D const next(Clamp(limits_.U(), at.st[0] + first[0]), Clamp(limits_.V(), at.st[1] + first[1]));
+      SheetPoint last;
+      if (Evaluate(next, &last))
+        at = last, gap = last.T.SquaredDistance(P);
+      break;
+    }
     // Each halved while it, kept inside the limits, leads farther from P.
     bool moved = false, lost = false;
     for (int k = newton ? 0 : 1; k < 4 && !moved && !lost; ++k)
@@ -186,7 +193,14 @@ bool SurfSurfIsectSheetSide::Descend(Vector3D const& P, SheetPoint* foot, double
         double const move = N.Distance(at.T);
         if (!(nextGap < gap))
         {
+          // Lost in the rounding: the first step is taken as it stands (see above).
           lost = move <= rounding || move * move <= RoundingGap * gap;
+          if (lost && k == (newton ? 0 : 1) && halving == 0)
+          {
+            SheetPoint last;
+            if (Evaluate(next, &last))
+              at = last, gap = nextGap;
+          }
           continue;
         }
         if (!Evaluate(next, &at))
@@ -210,49 +224,41 @@ bool SurfSurfIsectSheetSide::Nearest(Vector3D const& P, SheetPoint* nearest) con
     return false;
   bool found = false;
   double least = RQ::Tolerance::Infinity;
-  auto const descend = [&](SheetPoint* at) {
+  auto const descend = [&](SheetPoint* at, int fixed = -1) {
     double squared = 0.0;
-    if (!Descend(P, at, &squared))
+    if (!Descend(P, at, &squared, fixed))
       return false;
     if (squared < least)
       least = squared, *nearest = *at, found = true;
     return true;
   };
-  // Within a quarter spacing of the point whose dips were last searched (the anchor), the
-  // feet start from the feet found there, each one's own: every part of the sheet that can
-  // hold a nearer foot lies within the reach searched from the anchor. Farther, the
-  // samples' dips are searched again, from a new anchor.
-  std::vector<SheetPoint>& feet = near_.feet;
-  if (near_.known && P.Distance(near_.anchor) <= NextPoint * spacing_)
+  std::vector<std::size_t>& starts = starts_;
+  StartingSamples(P, &starts);
+  for (std::size_t k : starts)
   {
-    for (SheetPoint& foot : feet)
-      descend(&foot);
+    SheetPoint at;
+    if (Evaluate(parameters_[k], &at))
+      descend(&at);
   }
-  if (!found)
-  {
-    std::vector<std::size_t>& starts = starts_;
-    StartingSamples(P, &starts);
-    feet.clear();
-    for (std::size_t k : starts)
-    {
-      SheetPoint at;
-      if (Evaluate(parameters_[k], &at) && descend(&at))
-        feet.push_back(at);
-    }
-    near_.known = !feet.empty();
-    near_.anchor = P;
-  }
-  // A foot within a sample step of a crease of the sheet may have a nearer one across it:
-  // the pieces on the two sides bend apart there, and each holds a dip of its own.
+  // A foot within a sample step of a crease of the sheet may have a nearer one across it
+  // (the pieces on the two sides bend apart there, and each holds a dip of its own), or on
+  // the crease itself: where the crease points towards P the distance over the sheet has a
+  // kink there, its least value on the crease line, which no step of either piece settles
+  // on (the steps stall beside it, 7 % of the distance off).
   if (found)
   {
     Vector2D const settledAt = nearest->st;
+    // The crease nearest the foot each way, within a step of it.
+    bool corner[2] = {false, false};
+    Vector2D cornerAt;
     for (int d = 0; d < 2; ++d)
     {
       double const step = (d == 0 ? limits_.U().Width() / nu_ : limits_.V().Width() / nv_);
       for (double const crease : creases_[d])
       {
         double const off = settledAt[d] - crease;
+        if (std::fabs(off) <= step && (!corner[d] || std::fabs(off) < std::fabs(settledAt[d] - cornerAt[d])))
+          corner[d] = true, cornerAt[d] = crease;
         if (!(std::fabs(off) <= step) || off == 0.0)
           continue;
         Vector2D across = settledAt;
@@ -260,8 +266,17 @@ bool SurfSurfIsectSheetSide::Nearest(Vector3D const& P, SheetPoint* nearest) con
         SheetPoint at;
         if (Evaluate(across, &at))
           descend(&at);
+        Vector2D on = settledAt;
+        on[d] = crease;
+        if (Evaluate(on, &at))
+          descend(&at, d);
       }
     }
+    // Where two creases cross next to the foot, the point where they cross (the kinks of
+    // both meet there, and no step along either crease line settles on it).
+    SheetPoint at;
+    if (corner[0] && corner[1] && Evaluate(cornerAt, &at) && at.T.SquaredDistance(P) < least)
+      least = at.T.SquaredDistance(P), *nearest = at;
   }
   return found;
 }
@@ -293,20 +308,21 @@ bool SurfSurfIsectSheetSide::Foot(Vector3D const& P, Vector2D* st, double* dista
 
 void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std::size_t>* starts) const
 {
-  // The blocks by the least distance their spheres allow.
-  std::vector<std::pair<double, std::size_t>>& order = order_;
-  order.clear();
+  // The least distance each block's sphere allows.
+  std::vector<double>& bound = bounds_;
+  bound.resize(blocks_.size());
+  std::size_t first = 0;
   for (std::size_t b = 0; b < blocks_.size(); ++b)
-    order.emplace_back(std::max(0.0, P.Distance(blocks_[b].centre) - blocks_[b].radius), b);
-  std::sort(order.begin(), order.end());
-  // The nearest sample, each block searched while it can hold a nearer one.
+  {
+    bound[b] = std::max(0.0, P.Distance(blocks_[b].centre) - blocks_[b].radius);
+    if (bound[b] < bound[first])
+      first = b;
+  }
+  // The nearest sample: the block that may lie nearest first, then each block that can
+  // still hold a nearer one.
   double least = RQ::Tolerance::Infinity;
   std::size_t nearest = 0;
-  for (std::pair<double, std::size_t> const& entry : order)
-  {
-    if (entry.first * entry.first > least)
-      break;
-    Block const& block = blocks_[entry.second];
+  auto const search = [&](Block const& block) {
     for (int j = block.j0; j <= block.j1; ++j)
       for (int i = block.i0; i <= block.i1; ++i)
       {
@@ -314,16 +330,21 @@ void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std:
         if (d < least)
           least = d, nearest = Index(i, j);
       }
-  }
+  };
+  search(blocks_[first]);
+  for (std::size_t b = 0; b < blocks_.size(); ++b)
+    if (b != first && !(bound[b] * bound[b] > least))
+      search(blocks_[b]);
   // The samples within two spacings farther than it that are no farther than their four
   // neighbours: one in each dip of the distance that may hold the foot.
   double const reach = std::sqrt(least) + StartReach * spacing_;
-  std::vector<std::pair<double, std::size_t>> found;
-  for (std::pair<double, std::size_t> const& entry : order)
+  std::vector<std::pair<double, std::size_t>>& found = dips_;
+  found.clear();
+  for (std::size_t b = 0; b < blocks_.size(); ++b)
   {
-    if (entry.first > reach)
-      break;
-    Block const& block = blocks_[entry.second];
+    if (bound[b] > reach)
+      continue;
+    Block const& block = blocks_[b];
     for (int j = block.j0; j <= block.j1; ++j)
       for (int i = block.i0; i <= block.i1; ++i)
       {

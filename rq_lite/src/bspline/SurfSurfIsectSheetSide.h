@@ -3,8 +3,7 @@
 // the point on the sheet, so that the hunt looks for closed loops inside boxes of surface 1
 // as it does by the side of a sphere or a cylinder.
 //
-// Threads: one thread at a time (the search keeps its storage and its last feet between
-// calls).
+// Threads: one thread at a time (the search keeps its storage between calls).
 #ifndef RQ_SRC_BSPLINE_SURFSURFISECTSHEETSIDE_H
 #define RQ_SRC_BSPLINE_SURFSURFISECTSHEETSIDE_H
 
@@ -35,12 +34,10 @@ public:
   // distance (each step kept inside the limits, and halved while it leads farther) from
   // each starting sample (StartingSamples), settled at a step of 1e-12 of the samples'
   // spacing or one too short to change the squared distance, the nearest foot taken, and
-  // again from across each crease of the sheet (a knot line where its partials jump)
-  // within a sample step of it. A point within a quarter spacing of the last one whose
-  // samples were searched so starts from the feet found there instead: the hunt asks for
-  // the feet of a box's grid in turn. The signed distance is the normal's component of P
-  // less the foot (the normal of the sheet's parameters, unit); false where an evaluation
-  // fails or the normal vanishes.
+  // again from across and along each crease of the sheet (a knot line where its partials
+  // jump) within a sample step of it, and at the point where two such creases cross. The
+  // signed distance is the normal's component of P less the foot (the normal of the
+  // sheet's parameters, unit); false where an evaluation fails or the normal vanishes.
   bool Foot(RQ::Vector3D const& P, RQ::Vector2D* st, double* distance, RQ::Vector3D* normal) const;
 
   // The signed distance of P, 0 where the foot cannot be found (on neither side).
@@ -72,8 +69,10 @@ private:
     double radius = 0.0;
   };
   std::vector<Block> blocks_;
-  // The blocks' order of search (kept between searches for its storage).
-  mutable std::vector<std::pair<double, std::size_t>> order_;
+  // The blocks' least distances and the dips found (kept between searches for their
+  // storage).
+  mutable std::vector<double> bounds_;
+  mutable std::vector<std::pair<double, std::size_t>> dips_;
 
   mutable std::vector<std::size_t> starts_;
   // A point of the sheet with its partials and second partials.
@@ -82,15 +81,6 @@ private:
     RQ::Vector2D st;
     RQ::Vector3D T, Ts, Tt, Tss, Tst, Ttt;
   };
-  // The last point whose samples' dips were searched (the anchor), and the feet since
-  // found from each dip, for the points next to it.
-  struct NearFeet
-  {
-    bool known = false;
-    RQ::Vector3D anchor;
-    std::vector<SheetPoint> feet;
-  };
-  mutable NearFeet near_;
   // The sheet's creases inside the limits (knot lines where its partials jump), in u and v.
   std::vector<double> creases_[2];
 
@@ -101,8 +91,9 @@ private:
   void StartingSamples(RQ::Vector3D const& P, std::vector<std::size_t>* starts) const;
   bool Evaluate(RQ::Vector2D const& st, SheetPoint* point) const;
   // Newton's iteration from *foot (evaluated) to a foot of P (see Foot), *foot evaluated
-  // there; *squared gets its squared distance. False where an evaluation fails.
-  bool Descend(RQ::Vector3D const& P, SheetPoint* foot, double* squared) const;
+  // there, along the line of parameter `fixed` (0 or 1) only where that is given; *squared
+  // gets its squared distance. False where an evaluation fails.
+  bool Descend(RQ::Vector3D const& P, SheetPoint* foot, double* squared, int fixed = -1) const;
   // The foot of P (see Foot), evaluated.
   bool Nearest(RQ::Vector3D const& P, SheetPoint* nearest) const;
   // The unit normal at a foot; false where it vanishes.

@@ -2077,6 +2077,17 @@ TEST(QueriesReferenceKeptTest, ALoopOfTwoGeneralSheetsIsFoundByTheSecondsDistanc
   Expect_KeptCases("sheet_pairs_swapped", 20270263, {1314u});
 }
 
+// Loops of two general sheets lost with status 0 where the second is a Bezier sheet with
+// creases: the foot of a point facing a crease lies on the crease, where the distance over
+// the sheet has a kink that no Newton step of either piece settles on (the feet stalled
+// beside it, up to 7 % of the distance off, and the loop's side was missed). The foot is now
+// also sought along each crease next to it, and at the point where two creases cross
+// (20270271: 27326 and 31159 lost whole loops, 21184 and 6239 parts of branches).
+TEST(QueriesReferenceKeptTest, AFootFacingACreaseOfTheSecondSheetLiesOnTheCrease)
+{
+  Expect_KeptCases("sheet_pairs", 20270271, {6239u, 21184u, 27326u, 31159u});
+}
+
 // A line crossing a B-spline curve whose true crossing the reference's Newton steps did
 // not accept: the rounding of the points kept the residual at 2.2e-15 of the size, above
 // the bound of 1e-15, and the library's answer there counted as an extra crossing. The
