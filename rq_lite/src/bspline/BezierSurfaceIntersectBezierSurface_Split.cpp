@@ -13,6 +13,7 @@
 
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/IntervalVector3D.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
 #include "rq/curves/Surface.h"
@@ -88,7 +89,6 @@ bool Sample_Side(SurfSurfIsectGeometry const* geometry, SecondSide const& side, 
       Vector3D P;
       if (geometry->first.surface->Evaluate(SideGrid::Parameters(box, i, j, nu, nv), P) != RQ::Error::No_errors)
         return false;
-      grid->values[static_cast<std::size_t>(i * (nv + 1) + j)] = side(P);
       grid->points[static_cast<std::size_t>(i * (nv + 1) + j)] = P;
       std::size_t const k = static_cast<std::size_t>(i);
       if (i > 0)
@@ -97,6 +97,47 @@ bool Sample_Side(SurfSurfIsectGeometry const* geometry, SecondSide const& side, 
         grid->spacing = std::max(grid->spacing, P.Distance(row[k]));
       row[k] = P;
     }
+  if (!side.sheet)
+  {
+    for (std::size_t k = 0; k < grid->points.size(); ++k)
+      grid->values[k] = side(grid->points[k]);
+    return true;
+  }
+  // A general sheet finds once for each line of the grid the samples its feet can start
+  // from, along the lines that are shorter in 3-D (a box that is a sliver has lines of
+  // nearly one point).
+  auto const index = [nv](int i, int j) { return static_cast<std::size_t>(i * (nv + 1) + j); };
+  auto const length = [&](bool alongU, int line) {
+    int const n = alongU ? nu : nv;
+    Vector3D const& first = grid->points[alongU ? index(0, line) : index(line, 0)];
+    double farthest = 0.0;
+    for (int k = 1; k <= n; ++k)
+      farthest = std::max(farthest, grid->points[alongU ? index(k, line) : index(line, k)].Distance(first));
+    return farthest;
+  };
+  double rows = 0.0, columns = 0.0;
+  for (int j = 0; j <= nv; ++j)
+    rows = std::max(rows, length(true, j));
+  for (int i = 0; i <= nu; ++i)
+    columns = std::max(columns, length(false, i));
+  bool const alongU = rows <= columns;
+  int const lines = alongU ? nv : nu, n = alongU ? nu : nv;
+  for (int line = 0; line <= lines; ++line)
+  {
+    RQ::IntervalVector3D extent(grid->points[alongU ? index(0, line) : index(line, 0)]);
+    for (int k = 1; k <= n; ++k)
+      extent.Unite(grid->points[alongU ? index(k, line) : index(line, k)]);
+    Vector3D const centre = Vector3D::Combine(extent.Min(), 0.5, extent.Max(), 0.5);
+    double radius = 0.0;
+    for (int k = 0; k <= n; ++k)
+      radius = std::max(radius, grid->points[alongU ? index(k, line) : index(line, k)].Distance(centre));
+    side.sheet->Focus(centre, radius);
+    for (int k = 0; k <= n; ++k)
+    {
+      std::size_t const at = alongU ? index(k, line) : index(line, k);
+      grid->values[at] = side(grid->points[at]);
+    }
+  }
   return true;
 }
 

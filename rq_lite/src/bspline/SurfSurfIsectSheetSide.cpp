@@ -38,6 +38,9 @@ constexpr int BlockSide = 4;
 // the nearest sample's, at most MostStarts of them.
 constexpr double StartReach = 2.0;
 constexpr std::size_t MostStarts = 4;
+// Focus gathers the samples for a ball at most this many spacings in radius (a larger one
+// holds about as many as a search).
+constexpr double FocusRadius = 0.25;
 int SamplesAlong(RQ::Surface const* sheet, Interval const& range, short dir)
 {
   int const intervals = BezierSurfaceIntersectBezierSurface::NumIntervalsSpanned(sheet, range, dir);
@@ -306,7 +309,7 @@ bool SurfSurfIsectSheetSide::Foot(Vector3D const& P, Vector2D* st, double* dista
   return std::isfinite(*distance);
 }
 
-void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std::size_t>* starts) const
+double SurfSurfIsectSheetSide::NearestSample(Vector3D const& P, std::size_t* nearest) const
 {
   // The least distance each block's sphere allows.
   std::vector<double>& bound = bounds_;
@@ -318,46 +321,117 @@ void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std:
     if (bound[b] < bound[first])
       first = b;
   }
-  // The nearest sample: the block that may lie nearest first, then each block that can
-  // still hold a nearer one.
+  // The block that may lie nearest first, then each block that can still hold a nearer one.
   double least = RQ::Tolerance::Infinity;
-  std::size_t nearest = 0;
+  *nearest = 0;
   auto const search = [&](Block const& block) {
     for (int j = block.j0; j <= block.j1; ++j)
       for (int i = block.i0; i <= block.i1; ++i)
       {
         double const d = points_[Index(i, j)].SquaredDistance(P);
         if (d < least)
-          least = d, nearest = Index(i, j);
+          least = d, *nearest = Index(i, j);
       }
   };
   search(blocks_[first]);
   for (std::size_t b = 0; b < blocks_.size(); ++b)
     if (b != first && !(bound[b] * bound[b] > least))
       search(blocks_[b]);
-  // The samples within two spacings farther than it that are no farther than their four
-  // neighbours: one in each dip of the distance that may hold the foot.
-  double const reach = std::sqrt(least) + StartReach * spacing_;
-  std::vector<std::pair<double, std::size_t>>& found = dips_;
-  found.clear();
+  return std::sqrt(least);
+}
+
+bool SurfSurfIsectSheetSide::Dip(Vector3D const& P, int i, int j, double squared, double slack) const
+{
+  auto const holds = [&](int a, int b) {
+    return slack == 0.0 ? points_[Index(a, b)].SquaredDistance(P) >= squared
+                        : points_[Index(a, b)].Distance(P) + slack >= std::sqrt(squared);
+  };
+  return (i == 0 || holds(i - 1, j)) && (i == nu_ || holds(i + 1, j)) && (j == 0 || holds(i, j - 1)) &&
+         (j == nv_ || holds(i, j + 1));
+}
+
+void SurfSurfIsectSheetSide::Focus(Vector3D const& centre, double radius) const
+{
+  Focused& focus = focus_;
+  focus.known = false;
+  focus.nearest.clear();
+  focus.dips.clear();
+  if (!valid_ || !(radius >= 0.0) || !(radius <= FocusRadius * spacing_))
+    return;
+  // A sample's distance from a point of the ball differs from its distance from the centre
+  // by at most the radius: the nearest sample of a point lies within twice the radius of
+  // the centre's nearest, its dips within twice the radius and the reach of it, and a dip
+  // of a point is no farther from the centre than its neighbours and twice the radius.
+  std::size_t k = 0;
+  double const least = NearestSample(centre, &k);
+  double const nearest = least + 2.0 * radius;
+  double const reach = nearest + StartReach * spacing_;
   for (std::size_t b = 0; b < blocks_.size(); ++b)
   {
-    if (bound[b] > reach)
+    if (bounds_[b] > reach)
       continue;
     Block const& block = blocks_[b];
     for (int j = block.j0; j <= block.j1; ++j)
       for (int i = block.i0; i <= block.i1; ++i)
       {
-        double const d = points_[Index(i, j)].SquaredDistance(P);
+        double const d = points_[Index(i, j)].SquaredDistance(centre);
         if (d > reach * reach)
           continue;
-        bool const dip = (i == 0 || points_[Index(i - 1, j)].SquaredDistance(P) >= d) &&
-                         (i == nu_ || points_[Index(i + 1, j)].SquaredDistance(P) >= d) &&
-                         (j == 0 || points_[Index(i, j - 1)].SquaredDistance(P) >= d) &&
-                         (j == nv_ || points_[Index(i, j + 1)].SquaredDistance(P) >= d);
-        if (dip)
-          found.emplace_back(d, Index(i, j));
+        if (d <= nearest * nearest)
+          focus.nearest.push_back(Index(i, j));
+        if (Dip(centre, i, j, d, 2.0 * radius))
+          focus.dips.push_back(Index(i, j));
       }
+  }
+  focus.centre = centre;
+  focus.radius = radius;
+  focus.known = true;
+}
+
+void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std::size_t>* starts) const
+{
+  // The nearest sample, among those of the ball of Focus that holds P.
+  bool const focused = focus_.known && P.Distance(focus_.centre) <= focus_.radius;
+  std::size_t nearest = 0;
+  double least = RQ::Tolerance::Infinity;
+  if (focused)
+  {
+    for (std::size_t k : focus_.nearest)
+    {
+      double const d = points_[k].SquaredDistance(P);
+      if (d < least)
+        least = d, nearest = k;
+    }
+    least = std::sqrt(least);
+  }
+  else
+    least = NearestSample(P, &nearest);
+  // The samples within two spacings farther than it that are no farther than their four
+  // neighbours: one in each dip of the distance that may hold the foot.
+  double const reach = least + StartReach * spacing_;
+  std::vector<std::pair<double, std::size_t>>& found = dips_;
+  found.clear();
+  auto const consider = [&](int i, int j) {
+    double const d = points_[Index(i, j)].SquaredDistance(P);
+    if (d <= reach * reach && Dip(P, i, j, d, 0.0))
+      found.emplace_back(d, Index(i, j));
+  };
+  if (focused)
+  {
+    for (std::size_t k : focus_.dips)
+      consider(static_cast<int>(k % static_cast<std::size_t>(nu_ + 1)), static_cast<int>(k / static_cast<std::size_t>(nu_ + 1)));
+  }
+  else
+  {
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+    {
+      if (bounds_[b] > reach)
+        continue;
+      Block const& block = blocks_[b];
+      for (int j = block.j0; j <= block.j1; ++j)
+        for (int i = block.i0; i <= block.i1; ++i)
+          consider(i, j);
+    }
   }
   std::sort(found.begin(), found.end());
   starts->clear();

@@ -43,6 +43,11 @@ public:
   // The signed distance of P, 0 where the foot cannot be found (on neither side).
   double Distance(RQ::Vector3D const& P) const;
 
+  // Finds once the samples that can start the foot of any point within `radius` of
+  // `centre`: the feet of such points (the grid of a box of the hunt) are then sought from
+  // the same samples as before, found among these alone. Until the next call.
+  void Focus(RQ::Vector3D const& centre, double radius) const;
+
   // The gradient and Hessian over surface 1's (u, v) of the signed distance at S, the point
   // of surface 1 with partials Su, Sv and second partials Suu, Suv, Svv: the gradient is
   // the normal at the foot, and the distance's Hessian in space takes the sheet's
@@ -75,6 +80,16 @@ private:
   mutable std::vector<std::pair<double, std::size_t>> dips_;
 
   mutable std::vector<std::size_t> starts_;
+  // The ball of Focus, and the samples in it that can be the nearest sample of one of its
+  // points or one of its dips.
+  struct Focused
+  {
+    bool known = false;
+    RQ::Vector3D centre;
+    double radius = 0.0;
+    std::vector<std::size_t> nearest, dips;
+  };
+  mutable Focused focus_;
   // A point of the sheet with its partials and second partials.
   struct SheetPoint
   {
@@ -89,6 +104,12 @@ private:
   // spacings of its distance that lie no farther than their four neighbours (the dips of
   // the distance that may hold the foot), nearest first, at most four in all.
   void StartingSamples(RQ::Vector3D const& P, std::vector<std::size_t>* starts) const;
+  // The distance of the sample nearest P, and the sample (bounds_ gets each block's least
+  // distance from P).
+  double NearestSample(RQ::Vector3D const& P, std::size_t* nearest) const;
+  // Whether sample (i, j), whose squared distance from P is `squared`, is no farther from
+  // P than its four neighbours are, less `slack`.
+  bool Dip(RQ::Vector3D const& P, int i, int j, double squared, double slack) const;
   bool Evaluate(RQ::Vector2D const& st, SheetPoint* point) const;
   // Newton's iteration from *foot (evaluated) to a foot of P (see Foot), *foot evaluated
   // there, along the line of parameter `fixed` (0 or 1) only where that is given; *squared

@@ -1,6 +1,6 @@
 // The signed distance from a general sheet that the surface/surface intersection's hunt
 // uses as the side of its second operand: the feet against a dense sampling of the sheet,
-// the feet of points asked for in turn against their own searches, the derivatives against differences of the distance, and a closed loop of two sheets
+// the feet of points in a focused ball against their own searches, the derivatives against differences of the distance, and a closed loop of two sheets
 // inside one box of the hunt.
 #include <gtest/gtest.h>
 
@@ -79,14 +79,12 @@ TEST(SurfSurfIsectSheetSide, TheDistanceFromADomeIsItsNearestPointsSigned)
   }
 }
 
-// Points asked for in turn, each next to the last, start from the feet found for those
-// before them: their distances are those that a search of their own finds. The paths cross
-// the dome; run beyond its side; and run below its centre of curvature, where the nearest
-// point jumps from one side of the dome to the other. They agree to the feet's rounding: a
-// foot settles where a step no longer changes the squared distance (about 1e-8 of the
-// distance along the sheet), and beyond the dome's side the signed distance turns with the
-// normal at the foot.
-TEST(SurfSurfIsectSheetSide, APointNextToTheLastHasTheDistanceOfItsOwnSearch)
+// The feet of points inside a ball that the side was focused on start from the samples
+// found for the ball: the same samples as a search of each point's own, so the same
+// distances. The paths cross the dome; run beyond its side; and run below its centre of
+// curvature, where the nearest point jumps from one side of the dome to the other. Each
+// ball holds five points of a path.
+TEST(SurfSurfIsectSheetSide, APointOfAFocusedBallHasTheDistanceOfItsOwnSearch)
 {
   Owned<RQ::BSplineSurface> dome = RQTest::Dome(0.0, 0.0, 1.0, 0.4, 0.5);
   IntervalVector2D limits;
@@ -99,14 +97,21 @@ TEST(SurfSurfIsectSheetSide, APointNextToTheLastHasTheDistanceOfItsOwnSearch)
   Path const paths[] = {{{0.3, -0.2, 0.8}, {0.3, -0.2, -0.8}},
                         {{0.8, 0.1, 0.0}, {1.4, 0.3, -0.2}},
                         {{-0.4, 0.02, -1.2}, {0.4, 0.02, -1.2}}};
-  int const steps = 200;
+  int const steps = 200, ball = 5;
   for (Path const& path : paths)
-    for (int k = 0; k <= steps; ++k)
+    for (int k0 = 0; k0 + ball <= steps + 1; k0 += ball)
     {
-      Vector3D const P = Vector3D::Combine(path.from, 1.0 - static_cast<double>(k) / steps, path.to,
-                                           static_cast<double>(k) / steps);
-      SurfSurfIsectSheetSide const own(dome.get(), limits);
-      EXPECT_NEAR(side.Distance(P), own.Distance(P), 1e-9) << P.X() << " " << P.Y() << " " << P.Z();
+      Vector3D points[ball];
+      for (int k = 0; k < ball; ++k)
+        points[k] = Vector3D::Combine(path.from, 1.0 - static_cast<double>(k0 + k) / steps, path.to,
+                                      static_cast<double>(k0 + k) / steps);
+      Vector3D const centre = Vector3D::Combine(points[0], 0.5, points[ball - 1], 0.5);
+      side.Focus(centre, 0.5 * points[0].Distance(points[ball - 1]));
+      for (Vector3D const& P : points)
+      {
+        SurfSurfIsectSheetSide const own(dome.get(), limits);
+        EXPECT_DOUBLE_EQ(side.Distance(P), own.Distance(P)) << P.X() << " " << P.Y() << " " << P.Z();
+      }
     }
 }
 
