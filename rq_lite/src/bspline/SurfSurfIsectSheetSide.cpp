@@ -419,7 +419,10 @@ void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std:
   if (focused)
   {
     for (std::size_t k : focus_.dips)
-      consider(static_cast<int>(k % static_cast<std::size_t>(nu_ + 1)), static_cast<int>(k / static_cast<std::size_t>(nu_ + 1)));
+    {
+      std::size_t const row = static_cast<std::size_t>(nu_ + 1);
+      consider(static_cast<int>(k % row), static_cast<int>(k / row));
+    }
   }
   else
   {

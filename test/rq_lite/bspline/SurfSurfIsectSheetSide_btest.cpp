@@ -1,7 +1,7 @@
 // The signed distance from a general sheet that the surface/surface intersection's hunt
 // uses as the side of its second operand: the feet against a dense sampling of the sheet,
-// the feet of points in a focused ball against their own searches, the derivatives against differences of the distance, and a closed loop of two sheets
-// inside one box of the hunt.
+// the feet of points in a focused ball against their own searches, the derivatives against
+// differences of the distance, and a closed loop of two sheets inside one box of the hunt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
