@@ -191,7 +191,21 @@ bool Changes_Sign(std::vector<double> const& values, double same, double* neares
 // coincident spheres lie nearer each other than the spacing everywhere, and every box was
 // split down to the smallest loop cell. With a general sheet it counts so only while the
 // box is more than SheetNearestCell of its cell (`cells`, the box's share of its cell in
-// the direction it would be split).
+// the direction it would be split), or where such a sample's foot lies on a crease of the
+// sheet (NearSample_FacesCrease).
+// Whether a sample nearer a general sheet than the grid's spacing has its foot on a crease
+// of the sheet: the distance over surface 1 has a kink there, a ridge or a trough whose
+// extremum no Newton step reaches, and a loop about it is met only by splitting on.
+bool NearSample_FacesCrease(SecondSide const& side, SideGrid const& grid)
+{
+  if (!side.sheet->Creased())
+    return false;
+  for (std::size_t k = 0; k < grid.values.size(); ++k)
+    if (std::fabs(grid.values[k]) < grid.spacing && side.sheet->FootOnCrease(grid.points[k]))
+      return true;
+  return false;
+}
+
 bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                       double cells)
 {
@@ -207,7 +221,7 @@ bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& s
   // spacing of each other over a stretch (faces of solids on one another) would have every
   // box of it split down to the smallest loop cell (a boolean campaign ran 2.7 times as
   // long at an eighth).
-  if (side.sheet && !(cells > SheetNearestCell))
+  if (side.sheet && !(cells > SheetNearestCell) && !NearSample_FacesCrease(side, grid))
     return false;
   return !(side.sphere && geometry->firstSphere.known) ||
          SphereExtremum_Near(geometry, *side.sphere, grid, grid.spacing);

@@ -444,6 +444,18 @@ void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std:
       starts->push_back(entry.second);
 }
 
+bool SurfSurfIsectSheetSide::FootOnCrease(Vector3D const& P) const
+{
+  SheetPoint foot;
+  if (!Nearest(P, &foot))
+    return false;
+  for (int d = 0; d < 2; ++d)
+    for (double const crease : creases_[d])
+      if (foot.st[d] == crease)
+        return true;
+  return false;
+}
+
 double SurfSurfIsectSheetSide::Distance(Vector3D const& P) const
 {
   Vector2D st;

@@ -43,6 +43,13 @@ public:
   // The signed distance of P, 0 where the foot cannot be found (on neither side).
   double Distance(RQ::Vector3D const& P) const;
 
+  // Whether the foot of P lies on a crease of the sheet, where the distance over a surface
+  // through P has a kink.
+  bool FootOnCrease(RQ::Vector3D const& P) const;
+
+  // Whether the sheet has creases inside its limits.
+  bool Creased() const { return !creases_[0].empty() || !creases_[1].empty(); }
+
   // Finds once the samples that can start the foot of any point within `radius` of
   // `centre`: the feet of such points (the grid of a box of the hunt) are then sought from
   // the same samples as before, found among these alone. Until the next call.

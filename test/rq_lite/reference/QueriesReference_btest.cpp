@@ -2088,6 +2088,16 @@ TEST(QueriesReferenceKeptTest, AFootFacingACreaseOfTheSecondSheetLiesOnTheCrease
   Expect_KeptCases("sheet_pairs", 20270271, {6239u, 21184u, 27326u, 31159u});
 }
 
+// A loop of two general sheets about a crease of the second, lost with status 0 inside a
+// box of less than half a cell that no curve enters: the distance over the first sheet
+// has a kink where the feet lie on the crease, and no Newton step reaches the loop's
+// extremum on it. A box with a sample near the sheet whose foot lies on a crease is now
+// split on down to the smallest loop cell (20270273 18815: no curve at all).
+TEST(QueriesReferenceKeptTest, ALoopAboutACreaseOfTheSecondSheetIsMetBySplittingOn)
+{
+  Expect_KeptCases("sheet_pairs", 20270273, {18815u});
+}
+
 // A line crossing a B-spline curve whose true crossing the reference's Newton steps did
 // not accept: the rounding of the points kept the residual at 2.2e-15 of the size, above
 // the bound of 1e-15, and the library's answer there counted as an extra crossing. The
