@@ -2092,10 +2092,12 @@ TEST(QueriesReferenceKeptTest, AFootFacingACreaseOfTheSecondSheetLiesOnTheCrease
 // box of less than half a cell that no curve enters: the distance over the first sheet
 // has a kink where the feet lie on the crease, and no Newton step reaches the loop's
 // extremum on it. A box with a sample near the sheet whose foot lies on a crease is now
-// split on down to the smallest loop cell (20270273 18815: no curve at all).
+// split on down to the smallest loop cell (20270273 18815: no curve at all; 20270263 2391
+// and 4174, loops beside the curves found).
 TEST(QueriesReferenceKeptTest, ALoopAboutACreaseOfTheSecondSheetIsMetBySplittingOn)
 {
   Expect_KeptCases("sheet_pairs", 20270273, {18815u});
+  Expect_KeptCases("sheet_pairs", 20270263, {2391u, 4174u});
 }
 
 // A line crossing a B-spline curve whose true crossing the reference's Newton steps did
