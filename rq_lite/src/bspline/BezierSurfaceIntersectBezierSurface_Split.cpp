@@ -735,6 +735,10 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
     return false;
   if (Encloses_Region(grid, geometry_->samePointTolerance))
     return true;
+  // A loop about a crease of a general sheet, whose extremum no Newton step reaches: the
+  // box is halved down to the smallest loop cell.
+  if (side.sheet && NearSample_FacesCrease(side, grid))
+    return true;
   // A loop smaller than the samples' spacing, about an extremum that no sample holds.
   RQ::Vector2D extremum;
   if (Find_ExtremumAcross(geometry_, side, interval->box1, grid, true, &extremum) &&

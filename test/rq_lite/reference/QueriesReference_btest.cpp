@@ -2100,6 +2100,18 @@ TEST(QueriesReferenceKeptTest, ALoopAboutACreaseOfTheSecondSheetIsMetBySplitting
   Expect_KeptCases("sheet_pairs", 20270263, {2391u, 4174u});
 }
 
+// Loops of two general sheets about a crease of the second, beside a branch, lost with
+// status 0 in a box that two points of the branch bound: the enclosure check's samples
+// passed either side of the loop (20270263 2265, a loop 0.07 across about a ridge of the
+// distance 0.02 wide), and no Newton step reaches its extremum on the kink. Such a box
+// with a sample near the sheet whose foot lies on a crease is now halved down to the
+// smallest loop cell (20270263 1425, 2265; 20270273 1002, 3984).
+TEST(QueriesReferenceKeptTest, ALoopBesideABranchAboutACreaseOfTheSecondSheetIsMetByHalving)
+{
+  Expect_KeptCases("sheet_pairs", 20270263, {1425u, 2265u});
+  Expect_KeptCases("sheet_pairs", 20270273, {1002u, 3984u});
+}
+
 // A line crossing a B-spline curve whose true crossing the reference's Newton steps did
 // not accept: the rounding of the points kept the residual at 2.2e-15 of the size, above
 // the bound of 1e-15, and the library's answer there counted as an extra crossing. The
