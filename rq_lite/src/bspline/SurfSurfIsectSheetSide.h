@@ -3,7 +3,7 @@
 // the point on the sheet, so that the hunt looks for closed loops inside boxes of surface 1
 // as it does by the side of a sphere or a cylinder.
 //
-// Threads: one thread at a time (the search keeps its storage between calls).
+// Threads: one thread at a time (the search keeps its storage and its focus between calls).
 #ifndef RQ_SRC_BSPLINE_SURFSURFISECTSHEETSIDE_H
 #define RQ_SRC_BSPLINE_SURFSURFISECTSHEETSIDE_H
 
@@ -43,16 +43,18 @@ public:
   // The signed distance of P, 0 where the foot cannot be found (on neither side).
   double Distance(RQ::Vector3D const& P) const;
 
-  // Whether the foot of P lies on a crease of the sheet, where the distance over a surface
-  // through P has a kink.
+  // Whether the foot of P lies on a crease of the sheet (a foot found along a crease lies
+  // on its line), where the distance over a surface through P has a kink.
   bool FootOnCrease(RQ::Vector3D const& P) const;
 
   // Whether the sheet has creases inside its limits.
   bool Creased() const { return !creases_[0].empty() || !creases_[1].empty(); }
 
   // Finds once the samples that can start the foot of any point within `radius` of
-  // `centre`: the feet of such points (the grid of a box of the hunt) are then sought from
-  // the same samples as before, found among these alone. Until the next call.
+  // `centre`: until the next call, the feet of such points (a line of a box's grid in the
+  // hunt) start from the samples a search of their own would take, found among these
+  // alone. A ball more than a quarter of the samples' spacing in radius is not focused on
+  // (it would hold about as many samples as a search).
   void Focus(RQ::Vector3D const& centre, double radius) const;
 
   // The gradient and Hessian over surface 1's (u, v) of the signed distance at S, the point
