@@ -2105,11 +2105,14 @@ TEST(QueriesReferenceKeptTest, ALoopAboutACreaseOfTheSecondSheetIsMetBySplitting
 // passed either side of the loop (20270263 2265, a loop 0.07 across about a ridge of the
 // distance 0.02 wide), and no Newton step reaches its extremum on the kink. Such a box
 // with a sample near the sheet whose foot lies on a crease is now halved down to the
-// smallest loop cell (20270263 1425, 2265; 20270273 1002, 3984).
+// smallest loop cell (20270263 1425, 2265; 20270273 1002, 3984). Two more, whose hunt's
+// splits of such a box ran out, answered 2080 and are now whole (sheet_pairs 20270263
+// 3579, sheet_pairs_swapped 20270265 1895).
 TEST(QueriesReferenceKeptTest, ALoopBesideABranchAboutACreaseOfTheSecondSheetIsMetByHalving)
 {
-  Expect_KeptCases("sheet_pairs", 20270263, {1425u, 2265u});
+  Expect_KeptCases("sheet_pairs", 20270263, {1425u, 2265u, 3579u});
   Expect_KeptCases("sheet_pairs", 20270273, {1002u, 3984u});
+  Expect_KeptCases("sheet_pairs_swapped", 20270265, {1895u});
 }
 
 // A line crossing a B-spline curve whose true crossing the reference's Newton steps did
