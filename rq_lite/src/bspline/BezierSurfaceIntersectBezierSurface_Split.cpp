@@ -181,18 +181,6 @@ bool Changes_Sign(std::vector<double> const& values, double same, double* neares
   return below && above;
 }
 
-// Whether the side of the second operand changes over a grid of surface 1's points inside
-// the box, beyond the same-point tolerance on both sides: a box whose sides no curve
-// crosses then holds a closed loop. With a signed distance (the sphere, cylinder, cone,
-// torus or a general sheet) the box also counts while a sample lies nearer the operand
-// than the grid's spacing in 3-D: the distance changes no faster than the point, so a loop
-// smaller than the spacing can lie between. Between two spheres it counts so only where
-// the box can hold one of the distance's two extrema (SphereExtremum_Near): two nearly
-// coincident spheres lie nearer each other than the spacing everywhere, and every box was
-// split down to the smallest loop cell. With a general sheet it counts so only while the
-// box is more than SheetNearestCell of its cell (`cells`, the box's share of its cell in
-// the direction it would be split), or where such a sample's foot lies on a crease of the
-// sheet (NearSample_FacesCrease).
 // Whether a sample nearer a general sheet than the grid's spacing has its foot on a crease
 // of the sheet: the distance over surface 1 has a kink there, a ridge or a trough whose
 // extremum no Newton step reaches, and a loop about it is met only by splitting on.
@@ -206,6 +194,18 @@ bool NearSample_FacesCrease(SecondSide const& side, SideGrid const& grid)
   return false;
 }
 
+// Whether the side of the second operand changes over a grid of surface 1's points inside
+// the box, beyond the same-point tolerance on both sides: a box whose sides no curve
+// crosses then holds a closed loop. With a signed distance (the sphere, cylinder, cone,
+// torus or a general sheet) the box also counts while a sample lies nearer the operand
+// than the grid's spacing in 3-D: the distance changes no faster than the point, so a loop
+// smaller than the spacing can lie between. Between two spheres it counts so only where
+// the box can hold one of the distance's two extrema (SphereExtremum_Near): two nearly
+// coincident spheres lie nearer each other than the spacing everywhere, and every box was
+// split down to the smallest loop cell. With a general sheet it counts so only while the
+// box is more than SheetNearestCell of its cell (`cells`, the box's share of its cell in
+// the direction it would be split), or where such a sample's foot lies on a crease of the
+// sheet (NearSample_FacesCrease).
 bool Holds_ClosedLoop(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                       double cells)
 {

@@ -366,23 +366,15 @@ void SurfSurfIsectSheetSide::Focus(Vector3D const& centre, double radius) const
   double const least = NearestSample(centre, &k);
   double const nearest = least + 2.0 * radius;
   double const reach = nearest + StartReach * spacing_;
-  for (std::size_t b = 0; b < blocks_.size(); ++b)
-  {
-    if (bounds_[b] > reach)
-      continue;
-    Block const& block = blocks_[b];
-    for (int j = block.j0; j <= block.j1; ++j)
-      for (int i = block.i0; i <= block.i1; ++i)
-      {
-        double const d = points_[Index(i, j)].SquaredDistance(centre);
-        if (d > reach * reach)
-          continue;
-        if (d <= nearest * nearest)
-          focus.nearest.push_back(Index(i, j));
-        if (Dip(centre, i, j, d, 2.0 * radius))
-          focus.dips.push_back(Index(i, j));
-      }
-  }
+  ForSamplesWithin(reach, [&](int i, int j) {
+    double const d = points_[Index(i, j)].SquaredDistance(centre);
+    if (d > reach * reach)
+      return;
+    if (d <= nearest * nearest)
+      focus.nearest.push_back(Index(i, j));
+    if (Dip(centre, i, j, d, 2.0 * radius))
+      focus.dips.push_back(Index(i, j));
+  });
   focus.centre = centre;
   focus.radius = radius;
   focus.known = true;
@@ -425,17 +417,7 @@ void SurfSurfIsectSheetSide::StartingSamples(Vector3D const& P, std::vector<std:
     }
   }
   else
-  {
-    for (std::size_t b = 0; b < blocks_.size(); ++b)
-    {
-      if (bounds_[b] > reach)
-        continue;
-      Block const& block = blocks_[b];
-      for (int j = block.j0; j <= block.j1; ++j)
-        for (int i = block.i0; i <= block.i1; ++i)
-          consider(i, j);
-    }
-  }
+    ForSamplesWithin(reach, consider);
   std::sort(found.begin(), found.end());
   starts->clear();
   starts->push_back(nearest);

@@ -116,6 +116,21 @@ private:
   // The distance of the sample nearest P, and the sample (bounds_ gets each block's least
   // distance from P).
   double NearestSample(RQ::Vector3D const& P, std::size_t* nearest) const;
+  // Calls visit(i, j) for each sample of the blocks that the last NearestSample found within
+  // `reach` of its point.
+  template <typename Visit>
+  void ForSamplesWithin(double reach, Visit&& visit) const
+  {
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+    {
+      if (bounds_[b] > reach)
+        continue;
+      Block const& block = blocks_[b];
+      for (int j = block.j0; j <= block.j1; ++j)
+        for (int i = block.i0; i <= block.i1; ++i)
+          visit(i, j);
+    }
+  }
   // Whether sample (i, j), whose squared distance from P is `squared`, is no farther from
   // P than its four neighbours are, less `slack`.
   bool Dip(RQ::Vector3D const& P, int i, int j, double squared, double slack) const;

@@ -1,7 +1,8 @@
 // The signed distance from a general sheet that the surface/surface intersection's hunt
 // uses as the side of its second operand: the feet against a dense sampling of the sheet,
-// the feet of points in a focused ball against their own searches, the derivatives against
-// differences of the distance, and a closed loop of two sheets inside one box of the hunt.
+// the feet of points facing a crease, the feet of points in a focused ball against their
+// own searches, the derivatives against differences of the distance, and a closed loop of
+// two sheets inside one box of the hunt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +77,51 @@ TEST(SurfSurfIsectSheetSide, TheDistanceFromADomeIsItsNearestPointsSigned)
     EXPECT_NEAR(T.Distance(c.P), sampled, 1e-5) << c.P.X() << " " << c.P.Y() << " " << c.P.Z();
     EXPECT_GT(up * c.sign * distance, 0.0) << c.P.X() << " " << c.P.Y() << " " << c.P.Z();
     EXPECT_EQ(side.Distance(c.P), distance);
+  }
+}
+
+// A point facing a crease of a piecewise sheet has its foot on the crease, where the
+// distance over the sheet has a kink that no Newton step of either piece settles on; one
+// facing the point where two creases cross has it there. A curved roof (z = 0.5 - 0.5 |x|
+// + 0.3 x^2, two quadratic pieces meeting at x = 0) and a pyramid of four bilinear pieces
+// (apex (0, 0, 0.5)), each over [-1, 1]^2, points above them: the feet on the ridge line,
+// and at the apex. The creases lie between the side's samples.
+TEST(SurfSurfIsectSheetSide, APointFacingACreaseHasItsFootOnIt)
+{
+  Owned<RQ::BSplineSurface> roof =
+    RQTest::BezierSurface(2, 1, {0, 0.7, 2}, {0, 1},
+                          {-1, -1, 0.3, -0.5, -1, 0.25, 0, -1, 0.5, 0.5, -1, 0.25, 1, -1, 0.3,
+                           -1, 1,  0.3, -0.5, 1,  0.25, 0, 1,  0.5, 0.5, 1,  0.25, 1, 1,  0.3},
+                          3, false);
+  Owned<RQ::BSplineSurface> pyramid = RQTest::BezierSurface(
+    1, 1, {0, 0.7, 2}, {0, 0.6, 2},
+    {-1, -1, 0, 0, -1, 0, 1, -1, 0, -1, 0, 0, 0, 0, 0.5, 1, 0, 0, -1, 1, 0, 0, 1, 0, 1, 1, 0}, 3, false);
+  struct Case
+  {
+    RQ::BSplineSurface const* sheet;
+    Vector3D P, foot;
+    bool onU, onV;  // the foot on the crease u = 0.7, v = 0.6
+  };
+  Case const cases[] = {{roof.get(), {0.0, 0.2, 2.0}, {0.0, 0.2, 0.5}, true, false},
+                        {roof.get(), {0.03, -0.4, 1.2}, {0.0, -0.4, 0.5}, true, false},
+                        {pyramid.get(), {0.05, -0.03, 2.0}, {0.0, 0.0, 0.5}, true, true}};
+  for (Case const& c : cases)
+  {
+    IntervalVector2D limits;
+    ASSERT_EQ(c.sheet->Inquire_Limits(limits), Error::No_errors);
+    SurfSurfIsectSheetSide const side(c.sheet, limits);
+    ASSERT_TRUE(side.Valid());
+    Vector2D st;
+    double distance = 0.0;
+    Vector3D normal;
+    ASSERT_TRUE(side.Foot(c.P, &st, &distance, &normal));
+    Vector3D T;
+    ASSERT_EQ(c.sheet->Evaluate(st, T), Error::No_errors);
+    EXPECT_NEAR(T.Distance(c.foot), 0.0, 1e-12) << c.P.X() << " " << c.P.Y() << " " << c.P.Z();
+    EXPECT_TRUE(!c.onU || st.U() == 0.7) << st.U();
+    EXPECT_TRUE(!c.onV || st.V() == 0.6) << st.V();
+    EXPECT_TRUE(side.FootOnCrease(c.P));
+    EXPECT_GT(distance, 0.0);  // above the sheet, on the side of its normal (up)
   }
 }
 
