@@ -1,10 +1,11 @@
 // BezierSurfaceIntersectBezierSurface: hunting, the first phase of the intersection.
 // Surface 1's searched box is subdivided until each box either holds one pair of points
 // that one smooth curve piece joins (then a segment is made for tracing) or nothing that
-// can start a branch. The only points hunting knows are intersections of iso-parameter
-// lines with the other operand: the boundary lines of the first box, the lines at the C1
-// discontinuities of surface 1 and every line along which a box is split. Intervals are
-// referred to by index, since splitting appends to the work list.
+// can start a branch. The points hunting knows are intersections of iso-parameter lines
+// with the other operand: the boundary lines of the first box (and of surface 2's limits),
+// the lines at the C1 discontinuities of surface 1, every line along which a box is split,
+// and the crease lines of a general sheet as surface 2, where the curve has a corner.
+// Intervals are referred to by index, since splitting appends to the work list.
 #include "rq/bspline/BezierSurfaceIntersectBezierSurface.h"
 
 #include <algorithm>
@@ -31,10 +32,6 @@ char const* const IncompleteLine = "     :  Likely incomplete intersection curve
 
 // Hunting splits deeper than this reject the interval.
 constexpr int MaxHuntingDepth = 30;
-
-// A segment whose ends lie closer than this many same-point tolerances is a stub: tracing
-// gives such a segment up as too short, so it holds no stretch of curve between its ends.
-constexpr double StubSegmentLength = 10.0;
 
 // The least sine of the operands' normals at the points that PairWindsInLargeBox judges.
 constexpr double WindingMinimumSine = 0.05;
@@ -418,7 +415,7 @@ bool BezierSurfaceIntersectBezierSurface::InitHuntingGrid(int cellsU, int cellsV
       if (!IConstParmCrvAndAddToDB(parameters[k], directions[k], &intervals_[n], onSurface1))
         return false;
   }
-  return PreSplitC1Discontinuities();
+  return PreSplitC1Discontinuities() && FindSheetCreaseCrossings();
 }
 
 bool BezierSurfaceIntersectBezierSurface::PreSplitC1Discontinuities()
@@ -468,12 +465,27 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
     }
   SurfSurfIsectInterval const& interval = intervals_[n];
   // The curve between two points need not be all that the box holds: a closed loop inside
-  // it crosses no side. Such a box is split until the loop crosses a split line.
+  // it crosses no side. Such a box is split until the loop crosses a split line. A box that
+  // holds a crossing of a crease of a general sheet is split through it, or, at a sharp
+  // corner there, joined through it or split beside it.
   {
     double parameter = 0.0;
     unsigned char direction = 0;
+    if (SplitThroughSheetCreaseCrossing(&interval, &parameter, &direction))
+      return SplitHuntingInterval(n, parameter, direction, true);
     if (interval.points.Size() == 2 && IntervalEnclosesLoop(&interval, &parameter, &direction))
       return SplitHuntingInterval(n, parameter, direction, true);
+    // A box holding a sharp corner is finished only by joining through it: its points may
+    // belong to another curve, and the corner's curve may close inside.
+    int corner = -1, other = -1;
+    int const corners = SheetCornersInside(&interval, &corner, &other);
+    if (corners > 0)
+    {
+      if (corners == 1 && interval.points.Size() == 2 && PairThroughSheetCorner(n, corner))
+        return Error::No_errors;
+      SplitBesideSheetCorner(&interval, corner, other, &parameter, &direction);
+      return SplitHuntingInterval(n, parameter, direction, true);
+    }
   }
   if (interval.points.Size() == 2)
   {
@@ -549,6 +561,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
     return Error::Incomplete_intersection;
   }
 
+  parameter = SplitThroughNearPoint(&intervals_[n], direction, parameter);
   RQ::Array<SurfSurfIsectPtInInterval> const parentEntries = intervals_[n].points;
   {
     SurfSurfIsectInterval& parent = intervals_[n];

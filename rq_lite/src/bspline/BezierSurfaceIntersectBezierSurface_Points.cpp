@@ -21,6 +21,7 @@
 #include "rq/curves/Surface.h"
 
 #include "SurfSurfIsectPoleCap.h"
+#include "SurfSurfIsectSheetSide.h"
 
 using RQ::Interval;
 using RQ::IntervalVector2D;
@@ -1087,12 +1088,38 @@ bool BezierSurfaceIntersectBezierSurface::PtOnCurveAlreadyExists(SurfSurfIsectPt
   return false;
 }
 
+bool BezierSurfaceIntersectBezierSurface::CreaseCornerEnds(SurfSurfIsectPtOnCurve const& p, unsigned char dir,
+                                                           double crease, SurfSurfIsectCreaseCorner* corner) const
+{
+  SurfSurfIsectCreasePiece pieces[2];
+  if (!CreasePiecesAt(p, dir, crease, pieces) || pieces[0].leaving == pieces[1].leaving)
+    return false;
+  for (SurfSurfIsectPtOnCurve* end : {&corner->arriving, &corner->leaving})
+  {
+    SurfSurfIsectCreasePiece const& piece = pieces[(end == &corner->leaving) == pieces[1].leaving ? 1 : 0];
+    *end = p;
+    end->end2.su = piece.su;
+    end->end2.sv = piece.sv;
+    end->end2.normal = piece.normal;
+    bool degenerate = false;
+    Direct_End(&end->end1, end->end2.normal, true, &degenerate);
+    Direct_End(&end->end2, end->end1.normal, false, &degenerate);
+    if (degenerate || end->end1.degenerateTangent || end->end2.degenerateTangent)
+      return false;
+    end->tangent = end->end1.tangent;
+    end->incomingSegment = end->outgoingSegment = SurfSurfIsectPtOnCurve::NoSegment;
+  }
+  return true;
+}
+
 SurfSurfIsectPtOnCurve const& BezierSurfaceIntersectBezierSurface::PointSeenFromBox(
   int point, IntervalVector2D const& box1, SurfSurfIsectPtOnCurve* scratch) const
 {
   SurfSurfIsectPtOnCurve const& p = points_[point];
   RQ::Surface const* const surface = geometry_->first.surface;
-  if (!surface || (creases_[0].IsEmpty() && creases_[1].IsEmpty()))
+  SurfSurfIsectSheetSide const* const sheet = geometry_->secondSheet;
+  bool const sheetCreased = sheet && sheet->Creased() && geometry_->twoSurfaces;
+  if (!surface || (creases_[0].IsEmpty() && creases_[1].IsEmpty() && !sheetCreased))
     return p;
   IntervalVector2D const& natural = geometry_->first.naturalLimits;
   double const kt = geometry_->first.knotTolerance;
@@ -1117,14 +1144,30 @@ SurfSurfIsectPtOnCurve const& BezierSurfaceIntersectBezierSurface::PointSeenFrom
       break;
     }
   }
+  // End 2 on a crease of the sheet: a corner of the curve.
+  auto const onSheetCrease = [&]() {
+    for (unsigned char dir = 0; dir < 2; ++dir)
+      for (double const crease : sheet->Creases(dir))
+        if (std::fabs(p.end2.end.s[dir] - crease) <= geometry_->second.knotTolerance)
+          return true;
+    return false;
+  };
+  bool const corner = sheetCreased && onSheetCrease();
+  if (!moved && !corner)
+    return p;
+  SurfSurfIsectPtOnCurve seen = p;
+  if (moved)
+  {
+    Vector3D S;
+    if (surface->Evaluate_Normal(Vector2D(s[0], s[1]), S, seen.end1.su, seen.end1.sv, seen.end1.normal) !=
+        RQ::Error::No_errors)
+      return p;
+  }
+  if (corner && SheetPieceSeenFromBox(seen, box1, &seen.end2))
+    moved = true;
   if (!moved)
     return p;
 
-  SurfSurfIsectPtOnCurve seen = p;
-  Vector3D S;
-  if (surface->Evaluate_Normal(Vector2D(s[0], s[1]), S, seen.end1.su, seen.end1.sv, seen.end1.normal) !=
-      RQ::Error::No_errors)
-    return p;
   bool degenerate = false;
   Direct_End(&seen.end1, seen.end2.normal, true, &degenerate);
   Direct_End(&seen.end2, seen.end1.normal, false, &degenerate);

@@ -49,6 +49,8 @@ public:
 
   // Whether the sheet has creases inside its limits.
   bool Creased() const { return !creases_[0].empty() || !creases_[1].empty(); }
+  // The creases inside the limits in u (0) or v (1): the parameters of their knot lines.
+  std::vector<double> const& Creases(int direction) const { return creases_[direction]; }
 
   // Finds once the samples that can start the foot of any point within `radius` of
   // `centre`: until the next call, the feet of such points (a line of a box's grid in the

@@ -6,6 +6,10 @@
 #include "rq/base/Interval.h"
 #include "rq/base/Tolerance.h"
 
+// A segment whose ends lie closer than this many same-point tolerances is a stub: tracing
+// gives such a segment up as too short, so it holds no stretch of curve between its ends.
+constexpr double StubSegmentLength = 10.0;
+
 // Whether a split of the range can be made at the parameter: farther than the convergence
 // tolerance from both ends (the hunt makes no split nearer a side).
 inline bool Splittable_At(RQ::Interval const& range, double parameter)

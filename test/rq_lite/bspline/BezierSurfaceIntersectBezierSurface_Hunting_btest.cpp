@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../rq_lite/src/bspline/SurfSurfIsectSheetSide.h"
 #include "HuntingTestTools.h"
 #include "SurfSurfIsectTestSurfaces.h"
 #include "rq/base/Error.h"
@@ -79,6 +80,21 @@ Owned<RQ::BSplineSurface> Roof()
 {
   return RQTest::BezierSurface(1, 1, {0, 1, 2}, {0, 2}, {0, 0, 0, 1, 0, 0.5, 2, 0, 0, 0, 2, 0, 1, 2, 0.5, 2, 2, 0}, 3,
                                false);
+}
+
+// A sheet of two planar pieces meeting along the line through (0.5, 0.5, 0) along `along`
+// (in the xy plane), the crease at s = 1 of its parameters over [0, 2] x [0, 2]: z = k a +
+// c |b|, a the distance along the crease and b across it (along `across`). It meets the
+// flat square z = 0 in a corner at (0.5, 0.5), whose branches leave along
+// (+-across - (c / k) along).
+Owned<RQ::BSplineSurface> TiltedCreasedSheet(RQ::Vector3D const& along, RQ::Vector3D const& across, double k, double c)
+{
+  std::vector<double> points;
+  for (double a : {-1.0, 1.0})
+    for (double b : {-1.0, 0.0, 1.0})
+      points.insert(points.end(), {0.5 + a * along.X() + b * across.X(), 0.5 + a * along.Y() + b * across.Y(),
+                                   k * a + c * std::fabs(b)});
+  return RQTest::BezierSurface(1, 1, {0, 1, 2}, {0, 2}, points, 3, false);
 }
 
 void ExpectPointAt(SurfSurfIsectPtOnCurve const& p, double u, double v)
@@ -688,3 +704,155 @@ TEST(Hunting, APairIsTakenElsewhereButForTheLinkOfAStub)
   EXPECT_TRUE(h.isect.PairTakenElsewhere(c, g));
   EXPECT_FALSE(h.isect.PairTakenElsewhere(b, g));
 }
+
+// A general sheet as surface 2 whose crease the curve on the flat square crosses at
+// (0.5, 0.5), with a corner there: the crossing is kept with the line of surface 1 whose
+// two sides the branches leave it to (u for a crease along v and a corner opening along
+// -v, v for a crease along u), and left out where the corner is so sharp that both branches
+// leave into one quadrant (a crease along the diagonal, branches 18 degrees either side of
+// it), which no line through the point crosses: that is a sharp corner, its ends on the two
+// pieces. After the split through a crossing, each box beside it sees the point on the
+// sheet's piece whose branch runs into it.
+TEST(Hunting, TheCrossingsOfASheetsCreaseAreSplitThroughAndSeenOnEachPiece)
+{
+  double const r = std::sqrt(0.5);
+  struct Case
+  {
+    char const* name;
+    RQ::Vector3D along, across;
+    double k, c;
+    bool kept;
+    unsigned char direction;
+  } const cases[] = {
+    {"crease along v", {0, 1, 0}, {1, 0, 0}, 1.0, 0.5, true, 0},
+    {"crease along u", {1, 0, 0}, {0, 1, 0}, 1.0, 0.5, true, 1},
+    {"sharp corner", {r, r, 0}, {r, -r, 0}, 1.0, 3.0, false, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h(RQTest::FlatSquare(), TiltedCreasedSheet(c.along, c.across, c.k, c.c));
+    SurfSurfIsectSheetSide const side(h.surface2.get(), h.geometry.second.limits);
+    ASSERT_TRUE(side.Valid());
+    h.geometry.secondSheet = &side;
+    RQTest::RecordingErrorHandler log;
+    ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+    auto const& crossings = h.isect.Inquire_SheetCreaseCrossings();
+    auto const& corners = h.isect.Inquire_SheetCreaseCorners();
+    ASSERT_EQ(crossings.Size(), c.kept ? 1 : 0);
+    ASSERT_EQ(corners.Size(), c.kept ? 0 : 1);
+    if (!c.kept)
+    {
+      // The corner's ends carry the normals of the two pieces and run along their branches.
+      SurfSurfIsectPtOnCurve const* ends[2] = {&corners[0].arriving, &corners[0].leaving};
+      for (SurfSurfIsectPtOnCurve const* e : ends)
+      {
+        EXPECT_NEAR(e->end1.end.s[0], 0.5, 1e-9);
+        EXPECT_NEAR(e->end1.end.s[1], 0.5, 1e-9);
+        double least = 1.0;
+        for (double const b : {-1.0, 1.0})
+        {
+          RQ::Vector3D normal = RQ::Vector3D::Combine(c.along, c.k, c.across, c.c * b);
+          normal = RQ::Vector3D(normal.X(), normal.Y(), -1.0);
+          least = std::min(least, e->end2.normal.CrossProduct(normal).Magnitude() / normal.Magnitude());
+        }
+        EXPECT_NEAR(least, 0.0, 1e-9);
+      }
+      EXPECT_GT(corners[0].arriving.end2.normal.CrossProduct(corners[0].leaving.end2.normal).Magnitude(), 0.1);
+      // The curve arrives along one branch and leaves along the other: each end's tangent
+      // leaves the corner along its branch (the leaving one) or comes in along it.
+      RQ::Vector2D const in = corners[0].arriving.end1.parameterDirection;
+      RQ::Vector2D const out = corners[0].leaving.end1.parameterDirection;
+      EXPECT_LT(in[0] * out[0] + in[1] * out[1], 0.0);
+      continue;
+    }
+    EXPECT_NEAR(crossings[0].uv.U(), 0.5, 1e-9);
+    EXPECT_NEAR(crossings[0].uv.V(), 0.5, 1e-9);
+    EXPECT_EQ(crossings[0].direction, c.direction);
+    double parameter = 0.0;
+    unsigned char direction = 2;
+    ASSERT_TRUE(h.isect.SplitThroughSheetCreaseCrossing(&h.isect.Inquire_Intervals()[0], &parameter, &direction));
+    EXPECT_EQ(direction, c.direction);
+    EXPECT_NEAR(parameter, 0.5, 1e-9);
+    ASSERT_EQ(h.isect.SplitHuntingInterval(0, parameter, direction, true), RQ::Error::No_errors);
+    // The upper part (interval 0) and the lower one (the last) hold the corner.
+    auto const& intervals = h.isect.Inquire_Intervals();
+    ASSERT_EQ(intervals.Size(), 2);
+    EXPECT_FALSE(h.isect.SplitThroughSheetCreaseCrossing(&intervals[0], &parameter, &direction));
+    EXPECT_FALSE(h.isect.SplitThroughSheetCreaseCrossing(&intervals[1], &parameter, &direction));
+    auto const& points = h.isect.Inquire_Points();
+    int corner = -1;
+    for (int i = 0; i < points.Size(); ++i)
+      if (std::hypot(points[i].end1.end.s[0] - 0.5, points[i].end1.end.s[1] - 0.5) < 1e-9)
+        corner = i;
+    ASSERT_GE(corner, 0);
+    for (int part = 0; part < 2; ++part)
+    {
+      SurfSurfIsectPtOnCurve scratch;
+      SurfSurfIsectPtOnCurve const& seen = h.isect.PointSeenFromBox(corner, intervals[part].box1, &scratch);
+      // The piece on the box's side of the line: across the crease, b > 0 on the upper part
+      // where the line crosses `across` upwards.
+      double const upward = c.direction == 0 ? c.across.X() : c.across.Y();
+      double const b = (part == 0) == (upward > 0.0) ? 1.0 : -1.0;
+      // The normal of z = k a + c b |b|, up to its sense: across k along + c b across - z.
+      RQ::Vector3D normal = RQ::Vector3D::Combine(c.along, c.k, c.across, c.c * b);
+      normal = RQ::Vector3D(normal.X(), normal.Y(), -1.0);
+      EXPECT_NEAR(seen.end2.normal.CrossProduct(normal).Magnitude() / normal.Magnitude(), 0.0, 1e-9) << "part " << part;
+      // The curve runs along that piece's branch, b across less c / k along.
+      RQ::Vector3D const branch = RQ::Vector3D::Combine(c.across, b, c.along, -c.c / c.k);
+      RQ::Vector2D const runs = seen.end1.parameterDirection;
+      EXPECT_NEAR((runs[0] * branch.Y() - runs[1] * branch.X()) / branch.Magnitude(), 0.0, 1e-9) << "part " << part;
+    }
+    EXPECT_TRUE(log.Messages().empty());
+  }
+}
+
+// The vertical plane through (0.3, 0) and (0.7, 1) meets the flat square's bottom side at
+// (0.3, 0). Any split of the hunt a tolerance and a half beside that point runs through it:
+// the point is the line's own point there, yet beyond the tolerance of the line, so that
+// only the lower part would have held it, and the upper part's curve would have started at
+// no point. Six tolerances away the split stays where it was asked.
+TEST(Hunting, ASplitWithinFourTolerancesOfAPointRunsThroughIt)
+{
+  double const tolerance = RQ::Tolerance::SamePoint_;
+  struct Case
+  {
+    char const* name;
+    double gap;  // in tolerances
+    bool moved;
+  } const cases[] = {{"a tolerance and a half", 1.5, true}, {"six tolerances", 6.0, false}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h(RQTest::FlatSquare(),
+                   RQTest::PlanePatch({0.3, 0, 0}, {0.4, 1, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0}));
+    ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+    auto const& points = h.isect.Inquire_Points();
+    ASSERT_EQ(points.Size(), 2);
+    int const bottom = std::fabs(points[0].end1.end.s[1]) < 1e-12 ? 0 : 1;
+    ExpectPointAt(points[bottom], 0.3, 0.0);
+    RQTest::RecordingErrorHandler log;
+    double const asked = points[bottom].end1.end.s[0] + c.gap * tolerance;
+    ASSERT_EQ(h.isect.SplitHuntingInterval(0, asked, 0, true), RQ::Error::No_errors);
+    auto const& intervals = h.isect.Inquire_Intervals();
+    ASSERT_EQ(intervals.Size(), 2);
+    double const split = c.moved ? points[bottom].end1.end.s[0] : asked;
+    EXPECT_EQ(intervals[0].box1.U().Min(), split);
+    EXPECT_EQ(intervals[1].box1.U().Max(), split);
+    if (c.moved)
+    {
+      // On the line, the point starts the upper part's curve (the lower part's corner, which
+      // the curve leaves at once, holds nothing of it).
+      bool held = false;
+      for (SurfSurfIsectPtInInterval const& e : intervals[0].points)
+        held = held || (e.point == bottom && e.canStart);
+      EXPECT_TRUE(held);
+    }
+    // The whole hunt pairs every point.
+    while (!h.isect.Inquire_Intervals().IsEmpty())
+      EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+    EXPECT_FALSE(h.isect.FindUnpairedIntersectionPoints());
+    EXPECT_TRUE(log.Messages().empty());
+  }
+}
+

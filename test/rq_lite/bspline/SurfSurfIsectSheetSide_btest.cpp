@@ -1,12 +1,13 @@
 // The signed distance from a general sheet that the surface/surface intersection's hunt
 // uses as the side of its second operand: the feet against a dense sampling of the sheet,
 // the feet of points facing a crease, the feet of points in a focused ball against their
-// own searches, the derivatives against differences of the distance, and a closed loop of
-// two sheets inside one box of the hunt.
+// own searches, the derivatives against differences of the distance, and closed loops of
+// two sheets inside one box of the hunt, one of them across a crease of the second.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../../../rq_lite/src/bspline/SurfSurfIsectSheetSide.h"
 #include "TracingTestTools.h"
@@ -226,6 +227,66 @@ TEST(SurfSurfIsectSheetSide, TheHuntFindsALoopOfTwoSheetsByTheSecondsDistance)
     curve->Evaluate(range.Interpolate(i / 40.0), P);
     EXPECT_NEAR(std::hypot(P.X(), P.Y()), 0.05, 10.0 * tolerance);
     EXPECT_NEAR(P.Z(), 0.1 - 0.4 * 0.0025, 10.0 * tolerance);
+  }
+}
+
+// Domes z = h - 0.4 r^2 about a point `off` beside the crease of a valley z = k |n.(x, y)|
+// (two planar pieces meeting along the line through the origin across n = (cos 30,
+// sin 30)), cut by the valley in a loop that crosses the crease at (off n +- b m),
+// b^2 = h / 0.4 - off^2, inside one cell of the hunt's grid. The curve has a corner at each
+// crossing, which no pair of points in a box about it joins, and the distance from the
+// valley has a kink along the crease. Where the corner is mild the hunt splits through it,
+// and each box beside it sees the curve on its own piece of the valley there; at the tips
+// of a lens about the crease, 0.004 wide, both branches leave to one side of every line
+// through the tip, and a box about the tip joins its two points through it.
+TEST(SurfSurfIsectSheetSide, TheHuntFindsALoopAcrossACreaseOfTheSecondSheet)
+{
+  struct Case
+  {
+    char const* name;
+    double h, k, off;
+  } const cases[] = {{"beside the apex", 0.003, 0.1, 0.01}, {"a lens about the crease", 0.001, 0.5, 0.0}};
+  Vector3D const n(std::cos(M_PI / 6), std::sin(M_PI / 6), 0.0), m(-n.Y(), n.X(), 0.0);
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    Owned<RQ::BSplineSurface> first = RQTest::Dome(c.off * n.X(), c.off * n.Y(), 1.0, c.h, 0.4);
+    std::vector<double> points;
+    for (double b : {-1.5, 1.5})
+      for (double a : {-1.5, 0.0, 1.5})
+        points.insert(points.end(), {a * n.X() + b * m.X(), a * n.Y() + b * m.Y(), c.k * std::fabs(a)});
+    Owned<RQ::BSplineSurface> valley = RQTest::BezierSurface(1, 1, {0, 1, 2}, {0, 2}, points, 3, false);
+    IntervalVector2D const limits1(0.31, 0.93, 0.22, 0.87);
+    double const tolerance = 1e-5;
+    RQTest::RawCurves curves;
+    ASSERT_EQ(BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
+                first.get(), &limits1, valley.get(), nullptr, tolerance, &curves.records),
+              Error::No_errors);
+    ASSERT_EQ(curves.records.Size(), 1);
+    RQ::Curve const* curve = curves.records[0].curve3D;
+    RQ::Interval range;
+    curve->Inquire_Limits(range);
+    Vector3D start, end;
+    curve->Evaluate(range.Min(), start);
+    curve->Evaluate(range.Max(), end);
+    EXPECT_LE(start.Distance(end), tolerance);
+    double const b = std::sqrt(c.h / 0.4 - c.off * c.off);
+    Vector3D const crossings[2] = {Vector3D::Combine(n, 0.0, m, b), Vector3D::Combine(n, 0.0, m, -b)};
+    double nearest[2] = {1.0, 1.0};
+    int const samples = 4000;
+    for (int i = 0; i <= samples; ++i)
+    {
+      Vector3D P;
+      curve->Evaluate(range.Interpolate(static_cast<double>(i) / samples), P);
+      EXPECT_NEAR(P.Z(), c.k * std::fabs(P.DotProduct(n)), 10.0 * tolerance);
+      Vector3D const d = Vector3D::Combine(P, 1.0, n, -c.off);
+      EXPECT_NEAR(P.Z(), c.h - 0.4 * (d.X() * d.X() + d.Y() * d.Y()), 10.0 * tolerance);
+      for (int k = 0; k < 2; ++k)
+        nearest[k] = std::min(nearest[k], P.Distance(crossings[k]));
+    }
+    // Within half the samples' spacing (the loops are at most about 0.55 long).
+    EXPECT_LT(nearest[0], 1e-4);
+    EXPECT_LT(nearest[1], 1e-4);
   }
 }
 

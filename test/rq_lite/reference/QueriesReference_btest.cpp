@@ -2115,6 +2115,50 @@ TEST(QueriesReferenceKeptTest, ALoopBesideABranchAboutACreaseOfTheSecondSheetIsM
   Expect_KeptCases("sheet_pairs_swapped", 20270265, {1895u});
 }
 
+// Loops and branches of two general sheets lost where they cross a crease of the second, a
+// Bezier sheet: the curve has a corner there that no pair of points in a box about it
+// joins, and the loop's extremum of the second's distance lies on the kink along the
+// crease, which no Newton step reaches. The points where the creases meet the first sheet
+// are now found first; the hunt splits each box through them, and each box beside one sees
+// the curve on its own piece of the second (20270275: 6104 and 74833 gave no curve at all,
+// 16540, 19339, 53320, 77928, 80428, 89615, 93170, 93693 and, swapped, 47378 lost loops
+// with status 0; 23558 and 91389 answered 2080; 71277 answered 2055, its curve dropped when
+// the mapping onto the revolution ran out of intervals).
+TEST(QueriesReferenceKeptTest, ALoopCrossingACreaseOfTheSecondSheetIsSplitThroughTheCrossing)
+{
+  Expect_KeptCases("sheet_pairs", 20270275,
+                   {6104u, 74833u, 16540u, 19339u, 53320u, 77928u, 80428u, 89615u, 93170u, 93693u, 23558u, 91389u,
+                    71277u});
+  Expect_KeptCases("sheet_pairs_swapped", 20270275, {47378u});
+}
+
+// Loops of two general sheets with a sharp corner where they cross a crease of the second,
+// both branches leaving the corner to one side of either line of the first through it (the
+// tips of a narrow loop about the crease): no split through the corner parts its branches,
+// and the loops were lost with status 0 (20270275 17198; 20270277 31824, 37086) or answered
+// 2080 (swapped 20270275 60306). A box holding such a corner now joins its two points
+// through it, the corner an end of each piece, and is split on where it cannot: its two
+// points may be a branch passing by while the corner's loop closes inside (20270279 32864,
+// a loop 0.02 across about a crease, lost when such a box was finished as the branch's).
+TEST(QueriesReferenceKeptTest, ASharpCornerAtACreaseOfTheSecondSheetJoinsTwoPieces)
+{
+  Expect_KeptCases("sheet_pairs", 20270275, {17198u});
+  Expect_KeptCases("sheet_pairs", 20270277, {31824u, 37086u});
+  Expect_KeptCases("sheet_pairs", 20270279, {32864u});
+  Expect_KeptCases("sheet_pairs_swapped", 20270275, {60306u});
+}
+
+// A loop of a sphere about a point of a Bezier sheet that the hunt split 3.6e-7 in
+// parameters (1.1 tolerances) beside its crossing of a side: the line's own point there was
+// taken as that crossing (two tolerances), which lay beyond the tolerance of the line and
+// went to the lower part only, so that the upper part's curve started at no point ("not
+// paired") and a curve ended inside the sheet (20270253 43924). A split that near a point
+// of the box now runs through it.
+TEST(QueriesReferenceKeptTest, ASplitBesideACrossingOfASideRunsThroughIt)
+{
+  Expect_KeptCases("surface_loops", 20270253, {43924u});
+}
+
 // A line crossing a B-spline curve whose true crossing the reference's Newton steps did
 // not accept: the rounding of the points kept the residual at 2.2e-15 of the size, above
 // the bound of 1e-15, and the library's answer there counted as an extra crossing. The

@@ -153,6 +153,8 @@ public:
   // The point database, the hunting work list, the segments and the branches.
   RQ::Array<SurfSurfIsectPtOnCurve> const& Inquire_Points() const { return points_; }
   RQ::Array<SurfSurfIsectInterval> const& Inquire_Intervals() const { return intervals_; }
+  RQ::Array<SurfSurfIsectCreaseCrossing> const& Inquire_SheetCreaseCrossings() const { return sheetCreaseCrossings_; }
+  RQ::Array<SurfSurfIsectCreaseCorner> const& Inquire_SheetCreaseCorners() const { return sheetCreaseCorners_; }
   RQ::Array<SurfSurfIsectSeg> const& Inquire_Segments() const { return segments_; }
   RQ::Array<SurfSurfIsectBranch> const& Inquire_Branches() const { return branches_; }
   RQ::Array<SurfSurfIsectPtOnCurve>& Edit_Points() { return points_; }
@@ -293,9 +295,35 @@ public:
   // `scratch`, the partials, normals and curve directions of the piece inside the box
   // (its location and parameters unchanged), and a segment link closed (NoJoin) by the
   // classification against the searched limits is opened where those directions join that
-  // way. Any other point is the database point.
+  // way. A point on a side of the box and on a crease of a general sheet as surface 2 (a
+  // corner of the curve, through which the hunt split) takes so the partials and normal of
+  // the sheet's piece whose branch of the curve runs into the box (CreasePiecesAt), where
+  // only one does. Any other point is the database point.
   SurfSurfIsectPtOnCurve const& PointSeenFromBox(int point, RQ::IntervalVector2D const& box1,
                                                  SurfSurfIsectPtOnCurve* scratch) const;
+  // The two pieces of a general sheet as surface 2 beside the crease at `crease` in
+  // direction dir (0: below, 1: above) at the point p whose end 2 lies on it: a curve
+  // crossing the crease turns there, running along N1 x N2 of each piece, arriving on one
+  // and leaving on the other. Each piece is taken a knot tolerance into it (at least 1e-9
+  // of surface 2's range), near enough that its partials are those at the joint. False
+  // where a piece cannot be evaluated or a direction not be found in surface 1's or surface
+  // 2's parameters.
+  bool CreasePiecesAt(SurfSurfIsectPtOnCurve const& p, unsigned char dir, double crease,
+                      SurfSurfIsectCreasePiece pieces[2]) const;
+  // The piece of a general sheet as surface 2 that the point `seen`, on a side of box1, is
+  // seen on from the box: where its end 2 lies on a crease of the sheet (within the knot
+  // tolerance) and the branch of the curve on only one of the two pieces runs into the box,
+  // end2 takes that piece's partials and normal (true); anywhere else false, end2 as it was.
+  bool SheetPieceSeenFromBox(SurfSurfIsectPtOnCurve const& seen, RQ::IntervalVector2D const& box1,
+                             SurfSurfIsectPtOnCurveEnd* end2) const;
+  // The point p on the crease at `crease` in direction dir of a general sheet as surface 2
+  // as the two ends of a corner of the curve there (CreasePiecesAt): on the piece the curve
+  // arrives on and on the one it leaves on, each with that piece's partials and normal and
+  // the curve's directions on it, neither linked. False where the pieces cannot be
+  // evaluated, the curve does not cross the crease (it leaves, or arrives, on both), or a
+  // direction is degenerate.
+  bool CreaseCornerEnds(SurfSurfIsectPtOnCurve const& p, unsigned char dir, double crease,
+                        SurfSurfIsectCreaseCorner* corner) const;
 
   // ---- Hunting
 
@@ -305,6 +333,47 @@ public:
   // Splits the work list along surface 1's C1 discontinuities (uncounted splits).
   // The joints split along are kept as the creases that PointSeenFromBox looks for.
   bool PreSplitC1Discontinuities();
+  // The points where the crease lines of a general sheet as surface 2 (its knot lines
+  // where the partials jump) meet surface 1 inside the searched limits, each with the
+  // iso-parameter line through it that the curve crosses (CrossedLineAtCrease; a point no
+  // such line crosses is left out). The curve has a corner at such a point, which no pair
+  // of points in a box about it joins, and across the crease the sheet's signed distance
+  // over surface 1 has a kink, so that a closed loop about it is not met by the search for
+  // the side's extrema. The hunt splits each box through these points
+  // (SplitThroughSheetCreaseCrossing): the corner then lies on a side of the boxes beside
+  // it, each of which sees it on the piece its branch runs on (PointSeenFromBox), and a
+  // loop crossing the crease is met. False when a line could not be made or intersected.
+  bool FindSheetCreaseCrossings();
+  // Whether a crossing of FindSheetCreaseCrossings lies inside the box, farther than a
+  // stub from its sides in 3-D: the split through it (parameter and direction) is the
+  // iso-parameter line the curve crosses at the larger angle there.
+  bool SplitThroughSheetCreaseCrossing(SurfSurfIsectInterval const* interval, double* parameter,
+                                       unsigned char* direction) const;
+  // The direction (0: u, 1: v) of an iso-parameter line of surface 1 through the point p,
+  // where a curve crosses the crease at `crease` of surface 2 in direction dir, that the
+  // curve crosses there: one whose two sides the branches on the two pieces of surface 2
+  // leave the point to (CreasePiecesAt), the one crossed at the larger angle. False where
+  // the pieces cannot be evaluated or the curve turns so sharply that both branches leave
+  // to one side of either line (at the tip of a narrow loop about the crease).
+  bool CrossedLineAtCrease(SurfSurfIsectPtOnCurve const& p, unsigned char dir, double crease,
+                           unsigned char* direction) const;
+  // The number of the sharp corners of FindSheetCreaseCrossings that lie inside the box
+  // farther than a stub from its sides in 3-D, the first two in `first` and `second`. No
+  // box side through such a corner separates its two branches, so a box holding one is
+  // finished only by joining its two points through it (PairThroughSheetCorner); else it is
+  // split beside it, or between two (SplitBesideSheetCorner).
+  int SheetCornersInside(SurfSurfIsectInterval const* interval, int* first, int* second) const;
+  // For interval n, of two points that join one way, with the sharp corner `corner` inside:
+  // the segments from the start to the corner's arriving end and from its leaving end to
+  // the end, where each pair passes the tracing tests in the box, the two ends linked as one
+  // joint and the interval finished (true). False, nothing changed, where they do not.
+  bool PairThroughSheetCorner(int n, int corner);
+  // The split of a box holding the sharp corner `corner` (and `other`, or -1) that is not
+  // joined through it: between the two corners, across the direction in which they lie
+  // farther apart in 3-D; with one, across the box's longer side in 3-D, halfway, or halfway
+  // between the corner and the farther side where the half lies within a stub of it.
+  void SplitBesideSheetCorner(SurfSurfIsectInterval const* interval, int corner, int other, double* parameter,
+                              unsigned char* direction) const;
   // Processes the next interval: a split while a box of two points encloses a loop
   // (IntervalEnclosesLoop), a segment for a joinable pair, a split, or the interval
   // is finished (with the "Only one intersection point in hunting interval - possible
@@ -315,7 +384,8 @@ public:
   // equivalent to a point that the lower part holds already (the parent's point beside the
   // line, which stands for it); a part keeps the parent's points on the sides it shares
   // with the parent as far beyond them as the tolerance reaches (ClassifyPtWithPartials).
-  // 2079 for a parameter outside the range, 2080 at depth 30, 2 when the split line fails.
+  // A split that near a point of the box runs through it (SplitThroughNearPoint). 2079 for
+  // a parameter outside the range, 2080 at depth 30, 2 when the split line fails.
   RQ::Error SplitHuntingInterval(int n, double parameter, unsigned char direction, bool countDepth);
   // IConstParmCrv with the interval's boxes, each point offered to the interval and the
   // database (first, last, then those between).
@@ -471,13 +541,14 @@ public:
   // unchanged, for any other box.
   bool SplitBetweenPoleCapCrossings(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                     double* parameter) const;
-  // The split parameter, where DetermineMultiPtSplitVar keeps it a quarter of the box from
-  // the box's sides, moved onto a point of the box that lies within 4 same-point
+  // The split parameter moved onto a point of the box that lies within 4 same-point
   // tolerances of the split line (along the direction, by the point's partial) without
   // lying on it: the line's own crossing of the curve there would be the same point and
   // be left out, while the point, off the line beyond the tolerance, would go to one part
   // only, and the other part would lose the curve. Through the point, it joins both parts.
   // Points on the box's sides are not taken. The parameter as it was when none is near.
+  // Every split of the hunt (SplitHuntingInterval) and DetermineMultiPtSplitVar's quarter
+  // splits go through it.
   double SplitThroughNearPoint(SurfSurfIsectInterval const* interval, unsigned char direction, double parameter) const;
   RQ::Interval DetermineSplitRange(SurfSurfIsectInterval const* interval, unsigned char direction, double* size,
                                    bool* separating) const;
@@ -655,6 +726,11 @@ private:
   mutable unsigned char sortDirection_ = 0;
   // Surface 1's joints that are not C1, by direction, as PreSplitC1Discontinuities split.
   RQ::Array<double> creases_[2];
+  // Where the curves cross the creases of a general sheet (surface 2), found by
+  // FindSheetCreaseCrossings: the crossings that a line of surface 1 crosses, and the sharp
+  // corners.
+  RQ::Array<SurfSurfIsectCreaseCrossing> sheetCreaseCrossings_;
+  RQ::Array<SurfSurfIsectCreaseCorner> sheetCreaseCorners_;
 };
 
 #endif

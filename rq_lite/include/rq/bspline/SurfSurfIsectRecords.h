@@ -208,6 +208,42 @@ struct SurfSurfIsectPtInInterval
   bool canStart = false;
 };
 
+// A point where an intersection curve crosses a crease line of surface 2, as surface 1 sees
+// it: its parameters, the lengths of the partials there, and the direction (0: u, 1: v) of
+// the iso-parameter line through it that the curve crosses there (see
+// BezierSurfaceIntersectBezierSurface::FindSheetCreaseCrossings).
+struct SurfSurfIsectCreaseCrossing
+{
+  RQ::Vector2D uv{0.0, 0.0};
+  double speed[2] = {0.0, 0.0};
+  unsigned char direction = 0;
+};
+
+// The curve at a point on a crease of surface 2, on one of the two pieces of surface 2
+// beside the crease: the piece's partials and unit normal there, and the direction over
+// surface 1 in which the curve leaves the point along its branch on that piece, as
+// (du |su|, dv |sv|) (see BezierSurfaceIntersectBezierSurface::CreasePiecesAt).
+struct SurfSurfIsectCreasePiece
+{
+  RQ::Vector3D su{0.0, 0.0, 0.0};
+  RQ::Vector3D sv{0.0, 0.0, 0.0};
+  RQ::Vector3D normal{0.0, 0.0, 0.0};
+  RQ::Vector2D branch{0.0, 0.0};
+  // The curve leaves the point on this piece (it arrives on the other).
+  bool leaving = false;
+};
+
+// A point where an intersection curve crosses a crease line of surface 2 turning so sharply
+// that both branches leave it to one side of either iso-parameter line of surface 1 through
+// it: the point as the end of the branch arriving on its piece of surface 2, and as the
+// start of the branch leaving on the other piece (each with that piece's partials, normal
+// and curve directions).
+struct SurfSurfIsectCreaseCorner
+{
+  SurfSurfIsectPtOnCurve arriving;
+  SurfSurfIsectPtOnCurve leaving;
+};
+
 // One box of the hunting work list. A fresh interval has an empty point list, depth 0,
 // last split direction 0 and stalled false; its boxes and cell are set by its maker.
 struct SurfSurfIsectInterval
