@@ -561,7 +561,10 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
     return Error::Incomplete_intersection;
   }
 
-  parameter = SplitThroughNearPoint(&intervals_[n], direction, parameter);
+  // A split of the hunt that near a point of the box runs through it; the first splits,
+  // along surface 1's creases (uncounted), stay on them, where PointSeenFromBox looks.
+  if (countDepth)
+    parameter = SplitThroughNearPoint(&intervals_[n], direction, parameter);
   RQ::Array<SurfSurfIsectPtInInterval> const parentEntries = intervals_[n].points;
   {
     SurfSurfIsectInterval& parent = intervals_[n];

@@ -1145,14 +1145,10 @@ SurfSurfIsectPtOnCurve const& BezierSurfaceIntersectBezierSurface::PointSeenFrom
     }
   }
   // End 2 on a crease of the sheet: a corner of the curve.
-  auto const onSheetCrease = [&]() {
-    for (unsigned char dir = 0; dir < 2; ++dir)
-      for (double const crease : sheet->Creases(dir))
-        if (std::fabs(p.end2.end.s[dir] - crease) <= geometry_->second.knotTolerance)
-          return true;
-    return false;
-  };
-  bool const corner = sheetCreased && onSheetCrease();
+  unsigned char creaseDirection = 0;
+  double crease = 0.0;
+  bool const corner = sheetCreased && sheet->CreaseAt(Vector2D(p.end2.end.s[0], p.end2.end.s[1]),
+                                                      geometry_->second.knotTolerance, &creaseDirection, &crease);
   if (!moved && !corner)
     return p;
   SurfSurfIsectPtOnCurve seen = p;

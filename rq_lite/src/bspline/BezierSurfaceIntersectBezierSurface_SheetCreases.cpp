@@ -267,23 +267,19 @@ bool BezierSurfaceIntersectBezierSurface::SheetPieceSeenFromBox(SurfSurfIsectPtO
     }
     return onSide;
   };
-  double const kt = geometry_->second.knotTolerance;
-  for (unsigned char dir = 0; dir < 2; ++dir)
-    for (double const crease : geometry_->secondSheet->Creases(dir))
-    {
-      if (!(std::fabs(seen.end2.end.s[dir] - crease) <= kt))
-        continue;
-      SurfSurfIsectCreasePiece pieces[2];
-      if (!CreasePiecesAt(seen, dir, crease, pieces))
-        return false;
-      bool const into[2] = {intoBox(pieces[0].branch), intoBox(pieces[1].branch)};
-      if (into[0] == into[1])
-        return false;
-      SurfSurfIsectCreasePiece const& piece = pieces[into[0] ? 0 : 1];
-      end2->su = piece.su;
-      end2->sv = piece.sv;
-      end2->normal = piece.normal;
-      return true;
-    }
-  return false;
+  unsigned char dir = 0;
+  double crease = 0.0;
+  SurfSurfIsectCreasePiece pieces[2];
+  if (!geometry_->secondSheet->CreaseAt(Vector2D(seen.end2.end.s[0], seen.end2.end.s[1]),
+                                        geometry_->second.knotTolerance, &dir, &crease) ||
+      !CreasePiecesAt(seen, dir, crease, pieces))
+    return false;
+  bool const into[2] = {intoBox(pieces[0].branch), intoBox(pieces[1].branch)};
+  if (into[0] == into[1])
+    return false;
+  SurfSurfIsectCreasePiece const& piece = pieces[into[0] ? 0 : 1];
+  end2->su = piece.su;
+  end2->sv = piece.sv;
+  end2->normal = piece.normal;
+  return true;
 }

@@ -7,6 +7,7 @@
 #ifndef RQ_SRC_BSPLINE_SURFSURFISECTSHEETSIDE_H
 #define RQ_SRC_BSPLINE_SURFSURFISECTSHEETSIDE_H
 
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -51,6 +52,20 @@ public:
   bool Creased() const { return !creases_[0].empty() || !creases_[1].empty(); }
   // The creases inside the limits in u (0) or v (1): the parameters of their knot lines.
   std::vector<double> const& Creases(int direction) const { return creases_[direction]; }
+  // Whether the sheet's parameters st lie on a crease within `tolerance` (the first found, u
+  // before v: its direction and parameter).
+  bool CreaseAt(RQ::Vector2D const& st, double tolerance, unsigned char* direction, double* crease) const
+  {
+    for (unsigned char d = 0; d < 2; ++d)
+      for (double const c : creases_[d])
+        if (std::fabs(st[d] - c) <= tolerance)
+        {
+          *direction = d;
+          *crease = c;
+          return true;
+        }
+    return false;
+  }
 
   // Finds once the samples that can start the foot of any point within `radius` of
   // `centre`: until the next call, the feet of such points (a line of a box's grid in the

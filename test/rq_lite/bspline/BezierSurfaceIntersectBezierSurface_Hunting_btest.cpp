@@ -811,7 +811,8 @@ TEST(Hunting, TheCrossingsOfASheetsCreaseAreSplitThroughAndSeenOnEachPiece)
 // (0.3, 0). Any split of the hunt a tolerance and a half beside that point runs through it:
 // the point is the line's own point there, yet beyond the tolerance of the line, so that
 // only the lower part would have held it, and the upper part's curve would have started at
-// no point. Six tolerances away the split stays where it was asked.
+// no point. Six tolerances away the split stays where it was asked, and so does an
+// uncounted split (the first splits, along surface 1's creases, stay on them).
 TEST(Hunting, ASplitWithinFourTolerancesOfAPointRunsThroughIt)
 {
   double const tolerance = RQ::Tolerance::SamePoint_;
@@ -819,8 +820,10 @@ TEST(Hunting, ASplitWithinFourTolerancesOfAPointRunsThroughIt)
   {
     char const* name;
     double gap;  // in tolerances
-    bool moved;
-  } const cases[] = {{"a tolerance and a half", 1.5, true}, {"six tolerances", 6.0, false}};
+    bool counted, moved;
+  } const cases[] = {{"a tolerance and a half", 1.5, true, true},
+                     {"six tolerances", 6.0, true, false},
+                     {"uncounted", 1.5, false, false}};
   for (Case const& c : cases)
   {
     SCOPED_TRACE(c.name);
@@ -833,7 +836,7 @@ TEST(Hunting, ASplitWithinFourTolerancesOfAPointRunsThroughIt)
     ExpectPointAt(points[bottom], 0.3, 0.0);
     RQTest::RecordingErrorHandler log;
     double const asked = points[bottom].end1.end.s[0] + c.gap * tolerance;
-    ASSERT_EQ(h.isect.SplitHuntingInterval(0, asked, 0, true), RQ::Error::No_errors);
+    ASSERT_EQ(h.isect.SplitHuntingInterval(0, asked, 0, c.counted), RQ::Error::No_errors);
     auto const& intervals = h.isect.Inquire_Intervals();
     ASSERT_EQ(intervals.Size(), 2);
     double const split = c.moved ? points[bottom].end1.end.s[0] : asked;
@@ -848,6 +851,8 @@ TEST(Hunting, ASplitWithinFourTolerancesOfAPointRunsThroughIt)
         held = held || (e.point == bottom && e.canStart);
       EXPECT_TRUE(held);
     }
+    if (!c.counted)
+      continue;
     // The whole hunt pairs every point.
     while (!h.isect.Inquire_Intervals().IsEmpty())
       EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);

@@ -45,6 +45,27 @@ double SampledDistance(RQ::Surface const* sheet, Vector3D const& P)
   return least;
 }
 
+// The one curve of the two sheets, surface 1 searched over limits1, at the tolerance: with
+// status 0 and closed (its ends within the tolerance), else null with a failure recorded.
+RQ::Curve const* OneClosedLoop(RQ::BSplineSurface const* first, IntervalVector2D const& limits1,
+                               RQ::BSplineSurface const* second, double tolerance, RQTest::RawCurves* curves,
+                               RQ::Interval* range)
+{
+  Error const status = BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
+    first, &limits1, second, nullptr, tolerance, &curves->records);
+  EXPECT_EQ(status, Error::No_errors);
+  EXPECT_EQ(curves->records.Size(), 1);
+  if (status != Error::No_errors || curves->records.Size() != 1)
+    return nullptr;
+  RQ::Curve const* curve = curves->records[0].curve3D;
+  curve->Inquire_Limits(*range);
+  Vector3D start, end;
+  curve->Evaluate(range->Min(), start);
+  curve->Evaluate(range->Max(), end);
+  EXPECT_LE(start.Distance(end), tolerance);
+  return curve;
+}
+
 // Points above, below and beside a dome (a paraboloid over [-1, 1]^2, z = 0.4 - 0.5 r^2):
 // the distance is the sampled one (to its spacing), positive on the side of the normal
 // (up), and where the nearest point lies on a side of the dome the foot lies there.
@@ -210,17 +231,9 @@ TEST(SurfSurfIsectSheetSide, TheHuntFindsALoopOfTwoSheetsByTheSecondsDistance)
   IntervalVector2D const limits1(0.31, 0.93, 0.22, 0.87);
   double const tolerance = 1e-5;
   RQTest::RawCurves curves;
-  ASSERT_EQ(BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(first.get(), &limits1, second.get(),
-                                                                                 nullptr, tolerance, &curves.records),
-            Error::No_errors);
-  ASSERT_EQ(curves.records.Size(), 1);
-  RQ::Curve const* curve = curves.records[0].curve3D;
   RQ::Interval range;
-  curve->Inquire_Limits(range);
-  Vector3D start, end;
-  curve->Evaluate(range.Min(), start);
-  curve->Evaluate(range.Max(), end);
-  EXPECT_LE(start.Distance(end), tolerance);
+  RQ::Curve const* curve = OneClosedLoop(first.get(), limits1, second.get(), tolerance, &curves, &range);
+  ASSERT_NE(curve, nullptr);
   for (int i = 0; i <= 40; ++i)
   {
     Vector3D P;
@@ -259,17 +272,9 @@ TEST(SurfSurfIsectSheetSide, TheHuntFindsALoopAcrossACreaseOfTheSecondSheet)
     IntervalVector2D const limits1(0.31, 0.93, 0.22, 0.87);
     double const tolerance = 1e-5;
     RQTest::RawCurves curves;
-    ASSERT_EQ(BezierSurfaceIntersectBezierSurface::BezSurface_Intersect_BezSurface(
-                first.get(), &limits1, valley.get(), nullptr, tolerance, &curves.records),
-              Error::No_errors);
-    ASSERT_EQ(curves.records.Size(), 1);
-    RQ::Curve const* curve = curves.records[0].curve3D;
     RQ::Interval range;
-    curve->Inquire_Limits(range);
-    Vector3D start, end;
-    curve->Evaluate(range.Min(), start);
-    curve->Evaluate(range.Max(), end);
-    EXPECT_LE(start.Distance(end), tolerance);
+    RQ::Curve const* curve = OneClosedLoop(first.get(), limits1, valley.get(), tolerance, &curves, &range);
+    ASSERT_NE(curve, nullptr);
     double const b = std::sqrt(c.h / 0.4 - c.off * c.off);
     Vector3D const crossings[2] = {Vector3D::Combine(n, 0.0, m, b), Vector3D::Combine(n, 0.0, m, -b)};
     double nearest[2] = {1.0, 1.0};

@@ -384,7 +384,8 @@ public:
   // equivalent to a point that the lower part holds already (the parent's point beside the
   // line, which stands for it); a part keeps the parent's points on the sides it shares
   // with the parent as far beyond them as the tolerance reaches (ClassifyPtWithPartials).
-  // A split that near a point of the box runs through it (SplitThroughNearPoint). 2079 for
+  // A counted split that near a point of the box runs through it (SplitThroughNearPoint);
+  // the uncounted ones along surface 1's creases stay on them. 2079 for
   // a parameter outside the range, 2080 at depth 30, 2 when the split line fails.
   RQ::Error SplitHuntingInterval(int n, double parameter, unsigned char direction, bool countDepth);
   // IConstParmCrv with the interval's boxes, each point offered to the interval and the
@@ -547,8 +548,8 @@ public:
   // be left out, while the point, off the line beyond the tolerance, would go to one part
   // only, and the other part would lose the curve. Through the point, it joins both parts.
   // Points on the box's sides are not taken. The parameter as it was when none is near.
-  // Every split of the hunt (SplitHuntingInterval) and DetermineMultiPtSplitVar's quarter
-  // splits go through it.
+  // Every counted split of the hunt (SplitHuntingInterval) and DetermineMultiPtSplitVar's
+  // quarter splits go through it.
   double SplitThroughNearPoint(SurfSurfIsectInterval const* interval, unsigned char direction, double parameter) const;
   RQ::Interval DetermineSplitRange(SurfSurfIsectInterval const* interval, unsigned char direction, double* size,
                                    bool* separating) const;
