@@ -344,54 +344,54 @@ bool Find_RevolvedSideDerivatives(SurfSurfIsectRevolved const& revolved, Vector3
   return true;
 }
 
+// The gradient and Hessian over surface 1's (u, v) at uv of a function of the point that is
+// stationary where the second operand's side is: for the plane the side's value n.S, for
+// the sphere half its squared distance from the centre, for the cylinder, cone and torus
+// the functions of Find_RevolvedSideDerivatives, for a general sheet its signed distance.
+// Each grows with the side. False where the point or the function's derivatives cannot be
+// had.
+bool Evaluate_SideDerivatives(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::Vector2D const& uv,
+                              SideDerivatives* d)
+{
+  Vector3D S, Su, Sv, Suu, Suv, Svv;
+  if (geometry->first.surface->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv) != RQ::Error::No_errors)
+    return false;
+  if (side.plane)
+  {
+    Vector3D const& n = side.form.normal;
+    d->fu = n.DotProduct(Su), d->fv = n.DotProduct(Sv);
+    d->huu = n.DotProduct(Suu), d->huv = n.DotProduct(Suv), d->hvv = n.DotProduct(Svv);
+    return true;
+  }
+  if (side.revolved)
+    return Find_RevolvedSideDerivatives(*side.revolved, S, Su, Sv, Suu, Suv, Svv, d);
+  if (side.sheet)
+    return side.sheet->Derivatives(S, Su, Sv, Suu, Suv, Svv, &d->fu, &d->fv, &d->huu, &d->huv, &d->hvv);
+  Vector3D const r = Vector3D::Combine(S, 1.0, side.sphere->centre, -1.0);
+  d->fu = r.DotProduct(Su), d->fv = r.DotProduct(Sv);
+  d->huu = Su.DotProduct(Su) + r.DotProduct(Suu);
+  d->huv = Su.DotProduct(Sv) + r.DotProduct(Suv);
+  d->hvv = Sv.DotProduct(Sv) + r.DotProduct(Svv);
+  return true;
+}
+
 // Newton's iteration from uv to a point of surface 1 where the second operand's side is
-// stationary (the surface's normal along the side's gradient): for the plane the side's
-// value n.S, for the sphere half its squared distance from the centre, for the cylinder,
-// cone and torus the functions of Find_RevolvedSideDerivatives, whose gradient and
-// Hessian over (u, v) come from the partials. True when it settles inside the box at a
-// minimum or a maximum (a positive determinant of the Hessian), with uv there.
+// stationary (the surface's normal along the side's gradient), on the functions of
+// Evaluate_SideDerivatives. True when it settles inside the box at a minimum or a maximum
+// (a positive determinant of the Hessian), with uv there.
 bool Find_SideExtremum(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                        RQ::Vector2D& uv)
 {
-  RQ::Surface const* const surface = geometry->first.surface;
   for (int iteration = 0; iteration < StationaryIterations; ++iteration)
   {
-    Vector3D S, Su, Sv, Suu, Suv, Svv;
-    if (surface->Evaluate_2ndPartials(uv, S, Su, Sv, Suu, Suv, Svv) != RQ::Error::No_errors)
+    SideDerivatives d;
+    if (!Evaluate_SideDerivatives(geometry, side, uv, &d))
       return false;
-    double fu, fv, huu, huv, hvv;
-    if (side.plane)
-    {
-      Vector3D const& n = side.form.normal;
-      fu = n.DotProduct(Su), fv = n.DotProduct(Sv);
-      huu = n.DotProduct(Suu), huv = n.DotProduct(Suv), hvv = n.DotProduct(Svv);
-    }
-    else if (side.revolved)
-    {
-      SideDerivatives d;
-      if (!Find_RevolvedSideDerivatives(*side.revolved, S, Su, Sv, Suu, Suv, Svv, &d))
-        return false;
-      fu = d.fu, fv = d.fv, huu = d.huu, huv = d.huv, hvv = d.hvv;
-    }
-    else if (side.sheet)
-    {
-      if (!side.sheet->Derivatives(S, Su, Sv, Suu, Suv, Svv, &fu, &fv, &huu, &huv, &hvv))
-        return false;
-    }
-    else
-    {
-      Vector3D d = S;
-      d -= side.sphere->centre;
-      fu = d.DotProduct(Su), fv = d.DotProduct(Sv);
-      huu = Su.DotProduct(Su) + d.DotProduct(Suu);
-      huv = Su.DotProduct(Sv) + d.DotProduct(Suv);
-      hvv = Sv.DotProduct(Sv) + d.DotProduct(Svv);
-    }
-    double const det = huu * hvv - huv * huv;
+    double const det = d.huu * d.hvv - d.huv * d.huv;
     if (!(det > 0.0) || !std::isfinite(det))
       return false;
-    double const du = -(hvv * fu - huv * fv) / det;
-    double const dv = -(huu * fv - huv * fu) / det;
+    double const du = -(d.hvv * d.fu - d.huv * d.fv) / det;
+    double const dv = -(d.huu * d.fv - d.huv * d.fu) / det;
     uv[0] += du;
     uv[1] += dv;
     if (!box.U().ContainsValue(uv[0]) || !box.V().ContainsValue(uv[1]))
@@ -461,6 +461,15 @@ bool SampleSide_IsPositive(SideGrid const& grid, int i, int j, double same)
   return farthest > 0.0;
 }
 
+// The grid cell (ci, cj) that holds uv of the box (a point on the upper sides in the last
+// one); negative below the box.
+std::pair<int, int> CellOf(RQ::IntervalVector2D const& box, SideGrid const& grid, RQ::Vector2D const& uv)
+{
+  int const ci = std::min(grid.nu - 1, static_cast<int>(std::floor((uv[0] - box.U().Min()) / box.U().Width() * grid.nu)));
+  int const cj = std::min(grid.nv - 1, static_cast<int>(std::floor((uv[1] - box.V().Min()) / box.V().Width() * grid.nv)));
+  return {ci, cj};
+}
+
 // Whether the extremum uv, where the side is `at`, that Newton's iteration reached from
 // sample (i, j) lies beyond the same-point tolerance on the other side from the sample,
 // and, with `unsampled`, in a grid cell no corner of which lies beyond the tolerance on
@@ -468,16 +477,14 @@ bool SampleSide_IsPositive(SideGrid const& grid, int i, int j, double same)
 bool Extremum_LiesAcross(SurfSurfIsectGeometry const* geometry, RQ::IntervalVector2D const& box, SideGrid const& grid,
                          bool unsampled, int i, int j, RQ::Vector2D const& uv, double at)
 {
-  int const nu = grid.nu, nv = grid.nv;
   double const same = geometry->samePointTolerance;
   bool const positive = SampleSide_IsPositive(grid, i, j, same);
   if (!(positive ? at < -same : at > same))
     return false;
   if (!unsampled)
     return true;
-  int const ci = std::min(nu - 1, static_cast<int>(std::floor((uv[0] - box.U().Min()) / box.U().Width() * nu)));
-  int const cj = std::min(nv - 1, static_cast<int>(std::floor((uv[1] - box.V().Min()) / box.V().Width() * nv)));
-  return ci >= 0 && cj >= 0 && CellCorners_AvoidSide(grid, ci, cj, !positive, same);
+  std::pair<int, int> const cell = CellOf(box, grid, uv);
+  return cell.first >= 0 && cell.second >= 0 && CellCorners_AvoidSide(grid, cell.first, cell.second, !positive, same);
 }
 
 // The extremum across from sample (i, j) that Newton's iteration reaches from the centre of
@@ -509,19 +516,9 @@ bool Find_ExtremumFromCellsAbout(SurfSurfIsectGeometry const* geometry, SecondSi
   return false;
 }
 
-// Whether surface 1 has inside the box a minimum or maximum of the second operand's side
-// beyond the same-point tolerance on the other side from the sample it is sought from: a
-// region of the other side lies about it, bounded by a closed loop, when the box's sides
-// all lie on the sample's side (a box that no curve enters) or when, with `unsampled`,
-// no corner of the grid cell holding the extremum lies beyond the tolerance on its side
-// (a region that no sample holds, not the far side of a branch through the box). The
-// samples it is sought from are the local minima of the side's magnitude that lie nearer
-// the operand than the grid's spacing in 3-D (a loop between samples lies nearer them
-// than that: the side changes no faster than the point), nearest first; where none of
-// them reaches such an extremum, the centres of the grid cells about them are tried. The
-// extremum's parameters are handed back.
-bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
-                         SideGrid const& grid, bool unsampled, RQ::Vector2D* extremum)
+// The samples that lie nearer the operand than the grid's spacing in 3-D and are local
+// minima of the side's magnitude, nearest first, each with its magnitude.
+std::vector<std::pair<double, std::pair<int, int>>> NearestSamples(SideGrid const& grid)
 {
   int const nu = grid.nu, nv = grid.nv;
   std::vector<std::pair<double, std::pair<int, int>>> starts;
@@ -539,6 +536,24 @@ bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const
         starts.push_back({m, {i, j}});
     }
   std::sort(starts.begin(), starts.end());
+  return starts;
+}
+
+// Whether surface 1 has inside the box a minimum or maximum of the second operand's side
+// beyond the same-point tolerance on the other side from the sample it is sought from: a
+// region of the other side lies about it, bounded by a closed loop, when the box's sides
+// all lie on the sample's side (a box that no curve enters) or when, with `unsampled`,
+// no corner of the grid cell holding the extremum lies beyond the tolerance on its side
+// (a region that no sample holds, not the far side of a branch through the box). The
+// samples it is sought from are the local minima of the side's magnitude that lie nearer
+// the operand than the grid's spacing in 3-D (a loop between samples lies nearer them
+// than that: the side changes no faster than the point), nearest first; where none of
+// them reaches such an extremum, the centres of the grid cells about them are tried. The
+// extremum's parameters are handed back.
+bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
+                         SideGrid const& grid, bool unsampled, RQ::Vector2D* extremum)
+{
+  std::vector<std::pair<double, std::pair<int, int>>> const starts = NearestSamples(grid);
   std::size_t const tried = std::min(starts.size(), static_cast<std::size_t>(StationaryStarts));
   for (std::size_t k = 0; k < tried; ++k)
   {
@@ -557,6 +572,128 @@ bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const
     if (Find_ExtremumFromCellsAbout(geometry, side, box, grid, unsampled, starts[k].second.first,
                                     starts[k].second.second, extremum))
       return true;
+  return false;
+}
+
+// The most steps of a descent across from a sample, and the most samples it starts from in
+// one box (Find_ExtremumByDescent).
+constexpr int DescentSteps = 24;
+constexpr int DescentStarts = 16;
+
+// A descent from sample (i, j) into the other side of the second operand beside it: down the
+// side from a sample on its positive side, up from one on its negative side, by Newton's
+// steps on the functions of Evaluate_SideDerivatives held within a trust region measured in
+// 3-D through the partials at the sample. A Hessian that does not curve the right way is
+// shifted until it does and the step fits the region, and the region shrinks until the side
+// falls. It ends where the steps vanish, at a minimum (or a maximum) of the side, whose
+// parameters and value are handed back. False where it cannot go on, and where it reaches
+// the other side in a grid cell with a corner there: the far side of a branch, which the
+// samples hold.
+bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                              RQ::IntervalVector2D const& box, SideGrid const& grid, int i, int j, RQ::Vector2D* uv,
+                              double* at)
+{
+  double const same = geometry->samePointTolerance;
+  bool const positive = SampleSide_IsPositive(grid, i, j, same);
+  double const sign = positive ? 1.0 : -1.0;
+  RQ::Vector2D x = SideGrid::Parameters(box, i, j, grid.nu, grid.nv);
+  Vector3D S, Su, Sv;
+  if (geometry->first.surface->Evaluate_Partials(x, S, Su, Sv) != RQ::Error::No_errors)
+    return false;
+  double const lu = Su.Magnitude(), lv = Sv.Magnitude();
+  if (!(lu > 0.0 && lv > 0.0) || !(grid.spacing > 0.0))
+    return false;
+  double value = sign * grid.At(i, j);
+  double radius = grid.spacing;
+  double const smallest = 1e-9 * grid.spacing;
+  SideDerivatives d;
+  bool known = false;
+  for (int step = 0; step < DescentSteps && radius > smallest; ++step)
+  {
+    if (!known && !Evaluate_SideDerivatives(geometry, side, x, &d))
+      return false;
+    known = true;
+    // Sign times the function, over (u lu, v lv).
+    double const gu = sign * d.fu / lu, gv = sign * d.fv / lv;
+    double const a = sign * d.huu / (lu * lu), b = sign * d.huv / (lu * lv), c = sign * d.hvv / (lv * lv);
+    double const slope = std::hypot(gu, gv);
+    if (!std::isfinite(slope) || !std::isfinite(a + b + c))
+      return false;
+    if (!(slope > 0.0))
+      break;
+    auto const stepFor = [&](double shift, double* pu, double* pv) {
+      double const A = a + shift, C = c + shift, det = A * C - b * b;
+      *pu = -(C * gu - b * gv) / det;
+      *pv = -(A * gv - b * gu) / det;
+    };
+    double const least = 0.5 * (a + c) - std::hypot(0.5 * (a - c), b);
+    double pu = 0.0, pv = 0.0;
+    if (least > 0.0)
+      stepFor(0.0, &pu, &pv);
+    if (!(least > 0.0) || !(std::hypot(pu, pv) <= radius))
+    {
+      // The least shift whose step fits the region: every one from lo + slope / radius up.
+      double lo = std::max(0.0, -least), hi = lo + slope / radius;
+      stepFor(hi, &pu, &pv);
+      for (int k = 0; k < 12; ++k)
+      {
+        double const mid = 0.5 * (lo + hi);
+        double qu = 0.0, qv = 0.0;
+        stepFor(mid, &qu, &qv);
+        if (std::hypot(qu, qv) <= radius)
+          hi = mid, pu = qu, pv = qv;
+        else
+          lo = mid;
+      }
+    }
+    double const length = std::hypot(pu, pv);
+    RQ::Vector2D const next(x[0] + pu / lu, x[1] + pv / lv);
+    Vector3D P;
+    if (!box.U().ContainsValue(next[0]) || !box.V().ContainsValue(next[1]) ||
+        geometry->first.surface->Evaluate(next, P) != RQ::Error::No_errors || !(sign * side(P) < value))
+    {
+      radius = 0.25 * std::min(radius, length);
+      continue;
+    }
+    x = next;
+    value = sign * side(P);
+    known = false;
+    if (value < -same)
+    {
+      std::pair<int, int> const cell = CellOf(box, grid, x);
+      if (!CellCorners_AvoidSide(grid, cell.first, cell.second, !positive, same))
+        return false;
+    }
+    if (length <= smallest)
+      break;
+  }
+  *uv = x;
+  *at = sign * value;
+  return true;
+}
+
+// A region of the other side that no sample holds, found by descending into it
+// (Descend_AcrossFromSample) from the samples nearest the operand (NearestSamples), nearest
+// first: beside a loop smaller or thinner than the samples' spacing, Newton's iteration
+// alone can stop where the Hessian is indefinite or leap out of the box while the side falls
+// steadily into the loop. The minimum's (or maximum's) parameters are handed back.
+bool Find_ExtremumByDescent(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                            RQ::IntervalVector2D const& box, SideGrid const& grid, RQ::Vector2D* extremum)
+{
+  std::vector<std::pair<double, std::pair<int, int>>> const starts = NearestSamples(grid);
+  std::size_t const tried = std::min(starts.size(), static_cast<std::size_t>(DescentStarts));
+  for (std::size_t k = 0; k < tried; ++k)
+  {
+    int const i = starts[k].second.first, j = starts[k].second.second;
+    RQ::Vector2D uv;
+    double at = 0.0;
+    if (Descend_AcrossFromSample(geometry, side, box, grid, i, j, &uv, &at) &&
+        Extremum_LiesAcross(geometry, box, grid, true, i, j, uv, at))
+    {
+      *extremum = uv;
+      return true;
+    }
+  }
   return false;
 }
 
@@ -745,7 +882,11 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
       Split_ThroughPoint(interval, extremum, parameter, direction))
     return true;
   // A loop that the samples hold, joined to the branch through a narrow band.
-  return Find_SampledExtremum(geometry_, side, interval->box1, grid, 0, &extremum) &&
+  if (Find_SampledExtremum(geometry_, side, interval->box1, grid, 0, &extremum) &&
+      Split_ThroughPoint(interval, extremum, parameter, direction))
+    return true;
+  // A loop beside the samples that Newton's iteration from them does not reach.
+  return Find_ExtremumByDescent(geometry_, side, interval->box1, grid, &extremum) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 

@@ -2524,6 +2524,13 @@ struct GraphSheet
     double const x = d.DotProduct(e1), y = d.DotProduct(e2);
     return std::max({0.0, -x, x - L, -y, y - L});
   }
+  // How far p lies inside the square, across the heights' direction (negative outside).
+  double Inside(Vector3D const& p) const
+  {
+    Vector3D const d = Sub(p, o);
+    double const x = d.DotProduct(e1), y = d.DotProduct(e2);
+    return std::min({x, L - x, y, L - y});
+  }
 };
 
 struct SecondSurface
@@ -2574,6 +2581,18 @@ struct SecondSurface
     double const z = Sub(p, analytic->frame.Origin()).DotProduct(analytic->frame.ZAxis());
     Interval const& v = analytic->box.V();
     return std::max({0.0, v.Min() - z, z - v.Max()});
+  }
+  // How far p lies inside the limits of a bounded kind (negative beyond them), along the
+  // axis of a bounded analytic kind; unbounded kinds have none.
+  double Inside(Vector3D const& p) const
+  {
+    if (graph)
+      return graph->Inside(p);
+    if (!analytic || (analytic->kind != 1 && analytic->kind != 2))
+      return RQ::Tolerance::Infinity;
+    double const z = Sub(p, analytic->frame.Origin()).DotProduct(analytic->frame.ZAxis());
+    Interval const& v = analytic->box.V();
+    return std::min(z - v.Min(), v.Max() - z);
   }
   // The signed distance of p from a cylinder, a cone (its nappe of the limits), a sphere or
   // a torus of a case, without the axial limits.
@@ -2747,6 +2766,72 @@ bool OnAStretchThroughACorner(SurfaceCase const& c, SecondSurface const& second,
   return false;
 }
 
+// How far the zero set of `second` runs from the reference point at uv, along the
+// direction `sense` of its tangent, before it leaves the box or the second surface's
+// limits: followed in steps of a sixteenth of `reach`, each brought back onto the zero set,
+// and given up at `reach`.
+double StretchInsideLimits(SurfaceCase const& c, SecondSurface const& second, Vector2D uv, double sense, double reach)
+{
+  int const steps = 16;
+  double const h = reach / steps;
+  Vector3D previous(0, 0, 0);
+  for (int k = 1; k <= steps; ++k)
+  {
+    Vector3D S, Su, Sv;
+    if (c.surface->Evaluate_Partials(uv, S, Su, Sv) != Error::No_errors)
+      return reach;
+    Vector3D T;
+    T = Su.CrossProduct(Sv).CrossProduct(second.Gradient(S));
+    double const m = T.Magnitude();
+    if (!(m > 0))
+      return reach;
+    T = Scaled(T, (k == 1 ? sense : (T.DotProduct(previous) < 0 ? -1.0 : 1.0)) * h / m);
+    previous = T;
+    // The step in parameters whose image is nearest T, by the normal equations.
+    double const a = Su.DotProduct(Su), b = Su.DotProduct(Sv), d = Sv.DotProduct(Sv);
+    double const tu = T.DotProduct(Su), tv = T.DotProduct(Sv), det = a * d - b * b;
+    if (!(det > 0))
+      return reach;
+    uv[0] += (d * tu - b * tv) / det;
+    uv[1] += (a * tv - b * tu) / det;
+    Vector3D P;
+    for (int it = 0; it < 4; ++it)
+    {
+      if (!c.box.U().ContainsValue(uv[0]) || !c.box.V().ContainsValue(uv[1]))
+        return k * h;
+      if (c.surface->Evaluate_Partials(uv, P, Su, Sv) != Error::No_errors)
+        return reach;
+      Vector3D const G = second.Gradient(P);
+      double const gu = G.DotProduct(Su), gv = G.DotProduct(Sv), g2 = gu * gu + gv * gv;
+      if (!(g2 > 0))
+        return reach;
+      double const value = second.Value(P);
+      uv[0] -= value * gu / g2;
+      uv[1] -= value * gv / g2;
+    }
+    if (!c.box.U().ContainsValue(uv[0]) || !c.box.V().ContainsValue(uv[1]))
+      return k * h;
+    c.surface->Evaluate(uv, P);
+    if (second.Outside(P) > 0.0)
+      return k * h;
+  }
+  return reach;
+}
+
+// Whether the stretch of the zero set through the reference point at uv that lies inside
+// both the box and the second surface's limits is no longer than the same-point distance:
+// where the curve clips a corner that a side of the box and a limit of the second surface
+// make, its two ends are one point to the library, which answers no curve for it. Such a
+// point is left out of the reference.
+bool OnAStretchThroughALimit(SurfaceCase const& c, SecondSurface const& second, Vector2D const& uv, Vector3D const& S)
+{
+  double const near = RQ::Tolerance::SamePoint_;
+  if (second.Inside(S) > near)
+    return false;
+  double const ahead = StretchInsideLimits(c, second, uv, 1.0, 2.0 * near);
+  return ahead <= near && ahead + StretchInsideLimits(c, second, uv, -1.0, 2.0 * near) <= near;
+}
+
 // Judges the intersection of the case's surface with the other one (the plane or the
 // sphere `second`) against the zero set of second's implicit form over the surface's grid.
 // With `closed` each end of a curve must meet an end of a curve or lie on a side of the
@@ -2825,7 +2910,7 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
           largestLeftOut = std::max(largestLeftOut, sine);
           continue;
         }
-        if (OnAStretchThroughACorner(c, second, S, n))
+        if (OnAStretchThroughACorner(c, second, S, n) || OnAStretchThroughALimit(c, second, uv, S))
           continue;
         minSine = std::min(minSine, sine);
         // Points on a border of a non-periodic parameter are where curves end: left out.

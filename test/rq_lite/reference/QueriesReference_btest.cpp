@@ -2159,6 +2159,28 @@ TEST(QueriesReferenceKeptTest, ASplitBesideACrossingOfASideRunsThroughIt)
   Expect_KeptCases("surface_loops", 20270253, {43924u});
 }
 
+// Small or thin closed loops beside a branch in a box of the hunt, between the rows of the
+// samples that look for them: Newton's iteration from the samples nearest the sheet stopped
+// where the side's Hessian was indefinite, or leapt out of the box, and the box was finished
+// as the branch's with the loop inside it (20270277 21691, a loop 0.01 across; 20270281
+// 45886, one 0.1 by 0.02 in parameters, lost 12 of 43 points; 20270283 23387). The samples
+// now also descend into the other side within a trust region.
+TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesBesideABranchIsFoundByDescent)
+{
+  Expect_KeptCases("sheet_pairs", 20270277, {21691u});
+  Expect_KeptCases("sheet_pairs", 20270281, {45886u});
+  Expect_KeptCases("sheet_pairs", 20270283, {23387u});
+}
+
+// A curve that clips the corner which a side of the first surface's box and a limit of the
+// sheet make, inside both for 5.6e-7, below the same-point distance: its two ends are one
+// point to the library, which answers no curve there, and the reference counted its point
+// on the side as lost (20270279 38347). Such points are left out of the reference.
+TEST(QueriesReferenceKeptTest, AStretchShorterThanTheSamePointDistanceAtALimitIsNoCurve)
+{
+  Expect_KeptCases("sheet_pairs", 20270279, {38347u});
+}
+
 // A line crossing a B-spline curve whose true crossing the reference's Newton steps did
 // not accept: the rounding of the points kept the residual at 2.2e-15 of the size, above
 // the bound of 1e-15, and the library's answer there counted as an extra crossing. The
