@@ -584,11 +584,12 @@ constexpr int DescentStarts = 16;
 // side from a sample on its positive side, up from one on its negative side, by Newton's
 // steps on the functions of Evaluate_SideDerivatives held within a trust region measured in
 // 3-D through the partials at the sample. A Hessian that does not curve the right way is
-// shifted until it does and the step fits the region, and the region shrinks until the side
-// falls. It ends where the steps vanish, at a minimum (or a maximum) of the side, whose
-// parameters and value are handed back. False where it cannot go on, and where it reaches
-// the other side in a grid cell with a corner there: the far side of a branch, which the
-// samples hold.
+// shifted until it does and the step fits the region; the region shrinks where the side
+// does not fall, or falls faster than the point moves (every side changes no faster than
+// the point: it jumps where the foot on a general sheet does). It ends where Newton's own
+// step vanishes, at a minimum (or a maximum) of the side, whose parameters and value are
+// handed back. False where it cannot settle, and where it reaches the other side in a grid
+// cell with a corner there: the far side of a branch, which the samples hold.
 bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
                               RQ::IntervalVector2D const& box, SideGrid const& grid, int i, int j, RQ::Vector2D* uv,
                               double* at)
@@ -597,6 +598,7 @@ bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide 
   bool const positive = SampleSide_IsPositive(grid, i, j, same);
   double const sign = positive ? 1.0 : -1.0;
   RQ::Vector2D x = SideGrid::Parameters(box, i, j, grid.nu, grid.nv);
+  Vector3D P = grid.points[static_cast<std::size_t>(i * (grid.nv + 1) + j)];
   Vector3D S, Su, Sv;
   if (geometry->first.surface->Evaluate_Partials(x, S, Su, Sv) != RQ::Error::No_errors)
     return false;
@@ -605,10 +607,10 @@ bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide 
     return false;
   double value = sign * grid.At(i, j);
   double radius = grid.spacing;
-  double const smallest = 1e-9 * grid.spacing;
+  double const settled = 1e-9 * grid.spacing;
   SideDerivatives d;
   bool known = false;
-  for (int step = 0; step < DescentSteps && radius > smallest; ++step)
+  for (int step = 0; step < DescentSteps && radius > settled; ++step)
   {
     if (!known && !Evaluate_SideDerivatives(geometry, side, x, &d))
       return false;
@@ -619,8 +621,6 @@ bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide 
     double const slope = std::hypot(gu, gv);
     if (!std::isfinite(slope) || !std::isfinite(a + b + c))
       return false;
-    if (!(slope > 0.0))
-      break;
     auto const stepFor = [&](double shift, double* pu, double* pv) {
       double const A = a + shift, C = c + shift, det = A * C - b * b;
       *pu = -(C * gu - b * gv) / det;
@@ -629,7 +629,17 @@ bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide 
     double const least = 0.5 * (a + c) - std::hypot(0.5 * (a - c), b);
     double pu = 0.0, pv = 0.0;
     if (least > 0.0)
+    {
       stepFor(0.0, &pu, &pv);
+      if (std::hypot(pu, pv) <= settled)
+      {
+        if (!(value < -same))
+          return false;
+        *uv = x;
+        *at = sign * value;
+        return true;
+      }
+    }
     if (!(least > 0.0) || !(std::hypot(pu, pv) <= radius))
     {
       // The least shift whose step fits the region: every one from lo + slope / radius up.
@@ -648,15 +658,19 @@ bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide 
     }
     double const length = std::hypot(pu, pv);
     RQ::Vector2D const next(x[0] + pu / lu, x[1] + pv / lv);
-    Vector3D P;
-    if (!box.U().ContainsValue(next[0]) || !box.V().ContainsValue(next[1]) ||
-        geometry->first.surface->Evaluate(next, P) != RQ::Error::No_errors || !(sign * side(P) < value))
+    Vector3D Q;
+    double nextValue = value;
+    bool const taken = box.U().ContainsValue(next[0]) && box.V().ContainsValue(next[1]) &&
+                       geometry->first.surface->Evaluate(next, Q) == RQ::Error::No_errors &&
+                       (nextValue = sign * side(Q)) < value && value - nextValue <= Q.Distance(P) + same;
+    if (!taken)
     {
       radius = 0.25 * std::min(radius, length);
       continue;
     }
     x = next;
-    value = sign * side(P);
+    P = Q;
+    value = nextValue;
     known = false;
     if (value < -same)
     {
@@ -664,12 +678,8 @@ bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide 
       if (!CellCorners_AvoidSide(grid, cell.first, cell.second, !positive, same))
         return false;
     }
-    if (length <= smallest)
-      break;
   }
-  *uv = x;
-  *at = sign * value;
-  return true;
+  return false;
 }
 
 // A region of the other side that no sample holds, found by descending into it

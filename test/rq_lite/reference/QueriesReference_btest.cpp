@@ -2172,6 +2172,16 @@ TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesBesideABranchIsFoundByDesce
   Expect_KeptCases("sheet_pairs", 20270283, {23387u});
 }
 
+// The descent for such loops keeps to steps over which the side changes no faster than the
+// point moves: beside a limit of a Bezier sheet the foot jumps and the side with it, and a
+// descent that took such a step found a minimum a few 1e-8 in parameters from a box's side,
+// through which the box was split again and again to the depth limit (20270287 16857, 2080
+// with half the curve lost).
+TEST(QueriesReferenceKeptTest, ADescentForALoopTakesNoStepAcrossAJumpOfTheSide)
+{
+  Expect_KeptCases("sheet_pairs", 20270287, {16857u});
+}
+
 // A curve that clips the corner which a side of the first surface's box and a limit of the
 // sheet make, inside both for 5.6e-7, below the same-point distance: its two ends are one
 // point to the library, which answers no curve there, and the reference counted its point
