@@ -539,6 +539,35 @@ std::vector<std::pair<double, std::pair<int, int>>> NearestSamples(SideGrid cons
   return starts;
 }
 
+// The samples inside the grid that lie nearer the operand than the grid's spacing and are
+// local minima of the side's magnitude among their neighbours inside it, but not among all
+// of them: a sample on a side of the box is nearer. A branch passing just outside the box
+// makes the samples on that side the nearest, and a loop inside beside it then lies about
+// samples that NearestSamples does not give. Nearest first, each with its magnitude.
+std::vector<std::pair<double, std::pair<int, int>>> NearestInsideBesideSides(SideGrid const& grid)
+{
+  int const nu = grid.nu, nv = grid.nv;
+  std::vector<std::pair<double, std::pair<int, int>>> starts;
+  for (int i = 1; i < nu; ++i)
+    for (int j = 1; j < nv; ++j)
+    {
+      double const m = std::fabs(grid.At(i, j));
+      if (!(m < grid.spacing))
+        continue;
+      bool least = true, sideNearer = false;
+      for (int a = i - 1; a <= i + 1 && least; ++a)
+        for (int b = j - 1; b <= j + 1 && least; ++b)
+          if (a == 0 || b == 0 || a == nu || b == nv)
+            sideNearer = sideNearer || std::fabs(grid.At(a, b)) < m;
+          else
+            least = std::fabs(grid.At(a, b)) >= m;
+      if (least && sideNearer)
+        starts.push_back({m, {i, j}});
+    }
+  std::sort(starts.begin(), starts.end());
+  return starts;
+}
+
 // Whether surface 1 has inside the box a minimum or maximum of the second operand's side
 // beyond the same-point tolerance on the other side from the sample it is sought from: a
 // region of the other side lies about it, bounded by a closed loop, when the box's sides
@@ -683,14 +712,18 @@ bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide 
 }
 
 // A region of the other side that no sample holds, found by descending into it
-// (Descend_AcrossFromSample) from the samples nearest the operand (NearestSamples), nearest
-// first: beside a loop smaller or thinner than the samples' spacing, Newton's iteration
-// alone can stop where the Hessian is indefinite or leap out of the box while the side falls
-// steadily into the loop. The minimum's (or maximum's) parameters are handed back.
+// (Descend_AcrossFromSample) from the samples nearest the operand (NearestSamples) or, with
+// `besideSides`, from the samples inside that are nearest but for the box's sides
+// (NearestInsideBesideSides), nearest first: beside a loop smaller or thinner than the
+// samples' spacing, Newton's iteration alone can stop where the Hessian is indefinite or
+// leap out of the box while the side falls steadily into the loop. The minimum's (or
+// maximum's) parameters are handed back.
 bool Find_ExtremumByDescent(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
-                            RQ::IntervalVector2D const& box, SideGrid const& grid, RQ::Vector2D* extremum)
+                            RQ::IntervalVector2D const& box, SideGrid const& grid, bool besideSides,
+                            RQ::Vector2D* extremum)
 {
-  std::vector<std::pair<double, std::pair<int, int>>> const starts = NearestSamples(grid);
+  std::vector<std::pair<double, std::pair<int, int>>> const starts =
+    besideSides ? NearestInsideBesideSides(grid) : NearestSamples(grid);
   std::size_t const tried = std::min(starts.size(), static_cast<std::size_t>(DescentStarts));
   for (std::size_t k = 0; k < tried; ++k)
   {
@@ -896,7 +929,7 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
       Split_ThroughPoint(interval, extremum, parameter, direction))
     return true;
   // A loop beside the samples that Newton's iteration from them does not reach.
-  return Find_ExtremumByDescent(geometry_, side, interval->box1, grid, &extremum) &&
+  return Find_ExtremumByDescent(geometry_, side, interval->box1, grid, false, &extremum) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 
@@ -982,7 +1015,12 @@ bool BezierSurfaceIntersectBezierSurface::IntervalHoldsLoopAboutExtremum(SurfSur
       Split_ThroughPoint(interval, extremum, parameter, direction))
     return true;
   // A loop that holds samples of its own, all those nearest the operand among them.
-  return Find_ExtremumInsideLoop(geometry_, side, interval->box1, grid, &extremum) &&
+  if (Find_ExtremumInsideLoop(geometry_, side, interval->box1, grid, &extremum) &&
+      Split_ThroughPoint(interval, extremum, parameter, direction))
+    return true;
+  // A loop beside a branch that passes just outside the box, whose samples on the box's
+  // sides are then the nearest the operand.
+  return Find_ExtremumByDescent(geometry_, side, interval->box1, grid, true, &extremum) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 

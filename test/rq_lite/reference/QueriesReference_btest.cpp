@@ -2172,6 +2172,15 @@ TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesBesideABranchIsFoundByDesce
   Expect_KeptCases("sheet_pairs", 20270283, {23387u});
 }
 
+// A loop 0.02 across in a box that no curve enters, below half a cell, beside a branch that
+// passes just outside the box: the samples nearest the sheet were those on that side, and the
+// loop's own neighbours were no local minima of the distance (20270277 5269). Such a box also
+// descends from the samples inside that are nearest but for its sides.
+TEST(QueriesReferenceKeptTest, ALoopBesideABranchJustOutsideAnEmptyBoxIsFoundByDescent)
+{
+  Expect_KeptCases("sheet_pairs", 20270277, {5269u});
+}
+
 // The descent for such loops keeps to steps over which the side changes no faster than the
 // point moves: beside a limit of a Bezier sheet the foot jumps and the side with it, and a
 // descent that took such a step found a minimum a few 1e-8 in parameters from a box's side,
