@@ -60,13 +60,17 @@ void DeleteAll(Surface const* surface, EntityList<PSpaceCurve>* curves)
   curves->Clear();
 }
 
-// The fit of the normal projection: knots inserted one at a time, at most 1000 intervals,
-// split at the curve's discontinuities, and checked between its samples when asked.
-BSplineApproximator::Options NormalProjectionFitOptions(bool checkBetweenSamples)
+// The fit of the normal projection of `curve`: knots inserted one at a time, at most 1000
+// intervals or 16 for each piece of a B-spline curve (the projection's curvature jumps at
+// every joint of the curve, and a traced curve of 171 pieces needed more than 1000), split
+// at the curve's discontinuities, and checked between its samples when asked.
+BSplineApproximator::Options NormalProjectionFitOptions(Curve const* curve, bool checkBetweenSamples)
 {
+  BSplineCurve const* const bspline = BSplineCurve::Downcast(curve);
+  int const pieces = bspline ? bspline->bsplineData.Inquire_NumIntervals(0) : 0;
   BSplineApproximator::Options options;
   options.knotMultiplicity[0] = options.knotMultiplicity[1] = 1;
-  options.maxIntervals[0] = options.maxIntervals[1] = 1000;
+  options.maxIntervals[0] = options.maxIntervals[1] = std::max(1000, 16 * pieces);
   options.cornerDerivatives = false;
   options.splitAtDiscontinuities = true;
   options.discontinuityDerivatives = false;
@@ -88,8 +92,8 @@ bool Not_Converged(Error error)
 // wide on either side), when every jump can be: the approximator's error, or
 // Not_converging when some jump cannot be bridged (or none is found; *found then false).
 Error Fit_Bridged(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
-                  int const* degrees, Interval const& limits, double tolerance, bool checkBetweenSamples,
-                  double leastHalfWidthShare, bool* found, BSpline** fitted)
+                  Curve const* curve, int const* degrees, Interval const& limits, double tolerance,
+                  bool checkBetweenSamples, double leastHalfWidthShare, bool* found, BSpline** fitted)
 {
   std::vector<NormalProjectionBridge> bridges;
   *found = Find_NormalProjectionBridges(function, surface, tolerance, leastHalfWidthShare, &bridges);
@@ -100,7 +104,7 @@ Error Fit_Bridged(BSplineApproximatedNormalProjectedCurve const& function, Surfa
   double modelDeviation = 0.0;
   return BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
       &bridged, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance,
-      NormalProjectionFitOptions(checkBetweenSamples), fitted, &deviation, &modelDeviation);
+      NormalProjectionFitOptions(curve, checkBetweenSamples), fitted, &deviation, &modelDeviation);
 }
 
 // The one parameter-space curve of a fitted B-spline (its owner, which a reference holds
@@ -140,7 +144,7 @@ Error Project_Bridged(BSplineApproximatedNormalProjectedCurve const& function, S
   {
     BSpline* bridged = nullptr;
     bool found = false;
-    error = Fit_Bridged(function, surface, degrees, limits, tolerance, checkBetweenSamples, leastHalfWidthShare,
+    error = Fit_Bridged(function, surface, curve, degrees, limits, tolerance, checkBetweenSamples, leastHalfWidthShare,
                         &found, &bridged);
     if (error == Error::No_errors)
       error = Convert_Fitted(surface, curve, tolerance, bridged, result);
@@ -572,7 +576,7 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
   double deviation = 0.0;
   double modelDeviation = 0.0;
   error = BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
-      &function, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance, NormalProjectionFitOptions(checkBetweenSamples),
+      &function, surface, degrees, &limits, function.Inquire_Tol2D(), tolerance, NormalProjectionFitOptions(curve, checkBetweenSamples),
       &fitted, &deviation, &modelDeviation);
   if (error == Error::No_errors && Fit_MissesAJump(function, surface, BSplineCurve::Downcast(fitted->owner), tolerance))
   {

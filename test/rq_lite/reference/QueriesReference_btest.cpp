@@ -2191,6 +2191,15 @@ TEST(QueriesReferenceKeptTest, ADescentForALoopTakesNoStepAcrossAJumpOfTheSide)
   Expect_KeptCases("sheet_pairs", 20270287, {16857u});
 }
 
+// A curve of a revolution against a B-spline sheet, traced on the revolution's B-spline form
+// in 171 pieces and sweeping 290 degrees about its axis: its normal projection onto the
+// revolution's own parameters needed more than the 1000 intervals that the fit allowed, and
+// the answer was 2055 with no curve (20270277 54649). The fit now allows 16 a piece.
+TEST(QueriesReferenceKeptTest, ALongCurveOnARevolutionIsFittedInTheRevolutionsParameters)
+{
+  Expect_KeptCases("sheet_pairs", 20270277, {54649u});
+}
+
 // A curve that clips the corner which a side of the first surface's box and a limit of the
 // sheet make, inside both for 5.6e-7, below the same-point distance: its two ends are one
 // point to the library, which answers no curve there, and the reference counted its point
