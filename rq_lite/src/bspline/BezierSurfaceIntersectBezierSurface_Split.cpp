@@ -1018,9 +1018,11 @@ bool BezierSurfaceIntersectBezierSurface::IntervalHoldsLoopAboutExtremum(SurfSur
   if (Find_ExtremumInsideLoop(geometry_, side, interval->box1, grid, &extremum) &&
       Split_ThroughPoint(interval, extremum, parameter, direction))
     return true;
-  // A loop beside a branch that passes just outside the box, whose samples on the box's
-  // sides are then the nearest the operand.
-  return Find_ExtremumByDescent(geometry_, side, interval->box1, grid, true, &extremum) &&
+  // A loop beside the samples that Newton's iteration from them does not reach, or beside a
+  // branch that passes just outside the box, whose samples on the box's sides are then the
+  // nearest the operand.
+  return (Find_ExtremumByDescent(geometry_, side, interval->box1, grid, false, &extremum) ||
+          Find_ExtremumByDescent(geometry_, side, interval->box1, grid, true, &extremum)) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 

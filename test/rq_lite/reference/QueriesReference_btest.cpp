@@ -2172,13 +2172,16 @@ TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesBesideABranchIsFoundByDesce
   Expect_KeptCases("sheet_pairs", 20270283, {23387u});
 }
 
-// A loop 0.02 across in a box that no curve enters, below half a cell, beside a branch that
-// passes just outside the box: the samples nearest the sheet were those on that side, and the
-// loop's own neighbours were no local minima of the distance (20270277 5269). Such a box also
-// descends from the samples inside that are nearest but for its sides.
-TEST(QueriesReferenceKeptTest, ALoopBesideABranchJustOutsideAnEmptyBoxIsFoundByDescent)
+// Loops 0.02 across in boxes that no curve enters, half a cell or less, between the samples:
+// Newton's iteration from the samples nearest the sheet reached no extremum (20270293 43465,
+// the sheet first), and beside a branch passing just outside the box those samples were the
+// ones on its side, the loop's own neighbours being no local minima of the distance
+// (20270277 5269). Such a box also descends from the samples nearest the sheet, and from the
+// samples inside that are nearest but for its sides.
+TEST(QueriesReferenceKeptTest, ALoopBetweenTheSamplesOfAnEmptyBoxIsFoundByDescent)
 {
   Expect_KeptCases("sheet_pairs", 20270277, {5269u});
+  Expect_KeptCases("sheet_pairs_swapped", 20270293, {43465u});
 }
 
 // The descent for such loops keeps to steps over which the side changes no faster than the
