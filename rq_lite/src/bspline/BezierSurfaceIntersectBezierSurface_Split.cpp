@@ -1145,11 +1145,16 @@ double BezierSurfaceIntersectBezierSurface::SplitThroughNearPoint(SurfSurfIsectI
 {
   Interval const& box = interval->box1[direction];
   double const near = 4.0 * geometry_->samePointTolerance;
+  // A split made through a point stays on it: moved onto another, it would leave that one
+  // off the line.
+  for (SurfSurfIsectPtInInterval const& entry : interval->points)
+    if (points_[entry.point].end1.end.s[direction] == parameter)
+      return parameter;
   for (SurfSurfIsectPtInInterval const& entry : interval->points)
   {
     SurfSurfIsectPtOnCurveEnd const& end = points_[entry.point].end1;
     double const s = end.end.s[direction];
-    if (s == parameter || !(s > box.Min() + RQ::Tolerance::Convergence && s < box.Max() - RQ::Tolerance::Convergence))
+    if (!(s > box.Min() + RQ::Tolerance::Convergence && s < box.Max() - RQ::Tolerance::Convergence))
       continue;
     double const speed = (direction == 0 ? end.su : end.sv).Magnitude();
     if (std::fabs(s - parameter) * speed <= near)

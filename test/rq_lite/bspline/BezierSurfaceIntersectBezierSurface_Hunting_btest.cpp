@@ -807,6 +807,29 @@ TEST(Hunting, TheCrossingsOfASheetsCreaseAreSplitThroughAndSeenOnEachPiece)
   }
 }
 
+// A vertical plane through (0.3, 0) that leans a tolerance and a half across the flat square
+// meets its top side that far beside its bottom point. A split made through the top point
+// stays on it: moved onto the bottom one, it would leave the top one off the line, in one
+// part only (a thin box split so held four points where it had two, and the hunt ran out of
+// its passes).
+TEST(Hunting, ASplitThroughAPointStaysOnItBesideAnother)
+{
+  double const tolerance = RQ::Tolerance::SamePoint_;
+  HuntingSetUp h(RQTest::FlatSquare(),
+                 RQTest::PlanePatch({0.3, 0, 0}, {1.5 * tolerance, 1, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0}));
+  ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+  auto const& points = h.isect.Inquire_Points();
+  ASSERT_EQ(points.Size(), 2);
+  int const top = std::fabs(points[0].end1.end.s[1] - 1.0) < 1e-12 ? 0 : 1;
+  double const through = points[top].end1.end.s[0];
+  ASSERT_GT(std::fabs(through - points[1 - top].end1.end.s[0]), tolerance);
+  EXPECT_EQ(h.isect.SplitThroughNearPoint(&h.isect.Inquire_Intervals()[0], 0, through), through);
+  // Three tolerances below the bottom point (four and a half below the top one), a split
+  // still moves onto it.
+  double const beside = points[1 - top].end1.end.s[0] - 3.0 * tolerance;
+  EXPECT_EQ(h.isect.SplitThroughNearPoint(&h.isect.Inquire_Intervals()[0], 0, beside), points[1 - top].end1.end.s[0]);
+}
+
 // The vertical plane through (0.3, 0) and (0.7, 1) meets the flat square's bottom side at
 // (0.3, 0). Any split of the hunt a tolerance and a half beside that point runs through it:
 // the point is the line's own point there, yet beyond the tolerance of the line, so that

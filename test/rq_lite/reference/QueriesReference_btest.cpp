@@ -2203,6 +2203,16 @@ TEST(QueriesReferenceKeptTest, ALongCurveOnARevolutionIsFittedInTheRevolutionsPa
   Expect_KeptCases("sheet_pairs", 20270277, {54649u});
 }
 
+// A thin box split through a crossing of a crease of a Bezier sheet on one of its sides, that
+// split moved onto a point of the other side 8e-5 beside it in parameters (within four
+// tolerances in 3-D): the crossing, off the line, went to one part only, which held four
+// points where it should have held two, and the hunt ran out of its 200,000 passes (2080,
+// 36 of 70 points lost; 20270299 21432). A split made through a point stays on it.
+TEST(QueriesReferenceKeptTest, ASplitThroughAPointIsNotMovedOntoAnother)
+{
+  Expect_KeptCases("sheet_pairs", 20270299, {21432u});
+}
+
 // A curve that clips the corner which a side of the first surface's box and a limit of the
 // sheet make, inside both for 5.6e-7, below the same-point distance: its two ends are one
 // point to the library, which answers no curve there, and the reference counted its point
