@@ -517,51 +517,30 @@ bool Find_ExtremumFromCellsAbout(SurfSurfIsectGeometry const* geometry, SecondSi
 }
 
 // The samples that lie nearer the operand than the grid's spacing in 3-D and are local
-// minima of the side's magnitude, nearest first, each with its magnitude.
-std::vector<std::pair<double, std::pair<int, int>>> NearestSamples(SideGrid const& grid)
+// minima of the side's magnitude, nearest first, each with its magnitude. With
+// `besideSides`, the samples inside the grid that are such minima among their neighbours
+// inside it but not among all of them, a sample on a side of the box being nearer: a
+// branch passing just outside the box makes the samples on that side the nearest, and a
+// loop inside beside it then lies about samples that the first set does not hold.
+std::vector<std::pair<double, std::pair<int, int>>> NearestSamples(SideGrid const& grid, bool besideSides)
 {
   int const nu = grid.nu, nv = grid.nv;
+  int const first = besideSides ? 1 : 0;
   std::vector<std::pair<double, std::pair<int, int>>> starts;
-  for (int i = 0; i <= nu; ++i)
-    for (int j = 0; j <= nv; ++j)
-    {
-      double const m = std::fabs(grid.At(i, j));
-      if (!(m < grid.spacing))
-        continue;
-      bool least = true;
-      for (int a = std::max(0, i - 1); a <= std::min(nu, i + 1) && least; ++a)
-        for (int b = std::max(0, j - 1); b <= std::min(nv, j + 1) && least; ++b)
-          least = std::fabs(grid.At(a, b)) >= m;
-      if (least)
-        starts.push_back({m, {i, j}});
-    }
-  std::sort(starts.begin(), starts.end());
-  return starts;
-}
-
-// The samples inside the grid that lie nearer the operand than the grid's spacing and are
-// local minima of the side's magnitude among their neighbours inside it, but not among all
-// of them: a sample on a side of the box is nearer. A branch passing just outside the box
-// makes the samples on that side the nearest, and a loop inside beside it then lies about
-// samples that NearestSamples does not give. Nearest first, each with its magnitude.
-std::vector<std::pair<double, std::pair<int, int>>> NearestInsideBesideSides(SideGrid const& grid)
-{
-  int const nu = grid.nu, nv = grid.nv;
-  std::vector<std::pair<double, std::pair<int, int>>> starts;
-  for (int i = 1; i < nu; ++i)
-    for (int j = 1; j < nv; ++j)
+  for (int i = first; i <= nu - first; ++i)
+    for (int j = first; j <= nv - first; ++j)
     {
       double const m = std::fabs(grid.At(i, j));
       if (!(m < grid.spacing))
         continue;
       bool least = true, sideNearer = false;
-      for (int a = i - 1; a <= i + 1 && least; ++a)
-        for (int b = j - 1; b <= j + 1 && least; ++b)
-          if (a == 0 || b == 0 || a == nu || b == nv)
+      for (int a = std::max(0, i - 1); a <= std::min(nu, i + 1) && least; ++a)
+        for (int b = std::max(0, j - 1); b <= std::min(nv, j + 1) && least; ++b)
+          if (besideSides && (a == 0 || b == 0 || a == nu || b == nv))
             sideNearer = sideNearer || std::fabs(grid.At(a, b)) < m;
           else
             least = std::fabs(grid.At(a, b)) >= m;
-      if (least && sideNearer)
+      if (least && (!besideSides || sideNearer))
         starts.push_back({m, {i, j}});
     }
   std::sort(starts.begin(), starts.end());
@@ -582,7 +561,7 @@ std::vector<std::pair<double, std::pair<int, int>>> NearestInsideBesideSides(Sid
 bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                          SideGrid const& grid, bool unsampled, RQ::Vector2D* extremum)
 {
-  std::vector<std::pair<double, std::pair<int, int>>> const starts = NearestSamples(grid);
+  std::vector<std::pair<double, std::pair<int, int>>> const starts = NearestSamples(grid, false);
   std::size_t const tried = std::min(starts.size(), static_cast<std::size_t>(StationaryStarts));
   for (std::size_t k = 0; k < tried; ++k)
   {
@@ -712,18 +691,17 @@ bool Descend_AcrossFromSample(SurfSurfIsectGeometry const* geometry, SecondSide 
 }
 
 // A region of the other side that no sample holds, found by descending into it
-// (Descend_AcrossFromSample) from the samples nearest the operand (NearestSamples) or, with
-// `besideSides`, from the samples inside that are nearest but for the box's sides
-// (NearestInsideBesideSides), nearest first: beside a loop smaller or thinner than the
-// samples' spacing, Newton's iteration alone can stop where the Hessian is indefinite or
-// leap out of the box while the side falls steadily into the loop. The minimum's (or
-// maximum's) parameters are handed back.
+// (Descend_AcrossFromSample) from the samples nearest the operand or, with `besideSides`,
+// from the samples inside that are nearest but for the box's sides (NearestSamples),
+// nearest first: beside a loop smaller or thinner than the samples' spacing, Newton's
+// iteration alone can stop where the Hessian is indefinite or leap out of the box while
+// the side falls steadily into the loop. The minimum's (or maximum's) parameters are
+// handed back.
 bool Find_ExtremumByDescent(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
                             RQ::IntervalVector2D const& box, SideGrid const& grid, bool besideSides,
                             RQ::Vector2D* extremum)
 {
-  std::vector<std::pair<double, std::pair<int, int>>> const starts =
-    besideSides ? NearestInsideBesideSides(grid) : NearestSamples(grid);
+  std::vector<std::pair<double, std::pair<int, int>>> const starts = NearestSamples(grid, besideSides);
   std::size_t const tried = std::min(starts.size(), static_cast<std::size_t>(DescentStarts));
   for (std::size_t k = 0; k < tried; ++k)
   {
