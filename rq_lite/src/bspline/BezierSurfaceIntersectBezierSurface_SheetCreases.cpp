@@ -28,6 +28,10 @@ using RQ::Vector3D;
 namespace
 {
 
+// The least sine of the angle between a branch at a crossing of a crease and the line
+// of surface 1 that the crossing is split along.
+constexpr double MinCrossingSine = 0.25;
+
 // The direction t in 3-D over the surface with partials Su, Sv, as (du, dv); false where
 // the partials are parallel.
 bool ParameterDirection(RQ::Vector3D const& Su, RQ::Vector3D const& Sv, RQ::Vector3D const& t, double* du, double* dv)
@@ -122,19 +126,29 @@ bool BezierSurfaceIntersectBezierSurface::CrossedLineAtCrease(SurfSurfIsectPtOnC
   SurfSurfIsectCreasePiece pieces[2];
   if (!CreasePiecesAt(p, dir, crease, pieces))
     return false;
-  // A line is crossed where the two branches leave the point to its two sides.
-  double best = 0.0;
+  // A line is crossed where the two branches leave the point to its two sides, each at a
+  // fair angle to it. A line that nearly holds a branch fixes where it meets that branch
+  // only to the tolerance over the sine of their angle: split through a point 3.5 degrees
+  // from a branch, the line met the point again on the other piece, three tolerances off,
+  // and the pairs beside it went wrong. Such a point is taken as a sharp corner, which no
+  // split passes through.
+  double const lengths[2] = {pieces[0].branch.Magnitude(), pieces[1].branch.Magnitude()};
+  if (!(lengths[0] > 0.0 && lengths[1] > 0.0))
+    return false;
+  double best = MinCrossingSine;
+  bool crossed = false;
   for (unsigned char d = 0; d < 2; ++d)
   {
-    double const a = pieces[0].branch[d], b = pieces[1].branch[d];
-    double const strength = a * b < 0.0 ? std::min(std::fabs(a), std::fabs(b)) : 0.0;
-    if (strength > best)
+    double const a = pieces[0].branch[d] / lengths[0], b = pieces[1].branch[d] / lengths[1];
+    double const sine = a * b < 0.0 ? std::min(std::fabs(a), std::fabs(b)) : 0.0;
+    if (sine > best)
     {
-      best = strength;
+      best = sine;
       *direction = d;
+      crossed = true;
     }
   }
-  return best > 0.0;
+  return crossed;
 }
 
 bool BezierSurfaceIntersectBezierSurface::SplitThroughSheetCreaseCrossing(SurfSurfIsectInterval const* interval,

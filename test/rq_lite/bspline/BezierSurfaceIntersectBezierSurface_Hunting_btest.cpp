@@ -711,11 +711,17 @@ TEST(Hunting, APairIsTakenElsewhereButForTheLinkOfAStub)
 // -v, v for a crease along u), and left out where the corner is so sharp that both branches
 // leave into one quadrant (a crease along the diagonal, branches 18 degrees either side of
 // it), which no line through the point crosses: that is a sharp corner, its ends on the two
-// pieces. After the split through a crossing, each box beside it sees the point on the
-// sheet's piece whose branch runs into it.
+// pieces. So is a corner whose branches leave at 60 and -4 degrees to u: they cross only
+// the line along u, and one of them runs too close to it for the line's crossings beside
+// the point to be told from it. After the split through a crossing, each box beside it sees
+// the point on the sheet's piece whose branch runs into it.
 TEST(Hunting, TheCrossingsOfASheetsCreaseAreSplitThroughAndSeenOnEachPiece)
 {
   double const r = std::sqrt(0.5);
+  double const pi = std::acos(-1.0);
+  auto const at = [pi](double degrees) {
+    return RQ::Vector3D(std::cos(degrees * pi / 180.0), std::sin(degrees * pi / 180.0), 0.0);
+  };
   struct Case
   {
     char const* name;
@@ -727,6 +733,9 @@ TEST(Hunting, TheCrossingsOfASheetsCreaseAreSplitThroughAndSeenOnEachPiece)
     {"crease along v", {0, 1, 0}, {1, 0, 0}, 1.0, 0.5, true, 0},
     {"crease along u", {1, 0, 0}, {0, 1, 0}, 1.0, 0.5, true, 1},
     {"sharp corner", {r, r, 0}, {r, -r, 0}, 1.0, 3.0, false, 0},
+    // Branches along across - 1.6 along and -across - 1.6 along, 32 degrees either side
+    // of the opening's axis at 28 degrees.
+    {"a branch 4 degrees from the line", at(208.0), at(118.0), 1.0, 1.6, false, 0},
   };
   for (Case const& c : cases)
   {

@@ -2230,3 +2230,17 @@ TEST(QueriesReferenceKeptTest, ACrossingAtTheRoundingOfItsPointsIsNoExtraCrossin
 {
   Expect_KeptCases("curve_curve", 20270253, {42457u});
 }
+
+// A sharp corner of the curve at a crease of the sheet whose one branch ran 3.5 degrees
+// from the line of the first surface it was split along: the line met that branch again
+// beside the corner, on the other piece of the sheet, three tolerances off; the point
+// was one start too many in every box beside the corner, which was split towards it until
+// it had no width (2079, 20270301 21023). A curve passing by two such points where two
+// creases cross, and where the sheet's partials lie within a degree of parallel, lost a
+// point with 2079; it now answers 2080 there, incomplete, and loses none
+// (sheet_pairs_swapped 20270293 20918).
+TEST(QueriesReferenceKeptTest, ACornerWhoseBranchRunsAlongALineIsNotSplitThrough)
+{
+  Expect_KeptCases("sheet_pairs", 20270301, {21023u});
+  Expect_KeptCases("sheet_pairs_swapped", 20270293, {20918u});
+}

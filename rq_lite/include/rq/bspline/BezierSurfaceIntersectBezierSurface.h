@@ -353,8 +353,9 @@ public:
   // where a curve crosses the crease at `crease` of surface 2 in direction dir, that the
   // curve crosses there: one whose two sides the branches on the two pieces of surface 2
   // leave the point to (CreasePiecesAt), the one crossed at the larger angle. False where
-  // the pieces cannot be evaluated or the curve turns so sharply that both branches leave
-  // to one side of either line (at the tip of a narrow loop about the crease).
+  // the pieces cannot be evaluated, where the curve turns so sharply that both branches
+  // leave to one side of either line (at the tip of a narrow loop about the crease), or
+  // where a branch runs within about 14 degrees of the only line the two cross.
   bool CrossedLineAtCrease(SurfSurfIsectPtOnCurve const& p, unsigned char dir, double crease,
                            unsigned char* direction) const;
   // The number of the sharp corners of FindSheetCreaseCrossings that lie inside the box
