@@ -109,7 +109,7 @@ int const maxSpareIntervalSamples = 1024;      // room of one interval's sample 
 BSplineApproximator::BSplineApproximator(BSplineApproximatedFunction const* f, int const* degrees,
                                          Interval const* limits, double tol, Options const& opts)
   : function(f), tolerance(tol), modelTolerance(0.0), angleTolerance(0.0), options(opts), surface(nullptr),
-    bspline(nullptr), rootInterval(nullptr), splitDirection(0), sampleHashData(),
+    poleRound(-1), bspline(nullptr), rootInterval(nullptr), splitDirection(0), sampleHashData(),
     sampleHash(), blocksInUse(0), sampleBlockSize(0), sampleBlockUsed(0), knotGeneration(1), idlePasses(0),
     maxDeviation(0.0), maxModelDeviation(0.0), maxAngleDeviation(0.0), minIntervalWidth{0.0, 0.0}, evaluations(0)
 {

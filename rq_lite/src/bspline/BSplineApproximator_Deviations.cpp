@@ -195,6 +195,11 @@ bool BSplineApproximator::Sample_ComputeResidual(BSplineFitSample* sample) const
                                                       sample->surfaceDerivV, model);
     sample->modelDeviation = ModelDeviation(surface, sample->value.Data(), residual, model.Magnitude(),
                                             modelTolerance, ResidualCrossesBreak(sample->value.Data(), residual));
+    if (!sample->surfacePartialsFailed)
+    {
+      Scale_ResidualRoundPole(residual, sample->surfaceDerivU, sample->surfaceDerivV);
+      sample->deviation = Length(residual, nc);
+    }
   }
   if (!sample->hasDerivatives)
     return true;
@@ -384,6 +389,15 @@ Vector3D ModelResidual(double const* residual, Vector3D const& derivU, Vector3D 
 
 } // namespace
 
+void BSplineApproximator::Scale_ResidualRoundPole(double* residual, Vector3D const& derivU,
+                                                  Vector3D const& derivV) const
+{
+  if (!surface || poleRound < 0 || !(tolerance > 0.0) || !(modelTolerance > 0.0))
+    return;
+  double const speed = (poleRound == 0 ? derivU : derivV).Magnitude();
+  residual[poleRound] *= std::min(1.0, speed * tolerance / modelTolerance);
+}
+
 bool BSplineApproximator::ResidualCrossesBreak(double const* value, double const* residual) const
 {
   for (int d = 0; d < 2; ++d)
@@ -471,6 +485,9 @@ void BSplineApproximator::CheckPoint_AssignResiduals(CheckPoint* point) const
   Vector3D const model = ModelResidual(point->residual[0], sample->surfaceDerivU, sample->surfaceDerivV);
   for (int c = 0; c < 3; ++c)
     point->residual[1][c] = model[c];
+  // The parameter-space residual as the sample's deviation measures it.
+  if (!sample->surfacePartialsFailed)
+    Scale_ResidualRoundPole(point->residual[0], sample->surfaceDerivU, sample->surfaceDerivV);
 }
 
 bool BSplineApproximator::ComponentsGapBeyond(CheckPoint const* before, CheckPoint const& a, CheckPoint const& b,
@@ -582,6 +599,8 @@ Error BSplineApproximator::Check_Gap(CheckPoint const* before, CheckPoint const&
     model = ModelResidual(residual, probe.surfaceDerivU, probe.surfaceDerivV);
     probe.modelDeviation = ModelDeviation(surface, probe.value.Data(), residual, model.Magnitude(), modelTolerance,
                                           ResidualCrossesBreak(probe.value.Data(), residual));
+    Scale_ResidualRoundPole(residual, probe.surfaceDerivU, probe.surfaceDerivV);
+    probe.deviation = Length(residual, nc);
   }
   CheckPoint const middle{at,
                           {probe.deviation, probe.modelDeviation},

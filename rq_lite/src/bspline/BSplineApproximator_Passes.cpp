@@ -81,6 +81,11 @@ void BSplineApproximator::Assign_ModelSpace(Surface const* modelSurface, double 
 {
   surface = modelSurface;
   modelTolerance = modelSpaceTolerance;
+  poleRound = -1;
+  bool atLow = false, atHigh = false;
+  unsigned char direction = 0;
+  if (surface && surface->Inquire_Poles(&atLow, &atHigh, &direction) && (atLow || atHigh))
+    poleRound = 1 - direction;
   for (unsigned char d = 0; d < 2; ++d)
   {
     curvatureBreaks[d].Clear();

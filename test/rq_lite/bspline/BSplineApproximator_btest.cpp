@@ -29,10 +29,12 @@
 #include "ApproximationTestTools.h"
 #include "BSplineCurveTestTools.h"
 #include "BSplineSurfaceTestTools.h"
+#include "rq/base/Frame.h"
 #include "rq/base/Tolerance.h"
 #include "rq/bspline/BSplineApproximator.h"
 #include "rq/bspline/KnotVector.h"
 #include "rq/surfaces/Plane.h"
+#include "rq/surfaces/Sphere.h"
 #include "rq_lite/curves/OwnedEntity.h"
 
 namespace
@@ -310,6 +312,64 @@ TEST(BSplineApproximator, ASideOfACreaseProbeIsProbedAtItsMiddle)
     ASSERT_NE(bspline, nullptr);
     Owned<RQ::Geometry> owner(bspline->owner);
     EXPECT_LE(RQTest::DenseDeviation(f, bspline, 90, valley.get()), modelTolerance);
+  }
+}
+
+// A parameter-space fit of the feet of a great circle of a sphere (radius 530) that
+// passes 1e-4 from its pole at the circle's angle 0: there the feet's u swings through a
+// quarter turn over 4e-7 of the angle, while the sphere's point moves 2e-4. The
+// parameter-space tolerance is the model one over the sphere's speed along a meridian (as
+// the normal projection makes it from a curve's mean speed). Beside the pole u moves the
+// sphere ever slower, and the fit held u to a precision that meant nothing in space: it
+// split to its narrowest pieces and gave up (2054), both where the circle passes the pole
+// in the middle of its range and where it ends beside it (as a traced curve cut at a pole
+// cap does). Each fit is checked densely on the sphere.
+TEST(BSplineApproximator, AParameterSpaceFitOfFeetPassingBesideAPoleHoldsTheModelTolerance)
+{
+  double const radius = 530.0, gap = 1e-4, modelTolerance = 1e-4;
+  double const tolerance = modelTolerance / (radius * M_PI / 180.0);
+  bool framed = false;
+  RQ::Sphere* made = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(RQ::Frame(RQ::Vector3D(0, 0, 0), RQ::Vector3D(0, 0, 1), RQ::Vector3D(1, 0, 0), &framed),
+                               radius, &made),
+            Error::No_errors);
+  ASSERT_TRUE(framed);
+  Owned<RQ::Sphere> sphere(made);
+  struct Case
+  {
+    char const* name;
+    double from, to; // the circle's angle, radians; 0 is the point nearest the pole
+  };
+  Case const cases[] = {{"passing the pole", -1.0, 1.0}, {"ending beside the pole", 0.0, 1.0}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // The circle through (-sin d, 0, cos d) and (0, 1, 0), d the pole's angle from it: its
+    // feet's u runs from 270 through 180 to 90 degrees across the pole's meridian plane.
+    double const d = gap / radius;
+    LambdaFunction const f(1, Interval(0.0, 1.0), Interval(0.0, 0.0), [&](double const* p, double* x) {
+      double const s = c.from + (c.to - c.from) * p[0];
+      double const X = -std::sin(d) * std::cos(s), Y = std::sin(s), Z = std::cos(d) * std::cos(s);
+      double const u = std::atan2(Y, X) * 180.0 / M_PI;
+      x[0] = u < 0.0 ? u + 360.0 : u;
+      x[1] = std::asin(std::clamp(Z, -1.0, 1.0)) * 180.0 / M_PI;
+    });
+    BSplineApproximator::Options options;
+    options.checkBetweenSamples = true;
+    int const degrees[2] = {3, 0};
+    RQ::BSpline* bspline = nullptr;
+    double deviation = -1.0;
+    double modelDeviation = -1.0;
+    Error const fitted = BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
+      &f, sphere.get(), degrees, f.Limits(), tolerance, modelTolerance, options, &bspline, &deviation,
+      &modelDeviation);
+    EXPECT_EQ(fitted, Error::No_errors);
+    if (fitted != Error::No_errors)
+      continue;
+    ASSERT_NE(bspline, nullptr);
+    Owned<RQ::Geometry> owner(bspline->owner);
+    EXPECT_LE(modelDeviation, modelTolerance);
+    EXPECT_LE(RQTest::DenseDeviation(f, bspline, 90, sphere.get()), modelTolerance);
   }
 }
 

@@ -2244,3 +2244,17 @@ TEST(QueriesReferenceKeptTest, ACornerWhoseBranchRunsAlongALineIsNotSplitThrough
   Expect_KeptCases("sheet_pairs", 20270301, {21023u});
   Expect_KeptCases("sheet_pairs_swapped", 20270293, {20918u});
 }
+
+// Two spheres whose circle passes 7.4e-4 from the ball's pole (a tenth of the tolerance), the
+// circle traced on the ball's B-spline form with its ends 0.001 from the pole, on the side of
+// the cap cut round it. The projection of that curve onto the ball's own parameters held the
+// feet's u, which turns 11 degrees over the first 1e-7 of the curve there, to a
+// parameter-space tolerance made from the curve's mean speed, which so near the pole asks a
+// precision of u that means nothing in space: the fit split to its narrowest pieces, 1e-5 of
+// the model tolerance off, and the answer was 2054 with no curve (20270301 269, either order).
+// The residual in u is now measured by the distance it moves the ball where u is that slow.
+TEST(QueriesReferenceKeptTest, ACircleEndingBesideABallsPoleIsFittedInTheBallsParameters)
+{
+  Expect_KeptCases("surface_pairs", 20270301, {269u});
+  Expect_KeptCases("surface_pairs_swapped", 20270301, {269u});
+}

@@ -167,7 +167,9 @@ public:
   // --- State (fit intervals, samples, frozen control points) ---------------------------
 
   // Measures every sample also through the surface (the function's values are its (u, v)
-  // parameters) against modelTolerance; before the first pass.
+  // parameters) against modelTolerance; before the first pass. On a surface with a pole
+  // (Surface::Inquire_Poles) the residual in the parameter that runs round it is measured
+  // in parameter space as Scale_ResidualRoundPole says.
   void Assign_ModelSpace(Surface const* modelSurface, double modelSpaceTolerance);
 
   Error CreateInitBSpline(int degreeU, int degreeV, bool parameterSpace, Interval const* limits);
@@ -253,6 +255,20 @@ public:
   // the other off): the surface's partials at the value are then one side's, and carry
   // the residual into 3-D with the wrong bend.
   bool ResidualCrossesBreak(double const* value, double const* residual) const;
+  // Scales the component of a parameter-space residual in the parameter that runs round the
+  // surface's poles (the one whose whole range maps to a pole) by that parameter's partial
+  // at the value over the speed at which the two tolerances agree (modelTolerance /
+  // tolerance), where the partial is the slower: the parameter-space deviation then counts
+  // it by the distance it moves the surface. Towards a pole that partial falls to zero (a
+  // sphere's u moves nothing at its pole), so that a tolerance made from a curve's mean
+  // speed asks there a precision of the parameter that means nothing in space: the fit of
+  // the feet of a curve ending 0.001 from a pole of a sphere of radius 530, whose u turns
+  // 11 degrees over the first 1e-7 of its parameter, split to its narrowest pieces 1.4
+  // parameter tolerances off and 1e-5 of the model tolerance off (2054). On a surface
+  // without a pole (and off a surface) the residual is left as it is: there the
+  // parameter-space tolerance asks no more than the spread of the surface's speeds more
+  // than the model one. Callers pass partials that were evaluated.
+  void Scale_ResidualRoundPole(double* residual, Vector3D const& derivU, Vector3D const& derivV) const;
   // The check of the gap between a and b (before and after their outer neighbours, null at
   // an end), halved depth times from a gap between samples, with *budget evaluations left
   // for that gap (each one made is taken from it); sideOfCrease when a or b is a probe at a
@@ -293,6 +309,8 @@ private:
   double angleTolerance;
   Options options;
   Surface const* surface;
+  // The parameter that runs round the surface's poles (0 u, 1 v), -1 without a pole.
+  int poleRound;
   // The surface's knots inside its limits where its partials or its curvature jump (C0
   // and C1 knots), u then v.
   Array<double> curvatureBreaks[2];
