@@ -15,10 +15,12 @@
 #include "rq/base/Interval.h"
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
+#include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplineSurface.h"
 #include "rq/object/ErrorLogger.h"
 
 #include "SurfSurfIsectPoleCap.h"
+#include "SurfSurfIsectSheetSide.h"
 #include "SurfSurfIsectSplit.h"
 
 using RQ::Error;
@@ -107,6 +109,15 @@ void RefileParentEntries(BezierSurfaceIntersectBezierSurface const& isect,
   }
 }
 
+// The way the curve crosses a box's side at an entry: +1 entering the box across it only,
+// -1 leaving it only, 0 along the side, both ways or on no side.
+int WayAcrossSide(SurfSurfIsectSideClass const& side)
+{
+  using Side = SurfSurfIsectSideClass;
+  bool const in = side.inwardClass == Side::ClassAcross, out = side.outwardClass == Side::ClassAcross;
+  return in == out ? 0 : (in ? 1 : -1);
+}
+
 // A point of the split line, filed in the upper part n: into the lower part too and, at an
 // end of the line (on the parent's boundary), into every other interval holding it that
 // does not hold it already.
@@ -143,7 +154,8 @@ void FileSplitLinePoint(BezierSurfaceIntersectBezierSurface& isect, int n, int l
 // surface 1 the line's point carries the partials of the piece below the crease, and the
 // parent's point can be the crossing of a seam of the other operand beside it (one copy
 // ends the curve below the line, the other starts it above): a second point there would be
-// a start or an end that no curve joins.
+// a start or an end that no curve joins. A line's point that crosses the line the other way
+// from the held point is a crossing of its own (CrossSideOppositeWays).
 bool SplitLinePointHeldByLowerPart(BezierSurfaceIntersectBezierSurface const& isect,
                                    SurfSurfIsectInterval const& lower, SurfSurfIsectPtOnCurve const& p)
 {
@@ -153,9 +165,18 @@ bool SplitLinePointHeldByLowerPart(BezierSurfaceIntersectBezierSurface const& is
     return false;
   RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
   for (SurfSurfIsectPtInInterval const& e : lower.points)
-    if (CountBits(static_cast<unsigned char>(e.sideClass.sides ^ sides)) < 2 &&
-        isect.EquivalentPoints(&points[e.point], &p))
+  {
+    if (CountBits(static_cast<unsigned char>(e.sideClass.sides ^ sides)) >= 2 ||
+        !isect.EquivalentPoints(&points[e.point], &p))
+      continue;
+    // The line's point classified as the entries were, against the box it sees: it is the
+    // point as the box sees it wherever CrossSideOppositeWays looks, off the creases.
+    SurfSurfIsectPtInInterval seen;
+    if (!(BezierSurfaceIntersectBezierSurface::ClassifyEntryInBox(isect.BoxReachingPassedPoleCap(lower.box1, p), p,
+                                                                  tolerance, seen) &&
+          isect.CrossSideOppositeWays(points[e.point], e.sideClass, p, seen.sideClass)))
       return true;
+  }
   return false;
 }
 
@@ -646,7 +667,8 @@ bool BezierSurfaceIntersectBezierSurface::PtInIntervalAlreadyExists(SurfSurfIsec
   {
     SurfSurfIsectPtInInterval const& e = interval->points[i];
     if (CountBits(static_cast<unsigned char>(e.sideClass.sides ^ entry.sideClass.sides)) < 2 &&
-        (EquivalentPoints(&points_[e.point], p) || SameSeamTouch(&points_[e.point], p)))
+        (EquivalentPoints(&points_[e.point], p) || SameSeamTouch(&points_[e.point], p)) &&
+        !CrossSideOppositeWays(points_[e.point], e.sideClass, *p, entry.sideClass))
     {
       *existing = i;
       return true;
@@ -654,6 +676,28 @@ bool BezierSurfaceIntersectBezierSurface::PtInIntervalAlreadyExists(SurfSurfIsec
   }
   *existing = -1;
   return false;
+}
+
+bool BezierSurfaceIntersectBezierSurface::CrossSideOppositeWays(SurfSurfIsectPtOnCurve const& a,
+                                                                SurfSurfIsectSideClass const& sideA,
+                                                                SurfSurfIsectPtOnCurve const& b,
+                                                                SurfSurfIsectSideClass const& sideB) const
+{
+  int const way = WayAcrossSide(sideA);
+  if (way == 0 || WayAcrossSide(sideB) != -way)
+    return false;
+  SurfSurfIsectSheetSide const* const sheet = geometry_->twoSurfaces ? geometry_->secondSheet : nullptr;
+  auto const onCrease = [&](SurfSurfIsectPtOnCurve const& p) {
+    for (unsigned char dir = 0; dir < 2; ++dir)
+      for (double const crease : creases_[dir])
+        if (std::fabs(p.end1.end.s[dir] - crease) <= geometry_->first.knotTolerance)
+          return true;
+    unsigned char direction = 0;
+    double crease = 0.0;
+    return sheet && sheet->CreaseAt(RQ::Vector2D(p.end2.end.s[0], p.end2.end.s[1]), geometry_->second.knotTolerance,
+                                    &direction, &crease);
+  };
+  return !onCrease(a) && !onCrease(b);
 }
 
 bool BezierSurfaceIntersectBezierSurface::PairTakenElsewhere(int start, int end) const

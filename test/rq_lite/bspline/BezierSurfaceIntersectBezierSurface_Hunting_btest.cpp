@@ -4,8 +4,8 @@
 // the points of its split line, the points a part only a few tolerances high keeps on the
 // side it shares with its parent, the first splits along surface 1's creases and the points
 // on them as each box sees them, the depth limit, invalid split parameters, lone points in
-// boxes too small to split, the points left unpaired after hunting, and the linking of
-// segments.
+// boxes too small to split, the points left unpaired after hunting, a new point beside an
+// equivalent one crossing the side the other way, and the linking of segments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -630,6 +630,58 @@ TEST(Hunting, ANewPointEquivalentToOneOfTheIntervalIsTakenOutOfTheDatabase)
     h.isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&h.isect.Edit_Intervals()[n], &outside, &index));
   EXPECT_EQ(index, -1);
   EXPECT_EQ(h.isect.Inquire_Points().Size(), 1);
+}
+
+// A point on the box's right side where the curve leaves it, and a new point half a
+// tolerance along that side: where the new point's curve leaves too, or runs along the
+// side, it is the same point found again and is not filed; where it enters the box, the
+// curve has turned back between them (a loop smaller than the tolerance that the side
+// cuts), and both crossings are filed, one ending a curve of the box and one starting one.
+// On a crease of surface 1 the curve has a corner, whose way across the side depends on
+// the piece: there the new point is the same point.
+TEST(Hunting, ANewPointCrossingTheSideTheOtherWayIsFiledBesideAnEquivalentOne)
+{
+  struct Case
+  {
+    char const* name;
+    double du, dv;
+    bool atCrease, filed;
+  } const cases[] = {{"leaving too", 1, 0.2, false, false},
+                     {"along the side", 0, 1, false, false},
+                     {"entering", -1, 0.2, false, true},
+                     {"entering, the first on a crease", -1, 0.2, true, false}};
+  double const tolerance = RQ::Tolerance::SamePoint_;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = c.atCrease ? HuntingSetUp(CreasedSheet(-1.0, 0.5), RQTest::CrossingPlane()) : Crossing();
+    // The first splits of the hunt, along the crease, record it.
+    if (c.atCrease)
+      ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+    int const before = h.isect.Inquire_Points().Size();
+    int const n = h.AddInterval(UnitBox, {});
+    SurfSurfIsectPtOnCurve const leaving = h.isect.Inquire_Points()[h.AddFlatPoint(1.0, 0.5, 1, 0.2)];
+    SurfSurfIsectPtOnCurve const other =
+      h.isect.Inquire_Points()[h.AddFlatPoint(1.0, 0.5 + 0.5 * tolerance, c.du, c.dv)];
+    h.isect.Edit_Points().Resize(before);
+    int first = -9, second = -9;
+    ASSERT_TRUE(
+      h.isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&h.isect.Edit_Intervals()[n], &leaving, &first));
+    ASSERT_EQ(first, before);
+    EXPECT_TRUE(
+      h.isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&h.isect.Edit_Intervals()[n], &other, &second));
+    auto const& entries = h.isect.Inquire_Intervals()[n].points;
+    EXPECT_EQ(second, c.filed ? before + 1 : -1);
+    EXPECT_EQ(h.isect.Inquire_Points().Size(), before + (c.filed ? 2 : 1));
+    ASSERT_EQ(entries.Size(), c.filed ? 2 : 1);
+    EXPECT_TRUE(entries[0].canEnd);
+    EXPECT_FALSE(entries[0].canStart);
+    if (c.filed)
+    {
+      EXPECT_TRUE(entries[1].canStart);
+      EXPECT_FALSE(entries[1].canEnd);
+    }
+  }
 }
 
 TEST(Hunting, SegmentsLinkTheirPointsAndAreReattachedToANewEnd)

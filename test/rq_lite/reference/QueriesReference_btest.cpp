@@ -2258,3 +2258,16 @@ TEST(QueriesReferenceKeptTest, ACircleEndingBesideABallsPoleIsFittedInTheBallsPa
   Expect_KeptCases("surface_pairs", 20270301, {269u});
   Expect_KeptCases("surface_pairs_swapped", 20270301, {269u});
 }
+
+// A cylinder first, passing 4.6e-4 from the centre of a horn torus, cuts the torus's
+// collapsed sheet in a loop some 1.3e-6 across about its axis, which crosses the torus's
+// seam once. The hunt split the cylinder's box through that crossing, and the split line
+// met the loop again 1e-6 away, crossing the line the other way: within twice the
+// same-point distance of the seam's copies, that crossing was taken for them found again,
+// each part kept one copy that nothing joined, and the loop was lost (2080, 54 of 110
+// points; 20270301 6127, the swapped order). Two crossings of a box's side the opposite
+// ways are two points, however near.
+TEST(QueriesReferenceKeptTest, TwoCrossingsOfASideTheOppositeWaysAreNotOnePoint)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270301, {6127u});
+}

@@ -397,9 +397,23 @@ public:
   // otherwise takes it out of the database again (point = -1). Always true.
   bool ConditionallyAddPtOnCurveToIntervalAndDatabase(SurfSurfIsectInterval* interval,
                                                       SurfSurfIsectPtOnCurve const* p, int* point);
-  // The first entry equivalent to the new one with fewer than two differing side bits.
+  // The first entry equivalent to the new one with fewer than two differing side bits,
+  // unless the two are crossings of the box's side the opposite ways
+  // (CrossSideOppositeWays).
   bool PtInIntervalAlreadyExists(SurfSurfIsectInterval const* interval, SurfSurfIsectPtInInterval const& entry,
                                  int* existing) const;
+  // Whether points a and b, near enough to be taken for one (EquivalentPoints), whose
+  // classes against one box are sideA and sideB, cross its side each across it and the
+  // opposite ways: the curve leaves the box at one and enters it at the other, so that
+  // however near they are two crossings, not one found twice. A loop smaller than twice
+  // the same-point distance that a split line cuts (a cylinder cutting a horn torus's
+  // collapsed sheet about its axis, 1.3e-6 across) is crossed by it twice about 1e-6
+  // apart: taken for one point, each part of the split kept one crossing that nothing
+  // joined, and the loop was lost. False where either lies on a crease of surface 1 or of
+  // a general sheet as surface 2 (within the knot tolerance): a corner of the curve, whose
+  // way across a side depends on the piece that its partials were taken on.
+  bool CrossSideOppositeWays(SurfSurfIsectPtOnCurve const& a, SurfSurfIsectSideClass const& sideA,
+                             SurfSurfIsectPtOnCurve const& b, SurfSurfIsectSideClass const& sideB) const;
   // The start of a would-be segment leaves along another segment already, or its end is
   // reached by one: a curve that runs within the tolerance along a side of two boxes gives
   // both boxes the point where it crosses that side, and the second box's pair would take
