@@ -657,7 +657,9 @@ TEST(Hunting, ANewPointCrossingTheSideTheOtherWayIsFiledBesideAnEquivalentOne)
     HuntingSetUp h = c.atCrease ? HuntingSetUp(CreasedSheet(-1.0, 0.5), RQTest::CrossingPlane()) : Crossing();
     // The first splits of the hunt, along the crease, record it.
     if (c.atCrease)
+    {
       ASSERT_TRUE(h.isect.InitHuntingGrid(2, 2));
+    }
     int const before = h.isect.Inquire_Points().Size();
     int const n = h.AddInterval(UnitBox, {});
     SurfSurfIsectPtOnCurve const leaving = h.isect.Inquire_Points()[h.AddFlatPoint(1.0, 0.5, 1, 0.2)];
