@@ -380,6 +380,30 @@ bool SplitLinePointBeyondClippedCorner(BezierSurfaceIntersectBezierSurface const
   return false;
 }
 
+// A split line's point `p` that lies beyond an end of the line, outside the split box
+// `box1` in parameters (found within the same-point tolerance of that side), inside the box
+// of a segment that the hunt has made already: the curve there is that segment's, which its
+// box beyond the side accounts for, and it does not enter the split box at `p` (an entry
+// would cross the side, and the side's own line holds that crossing). A small loop that a
+// crease of surface 1 cuts, dipping below the crease by little more than the tolerance,
+// was traced below it, and each line across the box above met the dip again: an end on the
+// box's side that no curve of the box joins.
+bool SplitLinePointInTracedBox(BezierSurfaceIntersectBezierSurface const& isect, RQ::IntervalVector2D const& box1,
+                               unsigned char direction, SurfSurfIsectPtOnCurve const& p)
+{
+  if (!LiesBeyondSplitLineEnd(box1, direction, p))
+    return false;
+  double const u = p.end1.end.s[0];
+  double const v = p.end1.end.s[1];
+  for (SurfSurfIsectSeg const& segment : isect.Inquire_Segments())
+  {
+    RQ::IntervalVector2D const& traced = segment.box1;
+    if (u >= traced.U().Min() && u <= traced.U().Max() && v >= traced.V().Min() && v <= traced.V().Max())
+      return true;
+  }
+  return false;
+}
+
 // The intersection points of the split line of interval n (its upper part; `lower` the
 // new lower part), each offered to the upper part and the database (the ends of the line
 // first, then the points between them) unless the lower part holds it already
@@ -401,7 +425,8 @@ bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double param
     int const i = k == 0 ? 0 : (k == 1 ? count - 1 : k - 1);
     if (SplitLinePointHeldByLowerPart(isect, intervals[lower], found[i]) ||
         SplitLinePointBeyondJoinedTouch(isect, splitBox, direction, found[i]) ||
-        SplitLinePointBeyondClippedCorner(isect, splitBox, direction, found[i]))
+        SplitLinePointBeyondClippedCorner(isect, splitBox, direction, found[i]) ||
+        SplitLinePointInTracedBox(isect, splitBox, direction, found[i]))
       continue;
     int index = -1;
     if (!isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&intervals[n], &found[i], &index))

@@ -2,10 +2,11 @@
 // across the box (two boundary points, one segment, no split), a closed loop inside one
 // grid cell (nothing found, nothing said), a circle across a seam, the split of a box and
 // the points of its split line, the points a part only a few tolerances high keeps on the
-// side it shares with its parent, the first splits along surface 1's creases and the points
-// on them as each box sees them, the depth limit, invalid split parameters, lone points in
-// boxes too small to split, the points left unpaired after hunting, a new point beside an
-// equivalent one crossing the side the other way, and the linking of segments.
+// side it shares with its parent, a split line's point beyond the box inside a box traced
+// already, the first splits along surface 1's creases and the points on them as each box
+// sees them, the depth limit, invalid split parameters, lone points in boxes too small to
+// split, the points left unpaired after hunting, a new point beside an equivalent one
+// crossing the side the other way, and the linking of segments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -463,6 +464,52 @@ TEST(Hunting, AnEndOfASplitLineOnTheBoxBoundaryIsOfferedToTheNeighbours)
       EXPECT_FALSE(intervals[neighbour].points[0].canStart);
     }
     EXPECT_EQ(log.Messages().size(), 1u);
+  }
+}
+
+// The curve v = 0.5 - tol / 2 on the flat square runs half a tolerance below the bottom side
+// of the box [0, 1] x [0.5, 1], so that the box's split line u = 0.5 meets it within the
+// tolerance of that side. Where the box below has been traced already (a segment made in
+// it, across its width), that crossing is the segment's and no point of the box: neither
+// part holds it. Where no box has traced it, the point stays on the side of both parts.
+TEST(Hunting, ASplitLinePointBeyondTheBoxInsideATracedBoxIsLeftOut)
+{
+  struct Case
+  {
+    char const* name;
+    bool traced;
+  } const cases[] = {{"traced below", true}, {"not traced", false}};
+  double const tol = RQ::Tolerance::SamePoint_;
+  double const v = 0.5 - 0.5 * tol;
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h(RQTest::FlatSquare(), RQTest::PlanePatch({0, v, 0}, {1, 0, 0}, {0, 0, 1}, {-1.0, 2.0, -1.0, 1.0}));
+    if (c.traced)
+    {
+      int segment = -1;
+      ASSERT_TRUE(h.isect.CreateSeg(h.AddFlatPoint(0.0, v, 1, 0), h.AddFlatPoint(1.0, v, 1, 0), &segment));
+      ASSERT_EQ(segment, 0);
+      h.isect.Edit_Segments()[segment].box1 = IntervalVector2D(0.0, 1.0, 0.0, 0.5);
+    }
+    int const n = h.AddInterval(IntervalVector2D(0.0, 1.0, 0.5, 1.0), {});
+    RQTest::RecordingErrorHandler log;
+    ASSERT_EQ(h.isect.SplitHuntingInterval(n, 0.5, 0, true), RQ::Error::No_errors);
+    auto const& intervals = h.isect.Inquire_Intervals();
+    ASSERT_EQ(intervals.Size(), 2);
+    for (SurfSurfIsectInterval const& part : intervals)
+    {
+      if (c.traced)
+      {
+        EXPECT_TRUE(part.points.IsEmpty());
+        continue;
+      }
+      ASSERT_EQ(part.points.Size(), 1);
+      SurfSurfIsectPtOnCurve const& p = h.isect.Inquire_Points()[part.points[0].point];
+      EXPECT_NEAR(p.end1.end.s[0], 0.5, 1e-9);
+      EXPECT_NEAR(p.end1.end.s[1], v, 1e-9);
+      EXPECT_TRUE((part.points[0].sideClass.sides & SurfSurfIsectSideClass::SideVMin) != 0);
+    }
   }
 }
 

@@ -2271,3 +2271,15 @@ TEST(QueriesReferenceKeptTest, TwoCrossingsOfASideTheOppositeWaysAreNotOnePoint)
 {
   Expect_KeptCases("surface_pairs_swapped", 20270301, {6127u});
 }
+
+// A small sphere over a Bezier sheet whose crease cuts, besides the main loop, a loop 1.3e-4
+// long that dips below the crease by 1e-6 (within the tolerance of it) and rises 1e-5 above
+// it. The box below the crease traced the dip; a split line across the box above met the
+// dip again at its far end, beyond the box's side but within the tolerance of it, and
+// filed it there as an end that no curve of the box joins: the box was split until the
+// depth limit and the loop was left open (20270315 62499). Such a point, inside the box of
+// a segment made already, is now left out.
+TEST(QueriesReferenceKeptTest, ALoopDippingBelowACreaseByTheToleranceIsClosed)
+{
+  Expect_KeptCases("surface_loops", 20270315, {62499u});
+}
