@@ -375,6 +375,46 @@ private:
   Vector3D Trial_[4];
 };
 
+// The iteration's model of the foot of a point on a patch: the offset S(u, v) - P, and the
+// least-squares step of the two partials onto minus that offset (defined where the point
+// lies off the patch as well).
+class TowardsFoot
+{
+public:
+  TowardsFoot(BSplineInterval const* patch, Vector3D const& point) : Patch_(patch), Point_(point) {}
+  double Gap(double const* x)
+  {
+    Vector3D S;
+    BezierPatch::Evaluate_Partials(Patch_, Vector2D(x[0], x[1]), S, Trial_[1], Trial_[2]);
+    Trial_[0] = Vector3D::Combine(S, 1.0, Point_, -1.0);
+    return Trial_[0].Magnitude();
+  }
+  void Accept()
+  {
+    for (int k = 0; k < 3; ++k)
+      Current_[k] = Trial_[k];
+  }
+  bool Step(double* dx) const
+  {
+    Vector3D const& su = Current_[1];
+    Vector3D const& sv = Current_[2];
+    double const uu = su.DotProduct(su), uv = su.DotProduct(sv), vv = sv.DotProduct(sv);
+    double const det = uu * vv - uv * uv;
+    if (!(det > 0.0))
+      return false;
+    double const fu = -Current_[0].DotProduct(su), fv = -Current_[0].DotProduct(sv);
+    dx[0] = (vv * fu - uv * fv) / det;
+    dx[1] = (uu * fv - uv * fu) / det;
+    return std::isfinite(dx[0]) && std::isfinite(dx[1]);
+  }
+
+private:
+  BSplineInterval const* Patch_;
+  Vector3D Point_;
+  Vector3D Current_[3];  // the offset and the two partials
+  Vector3D Trial_[3];
+};
+
 } // namespace
 
 int BezierPatchIntersectBezierSegment::Search_PointSideBand(int side)
@@ -499,11 +539,17 @@ void BezierPatchIntersectBezierSegment::Search_RangeBesidePointSide(Interval con
   }
   if (!pointSide)
     return;
-  // Each start pairs a parameter of the piece with the node of a grid over the patch whose
-  // point lies nearest the piece's point there. At so small an angle the iteration first
-  // moves far along the piece: it may run over the whole piece, not only the range.
+  // Each start pairs a parameter of the piece with the foot on the patch of the piece's
+  // point there, reached from the node of a grid over the patch nearest that point. At so
+  // small an angle the iteration first moves far along the piece: it may run over the whole
+  // piece, not only the range. From the node itself it mostly stalls: on a patch much
+  // larger than the piece (a quarter of a sphere of radius 200 against a circle some 5
+  // across round its other sphere's pole, crossing at a sine of 0.005) the node lies 4 to
+  // 12 off the piece's point, and the iteration ended 1e-5 to 1 off the patch, often held
+  // at an end of the piece, where from the foot it reached the crossing.
   int const nodes = BezierPointSideBand::Samples + 1;
   Interval const box[3] = {Searched_.U(), Searched_.V(), Limits(Segment_, 0)};
+  Interval const patchBox[2] = {Searched_.U(), Searched_.V()};
   TowardsPiece model(Patch_, Segment_);
   double const reach = BezierPointSideBand::ReachedFraction * RQ::Tolerance::SamePoint_;
   std::vector<Vector2D> grid;
@@ -529,6 +575,11 @@ void BezierPatchIntersectBezierSegment::Search_RangeBesidePointSide(Interval con
       if (d < nearest)
         nearest = d, x[0] = grid[g].U(), x[1] = grid[g].V();
     }
+    double foot[2] = {x[0], x[1]};
+    TowardsFoot towardsFoot(Patch_, C);
+    BezierPointSideBand::Iterate(towardsFoot, patchBox, foot);
+    x[0] = foot[0];
+    x[1] = foot[1];
     if (!(BezierPointSideBand::Iterate(model, box, x) <= reach))
       continue;
     if (!Keep_Reached(x, reached, count))

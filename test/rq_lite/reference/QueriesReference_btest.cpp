@@ -2283,3 +2283,19 @@ TEST(QueriesReferenceKeptTest, ALoopDippingBelowACreaseByTheToleranceIsClosed)
 {
   Expect_KeptCases("surface_loops", 20270315, {62499u});
 }
+
+// Two nearly coincident spheres (radii 202 and 200, centres 2.6 apart, crossing at a sine
+// of 0.0054), the ball first, whose circle passes 2.8e-4 from the ball's pole. The split
+// lines on the ball near its pole, latitude circles some 2.5 across, meet the other
+// sphere's quarter patch (radius 200) so near along all their length that every halving of
+// their pieces ran to the solver's pass limit, and the Newton search that then takes over
+// started from the patch's grid node nearest each point of the piece, some ten units off:
+// its first step threw the piece's parameter far beyond the piece, and the crossing was
+// lost. The hunt left the circle's exit from the pole cap unpaired, tracing dropped the two
+// segments on either side of the pole, and 209 of 1000 points of the circle lay off every
+// curve (20270315 5740). The search now starts from the foot of the piece's point on the
+// patch.
+TEST(QueriesReferenceKeptTest, ACrossingOfANearlyCoincidentPatchIsSoughtFromTheFoot)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270315, {5740u});
+}
