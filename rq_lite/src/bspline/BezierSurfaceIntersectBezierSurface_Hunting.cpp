@@ -393,14 +393,10 @@ bool SplitLinePointInTracedBox(BezierSurfaceIntersectBezierSurface const& isect,
 {
   if (!LiesBeyondSplitLineEnd(box1, direction, p))
     return false;
-  double const u = p.end1.end.s[0];
-  double const v = p.end1.end.s[1];
+  RQ::Vector2D const uv(p.end1.end.s[0], p.end1.end.s[1]);
   for (SurfSurfIsectSeg const& segment : isect.Inquire_Segments())
-  {
-    RQ::IntervalVector2D const& traced = segment.box1;
-    if (u >= traced.U().Min() && u <= traced.U().Max() && v >= traced.V().Min() && v <= traced.V().Max())
+    if (segment.box1.ContainsPoint(uv))
       return true;
-  }
   return false;
 }
 

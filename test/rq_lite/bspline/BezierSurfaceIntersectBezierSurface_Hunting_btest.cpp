@@ -819,9 +819,8 @@ TEST(Hunting, APairIsTakenElsewhereButForTheLinkOfAStub)
 TEST(Hunting, TheCrossingsOfASheetsCreaseAreSplitThroughAndSeenOnEachPiece)
 {
   double const r = std::sqrt(0.5);
-  double const pi = std::acos(-1.0);
-  auto const at = [pi](double degrees) {
-    return RQ::Vector3D(std::cos(degrees * pi / 180.0), std::sin(degrees * pi / 180.0), 0.0);
+  auto const at = [](double degrees) {
+    return RQ::Vector3D(std::cos(degrees * M_PI / 180.0), std::sin(degrees * M_PI / 180.0), 0.0);
   };
   struct Case
   {
