@@ -498,6 +498,21 @@ bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, IsectProjPoint& mi
   double const t = 0.5 * sampleParameters_[j - 1] + 0.5 * sampleParameters_[j];
   if (Project_Sample(t, middle, projected) != Error::No_errors || (onSurface && !(middle.distance <= 0.01 * length)))
     return false;
+  // The speed test of the ends (Interval_MayTravelHalfAPeriod) at the middle too, and
+  // round a pole: a curve whose feet run fastest between the samples can run most of a
+  // period there while the ends agree (a loop on a horn torus passing its axis at a third
+  // of its radius, between samples at 56 and 327 degrees round the axis, ran 271 degrees
+  // the long way round; its fit was refused with 2054 where the projection jumped by a
+  // period). Towards a pole the speed round it grows as the interval's length shrinks, so
+  // the bisection still ends.
+  if (onSurface)
+  {
+    Vector2D speed;
+    Compute_ProjectedDeriv2D(ParametersOf(middle.end1), t, speed);
+    for (int c = 0; c < 2; ++c)
+      if (told[c] && length * std::fabs(speed[c]) >= 0.5 * periods_[c].Width())
+        return true;
+  }
   Vector2D const along =
     Vector2D::Combine(ParametersOf(samples_[j - 1].end1), 0.5, ParametersOf(samples_[j].end1), 0.5);
   Vector2D foot;
@@ -530,10 +545,15 @@ void CurveOnSurfCoarseMapping::KnotInterval_Compute_ApproxDeriv2D(int i, Vector2
 
 void CurveOnSurfCoarseMapping::KnotIndex_Compute_ProjectedDeriv2D(int i, Vector2D& deriv) const
 {
+  Compute_ProjectedDeriv2D(ParametersOf(samples_[i].end1), sampleParameters_[i], deriv);
+}
+
+void CurveOnSurfCoarseMapping::Compute_ProjectedDeriv2D(Vector2D const& uv, double t, Vector2D& deriv) const
+{
   Vector3D S, Su, Sv, N, C, first;
   // A singular point still gives usable partials and normal, with its own code.
-  surface_->Evaluate_Normal(ParametersOf(samples_[i].end1), S, Su, Sv, N);
-  curve_->Evaluate_Derivative(sampleParameters_[i], C, first);
+  surface_->Evaluate_Normal(uv, S, Su, Sv, N);
+  curve_->Evaluate_Derivative(t, C, first);
   Vector2D d2;
   DifferentialGeometry::CurveOnSurf3DDerivTo2DDeriv(first, Su, Sv, N, d2);
   Vector3D d3;

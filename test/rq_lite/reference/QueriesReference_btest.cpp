@@ -2299,3 +2299,16 @@ TEST(QueriesReferenceKeptTest, ACrossingOfANearlyCoincidentPatchIsSoughtFromTheF
 {
   Expect_KeptCases("surface_pairs_swapped", 20270315, {5740u});
 }
+
+// A plane cutting a horn torus (R = r = 0.362) in one loop that passes a third of the
+// radius from the axis on its way round it. The loop's projection onto the torus's own
+// parameters was sampled at thirds, and over the first third the feet ran 271 degrees
+// round the axis, fastest between the samples, which lay 89 degrees apart the short way
+// and agreed with every test of the ends; the parameter round the torus's centre was not
+// tested by speed at all. The projection's copy jumped by a period in the middle of that
+// third, and the fit split there to nothing (2054, no curve; 20270315 55106, asked again
+// with a torus with no hole). The speed at the middle foot now tells such an interval.
+TEST(QueriesReferenceKeptTest, ALoopRunningFastRoundAHornTorusIsProjectedOntoItsParameters)
+{
+  Expect_KeptCases("surface_surface", 20270315, {55106u});
+}

@@ -896,6 +896,68 @@ TEST_F(CoarseMapping, ALoopSwingingRoundNearASpheresPoleBetweenTwoSamplesKeepsIt
   }
 }
 
+// A loop on a horn torus (R = r = 1), like the one a plane cuts from it, whose feet run
+// fastest round the axis between the samples at thirds: from t = 0 to 1/3 u first turns
+// back by 36 degrees and then runs 310 degrees on while v passes 146 (a sixth of the
+// radius from the axis), 273 degrees in all. The two samples lie 87 degrees apart the
+// short way, their derivative estimates agree with that chord, the speed in v at the
+// samples carries the curve 176 degrees over the interval, and the foot midway lies
+// within a quarter of a period of the chord's middle; u, the parameter round the torus's
+// centre, a pole, was not tested by speed at all. The projection's copy then jumped by a
+// period in the interval (a plane cutting a horn torus answered 2054 so). The speed in u
+// at the middle tells.
+TEST_F(CoarseMapping, ALoopRunningFastRoundAHornTorusBetweenTwoSamplesKeepsItsCopy)
+{
+  RQ::Torus* made = nullptr;
+  ASSERT_EQ(RQ::Torus::Create(Frame(), 1.0, 1.0, &made), Error::No_errors);
+  Owned<RQ::Torus> const torus(made);
+  // The path in the torus's parameters (degrees) and its derivative in t, in five
+  // harmonics.
+  auto const path = [](double t, Vector2D* uv, Vector2D* d) {
+    struct Harmonic
+    {
+      double uc, us, vc, vs;
+    };
+    Harmonic const harmonics[] = {{-113.5, 34.8, 17.7, 57.6},
+                                  {-30.2, -44.6, -10.5, 7.0},
+                                  {16.0, -19.9, -3.8, -3.1},
+                                  {8.9, 3.6, 0.6, -1.5},
+                                  {-0.1, 1.3, 0.1, 0.0}};
+    *uv = Vector2D(527.1, 66.1);
+    *d = Vector2D(0.0, 0.0);
+    for (int k = 1; k <= 5; ++k)
+    {
+      Harmonic const& h = harmonics[k - 1];
+      double const w = 2.0 * M_PI * k, c = std::cos(w * t), s = std::sin(w * t);
+      *uv = Vector2D(uv->U() + h.uc * c + h.us * s, uv->V() + h.vc * c + h.vs * s);
+      *d = Vector2D(d->U() + w * (h.us * c - h.uc * s), d->V() + w * (h.vs * c - h.vc * s));
+    }
+  };
+  Owned<RQ::BSplineCurve> const curve = HermiteCurveAlong(torus.get(), path, 128);
+  ASSERT_TRUE(curve.get());
+  Mapped m(curve.get(), torus.get());
+  ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
+  ASSERT_TRUE(m.mapping.Inquire_UPeriodic());
+  ASSERT_TRUE(m.mapping.Inquire_PoleAtLow() || m.mapping.Inquire_PoleAtHigh());
+  ExpectSamplesFollowPath(m.mapping, path);
+  // Every foot on the one copy the samples run on.
+  Vector2D start, ignored;
+  path(0.0, &start, &ignored);
+  double const copy = 360.0 * std::round((UV(m.mapping.Inquire_Samples()[0]).U() - start.U()) / 360.0);
+  int wrong = 0;
+  for (int i = 0; i <= 400; ++i)
+  {
+    double const t = i / 400.0;
+    IsectProjPoint foot = ProjectedSample(curve.get(), torus.get(), t);
+    m.mapping.Alias_Projection(foot);
+    Vector2D uv, d;
+    path(t, &uv, &d);
+    if (!(std::fabs(foot.end1.s[0] - copy - uv.U()) < 1.0))
+      ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
 
 // A curve on a cylinder that runs along the axis over four radii while it swings 30

@@ -24,7 +24,8 @@
 // curve on the surface, lies close enough that at the speed in a periodic parameter at
 // either sample the curve cannot run half its period between them, and has the foot of the
 // curve point midway between them within a quarter of a period of the middle of their
-// (u, v) (Middle_TakesTheOtherWay, round a pole too; off the surface while the two lie more
+// (u, v) and, for a curve on the surface, slow enough there that the same speed test holds
+// (Middle_TakesTheOtherWay, round a pole too; off the surface while the two lie more
 // than a 256th of the curve's range apart): at most 257 samples;
 // a 258th logs "CurveOnSurfCoarseMapping:  Maximum samples exceeded!\n" as an error and
 // gives 2054 (Not_converging), the samples so far kept.
@@ -90,6 +91,8 @@ public:
   // surface partials (frame Su, Sv, N) at the sample's (u, v), divided by the length of its
   // image Su du + Sv dv; (0, 0) when that length is at most Tolerance::DivideByZero_ / 100.
   void KnotIndex_Compute_ProjectedDeriv2D(int i, Vector2D& deriv) const;
+  // The same at any (u, v) and curve parameter t.
+  void Compute_ProjectedDeriv2D(Vector2D const& uv, double t, Vector2D& deriv) const;
   // The same for the feet: the curve's tangent expressed in the partials of the surface
   // offset through the curve point (Su + h Nu, Sv + h Nv, h the point's height along the
   // unit normal N), divided by the length of its image Su du + Sv dv; the estimate above
@@ -208,7 +211,9 @@ private:
   // more from it in a periodic direction: the curve then runs the other way round between
   // the two samples, which agree with each other and with their derivative estimates all
   // the same (a loop on a cone that bulges round the far side of the axis between samples
-  // at a third and two thirds of it, each turning back the short way). `middle` is that
+  // at a third and two thirds of it, each turning back the short way), or, for a curve on
+  // the surface, whether the speed at that foot, in a parameter the test takes, carries
+  // the curve half that parameter's period over the interval's length. `middle` is that
   // foot's record (as Project_Sample gives it), for the bisection to take. For a curve on
   // the surface at the three points (as Interval_MayTravelHalfAPeriod asks) at any width;
   // off it, for an interval wider than a 256th of the curve's range (feet that jump cost at
