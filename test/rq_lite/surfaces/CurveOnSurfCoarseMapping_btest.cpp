@@ -783,6 +783,30 @@ void ExpectSamplesFollowPath(CurveOnSurfCoarseMapping const& mapping, Path const
   }
 }
 
+// Of 401 feet of the curve, evenly spaced in t and aliased by the mapping, how many lie off
+// the copy of the path in u that the mapping's first sample runs on (the curve lies within
+// a few hundredths of a degree of the path; a wrong copy is a period off).
+template <class Path>
+int FeetOffTheSamplesCopy(CurveOnSurfCoarseMapping const& mapping, RQ::Curve const* curve,
+                          RQ::Surface const* surface, Path const& path)
+{
+  Vector2D start, ignored;
+  path(0.0, &start, &ignored);
+  double const copy = 360.0 * std::round((UV(mapping.Inquire_Samples()[0]).U() - start.U()) / 360.0);
+  int wrong = 0;
+  for (int i = 0; i <= 400; ++i)
+  {
+    double const t = i / 400.0;
+    IsectProjPoint foot = ProjectedSample(curve, surface, t);
+    mapping.Alias_Projection(foot);
+    Vector2D uv, d;
+    path(t, &uv, &d);
+    if (!(std::fabs(foot.end1.s[0] - copy - uv.U()) < 1.0))
+      ++wrong;
+  }
+  return wrong;
+}
+
 // A curve on a torus (R 2, r 1) that turns from one parameter into the other between the
 // samples at thirds: from t = 1/3 to 2/3 it runs round the axis by 240 degrees of u while
 // its v dips and comes back, and at both samples it heads along v. The copy of the
@@ -878,21 +902,7 @@ TEST_F(CoarseMapping, ALoopSwingingRoundNearASpheresPoleBetweenTwoSamplesKeepsIt
     ASSERT_EQ(m.mapping.Generate_Mapping(), Error::No_errors);
     EXPECT_TRUE(m.mapping.Inquire_UPeriodic());
     ExpectSamplesFollowPath(m.mapping, path);
-    // Every foot on the one copy the mapping's samples run on (the curve lies within a few
-    // hundredths of a degree of the path; a wrong copy is a period off).
-    double const copy = 360.0 * std::round((UV(m.mapping.Inquire_Samples()[0]).U() - 185.0) / 360.0);
-    int wrong = 0;
-    for (int i = 0; i <= 400; ++i)
-    {
-      double const t = i / 400.0;
-      IsectProjPoint foot = ProjectedSample(curve.get(), sphere.get(), t);
-      m.mapping.Alias_Projection(foot);
-      Vector2D uv, d;
-      path(t, &uv, &d);
-      if (!(std::fabs(foot.end1.s[0] - copy - uv.U()) < 1.0))
-        ++wrong;
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(FeetOffTheSamplesCopy(m.mapping, curve.get(), sphere.get(), path), 0);
   }
 }
 
@@ -940,22 +950,7 @@ TEST_F(CoarseMapping, ALoopRunningFastRoundAHornTorusBetweenTwoSamplesKeepsItsCo
   ASSERT_TRUE(m.mapping.Inquire_UPeriodic());
   ASSERT_TRUE(m.mapping.Inquire_PoleAtLow() || m.mapping.Inquire_PoleAtHigh());
   ExpectSamplesFollowPath(m.mapping, path);
-  // Every foot on the one copy the samples run on.
-  Vector2D start, ignored;
-  path(0.0, &start, &ignored);
-  double const copy = 360.0 * std::round((UV(m.mapping.Inquire_Samples()[0]).U() - start.U()) / 360.0);
-  int wrong = 0;
-  for (int i = 0; i <= 400; ++i)
-  {
-    double const t = i / 400.0;
-    IsectProjPoint foot = ProjectedSample(curve.get(), torus.get(), t);
-    m.mapping.Alias_Projection(foot);
-    Vector2D uv, d;
-    path(t, &uv, &d);
-    if (!(std::fabs(foot.end1.s[0] - copy - uv.U()) < 1.0))
-      ++wrong;
-  }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(FeetOffTheSamplesCopy(m.mapping, curve.get(), torus.get(), path), 0);
 }
 
 } // namespace
