@@ -35,6 +35,15 @@ char const* const IncompleteLine = "     :  Likely incomplete intersection curve
 // Hunting splits deeper than this reject the interval.
 constexpr int MaxHuntingDepth = 30;
 
+// How much deeper the splits of a box that refines a bend may go (SurfSurfIsectInterval::
+// refiningBend). Where the curve turns back within a box, each split leaves the turn whole
+// in one part, its two ends nearly opposite, and only halves the way to its tip: the fold
+// of a swept operand met a wavy sheet in a hairpin, two branches some 0.05 long closing at
+// a few degrees to a tip 3e-4 round (traced to 1e-5), which a box at the limit still held
+// whole, and the tip was lost (2080). The other part of each split holds stretches of the
+// branches, which pair at once or after a split or two: the levels added cost little.
+constexpr int BendRefiningDepth = 20;
+
 // The least sine of the operands' normals at the points that PairWindsInLargeBox judges.
 constexpr double WindingMinimumSine = 0.05;
 
@@ -561,6 +570,7 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
         DeleteInterval(n);
         return Error::No_errors;
       }
+      intervals_[n].refiningBend = true;
     }
   }
   double parameter = 0.0;
@@ -593,7 +603,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
       return Error::Inaccurate_intersection;
     }
   }
-  if (intervals_[n].depth >= MaxHuntingDepth)
+  if (intervals_[n].depth >= MaxHuntingDepth + (intervals_[n].refiningBend ? BendRefiningDepth : 0))
   {
     RQ::ErrorLogger::LogError(
       RQ::CharString::Sprintf("%sRecursion overflow during hunting:  Rejecting %d-point interval!\n", HuntPrefix,

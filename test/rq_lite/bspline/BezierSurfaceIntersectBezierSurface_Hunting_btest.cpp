@@ -1,12 +1,13 @@
 // Tests of hunting on B-spline forms of test surfaces: a straight line of intersection
-// across the box (two boundary points, one segment, no split), a closed loop inside one
-// grid cell (nothing found, nothing said), a circle across a seam, the split of a box and
-// the points of its split line, the points a part only a few tolerances high keeps on the
-// side it shares with its parent, a split line's point beyond the box inside a box traced
+// across the box (two boundary points, one segment, no split), a closed loop inside one grid
+// cell (nothing found, nothing said), a circle across a seam, the split of a box and the
+// points of its split line, the points a part only a few tolerances high keeps on the side
+// it shares with its parent, a split line's point beyond the box inside a box traced
 // already, the first splits along surface 1's creases and the points on them as each box
-// sees them, the depth limit, invalid split parameters, lone points in boxes too small to
-// split, the points left unpaired after hunting, a new point beside an equivalent one
-// crossing the side the other way, and the linking of segments.
+// sees them, the depth limit and the deeper one of a box refining a bend (a hairpin whose
+// tip needs more splits than other boxes may make), invalid split parameters, lone points in
+// boxes too small to split, the points left unpaired after hunting, a new point beside an
+// equivalent one crossing the side the other way, and the linking of segments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +97,21 @@ Owned<RQ::BSplineSurface> TiltedCreasedSheet(RQ::Vector3D const& along, RQ::Vect
       points.insert(points.end(), {0.5 + a * along.X() + b * across.X(), 0.5 + a * along.Y() + b * across.Y(),
                                    k * a + c * std::fabs(b)});
   return RQTest::BezierSurface(1, 1, {0, 1, 2}, {0, 2}, points, 3, false);
+}
+
+// The vertical wall (100 x(s), 100 y(s), z) over s in [0, 1], z in [-1, 1], (x, y) the
+// cubic of the control points (c - w, 0), (c, h), (c, h), (c + k w, 0): it meets the
+// square (100 u, 100 v, 0) in a hairpin that rises from (c - w, 0) to its tip at v = 0.75 h
+// and comes back to (c + k w, 0), its branches at most (1 + k) w apart. The symmetric tip
+// is 37.5 w^2 / h round in 3-D.
+Owned<RQ::BSplineSurface> HairpinWall(double c, double w, double k, double h)
+{
+  double const xy[4][2] = {{c - w, 0.0}, {c, h}, {c, h}, {c + k * w, 0.0}};
+  std::vector<double> points;
+  for (double t : {-1.0, 1.0})
+    for (auto const& p : xy)
+      points.insert(points.end(), {100.0 * p[0], 100.0 * p[1], t});
+  return RQTest::BezierSurface(3, 1, {0, 1}, {0, 1}, points, 3, false);
 }
 
 void ExpectPointAt(SurfSurfIsectPtOnCurve const& p, double u, double v)
@@ -557,6 +573,82 @@ TEST(Hunting, AtDepth30TheIntervalIsRejectedWithTheOverflowMessage)
   EXPECT_TRUE(h.isect.FindUnpairedIntersectionPoints());
   EXPECT_EQ(log.Texts("error"),
             std::vector<std::string>{Prefix + "Intersection point #0 not paired!\n" + IncompleteLine});
+}
+
+TEST(Hunting, AHairpinIsRefinedToItsTipPastTheDepthLimitOfOtherBoxes)
+{
+  // Each split leaves the tip in one box with the ends of the turn nearly opposite: the
+  // narrower the hairpin, the more splits its tip needs (past 30 levels for all but the
+  // first, hunted to the intersector's least tolerance on a square 100 across).
+  struct Case
+  {
+    double c, w, k;
+  } const cases[] = {{0.4637, 0.05, 1.0}, {0.4637, 0.002, 1.0}, {0.5213, 0.001, 1.0}, {0.5213, 0.0015, 1.5}};
+  for (Case const& hairpin : cases)
+  {
+    SCOPED_TRACE(hairpin.w);
+    HuntingSetUp h(RQTest::PlanePatch({0, 0, 0}, {100, 0, 0}, {0, 100, 0}, UnitBox),
+                   HairpinWall(hairpin.c, hairpin.w, hairpin.k, 1.13));
+    h.geometry.samePointTolerance = BezierSurfaceIntersectBezierSurface::Minimum_Tolerance();
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(h.Hunt(), RQ::Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
+    // One chain of segments from the start over the tip to the end.
+    auto const& points = h.isect.Inquire_Points();
+    auto const& segments = h.isect.Inquire_Segments();
+    std::vector<int> starts;
+    for (int k = 0; k < points.Size(); ++k)
+      if (points[k].outgoingSegment >= 0 && points[k].incomingSegment < 0)
+        starts.push_back(k);
+    ASSERT_EQ(starts.size(), 1u);
+    ExpectPointAt(points[starts[0]], hairpin.c - hairpin.w, 0.0);
+    int at = starts[0], count = 0;
+    double highest = 0.0;
+    for (; points[at].outgoingSegment >= 0 && count <= segments.Size(); ++count)
+    {
+      at = segments[points[at].outgoingSegment].end;
+      highest = std::max(highest, points[at].end1.end.s[1]);
+    }
+    EXPECT_EQ(count, segments.Size());
+    ExpectPointAt(points[at], hairpin.c + hairpin.k * hairpin.w, 0.0);
+    // The chain's points reach the tip, at v = 0.8475.
+    EXPECT_GT(highest, 0.8475 - 0.001);
+  }
+}
+
+TEST(Hunting, ABoxRefiningABendGoesTwentyLevelsDeeperThanTheOthers)
+{
+  // The pair of a turn back: entering across v = 0 upwards, leaving across it downwards.
+  for (int depth : {30, 49, 50})
+  {
+    SCOPED_TRACE(depth);
+    HuntingSetUp h = Crossing();
+    int const a = h.AddFlatPoint(0.4, 0.0, 0, 1);
+    int const b = h.AddFlatPoint(0.6, 0.0, 0, -1);
+    int const n = h.AddInterval(UnitBox, {Entry(a, true, false), Entry(b, false, true)});
+    h.isect.Edit_Intervals()[n].depth = depth;
+    RQTest::RecordingErrorHandler log;
+    if (depth < 50)
+    {
+      EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+      auto const& parts = h.isect.Inquire_Intervals();
+      ASSERT_EQ(parts.Size(), 2);
+      for (SurfSurfIsectInterval const& part : parts)
+      {
+        EXPECT_EQ(part.depth, depth + 1);
+        EXPECT_TRUE(part.refiningBend);
+      }
+      EXPECT_TRUE(log.Texts("error").empty());
+    }
+    else
+    {
+      EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::Incomplete_intersection);
+      EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
+      EXPECT_EQ(log.Texts("error"),
+                std::vector<std::string>{Prefix + "Recursion overflow during hunting:  Rejecting 2-point interval!\n" +
+                                         IncompleteLine});
+    }
+  }
 }
 
 TEST(Hunting, CountedSplitsDeepenBothPartsAndUncountedOnesDoNot)

@@ -2312,3 +2312,17 @@ TEST(QueriesReferenceKeptTest, ALoopRunningFastRoundAHornTorusIsProjectedOntoIts
 {
   Expect_KeptCases("surface_surface", 20270315, {55106u});
 }
+
+// Cubic curves projected onto wavy B-spline sheets along directions that graze them (a
+// quadratic-by-cubic sheet of 7 by 8 poles, a direction at random; one bicubic patch, a
+// direction nearly along the curve's chord). Where the curve turns to some 11 degrees of
+// the direction its sweep folds, and the fold meets the sheet in a hairpin: two branches
+// some 0.05 long closing at a few degrees to a tip some 3e-4 round. Each split of the box
+// that held the tip left it whole in one part, until the box reached the hunt's depth
+// limit and the tip was lost (2080; 20270405 48564: 3 of 149 crossings off every curve,
+// by up to 1.6e-3; 86379: 2 of 139, by up to 4.1e-3). A box refining a bend now goes 20
+// levels deeper.
+TEST(QueriesReferenceKeptTest, AHairpinWhereTheSweepFoldsOverAWavySheetKeepsItsTip)
+{
+  Expect_KeptCases("curve_vector_projection", 20270405, {48564u, 86379u});
+}

@@ -245,7 +245,8 @@ struct SurfSurfIsectCreaseCorner
 };
 
 // One box of the hunting work list. A fresh interval has an empty point list, depth 0,
-// last split direction 0 and stalled false; its boxes and cell are set by its maker.
+// last split direction 0, stalled false and refining no bend; its boxes and cell are set
+// by its maker.
 struct SurfSurfIsectInterval
 {
   // The box in surface 1's parameters.
@@ -263,6 +264,9 @@ struct SurfSurfIsectInterval
   unsigned char lastSplitDirection = 0;
   // The split that made this box left all of its parent's points (more than 2) in it.
   bool stalled = false;
+  // The box, or one it was split from, held one pair that the curve joins by bending too
+  // far to be traced: its splits refine that bend and may go deeper than the others.
+  bool refiningBend = false;
 };
 
 // One traced segment: a cubic Bezier arc in (x, y, z, u1, v1, u2, v2); the last two
