@@ -849,8 +849,13 @@ bool BezierSurfaceIntersectBezierSurface::FindUnpairedIntersectionPoints()
   for (int i = 0; i < points_.Size(); ++i)
   {
     SurfSurfIsectPtOnCurve& p = points_[i];
-    int const open =
-      p.end1.sideClass.sides != 0 ? SurfSurfIsectPtOnCurve::NoJoin : SurfSurfIsectPtOnCurve::Unpaired;
+    // The curve ends on surface 2's limits as well as on surface 1's: where it runs nearly
+    // along a side of surface 2 there (the sweep of a curve near a tip of its turn, cut
+    // there, meets a sheet along its end line at a grazing direction) the point can join
+    // either way, and the link that nothing took was reported unpaired, 2080 with nothing
+    // lost (2 % of the vector projections of cubic B-splines onto sheets).
+    bool const onLimits = p.end1.sideClass.sides != 0 || (geometry_->twoSurfaces && p.end2.sideClass.sides != 0);
+    int const open = onLimits ? SurfSurfIsectPtOnCurve::NoJoin : SurfSurfIsectPtOnCurve::Unpaired;
     for (int* link : {&p.incomingSegment, &p.outgoingSegment})
       if (*link == SurfSurfIsectPtOnCurve::NoSegment)
         *link = open;

@@ -6,8 +6,9 @@
 // already, the first splits along surface 1's creases and the points on them as each box
 // sees them, the depth limit and the deeper one of a box refining a bend (a hairpin whose
 // tip needs more splits than other boxes may make), invalid split parameters, lone points in
-// boxes too small to split, the points left unpaired after hunting, a new point beside an
-// equivalent one crossing the side the other way, and the linking of segments.
+// boxes too small to split, the points left unpaired after hunting (closed on either
+// surface's limits), a new point beside an equivalent one crossing the side the other way,
+// and the linking of segments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -716,6 +717,10 @@ TEST(Hunting, PointsLeftOpenAfterHuntingAreClosedOnTheLimitsAndUnpairedInside)
   int const halfOpen = h.AddFlatPoint(0.5, 0.5, 0, 1);
   points[halfOpen].outgoingSegment = 2;
   int const open = h.AddFlatPoint(0.5, 0.7, 0, 1);
+  // Half open on a side of surface 2's limits only: the curve ends there too.
+  int const onSecondsSide = h.AddFlatPoint(0.5, 0.9, 0, 1);
+  points[onSecondsSide].end2.sideClass.sides = SurfSurfIsectSideClass::SideUMax;
+  points[onSecondsSide].incomingSegment = 3;
   RQTest::RecordingErrorHandler log;
   EXPECT_TRUE(h.isect.FindUnpairedIntersectionPoints());
   auto const& result = h.isect.Inquire_Points();
@@ -727,6 +732,8 @@ TEST(Hunting, PointsLeftOpenAfterHuntingAreClosedOnTheLimitsAndUnpairedInside)
   EXPECT_EQ(result[halfOpen].outgoingSegment, 2);
   EXPECT_EQ(result[open].incomingSegment, SurfSurfIsectPtOnCurve::Unpaired);
   EXPECT_EQ(result[open].outgoingSegment, SurfSurfIsectPtOnCurve::Unpaired);
+  EXPECT_EQ(result[onSecondsSide].incomingSegment, 3);
+  EXPECT_EQ(result[onSecondsSide].outgoingSegment, SurfSurfIsectPtOnCurve::NoJoin);
   // Only the first unpaired point is reported.
   EXPECT_EQ(log.Texts("error"), std::vector<std::string>{Prefix + "Intersection point #" +
                                                          std::to_string(halfOpen) + " not paired!\n" +
@@ -739,6 +746,40 @@ TEST(Hunting, PointsLeftOpenAfterHuntingAreClosedOnTheLimitsAndUnpairedInside)
   EXPECT_FALSE(closed.isect.FindUnpairedIntersectionPoints());
   EXPECT_EQ(closed.isect.Inquire_Points()[q].incomingSegment, SurfSurfIsectPtOnCurve::NoJoin);
   EXPECT_TRUE(log.Messages().empty());
+}
+
+TEST(Hunting, ACurveEndingAlongASideOfSurface2IsClosedThere)
+{
+  // The plane (0.5, s, t + d (s - 0.6)) over [-1, 2] x [0, 1] meets the flat square along
+  // u = 0.5 from v = 0 to v = 0.6, where it leaves the plane across t = 0 at the angle d:
+  // for d below 5 degrees the curve runs along that side there, and its end can join
+  // either way.
+  for (double d : {0.3, 0.02, 0.001})
+  {
+    SCOPED_TRACE(d);
+    Owned<RQ::BSplineSurface> leaving =
+      RQTest::PlanePatch({0.5, 0, -0.6 * d}, {0, 1, d}, {0, 0, 1}, {-1.0, 2.0, 0.0, 1.0});
+    HuntingSetUp h(RQTest::FlatSquare(), std::move(leaving));
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(h.Hunt(), RQ::Error::No_errors);
+    EXPECT_TRUE(log.Texts("error").empty());
+    auto const& points = h.isect.Inquire_Points();
+    auto const& segments = h.isect.Inquire_Segments();
+    ASSERT_FALSE(segments.IsEmpty());
+    // The chain of segments runs from the square's side to the plane's.
+    int first = -1, last = -1;
+    for (SurfSurfIsectSeg const& segment : segments)
+    {
+      if (points[segment.start].incomingSegment < 0)
+        first = segment.start;
+      if (points[segment.end].outgoingSegment < 0)
+        last = segment.end;
+    }
+    ASSERT_GE(first, 0);
+    ASSERT_GE(last, 0);
+    ExpectPointAt(points[first], 0.5, 0.0);
+    ExpectPointAt(points[last], 0.5, 0.6);
+  }
 }
 
 TEST(Hunting, ANewPointEquivalentToOneOfTheIntervalIsTakenOutOfTheDatabase)

@@ -458,8 +458,9 @@ public:
   int CreateInterval();
   // Removes interval n (later intervals move down).
   void DeleteInterval(int n);
-  // Marks the points left open after hunting (-2 on a side of the searched limits, -3
-  // elsewhere) and reports the first unpaired one ("Intersection point #%d not paired!").
+  // Marks the points left open after hunting (-2 on a side of either surface's searched
+  // limits, where the curve can end, -3 elsewhere) and reports the first unpaired one
+  // ("Intersection point #%d not paired!").
   bool FindUnpairedIntersectionPoints();
   // ClassifyPtAndVect of p's end 1 against the interval's box1 into the entry (with
   // `reach`), the point's -2 links clearing can-end / can-start; true when either flag
