@@ -849,11 +849,12 @@ bool BezierSurfaceIntersectBezierSurface::FindUnpairedIntersectionPoints()
   for (int i = 0; i < points_.Size(); ++i)
   {
     SurfSurfIsectPtOnCurve& p = points_[i];
-    // The curve ends on surface 2's limits as well as on surface 1's: where it runs nearly
-    // along a side of surface 2 there (the sweep of a curve near a tip of its turn, cut
-    // there, meets a sheet along its end line at a grazing direction) the point can join
-    // either way, and the link that nothing took was reported unpaired, 2080 with nothing
-    // lost (2 % of the vector projections of cubic B-splines onto sheets).
+    // The curve ends on surface 2's limits as well as on surface 1's. Where it leaves
+    // surface 2 running nearly along the side (a curve swept along a direction is cut
+    // beside the tips of its turns, and the curve leaves the sweep of such a piece nearly
+    // along its end line) the point can join either way, and the link that nothing took
+    // was reported unpaired: 2080 with nothing lost, for 2 % of the vector projections of
+    // cubic B-splines onto sheets.
     bool const onLimits = p.end1.sideClass.sides != 0 || (geometry_->twoSurfaces && p.end2.sideClass.sides != 0);
     int const open = onLimits ? SurfSurfIsectPtOnCurve::NoJoin : SurfSurfIsectPtOnCurve::Unpaired;
     for (int* link : {&p.incomingSegment, &p.outgoingSegment})
