@@ -152,6 +152,33 @@ bool Classify_End(SurfSurfIsectPtOnCurveEnd* end, IntervalVector2D const& limits
   return true;
 }
 
+// Classify_End against the operand's limits; where the end joins no way there, within the
+// tolerance of the side of a cap cut round a pole of the operand while the curve passes the
+// cap (PassesPoleCap), against the limits reaching that pole. A circle passing a ball's
+// pole half the tolerance from it crossed the ball's seam 1.3e-7 outside the cap's side,
+// entering across the seam and leaving across the cap's side within the tolerance of the
+// corner that they make: taken for a curve through the corner, the crossing was left out
+// on one copy of the seam, and the box about the other copy could pair its points no way
+// (2080, 4.5e-4 of the circle lost).
+bool Classify_EndPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurfIsectSurfaceGeometry const& operand,
+                                SurfSurfIsectPtOnCurveEnd* end, SurfSurfIsectPtOnCurve* point)
+{
+  double const tolerance = geometry->samePointTolerance;
+  if (Classify_End(end, operand.limits, tolerance, point))
+    return true;
+  unsigned char sides = 0, dir = 0;
+  if (!BezierSurfaceIntersectBezierSurface::ClassifyPt(end->end, operand.limits, tolerance, &sides))
+    return false;
+  int const capSide = OperandPoleCapSide(operand, sides, &dir);
+  if (!PassesPoleCap(operand, *end, *point, capSide, dir, tolerance))
+    return false;
+  IntervalVector2D reaching = operand.limits;
+  Interval const& natural = operand.naturalLimits[dir];
+  Interval const& limits = operand.limits[dir];
+  reaching[dir] = capSide == 1 ? Interval(natural.Min(), limits.Max()) : Interval(limits.Min(), natural.Max());
+  return Classify_End(end, reaching, tolerance, point);
+}
+
 bool HasAlongClass(SurfSurfIsectSideClass const& side)
 {
   return side.inwardClass == Side::ClassAlong || side.outwardClass == Side::ClassAlong;
@@ -719,10 +746,9 @@ bool BezierSurfaceIntersectBezierSurface::CalcPtOnCurve(SurfSurfIsectGeometry co
   Direct_End(&result->end2, result->end1.normal, false, &result->degenerateDirection);
   result->tangent = result->end1.tangent;
 
-  double const tolerance = geometry->samePointTolerance;
-  if (!Classify_End(&result->end1, geometry->first.limits, tolerance, result))
+  if (!Classify_EndPassingPoleCap(geometry, geometry->first, &result->end1, result))
     return false;
-  if (geometry->twoSurfaces && !Classify_End(&result->end2, geometry->second.limits, tolerance, result))
+  if (geometry->twoSurfaces && !Classify_EndPassingPoleCap(geometry, geometry->second, &result->end2, result))
     return false;
   if (result->end1.degenerateTangent || result->end2.degenerateTangent)
     return false;

@@ -2326,3 +2326,17 @@ TEST(QueriesReferenceKeptTest, AHairpinWhereTheSweepFoldsOverAWavySheetKeepsItsT
 {
   Expect_KeptCases("curve_vector_projection", 20270405, {48564u, 86379u});
 }
+
+// A circle round the pole of a ball (the ball second) 5e-6 from it, half the traced
+// tolerance, dipping 5.7e-7 into the cap cut round the pole and crossing the ball's seam
+// 1.3e-7 outside the cap's side. On the copy of the seam where the circle comes back into
+// the ball's parameters the crossing entered across the seam and left across the cap's side
+// within the tolerance of their corner: taken for a curve through the corner, it was left
+// out, and the box of the other sphere about the crossing, holding the other copy alone,
+// could pair its three points no way until the depth limit (2080, 27 of 1000 points of the
+// circle off every curve, by up to 4.5e-4; 20270507 13298). Such an end is now classified
+// against the limits reaching the pole where the curve passes the cap.
+TEST(QueriesReferenceKeptTest, ACircleCrossingABallsSeamBesideItsPoleCapKeepsBothCopies)
+{
+  Expect_KeptCases("surface_pairs", 20270507, {13298u});
+}

@@ -2866,6 +2866,24 @@ TEST_F(SurfaceIntersectorTest, ACircleLeavingABallsPoleCapJustBeforeTheSeamComes
   ExpectPolePassCircleWhole(cases, tolerance);
 }
 
+// The circle passes the pole 4.5e-6 or 4.98e-6 off, dipping into the cap 5e-7 deep or
+// less, and crosses the seam 5e-8 to 4e-7 outside the cap's side. With the ball second,
+// the seam's crossing on the copy where the circle comes back into the ball's parameters
+// lay within the tolerance of the corner of the seam and the cap's side, entering across
+// the one and leaving across the other: taken for a curve through the corner, that copy was
+// left out, the box of the other sphere about the crossing held the other copy alone, and
+// no split could pair its points (2080, and at c 4.98e-6 up to 4.5e-4 of the circle lost).
+TEST_F(SurfaceIntersectorTest, ACircleCrossingTheSeamJustBeforeABallsPoleCapComesBackWhole)
+{
+  double const tolerance = 1e-5;
+  std::vector<PolePassCase> cases;
+  for (CapExitCase const& row :
+       {CapExitCase{0.3255, 4.98e-6, 310.0, false, 1.5e-7}, CapExitCase{1.0, 4.98e-6, 310.0, false, 5e-8},
+        CapExitCase{1.0, 4.5e-6, 310.0, false, 4e-7}, CapExitCase{0.3255, 4.5e-6, 310.0, false, 1.5e-7}})
+    cases.push_back(CapExitPair(row, tolerance));
+  ExpectPolePassCircleWhole(cases, tolerance, false, PolePassOrder::BallSecond);
+}
+
 } // namespace
 
 // A circle of radius 0.278 crossing the ball at a sine of 0.75 passes 6.07e-6 outside the
