@@ -36,15 +36,17 @@ char const* const IncompleteLine = "     :  Likely incomplete intersection curve
 constexpr int MaxHuntingDepth = 30;
 
 // How much deeper the splits of a box that refines a bend may go (SurfSurfIsectInterval::
-// refiningBend). Where the curve turns back within a box, each split leaves the turn whole
-// in one part, its two ends nearly opposite, and only halves the way to its tip: the fold
-// of a swept operand met a wavy sheet in a hairpin, two branches some 0.05 long closing at
-// a few degrees to a tip 3e-4 round (traced to 1e-5), which a box at the limit still held
-// whole, and the tip was lost (2080). The other part of each split holds stretches of the
-// branches, which pair at once or after a split or two: the levels added cost little.
+// refiningBend), where the operands cross at a sine of WindingMinimumSine at least. Where
+// the curve turns back within a box, each split leaves the turn whole in one part, its two
+// ends nearly opposite, and only halves the way to its tip: the fold of a swept operand met
+// a wavy sheet in a hairpin, two branches some 0.05 long closing at a few degrees to a tip
+// 3e-4 round (traced to 1e-5), which a box at the limit still held whole, and the tip was
+// lost (2080). The other part of each split holds stretches of the branches, which pair at
+// once or after a split or two: the levels added cost little.
 constexpr int BendRefiningDepth = 20;
 
-// The least sine of the operands' normals at the points that PairWindsInLargeBox judges.
+// The least sine of the operands' normals at the points that PairWindsInLargeBox judges,
+// and at the pair of a box that refines a bend.
 constexpr double WindingMinimumSine = 0.05;
 
 // The sine of the angle at which the operands cross at the point.
@@ -570,7 +572,11 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
         DeleteInterval(n);
         return Error::No_errors;
       }
-      intervals_[n].refiningBend = true;
+      // Where the operands nearly touch, the directions mean little (as for
+      // PairWindsInLargeBox): nearly coincident spheres, crossing at a sine of 1e-4, took
+      // twice as long with no curve the better.
+      if (CrossingSine(points_[start]) >= WindingMinimumSine && CrossingSine(points_[end]) >= WindingMinimumSine)
+        intervals_[n].refiningBend = true;
     }
   }
   double parameter = 0.0;

@@ -619,24 +619,34 @@ TEST(Hunting, AHairpinIsRefinedToItsTipPastTheDepthLimitOfOtherBoxes)
 
 TEST(Hunting, ABoxRefiningABendGoesTwentyLevelsDeeperThanTheOthers)
 {
-  // The pair of a turn back: entering across v = 0 upwards, leaving across it downwards.
-  for (int depth : {30, 49, 50})
+  // The pair of a turn back: entering across v = 0 upwards, leaving across it downwards,
+  // the operands crossing at the sine given. Where they nearly touch the box is not
+  // refining a bend.
+  struct Case
   {
-    SCOPED_TRACE(depth);
+    int depth;
+    double sine;
+    bool split;
+  } const cases[] = {{30, 1.0, true}, {49, 1.0, true}, {49, 0.06, true}, {50, 1.0, false}, {30, 0.04, false}};
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "depth " << c.depth << ", sine " << c.sine);
     HuntingSetUp h = Crossing();
     int const a = h.AddFlatPoint(0.4, 0.0, 0, 1);
     int const b = h.AddFlatPoint(0.6, 0.0, 0, -1);
+    for (int p : {a, b})
+      h.isect.Edit_Points()[p].end2.normal = RQ::Vector3D(c.sine, 0.0, std::sqrt(1.0 - c.sine * c.sine));
     int const n = h.AddInterval(UnitBox, {Entry(a, true, false), Entry(b, false, true)});
-    h.isect.Edit_Intervals()[n].depth = depth;
+    h.isect.Edit_Intervals()[n].depth = c.depth;
     RQTest::RecordingErrorHandler log;
-    if (depth < 50)
+    if (c.split)
     {
       EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
       auto const& parts = h.isect.Inquire_Intervals();
       ASSERT_EQ(parts.Size(), 2);
       for (SurfSurfIsectInterval const& part : parts)
       {
-        EXPECT_EQ(part.depth, depth + 1);
+        EXPECT_EQ(part.depth, c.depth + 1);
         EXPECT_TRUE(part.refiningBend);
       }
       EXPECT_TRUE(log.Texts("error").empty());
