@@ -920,13 +920,10 @@ RQ::IntervalVector2D BezierSurfaceIntersectBezierSurface::BoxReachingPassedPoleC
   if (capSide == 0)
     return box1;
   Interval const& limits = operand.limits[dir];
-  Interval const& natural = operand.naturalLimits[dir];
   if ((capSide == 1 ? box1[dir].Min() != limits.Min() : box1[dir].Max() != limits.Max()) ||
       !PassesPoleCap(operand, p.end1, p, capSide, dir, tolerance))
     return box1;
-  RQ::IntervalVector2D reaching = box1;
-  reaching[dir] = capSide == 1 ? Interval(natural.Min(), box1[dir].Max()) : Interval(box1[dir].Min(), natural.Max());
-  return reaching;
+  return BoxReachingPole(box1, operand, capSide, dir);
 }
 
 void BezierSurfaceIntersectBezierSurface::TopologicallyFilterPtsInInterval(SurfSurfIsectInterval* interval) const

@@ -172,11 +172,7 @@ bool Classify_EndPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurfI
   int const capSide = OperandPoleCapSide(operand, sides, &dir);
   if (!PassesPoleCap(operand, *end, *point, capSide, dir, tolerance))
     return false;
-  IntervalVector2D reaching = operand.limits;
-  Interval const& natural = operand.naturalLimits[dir];
-  Interval const& limits = operand.limits[dir];
-  reaching[dir] = capSide == 1 ? Interval(natural.Min(), limits.Max()) : Interval(limits.Min(), natural.Max());
-  return Classify_End(end, reaching, tolerance, point);
+  return Classify_End(end, BoxReachingPole(operand.limits, operand, capSide, dir), tolerance, point);
 }
 
 bool HasAlongClass(SurfSurfIsectSideClass const& side)
@@ -634,9 +630,7 @@ bool ClassifyPointPassingPoleCap(SurfSurfIsectGeometry const* geometry, SurfSurf
     int const capSide = OperandPoleCapSide(operand, end.sideClass.sides, &dir);
     if (!PassesPoleCap(operand, end, *point, capSide, dir, tolerance))
       continue;
-    Interval const& natural = operand.naturalLimits[dir];
-    Interval const& limits = operand.limits[dir];
-    reaching[k][dir] = capSide == 1 ? Interval(natural.Min(), limits.Max()) : Interval(limits.Min(), natural.Max());
+    reaching[k] = BoxReachingPole(operand.limits, operand, capSide, dir);
     passing = true;
   }
   if (!passing)

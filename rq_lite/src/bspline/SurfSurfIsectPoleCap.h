@@ -2,7 +2,8 @@
 // surface (PreprocessSurface: a band wide, for the solver's sake): on which cap's side a
 // point's end lies, shared by the classification of points passing a cap and the hunt's
 // split between a cap's two crossings, whether the curve at a point passes a cap within
-// the tolerance of its side, and whether an end lies inside a cap.
+// the tolerance of its side, a box reaching the pole past a cap, and whether an end lies
+// inside a cap.
 #ifndef RQ_SRC_BSPLINE_SURFSURFISECTPOLECAP_H
 #define RQ_SRC_BSPLINE_SURFSURFISECTPOLECAP_H
 
@@ -82,6 +83,16 @@ inline bool PassesPoleCap(SurfSurfIsectSurfaceGeometry const& operand, SurfSurfI
   double const cap = pole.Distance(rim);
   double const chord = PassingCapChord * tolerance;
   return passing > cap - tolerance && 4.0 * (cap * cap - passing * passing) < chord * chord;
+}
+
+// The box reaching the operand's pole past the cap side `capSide` (1 low, 2 high, in the
+// poles' direction `dir`): its range in that direction runs on to the natural limit there.
+inline RQ::IntervalVector2D BoxReachingPole(RQ::IntervalVector2D box, SurfSurfIsectSurfaceGeometry const& operand,
+                                            int capSide, unsigned char dir)
+{
+  RQ::Interval const& natural = operand.naturalLimits[dir];
+  box[dir] = capSide == 1 ? RQ::Interval(natural.Min(), box[dir].Max()) : RQ::Interval(box[dir].Min(), natural.Max());
+  return box;
 }
 
 // Whether the end lies inside a cap cut round a pole of the operand: beyond the side of
