@@ -151,6 +151,8 @@ bool NonLinearSystem::KeepInterval(NonLinearSystemInterval* box) const
     if (!(bound.Min() - FunctionTol_ <= 0.0 && bound.Max() + FunctionTol_ >= 0.0))
       return false;
   }
+  if (box->HoldsNoRoot(FunctionTol_))
+    return false;
   for (int i = 0; i < NumVariables_; i++)
     box->FunctionValid_[i] = true;
   return true;

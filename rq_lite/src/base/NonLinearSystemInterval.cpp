@@ -45,4 +45,9 @@ void NonLinearSystemInterval::ClearValidFlags()
   KeyValid_ = false;
 }
 
+bool NonLinearSystemInterval::HoldsNoRoot(double) const
+{
+  return false;
+}
+
 } // namespace RQ

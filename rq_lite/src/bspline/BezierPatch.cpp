@@ -308,6 +308,49 @@ bool Control_Point(BSplineInterval const* patch, int a, int b, Vector3D& P)
 
 } // namespace
 
+bool BezierPatch::Separated_AlongNormal(BSplineInterval const* patch, BSplineInterval const* piece, double gap)
+{
+  BSpline const* s = patch->owner;
+  BSpline const* c = piece->owner;
+  if (EuclideanCoordinates(s) < 3 || EuclideanCoordinates(c) < 3)
+    return false;
+  int const pu = s->degree[0], pv = s->degree[1];
+  bool reliable = true;
+  Vector3D diagonal = EuclideanPoint(patch, pu, pv, &reliable);
+  diagonal -= EuclideanPoint(patch, 0, 0, &reliable);
+  Vector3D across = EuclideanPoint(patch, 0, pv, &reliable);
+  across -= EuclideanPoint(patch, pu, 0, &reliable);
+  Vector3D normal = diagonal.CrossProduct(across);
+  if (!reliable || !NormaliseIfLong(normal))
+    return false;
+  // The ranges of the two sets of points along the normal, read in place (the solvers ask
+  // this of every box they keep).
+  auto range = [&](BSplineInterval const* points, int lastU, int lastV, double& low, double& high) {
+    BSpline const* o = points->owner;
+    int const w = o->rational ? o->numCoordinates - 1 : -1;
+    low = RQ::Tolerance::Infinity;
+    high = -RQ::Tolerance::Infinity;
+    for (int j = 0; j <= lastV; ++j)
+      for (int i = 0; i <= lastU; ++i)
+      {
+        double const* q = points->controlPoints + i * o->cpStride[0] + j * o->cpStride[1];
+        double h = normal.X() * q[0] + normal.Y() * q[1] + normal.Z() * q[2];
+        if (w >= 0)
+        {
+          if (!(q[w] > RQ::Tolerance::MinRationalWeight))
+            reliable = false;
+          h /= q[w];
+        }
+        low = std::min(low, h);
+        high = std::max(high, h);
+      }
+  };
+  double patchLow, patchHigh, pieceLow, pieceHigh;
+  range(patch, pu, pv, patchLow, patchHigh);
+  range(piece, c->degree[0], 0, pieceLow, pieceHigh);
+  return reliable && (pieceLow - patchHigh > gap || patchLow - pieceHigh > gap);
+}
+
 bool BezierPatch::Side_IsPoint(BSplineInterval const* patch, int side, double radius, Vector3D& point)
 {
   BSpline const* const spline = patch->owner;

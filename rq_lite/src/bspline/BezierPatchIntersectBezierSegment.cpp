@@ -63,6 +63,16 @@ public:
     for (int k = 0; k < 3; ++k)
       FunctionBounds_[k] = f[k];
   }
+  // The coordinate bounds of S - C exclude a box only once it is about as small as the
+  // distance between patch and piece: where the piece runs alongside the patch, or meets
+  // it at a small angle, the solve ran to the pass limit on boxes whose coordinate bounds
+  // straddle 0 while the two lie well apart along the patch's normal. The separation is
+  // asked by sqrt(3) function tolerances, so that every point of such a box has some
+  // coordinate of S - C farther than one tolerance from 0, as the bounds require.
+  bool HoldsNoRoot(double functionTol) const override
+  {
+    return System_->Prepared_ && BezierPatch::Separated_AlongNormal(Patch_, Segment_, std::sqrt(3.0) * functionTol);
+  }
   void UpdateIntervalJacobian() override
   {
     // Each partial of the patch depends on both of its parameters; with RefreshPartials_ a
@@ -608,9 +618,16 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
         Search_RangeBesidePointSide(range);
       return;
     }
-    double const middle = range.Interpolate(0.5);
-    Solve_Range(Interval(range.Min(), middle), depth + 1);
-    Solve_Range(Interval(middle, range.Max()), depth + 1);
+    // Two halvings at once where both fit: the halves of a range that runs to the limit
+    // mostly run to it as well, each costing the whole pass limit again.
+    int const halvings = depth + 2 <= MaxRangeSplits ? 2 : 1;
+    int const parts = 1 << halvings;
+    for (int k = 0; k < parts; ++k)
+    {
+      double const low = k == 0 ? range.Min() : range.Interpolate(double(k) / parts);
+      double const high = k + 1 == parts ? range.Max() : range.Interpolate(double(k + 1) / parts);
+      Solve_Range(Interval(low, high), depth + halvings);
+    }
     return;
   }
   Solve_SingularPointCuts(range, depth);

@@ -1,12 +1,18 @@
 // Tests of the Bezier patch operations: split and relimit keep the surface, derivative
 // boxes (flat patch, bilinear twist), axes of flat and degenerate patches, plane
-// projection, control-point strings and the explicit partial.
+// projection, control-point strings, the explicit partial, and the separation of a patch
+// and a curve piece along its normal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
+#include "BSplineCurveTestTools.h"
 #include "BSplineSurfaceTestTools.h"
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
 #include "rq/base/IntervalVector3D.h"
 #include "rq/base/Vector2D.h"
 #include "rq/base/Vector3D.h"
@@ -205,4 +211,82 @@ TEST(BezierPatch, ExplicitPartialMatchesThePartial)
     BezierPatch::Evaluate_Partials(patch, Vector2D(u, 0.3), p, pu, pv);
     ExpectNear(At(stack.Inquire_Scratch(), u, 0.3), pu, 1e-12);
   }
+}
+
+TEST(BezierPatch, SeparatedAlongNormalOnlyBeyondTheGap)
+{
+  // The plane z = 0 over the unit square, and lines over it.
+  auto flat = RQTest::BezierSurface(1, 1, {0, 1}, {0, 1}, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0}, 3, false);
+  // The same square with a corner of weight 0 (no hull to bound it).
+  auto weightless = RQTest::BezierSurface(1, 1, {0, 1}, {0, 1}, {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 0}, 4,
+                                          true);
+  struct Case
+  {
+    RQ::BSplineSurface const* surface;
+    double z0, z1, gap;
+    bool separated;
+  } const cases[] = {
+    {flat.get(), 0.01, 0.01, 0.009, true},    {flat.get(), 0.01, 0.01, 0.011, false},
+    {flat.get(), -0.01, -0.02, 0.009, true},  {flat.get(), -0.01, 0.02, 0.0, false},
+    {flat.get(), 0.0, 0.0, 0.0, false},       {weightless.get(), 0.5, 0.5, 0.1, false},
+  };
+  for (Case const& c : cases)
+  {
+    RQTest::Owned<RQ::BSplineCurve> line(RQTest::NewCurve(1, {0, 1}, {0.2, 0.3, c.z0, 0.9, 0.6, c.z1}, 3, false, true));
+    EXPECT_EQ(BezierPatch::Separated_AlongNormal(c.surface->bsplineData.Inquire_Interval(0, 0),
+                                                 line->bsplineData.Inquire_Interval(0), c.gap),
+              c.separated)
+      << c.z0 << " " << c.z1 << " " << c.gap;
+  }
+
+  // Random rational biquadratic patches and quadratic pieces near them: wherever the two
+  // are found separated, no sampled pair of their points lies within the gap.
+  std::mt19937 random(20270511);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0), weight(0.3, 3.0), scale(-4.0, 0.0);
+  int separated = 0;
+  int const trials = 400;
+  for (int trial = 0; trial < trials; ++trial)
+  {
+    double const bend = 0.5 * unit(random), size = std::pow(10.0, scale(random));
+    std::vector<double> net;
+    double low = RQ::Tolerance::Infinity, high = -RQ::Tolerance::Infinity;
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+      {
+        double const w = weight(random), x = 0.5 * i, y = 0.5 * j;
+        double const z = bend * ((i == 1) + (j == 1)) + 0.05 * unit(random);
+        low = std::min(low, z);
+        high = std::max(high, z);
+        net.insert(net.end(), {w * x, w * y, w * z, w});
+      }
+    auto patchSurface = RQTest::BezierSurface(2, 2, {0, 1}, {0, 1}, net, 4, true);
+    // The piece's points about a size above or below the net's heights, or within them.
+    std::vector<double> points;
+    double const height = unit(random) > 0.0 ? high + size * unit(random) : low - size * unit(random);
+    for (int k = 0; k < 3; ++k)
+    {
+      double const w = weight(random);
+      points.insert(points.end(), {w * (0.5 + 0.6 * unit(random)), w * (0.5 + 0.6 * unit(random)),
+                                   w * (height + size * unit(random)), w});
+    }
+    RQTest::Owned<RQ::BSplineCurve> pieceCurve(RQTest::NewCurve(2, {0, 1}, points, 4, true, true));
+    BSplineInterval const* patch = patchSurface->bsplineData.Inquire_Interval(0, 0);
+    BSplineInterval const* piece = pieceCurve->bsplineData.Inquire_Interval(0);
+    double const gap = 0.5 * size * (1.0 + unit(random));
+    if (!BezierPatch::Separated_AlongNormal(patch, piece, gap))
+      continue;
+    ++separated;
+    double nearest = RQ::Tolerance::Infinity;
+    for (int a = 0; a <= 40; ++a)
+    {
+      Vector3D c;
+      BezierSegment::Evaluate(piece, a / 40.0, c);
+      for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 40; ++j)
+          nearest = std::min(nearest, At(patch, i / 40.0, j / 40.0).Distance(c));
+    }
+    EXPECT_GT(nearest, gap) << "trial " << trial;
+  }
+  // Enough of the pairs lie apart for the check to mean something.
+  EXPECT_GT(separated, trials / 10);
 }

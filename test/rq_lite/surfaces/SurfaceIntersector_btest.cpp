@@ -2768,7 +2768,7 @@ TEST_F(SurfaceIntersectorTest, NearlyCoincidentLargeSpheresMeetInTheWholeCircle)
 // at a very small angle near the circle and each halving of their pieces ran the solver to
 // its pass limit: some 0.15 s a pass, hours before the hunt's pass limit. Boxes are now
 // split for a loop only about the two points of the line of centres; the lines that cross
-// the circle still run the solver to its pass limit some 5e4 times (about a minute), and the
+// the circle still run the solver to its pass limit some 6e4 times (about a minute), and the
 // hunt's bound on such solves lies well above that. The curves' ends about the pole stay
 // unpaired (2080), the whole circle found. It runs on one thread, where the thread
 // sanitizer has nothing to find, and takes a quarter of an hour and more under it: it runs

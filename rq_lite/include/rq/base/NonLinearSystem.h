@@ -3,9 +3,11 @@
 //
 // Boxes wait on a stack (a fixed pool of MaxIntervals_ boxes, made on the first Solve by
 // Create_Interval and reused by every later solve). The head box is discarded when its
-// function bounds exclude 0 by more than FunctionTol_, narrowed by the Krawczyk interval
-// Newton operator, handed to a plain Newton iteration once a unique solution is certain
-// or the box is smaller than RadiusTol_, or bisected (the lower half is searched first).
+// function bounds exclude 0 by more than FunctionTol_ (or its own HoldsNoRoot test shows
+// that at each of its points some function lies farther than that from 0), narrowed by
+// the Krawczyk interval Newton operator, handed to a plain Newton iteration once a unique
+// solution is certain or the box is smaller than RadiusTol_, or bisected (the lower half
+// is searched first).
 // Each Newton iteration ends in one SaveSolution call with its point, converged or not;
 // the subclass decides what to record and removes the head box.
 //

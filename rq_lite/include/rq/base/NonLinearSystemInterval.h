@@ -45,6 +45,10 @@ public:
   virtual void SplitInterval(NonLinearSystemInterval* lower, double value, short variable) = 0;
   // Restricts the subclass data to the current, narrowed ranges.
   virtual void RelimitInterval() = 0;
+  // Whether a test of the subclass's own, sharper than the function bounds, shows that at
+  // every point of the box some function lies farther than functionTol from 0. Asked
+  // only of boxes whose function bounds keep them; false where the subclass has none.
+  virtual bool HoldsNoRoot(double functionTol) const;
 
   Interval const& Inquire_Variable(int i) const { return Variables_[i]; }
   Interval const& Inquire_FunctionBounds(int j) const { return FunctionBounds_[j]; }

@@ -63,6 +63,13 @@ public:
   // Tolerance::SamePoint_: the side is one point, a cone's apex or a sphere's pole), and
   // that first point; false also for a weight that is not positive.
   static bool Side_IsPoint(RQ::BSplineInterval const* patch, int side, double radius, RQ::Vector3D& point);
+  // Whether the control points of the patch and those of the curve piece (weights divided
+  // out) lie more than `gap` apart along the unit normal of the patch's corners, the cross
+  // product of its diagonals: each lies in the hull of its points, so every point of the
+  // patch then lies more than `gap` from every point of the piece. False where a weight
+  // is not positive, the diagonals are parallel, or either has fewer than 3 coordinates.
+  static bool Separated_AlongNormal(RQ::BSplineInterval const* patch, RQ::BSplineInterval const* piece,
+                                    double gap);
   // Unit vectors along u and v from the control net (inner points for degrees above 2),
   // or from the partials at the middle of the patch when the net gives no reliable answer.
   static void Find_Axis(RQ::BSplineInterval const* patch, RQ::Vector3D& a, RQ::Vector3D& b);

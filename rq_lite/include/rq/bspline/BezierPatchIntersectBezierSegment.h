@@ -1,6 +1,11 @@
 // BezierPatchIntersectBezierSegment: the subdivision solver of the points where a curve
 // piece meets a surface patch, S(u, v) - C(t) = 0 in three unknowns (u, v, t) with the
-// interval subdivision of NonLinearSystem (50 boxes).
+// interval subdivision of NonLinearSystem (50 boxes). Besides the coordinate bounds of
+// S - C, a box is excluded where the control points of its patch and piece lie more than
+// sqrt(3) function tolerances apart along the patch's normal (BezierPatch::
+// Separated_AlongNormal): a piece running alongside the patch or meeting it at a small
+// angle is cleared in boxes about as large as the patch's bulge allows, not as small as
+// the distance between the two.
 //
 // Each box keeps its own copy of the patch and of the curve piece in the solver's two
 // stacks (box k uses piece k of each). The stacks are made for bicubic patches and cubic
@@ -13,9 +18,9 @@
 // Tolerance::SamePoint_; an iteration that ends farther apart than that, or outside the
 // patch or the range searched, records nothing. A solve that ends at the pass limit is
 // run again with both partials of the patch bounded afresh in every box whose (u, v)
-// changes (Solve_WithFreshPartials), and while it still ends there, on each half of the
-// piece's range, down to MaxRangeSplits halvings, so that the crossings elsewhere on the
-// piece are still found.
+// changes (Solve_WithFreshPartials), and while it still ends there, on each quarter of the
+// piece's range (each half at the last level), down to MaxRangeSplits halvings, so that
+// the crossings elsewhere on the piece are still found.
 //
 // A solve that the solver's limit of singular Jacobians ends has met either a singular
 // point of the patch that the piece passes through (a sphere's pole or a cone's apex: a
@@ -133,8 +138,9 @@ private:
   BezierPatchIntersectBezierSegment();
   static BezierPatchIntersectBezierSegment* Obtain();
   bool Resize_BezierStacks();
-  // Solves over `range` of the piece, then over its halves while the solve ends at the
-  // pass limit and depth < MaxRangeSplits, or on either side of a singular point.
+  // Solves over `range` of the piece, then over its quarters (its halves at depth
+  // MaxRangeSplits - 1) while the solve ends at the pass limit and depth < MaxRangeSplits,
+  // or on either side of a singular point.
   void Solve_Range(RQ::Interval const& range, int depth);
   // After a solve over `range` that did not end at the pass limit: where it was ended at
   // a singular point of the patch that the piece passes through, that point's crossing
