@@ -2745,14 +2745,10 @@ TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWho
 // stopped with no curve (2080). Over the ball the distance from the other sphere has its
 // only extrema on the line of centres, and a box far from both holds no loop. The hunt
 // still stops on the exhausted solves of the lines that cross the circle (2080), with the
-// whole circle found. The ball first (the order that lost it) takes some two minutes, over
-// twenty under the sanitizers: there the reference queries' kept cases of nearly
-// coincident spheres round a pole stand in for it.
+// whole circle found. The ball first (the order that lost it) takes some twenty seconds,
+// three minutes under the sanitizers.
 TEST_F(SurfaceIntersectorTest, NearlyCoincidentLargeSpheresMeetInTheWholeCircle)
 {
-#if defined(VARN_SANITIZED)
-  GTEST_SKIP() << "longer than a test case may take under the sanitizers";
-#endif
   ExpectPolePassCircleWhole(
     {{Vector3D(436.61515595527982, -22.080237208364679, -148.68337900762742), 448.42745981570937,
       Vector3D(-0.77061464385047096, -0.12688447249935741, -0.6245425536516882),
