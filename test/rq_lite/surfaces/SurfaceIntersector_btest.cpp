@@ -2746,9 +2746,13 @@ TEST_F(SurfaceIntersectorTest, NearlyEqualSpheresCrossingBesideAPoleMeetInTheWho
 // only extrema on the line of centres, and a box far from both holds no loop. The hunt
 // still stops on the exhausted solves of the lines that cross the circle (2080), with the
 // whole circle found. The ball first (the order that lost it) takes some twenty seconds,
-// three minutes under the sanitizers.
+// three minutes under the address sanitizer. It runs on one thread, where the thread
+// sanitizer has nothing to find: it runs in the other builds.
 TEST_F(SurfaceIntersectorTest, NearlyCoincidentLargeSpheresMeetInTheWholeCircle)
 {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "one thread, and long under the thread sanitizer";
+#endif
   ExpectPolePassCircleWhole(
     {{Vector3D(436.61515595527982, -22.080237208364679, -148.68337900762742), 448.42745981570937,
       Vector3D(-0.77061464385047096, -0.12688447249935741, -0.6245425536516882),
