@@ -4791,6 +4791,26 @@ bool RunsAlong(Curve const* curve, Interval const& range, Vector3D const& d, dou
   return along;
 }
 
+// Whether the curve seen along the direction (its points moved across it onto a plane)
+// spans no more than the same-point tolerance at 321 samples: its sweep is then no surface
+// within the tolerance, and the projection answers 2067 for it.
+bool SeenAsPoint(Curve const* curve, Interval const& range, Vector3D const& d)
+{
+  int const n = 320;
+  RQ::IntervalVector3D box;
+  for (int i = 0; i <= n; ++i)
+  {
+    Vector3D P;
+    curve->Evaluate(range.Interpolate(static_cast<double>(i) / n), P);
+    Vector3D const seen = Across(P, d);
+    if (i == 0)
+      box = RQ::IntervalVector3D(seen);
+    else
+      box.Unite(seen);
+  }
+  return box.Max().Distance(box.Min()) <= RQ::Tolerance::SamePoint_;
+}
+
 // The vector projection of the curve (over its range) onto the surface of the case along a
 // drawn direction, at the tolerance, judged against the reference crossings.
 void JudgeVectorProjection(Rng& rng, SurfaceCase const& c, Curve const* curve, Interval const& range, double tol,
@@ -4807,6 +4827,11 @@ void JudgeVectorProjection(Rng& rng, SurfaceCase const& c, Curve const* curve, I
   if (RunsAlong(curve, range, d, &tangentAngle))
   {
     out.Skip("the curve runs along the direction, " + kindName);
+    return;
+  }
+  if (SeenAsPoint(curve, range, d))
+  {
+    out.Skip("the curve seen along the direction is one point, " + kindName);
     return;
   }
 
