@@ -3,6 +3,7 @@
 #include "rq/bspline/BezierPatchIntersectBezierSegment.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "BezierPointSideBand.h"
@@ -246,10 +247,16 @@ void BezierPatchIntersectBezierSegment::Polish_Solution(double* x) const
 void BezierPatchIntersectBezierSegment::SaveSolution(double const* solution)
 {
   Head_ -= 1;
+  Record_Crossing(solution);
+}
+
+void BezierPatchIntersectBezierSegment::Record_Crossing(double const* solution)
+{
   double x[3] = {solution[0], solution[1], solution[2]};
   Polish_Solution(x);
-  // The iteration ends here converged or not: a point off either entity, or outside the
-  // patch and the range searched, is no crossing.
+  // An iteration ends here converged or not, and a root of the signed distance after it:
+  // a point off either entity, or outside the patch and the range searched, is no
+  // crossing.
   for (int i = 0; i < 3; ++i)
     if (!RootBox_[i].ContainsValue(x[i], 1e-9 * RootBox_[i].Width()))
       return;
@@ -425,6 +432,195 @@ private:
   Vector3D Trial_[3];
 };
 
+// The nodes of a grid of (Samples + 1) squared over a part of a patch, at the middles of
+// its cells, with their points: the starts of iterations towards a point's foot.
+class PatchGrid
+{
+public:
+  PatchGrid(BSplineInterval const* patch, RQ::IntervalVector2D const& part)
+  {
+    int const nodes = BezierPointSideBand::Samples + 1;
+    for (int i = 0; i < nodes; ++i)
+      for (int j = 0; j < nodes; ++j)
+      {
+        Nodes_.emplace_back(part.U().Interpolate((i + 0.5) / nodes), part.V().Interpolate((j + 0.5) / nodes));
+        Points_.emplace_back();
+        BezierPatch::Evaluate(patch, Nodes_.back(), Points_.back());
+      }
+  }
+  // The node whose point lies nearest `point`.
+  Vector2D const& Nearest(Vector3D const& point) const
+  {
+    std::size_t best = 0;
+    double nearest = RQ::Tolerance::Infinity;
+    for (std::size_t g = 0; g < Points_.size(); ++g)
+    {
+      double const d = Points_[g].SquaredDistance(point);
+      if (d < nearest)
+        nearest = d, best = g;
+    }
+    return Nodes_[best];
+  }
+
+private:
+  std::vector<Vector2D> Nodes_;
+  std::vector<Vector3D> Points_;
+};
+
+// A point of the piece with its foot on the patch and its signed distance from the patch
+// (along the patch's unit normal there).
+struct FootSample
+{
+  double t = 0.0;
+  double foot[2] = {0.0, 0.0};
+  double g = 0.0;
+  Vector3D C, S;
+};
+
+// The piece's signed distance from the part of a patch searched (the patch less its
+// bands where any are cut). A sample is taken only where its foot lies inside that
+// part, off its sides, the offset there standing along the normal of a regular patch:
+// elsewhere the piece passes beyond it, or the iteration did not reach the foot. The
+// foot is reached from the grid node nearest the piece's point and from a neighbouring
+// sample's foot, whichever is nearer.
+class SignedDistance
+{
+public:
+  SignedDistance(BSplineInterval const* patch, BSplineInterval const* piece, RQ::IntervalVector2D const& searched)
+    : Patch_(patch), Piece_(piece), Box_{searched.U(), searched.V()}, Grid_(patch, searched)
+  {
+  }
+
+  bool At(double t, FootSample const* neighbour, FootSample& out) const
+  {
+    out.t = t;
+    BezierSegment::Evaluate(Piece_, t, out.C);
+    Vector2D const& node = Grid_.Nearest(out.C);
+    double foot[2] = {node.U(), node.V()};
+    TowardsFoot towardsFoot(Patch_, out.C);
+    double gap = BezierPointSideBand::Iterate(towardsFoot, Box_, foot);
+    out.foot[0] = foot[0];
+    out.foot[1] = foot[1];
+    if (neighbour)
+    {
+      double carried[2] = {neighbour->foot[0], neighbour->foot[1]};
+      TowardsFoot fromNeighbour(Patch_, out.C);
+      double const nearer = BezierPointSideBand::Iterate(fromNeighbour, Box_, carried);
+      if (nearer < gap)
+        gap = nearer, out.foot[0] = carried[0], out.foot[1] = carried[1];
+    }
+    for (int d = 0; d < 2; ++d)
+    {
+      double const margin = InsideMargin * Box_[d].Width();
+      if (!(out.foot[d] > Box_[d].Min() + margin && out.foot[d] < Box_[d].Max() - margin))
+        return false;
+    }
+    Vector3D su, sv;
+    BezierPatch::Evaluate_Partials(Patch_, Vector2D(out.foot[0], out.foot[1]), out.S, su, sv);
+    Vector3D const offset = Vector3D::Combine(out.C, 1.0, out.S, -1.0);
+    double const along = AlongTolerance * RQ::Tolerance::SamePoint_;
+    if (!(std::fabs(offset.DotProduct(su)) <= along * su.Magnitude() &&
+          std::fabs(offset.DotProduct(sv)) <= along * sv.Magnitude()))
+      return false;
+    Vector3D const normal = su.CrossProduct(sv);
+    double const size = normal.Magnitude();
+    if (!(size > 0.0) || !std::isfinite(size))
+      return false;
+    out.g = offset.DotProduct(normal) / size;
+    // The foot moves with the piece: where it jumps (the piece as far from the patch as
+    // the patch's bend) the sign may change with no crossing.
+    return !neighbour ||
+           out.S.Distance(neighbour->S) <= 2.0 * out.C.Distance(neighbour->C) + RQ::Tolerance::SamePoint_;
+  }
+
+  // The root between a and b, whose values have opposite signs: regula falsi with the
+  // Illinois halving, until the value is within RootGap of 0 or the bracket cannot
+  // narrow; false where a sample on the way is not taken, or where the bracket ends
+  // farther than Tolerance::SamePoint_ from the patch (the value jumps there).
+  bool Root(FootSample a, FootSample b, FootSample& root) const
+  {
+    double ga = a.g, gb = b.g;
+    int kept = 0;  // the end kept by the last step: -1 a, +1 b
+    for (int step = 0; step < MaxRootSteps; ++step)
+    {
+      double t = (ga * b.t - gb * a.t) / (ga - gb);
+      if (!(t > a.t && t < b.t))
+        t = 0.5 * (a.t + b.t);
+      if (!(t > a.t && t < b.t))
+        break;
+      FootSample m;
+      if (!At(t, t - a.t < b.t - t ? &a : &b, m))
+        return false;
+      if (!(std::fabs(m.g) > RootGap * RQ::Tolerance::SamePoint_))
+      {
+        root = m;
+        return true;
+      }
+      if ((m.g < 0.0) == (a.g < 0.0))
+      {
+        a = m, ga = m.g;
+        if (kept == 1)
+          gb *= 0.5;
+        kept = 1;
+      }
+      else
+      {
+        b = m, gb = m.g;
+        if (kept == -1)
+          ga *= 0.5;
+        kept = -1;
+      }
+    }
+    root = std::fabs(a.g) < std::fabs(b.g) ? a : b;
+    return std::fabs(root.g) <= RQ::Tolerance::SamePoint_;
+  }
+
+  // The least of sign * g between a and c, about b (a sample whose value is no farther
+  // from 0 than theirs, all three of one sign), by golden sections; false where a sample
+  // on the way is not taken.
+  bool Dip(FootSample const& a, FootSample const& b, FootSample const& c, FootSample& least) const
+  {
+    double const sign = b.g < 0.0 ? -1.0 : 1.0;
+    double const ratio = 0.5 * (3.0 - std::sqrt(5.0));
+    double low = a.t, high = c.t;
+    least = b;
+    for (int step = 0; step < DipSteps; ++step)
+    {
+      // The trial in the larger part beside the least so far.
+      bool const right = high - least.t > least.t - low;
+      double const t = right ? least.t + ratio * (high - least.t) : least.t - ratio * (least.t - low);
+      FootSample m;
+      if (!At(t, &least, m))
+        return false;
+      if (sign * m.g < sign * least.g)
+      {
+        (right ? low : high) = least.t;
+        least = m;
+        if ((m.g < 0.0) != (sign < 0.0))
+          return true;
+      }
+      else
+        (right ? high : low) = t;
+    }
+    return true;
+  }
+
+private:
+  // The least distance of a foot from the patch's sides, in its widths; the largest part
+  // of the offset along the patch, in same-point tolerances; the root's value, in the same;
+  // the steps of a root's and of a dip's search.
+  static constexpr double InsideMargin = 1e-9;
+  static constexpr double AlongTolerance = 1e-3;
+  static constexpr double RootGap = 1e-6;
+  static constexpr int MaxRootSteps = 100;
+  static constexpr int DipSteps = 60;
+
+  BSplineInterval const* Patch_;
+  BSplineInterval const* Piece_;
+  Interval Box_[2];
+  PatchGrid Grid_;
+};
+
 } // namespace
 
 int BezierPatchIntersectBezierSegment::Search_PointSideBand(int side)
@@ -557,20 +753,11 @@ void BezierPatchIntersectBezierSegment::Search_RangeBesidePointSide(Interval con
   // across round its other sphere's pole, crossing at a sine of 0.005) the node lies 4 to
   // 12 off the piece's point, and the iteration ended 1e-5 to 1 off the patch, often held
   // at an end of the piece, where from the foot it reached the crossing.
-  int const nodes = BezierPointSideBand::Samples + 1;
   Interval const box[3] = {Searched_.U(), Searched_.V(), Limits(Segment_, 0)};
   Interval const patchBox[2] = {Searched_.U(), Searched_.V()};
   TowardsPiece model(Patch_, Segment_);
   double const reach = BezierPointSideBand::ReachedFraction * RQ::Tolerance::SamePoint_;
-  std::vector<Vector2D> grid;
-  std::vector<Vector3D> gridPoints;
-  for (int i = 0; i < nodes; ++i)
-    for (int j = 0; j < nodes; ++j)
-    {
-      grid.emplace_back(Searched_.U().Interpolate((i + 0.5) / nodes), Searched_.V().Interpolate((j + 0.5) / nodes));
-      gridPoints.emplace_back();
-      BezierPatch::Evaluate(Patch_, grid.back(), gridPoints.back());
-    }
+  PatchGrid const grid(Patch_, Searched_);
   RQ::IsectProjPoint reached[MaxBandCrossings];
   int count = 0;
   for (int k = 0; k < LostRangeStarts; ++k)
@@ -578,14 +765,8 @@ void BezierPatchIntersectBezierSegment::Search_RangeBesidePointSide(Interval con
     double x[3] = {Searched_.U().Midpoint(), Searched_.V().Midpoint(), range.Interpolate((k + 0.5) / LostRangeStarts)};
     Vector3D C;
     BezierSegment::Evaluate(Segment_, x[2], C);
-    double nearest = RQ::Tolerance::Infinity;
-    for (std::size_t g = 0; g < grid.size(); ++g)
-    {
-      double const d = gridPoints[g].Distance(C);
-      if (d < nearest)
-        nearest = d, x[0] = grid[g].U(), x[1] = grid[g].V();
-    }
-    double foot[2] = {x[0], x[1]};
+    Vector2D const& node = grid.Nearest(C);
+    double foot[2] = {node.U(), node.V()};
     TowardsFoot towardsFoot(Patch_, C);
     BezierPointSideBand::Iterate(towardsFoot, patchBox, foot);
     x[0] = foot[0];
@@ -599,8 +780,78 @@ void BezierPatchIntersectBezierSegment::Search_RangeBesidePointSide(Interval con
     reached[m].Append_If_Unique(RQ::Tolerance::SamePoint_, Points_);
 }
 
+bool BezierPatchIntersectBezierSegment::Solve_BySignedDistance(Interval const& range, int held)
+{
+  SignedDistance const distance(Patch_, Segment_, Searched_);
+  FootSample samples[SignedDistanceSamples + 1];
+  double largest = 0.0, scale = 1.0;
+  for (int k = 0; k <= SignedDistanceSamples; ++k)
+  {
+    double const t = k == SignedDistanceSamples ? range.Max() : range.Interpolate(double(k) / SignedDistanceSamples);
+    if (!distance.At(t, k > 0 ? &samples[k - 1] : nullptr, samples[k]))
+      return false;
+    largest = std::fmax(largest, std::fabs(samples[k].g));
+    for (int i = 0; i < 3; ++i)
+      scale = std::fmax(scale, std::fabs(samples[k].C[i]));
+  }
+  // A piece lying in the patch: its signed distance is rounding, and changes sign anywhere.
+  double const rounding = RoundingUlps * std::numeric_limits<double>::epsilon() * scale;
+  if (!(largest > rounding))
+    return false;
+  std::vector<FootSample> roots;
+  for (int k = 1; k <= SignedDistanceSamples; ++k)
+  {
+    FootSample const& a = samples[k - 1];
+    FootSample const& b = samples[k];
+    if (std::fabs(a.g) <= rounding && std::fabs(b.g) <= rounding)
+      return false;
+    if ((a.g < 0.0) != (b.g < 0.0))
+    {
+      roots.emplace_back();
+      if (!distance.Root(a, b, roots.back()))
+        return false;
+    }
+    // A dip between samples of one sign: a double crossing, or a touch within the
+    // tolerance, where what the solves recorded stands (they may hold the touch).
+    if (k < SignedDistanceSamples)
+    {
+      FootSample const& c = samples[k + 1];
+      bool const oneSign = (a.g < 0.0) == (b.g < 0.0) && (b.g < 0.0) == (c.g < 0.0);
+      if (oneSign && std::fabs(b.g) <= std::fabs(a.g) && std::fabs(b.g) <= std::fabs(c.g))
+      {
+        FootSample least;
+        if (!distance.Dip(a, b, c, least))
+          return false;
+        if ((least.g < 0.0) != (b.g < 0.0))
+        {
+          roots.emplace_back();
+          FootSample const& before = least.t < b.t ? a : b;
+          FootSample const& after = least.t < b.t ? b : c;
+          if (!distance.Root(before, least, roots.back()))
+            return false;
+          roots.emplace_back();
+          if (!distance.Root(least, after, roots.back()))
+            return false;
+        }
+        else if (std::fabs(least.g) <= RQ::Tolerance::SamePoint_)
+          return false;
+      }
+    }
+  }
+  if (roots.empty() && Points_->Size() > held)
+    return false;
+  Points_->Resize(held);
+  for (FootSample const& root : roots)
+  {
+    double const x[3] = {root.foot[0], root.foot[1], root.t};
+    Record_Crossing(x);
+  }
+  return true;
+}
+
 void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int depth)
 {
+  int const held = Points_->Size();
   Range_ = range;
   Solve();
   if (Inquire_PassesExceeded())
@@ -610,6 +861,8 @@ void BezierPatchIntersectBezierSegment::Solve_Range(Interval const& range, int d
   }
   if (Inquire_PassesExceeded())
   {
+    if (Solve_BySignedDistance(range, held))
+      return;
     if (depth >= MaxRangeSplits)
     {
       if (NextToBands_)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,25 @@ int PassLimitWarnings(RQTest::RecordingErrorHandler const& log)
     if (text == "NonLinearSystem::Solve: NONLINEARSYSTEM_MAXPASSES exceeded\n")
       ++count;
   return count;
+}
+
+// The bowl's section y = 1/2, (t, 1/2, t^2 / 2 + 1 / 8), raised by
+// lift + tilt t + bend (t - 1/2)^2 and turned as the bowl: one quadratic piece.
+Owned<RQ::BSplineCurve> RaisedSection(double lift, double tilt, double bend)
+{
+  double const z0 = 0.125 + lift + 0.25 * bend, z1 = z0 + 0.5 * tilt - 0.5 * bend;
+  double const z2 = 0.625 + lift + tilt + 0.25 * bend;
+  return Owned<RQ::BSplineCurve>(RQTest::NewCurve(
+    2, {0, 1}, TurnedPoints({Vector3D(0, 0.5, z0), Vector3D(0.5, 0.5, z1), Vector3D(1, 0.5, z2)}), 3, false, true));
+}
+
+// The crossings of the surface and the curve over their whole ranges, which answers 0.
+RQ::Array<RQ::IsectProjPoint> Crossings(RQ::BSplineSurface const* surface, RQ::BSplineCurve const* curve)
+{
+  RQ::Array<RQ::IsectProjPoint> points;
+  EXPECT_EQ(BezierSurfaceIntersectBezierCurve::BezSurface_Intersect_BezCurve(surface, curve, nullptr, nullptr, &points),
+            RQ::Error::No_errors);
+  return points;
 }
 
 } // namespace
@@ -209,15 +229,9 @@ TEST(BezierSurfaceIntersectBezierCurve, ACurveAlongsideTheSurfaceIsSearchedWithi
   for (Case const& c : cases)
   {
     SCOPED_TRACE(testing::Message() << "lift " << c.lift << ", tilt " << c.tilt);
-    // (t, 0.5, t^2 / 2 + 1 / 8 + lift + tilt t) in Bernstein form.
-    double const z0 = 0.125 + c.lift, z1 = z0 + 0.5 * c.tilt, z2 = 0.625 + c.lift + c.tilt;
-    Owned<RQ::BSplineCurve> curve(RQTest::NewCurve(
-      2, {0, 1}, TurnedPoints({Vector3D(0, 0.5, z0), Vector3D(0.5, 0.5, z1), Vector3D(1, 0.5, z2)}), 3, false, true));
-    RQ::Array<RQ::IsectProjPoint> points;
+    auto curve = RaisedSection(c.lift, c.tilt, 0.0);
     RQTest::RecordingErrorHandler log;
-    EXPECT_EQ(BezierSurfaceIntersectBezierCurve::BezSurface_Intersect_BezCurve(surface.get(), curve.get(), nullptr,
-                                                                               nullptr, &points),
-              RQ::Error::No_errors);
+    RQ::Array<RQ::IsectProjPoint> const points = Crossings(surface.get(), curve.get());
     EXPECT_LE(PassLimitWarnings(log), c.passLimits);
     ASSERT_EQ(points.Size(), c.crossings);
     for (int k = 0; k < points.Size(); ++k)
@@ -227,4 +241,114 @@ TEST(BezierSurfaceIntersectBezierCurve, ACurveAlongsideTheSurfaceIsSearchedWithi
       EXPECT_LE(points[k].distance, 1e-5);
     }
   }
+}
+
+TEST(BezierSurfaceIntersectBezierCurve, ACurveWithinTheToleranceOfTheSurfaceOverAStretchMeetsItAtEachCrossing)
+{
+  // The parabola y = 0.5 of the bowl (turned), raised by lift + tilt t + bend (t - 1/2)^2:
+  // it crosses the bowl where that is 0, at a sine of about its slope / 1.5, and lies
+  // within the same-point tolerance (1e-6) of the bowl over a stretch of a tenth of its
+  // length or more (all of it in the first row). Every box along the stretch holds points
+  // within the tolerance, so that every part of the piece's range ran to the pass limit,
+  // and the crossings were lost with no error (on the lines of two nearly coincident
+  // spheres, up to nine points spread along a stretch where one crossing lies). The
+  // piece's signed distance from the bowl tells the crossings apart.
+  struct Case
+  {
+    double lift, tilt, bend;
+    std::vector<double> crossings; // the curve's parameters there
+  } const cases[] = {
+    {-3e-7, 1e-6, 0.0, {0.3}},
+    {-3e-6, 1e-5, 0.0, {0.3}},
+    {-5.4e-6, 9e-6, 0.0, {0.6}},
+    {-4e-7, 0.0, 1e-5, {0.3, 0.7}},
+    {-1.6e-6, 0.0, 1e-5, {0.1, 0.9}},
+  };
+  auto surface = Bowl();
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "lift " << c.lift << ", tilt " << c.tilt << ", bend " << c.bend);
+    auto curve = RaisedSection(c.lift, c.tilt, c.bend);
+    RQTest::RecordingErrorHandler log;
+    RQ::Array<RQ::IsectProjPoint> points = Crossings(surface.get(), curve.get());
+    EXPECT_EQ(points.Size(), static_cast<int>(c.crossings.size()));
+    if (points.Size() != static_cast<int>(c.crossings.size()))
+      continue;
+    RQ::IsectProjPoint::Array_Sort(points, true);
+    for (int k = 0; k < points.Size(); ++k)
+    {
+      double const t = c.crossings[k];
+      EXPECT_NEAR(points[k].end2.s[0], t, 1e-5);
+      RQTest::ExpectNear(points[k].end2.P, Turned(Vector3D(t, 0.5, 0.5 * t * t + 0.125)), 1e-5);
+      EXPECT_LE(points[k].distance, 1e-9);
+    }
+  }
+}
+
+TEST(BezierSurfaceIntersectBezierCurve, SeededParabolasMeetABowlAtTheRootsOfTheirOffset)
+{
+  // Bowls z = (a x^2 + b y^2) / 2 over [0, 1] x [0, 1] (turned), and parabolas over the
+  // section y = y0 from x = 0.1 to 0.9, raised by h(t), a line or a quadratic whose
+  // roots r in [0.05, 0.95] are where the parabola meets the bowl. h is at most m over
+  // the piece, m from 1e-8 to 1e-2: the parabola crosses at sines down to 1e-8 and lies
+  // within the same-point tolerance of the bowl over much of its length. A quadratic's
+  // two roots lie so far apart that h leaves the tolerance between them. Each crossing is
+  // found once, on both within 1e-9, and nothing else.
+  std::mt19937 random(20270515);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int tested = 0;
+  for (int n = 0; n < 300; ++n)
+  {
+    double const a = 0.5 + 1.5 * unit(random), b = 0.5 + 1.5 * unit(random), y0 = 0.1 + 0.8 * unit(random);
+    double const m = std::pow(10.0, -8.0 + 6.0 * unit(random));
+    bool const quadratic = unit(random) < 0.5;
+    double const r1 = 0.05 + 0.9 * unit(random), r2 = 0.05 + 0.9 * unit(random);
+    // h(t) = k (t - r1) or k (t - r1) (t - r2), scaled to m at its largest over [0, 1].
+    auto shape = [&](double t) { return quadratic ? (t - r1) * (t - r2) : t - r1; };
+    double largest = std::fmax(std::fabs(shape(0.0)), std::fabs(shape(1.0)));
+    if (quadratic)
+      largest = std::fmax(largest, std::fabs(shape(0.5 * (r1 + r2))));
+    double const k = m / largest;
+    auto h = [&](double t) { return k * shape(t); };
+    if (quadratic && !(std::fabs(h(0.5 * (r1 + r2))) > 2e-6 && std::fabs(r1 - r2) > 0.05))
+      continue;
+    ++tested;
+    std::vector<double> roots = quadratic ? std::vector<double>{std::fmin(r1, r2), std::fmax(r1, r2)}
+                                          : std::vector<double>{r1};
+    SCOPED_TRACE(testing::Message() << "case " << n << ": a " << a << ", b " << b << ", y0 " << y0 << ", m " << m
+                                    << ", roots " << roots.front() << " " << roots.back());
+    double const c[3] = {0.0, 0.0, 1.0}; // x^2 on [0, 1] in Bernstein form
+    std::vector<Vector3D> poles;
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i)
+        poles.push_back(Vector3D(0.5 * i, 0.5 * j, 0.5 * (a * c[i] + b * c[j])));
+    auto surface = RQTest::BezierSurface(2, 2, {0, 1}, {0, 1}, TurnedPoints(poles), 3, false);
+    // x = 0.1 + 0.8 t: x^2 has the Bernstein coefficients 0.01, 0.09, 0.81; h those of its
+    // values at the ends and h(1/2) * 2 - (h(0) + h(1)) / 2 between.
+    double const h0 = h(0.0), h1 = h(1.0), hMiddle = 2.0 * h(0.5) - 0.5 * (h0 + h1);
+    double const base = 0.5 * b * y0 * y0;
+    Owned<RQ::BSplineCurve> curve(RQTest::NewCurve(
+      2, {0, 1},
+      TurnedPoints({Vector3D(0.1, y0, base + 0.005 * a + h0), Vector3D(0.5, y0, base + 0.045 * a + hMiddle),
+                    Vector3D(0.9, y0, base + 0.405 * a + h1)}),
+      3, false, true));
+    RQTest::RecordingErrorHandler log;
+    RQ::Array<RQ::IsectProjPoint> points = Crossings(surface.get(), curve.get());
+    EXPECT_EQ(points.Size(), static_cast<int>(roots.size()));
+    if (points.Size() != static_cast<int>(roots.size()))
+      continue;
+    RQ::IsectProjPoint::Array_Sort(points, true);
+    for (int q = 0; q < points.Size(); ++q)
+    {
+      // On both within 1e-9, nearer its own root than the other's.
+      double const t = points[q].end2.s[0];
+      EXPECT_LE(points[q].distance, 1e-9);
+      EXPECT_LE(std::fabs(h(t)), 1e-9);
+      if (roots.size() == 2)
+      {
+        EXPECT_LT(std::fabs(t - roots[q]), std::fabs(t - roots[1 - q]));
+      }
+    }
+  }
+  EXPECT_GE(tested, 200);
 }

@@ -2340,3 +2340,18 @@ TEST(QueriesReferenceKeptTest, ACircleCrossingABallsSeamBesideItsPoleCapKeepsBot
 {
   Expect_KeptCases("surface_pairs", 20270507, {13298u});
 }
+
+// Two nearly coincident spheres (radii 0.75134 and 0.75152, centres 1.9e-4 apart) crossing
+// at a sine of about 2.5e-4, their circle passing 1.9e-6 outside a pole of the ball (the
+// ball first). Near the pole the ball's lines that the hunt splits along lie within the
+// tolerance of the other sphere all their length (a piece 0.05 long within 3e-6 of it,
+// one 8e-6 long within 3e-10): every part of their range ran to the pass limit, and
+// recorded points spread along the piece, up to nine where one crossing lies. The boxes
+// there paired none of them down to the depth limit, and the hunt stopped at its million
+// solves out of passes after 16 minutes (2080, 23 of 1000 points of the circle off every
+// curve, by up to 0.44; 20270507 19000). Such a piece now meets the sphere at the roots of
+// its signed distance from it.
+TEST(QueriesReferenceKeptTest, NearlyCoincidentSpheresPassingABallsPoleMeetOncePerLine)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270507, {19000u});
+}

@@ -63,6 +63,23 @@
 // iterations from the nodes of a grid over the patch nearest the piece
 // (Search_RangeBesidePointSide).
 //
+// A piece that lies within the function tolerance of the patch over a long stretch (two
+// nearly coincident spheres, a line of one near its pole: a piece 0.05 long stays
+// within 3e-6 of the other sphere, crossing it at a sine of 2.5e-4) holds roots in
+// every box along that stretch down to boxes far smaller than the stretch, and every
+// quarter of its range runs to the pass limit again; what the solves recorded were
+// points spread along the stretch, each within the tolerance, where one crossing lies,
+// or none at all (a parabola within 1e-6 of a bowl, crossing it at a sine of 7e-7). So
+// where a solve ends at the pass limit and the piece stays over the inside of the part
+// of the patch searched all along the range (Solve_BySignedDistance: the foot of each
+// of SignedDistanceSamples + 1 points of the piece lies inside the part searched, off
+// its sides, and moves with the piece), the crossings are the roots of the piece's
+// signed distance from the patch: its sign changes between samples, each found by
+// regula falsi, and the pairs of roots in its dips towards 0 between samples of one
+// sign. They replace what the solves over the range recorded. A dip that comes within
+// Tolerance::SamePoint_ of the patch without crossing it (a touch, or a piece running
+// alongside within the tolerance) leaves the range to the subdivision.
+//
 // Threads: each thread has its own solver, made on first use and deleted by FreeSystem
 // (GeometrySession::Flush). Not re-entrant.
 #ifndef RQ_BSPLINE_BEZIERPATCHINTERSECTBEZIERSEGMENT_H
@@ -113,6 +130,11 @@ public:
   // growth of their distances from a band.
   static constexpr int LostRangeStarts = 4;
   static constexpr double LostRangeGrowth = 4.0;
+  // The intervals into which Solve_BySignedDistance samples a range, and the rounding of
+  // a signed distance, in units of the last place of the piece's largest coordinate (or of
+  // 1): a piece no farther from the patch lies in it.
+  static constexpr int SignedDistanceSamples = 32;
+  static constexpr double RoundingUlps = 64.0;
 
   ~BezierPatchIntersectBezierSegment() override;
 
@@ -211,6 +233,16 @@ private:
   // they reach more than MaxBandCrossings points (a piece lying in the patch), nor on a
   // patch with no such side.
   void Search_RangeBesidePointSide(RQ::Interval const& range);
+  // After a solve over `range` that ended at the pass limit: where the piece's signed
+  // distance from the part of the patch searched is defined all along the range,
+  // the points recorded since Points_ held `held` are replaced by its roots; false, with
+  // nothing changed, where it is not (a foot on a side of the patch or one that jumps, a
+  // piece lying in the patch to rounding), where it touches the patch within the
+  // tolerance, or where it has no root but the solves recorded points.
+  bool Solve_BySignedDistance(RQ::Interval const& range, int held);
+  // Records the crossing at x = (u, v, t) after Polish_Solution, where it lies in the root
+  // box and its points on the patch and on the piece lie within Tolerance::SamePoint_.
+  void Record_Crossing(double const* x);
 
   std::unique_ptr<BezierStack> PatchStack_;
   std::unique_ptr<BezierStack> SegmentStack_;
