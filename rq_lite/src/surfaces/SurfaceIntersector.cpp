@@ -4,6 +4,8 @@
 #include "rq/surfaces/SurfaceIntersector.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "rq/base/Tolerance.h"
 #include "rq/base/UnparameterizedPlane.h"
@@ -43,6 +45,13 @@ struct CachedForm
 };
 using SurfaceForm = CachedForm<BSplineSurface>;
 using CurveForm = CachedForm<BSplineCurve>;
+
+// The rounding of a point's offset from a surface, in units of the last place of its
+// largest coordinate (or of 1), and the farthest from the surface, in same-point
+// tolerances, that an answer lies where the curve crosses it (the solver's roots end
+// within rounding of it).
+constexpr double RoundingUlps = 64.0;
+constexpr double CrossingGap = 1e-3;
 
 Error Inquire_Form(Surface const* surface, SurfaceForm& form)
 {
@@ -208,6 +217,53 @@ bool OnSurface_Between(Surface const* surface, Curve const* curve, IsectProjPoin
   return foot.end1.P.Distance(halfway) <= Tolerance::SamePoint_;
 }
 
+// The point's offset from the surface: from its foot along the unit normal there (beside
+// a pole, the normal from near the point); false where neither is found.
+bool Offset_FromSurface(Surface const* surface, Vector3D const& point, double* offset)
+{
+  IsectProjPoint foot;
+  bool stop = false;
+  if (surface->Compute_CoordMinimumDistance(point, nullptr, &stop, &foot) != Error::No_errors)
+    return false;
+  Vector3D S, Su, Sv, N;
+  Error const normal = surface->Evaluate_Normal(Vector2D(foot.end1.s[0], foot.end1.s[1]), S, Su, Sv, N);
+  if (normal != Error::No_errors && normal != Error::Singular_surface)
+    return false;
+  *offset = Vector3D::Combine(point, 1.0, foot.end1.P, -1.0).DotProduct(N);
+  return std::isfinite(*offset);
+}
+
+// Whether the curve crosses the surface the opposite ways at two answers that both lie
+// on it (within CrossingGap same-point tolerances): halfway between them it lies on one
+// side, as far again beyond each on the other, each offset clear of rounding. A curve
+// touching the surface stays on one side, or on the surface to rounding, and the answers
+// along the stretch where it lies within the tolerance end off the surface.
+bool Crosses_BothWays(Surface const* surface, Curve const* curve, IsectProjPoint const& a, IsectProjPoint const& b)
+{
+  if (!(a.distance <= CrossingGap * Tolerance::SamePoint_ && b.distance <= CrossingGap * Tolerance::SamePoint_))
+    return false;
+  Interval limits;
+  if (curve->Inquire_Limits(limits) != Error::No_errors)
+    return false;
+  double const ta = a.end2.s[0], tb = b.end2.s[0], tm = 0.5 * (ta + tb);
+  double const parameters[3] = {limits.ClampValue(2.0 * ta - tm), tm, limits.ClampValue(2.0 * tb - tm)};
+  if (!(parameters[0] != ta && parameters[2] != tb))
+    return false;
+  double offsets[3];
+  for (int k = 0; k < 3; ++k)
+  {
+    Vector3D point;
+    if (curve->Evaluate(parameters[k], point) != Error::No_errors || !Offset_FromSurface(surface, point, &offsets[k]))
+      return false;
+    double scale = 1.0;
+    for (int i = 0; i < 3; ++i)
+      scale = std::max(scale, std::fabs(point[i]));
+    if (!(std::fabs(offsets[k]) > RoundingUlps * std::numeric_limits<double>::epsilon() * scale))
+      return false;
+  }
+  return (offsets[0] < 0.0) == (offsets[2] < 0.0) && (offsets[0] < 0.0) != (offsets[1] < 0.0);
+}
+
 // A curve that touches the surface at a pole tangentially (a line along the axis of a
 // torus whose tube meets the axis at its centre) lies within the same-point tolerance of
 // the surface along a stretch about the pole that grows as the square root of the
@@ -216,7 +272,13 @@ bool OnSurface_Between(Surface const* surface, Curve const* curve, IsectProjPoin
 // pole (within Tolerance::LargeSamePoint_ of it), linked to it by the curve lying on the
 // surface halfway between each two, are that one touch: only the answer nearest the pole
 // stays. Crossings apart from each other, the curve leaving the surface between them, all
-// stay.
+// stay, and so do two on the surface that the curve crosses the opposite ways, though it
+// stays within the tolerance between them (Crosses_BothWays: a line at 3.5 degrees to the
+// axis of a horn torus of radius 0.007, crossing the axis 2.7e-5 from the centre, leaves
+// the tube there by 5e-8 between two crossings 1.6e-6 apart, one of which was dropped).
+// An answer that ends off the surface is no such crossing: next to a pole of a torus of
+// size 1000 a line through it met it there and 7e-6 on, 4.9e-7 off, and the offsets of
+// points so near the pole, taken along the normal from near them, changed sign between.
 void Drop_RepeatedTouchesAtPoles(Surface const* surface, Curve const* curve, Array<IsectProjPoint>& points)
 {
   if (points.Size() < 2)
@@ -233,11 +295,14 @@ void Drop_RepeatedTouchesAtPoles(Surface const* surface, Curve const* curve, Arr
         best = view[i].end1.P.Distance(poles[k]), nearest = i;
     if (nearest < 0)
       continue;
+    auto oneTouch = [surface, curve](IsectProjPoint const& a, IsectProjPoint const& b) {
+      return OnSurface_Between(surface, curve, a, b) && !Crosses_BothWays(surface, curve, a, b);
+    };
     int last = nearest;
-    while (last + 1 < view.Size() && OnSurface_Between(surface, curve, view[last], view[last + 1]))
+    while (last + 1 < view.Size() && oneTouch(view[last], view[last + 1]))
       last += 1;
     int first = nearest;
-    while (first > 0 && OnSurface_Between(surface, curve, view[first - 1], view[first]))
+    while (first > 0 && oneTouch(view[first - 1], view[first]))
       first -= 1;
     for (int i = last; i > nearest; --i)
       points.Remove(i);

@@ -2355,3 +2355,25 @@ TEST(QueriesReferenceKeptTest, NearlyCoincidentSpheresPassingABallsPoleMeetOnceP
 {
   Expect_KeptCases("surface_pairs_swapped", 20270507, {19000u});
 }
+
+// A line at 3.5 degrees to the axis of a horn torus of radius 0.0071, passing 1.6e-6 from
+// its centre and crossing the axis 2.7e-5 from it: it leaves the tube there by 5e-8,
+// within the same-point tolerance, between two crossings 1.6e-6 apart. Both lay within
+// the reach of the torus's pole at its centre and the curve between them on the surface
+// within the tolerance, so they were taken for one touch at the pole and one was dropped
+// (20270517 8014, asked again with a torus with no hole). Two answers that the curve
+// crosses the opposite ways are now two crossings.
+TEST(QueriesReferenceKeptTest, TwoCrossingsBesideAHornTorussCentreAreNotOneTouch)
+{
+  Expect_KeptCases("curve_surface", 20270517, {8014u});
+}
+
+// Lines through a pole of a torus with no hole, or of a sphere, of size about 1000. The
+// solver's answers along the stretch where a line lies within the tolerance of the surface
+// beside the pole end off it (up to 4.9e-7), and the offsets of points so near the pole,
+// taken along a normal there that is any, may change sign between them: such answers stay
+// one touch, the one nearest the pole.
+TEST(QueriesReferenceKeptTest, AnswersBesideAPoleThatEndOffTheSurfaceStayOneTouch)
+{
+  Expect_KeptCases("curve_surface", 20270517, {13464u, 14083u, 45872u, 57723u, 98939u});
+}

@@ -368,3 +368,68 @@ TEST_F(SurfaceIntersectorSingularPointTest, ALineThroughTheCentreOfAHornTorusMee
     }
   }
 }
+
+TEST_F(SurfaceIntersectorSingularPointTest, ALineCrossingTheAxisOfASmallHornTorusBesideItsCentreMeetsItFourTimes)
+{
+  // A line at beta degrees to the axis of a horn torus of radius R, crossing the axis at
+  // h from the centre (h below Tolerance::LargeSamePoint_): outside the tube only for a
+  // stretch about the axis, where it lies within the same-point tolerance of the surface
+  // (h^2 / 2R off at most), it crosses the surface at both ends of that stretch, some
+  // h^2 / (R sin(beta)) apart (more than the tolerance), and twice more, some 2 R sin(beta)
+  // from the centre. Along the line, s from the axis: s^2 + 2 s (h cos(beta) -+ R sin(beta))
+  // + h^2 = 0 for s > 0 and s < 0. The pair beside the centre was taken for one touch at
+  // the torus's pole, and one of them was dropped.
+  struct Row
+  {
+    double radius, beta, h;
+    bool tilted;
+  } const rows[] = {
+    {0.0070928631005136612, 3.5, 2.7e-5, false},
+    {0.0070928631005136612, 3.5, 2.7e-5, true},
+    {0.007, 1.0, 1.5e-5, false},
+    {0.02, 5.0, 6e-5, true},
+  };
+  for (Row const& row : rows)
+  {
+    SCOPED_TRACE(testing::Message() << "R " << row.radius << ", beta " << row.beta << ", h " << row.h
+                                    << (row.tilted ? ", tilted" : ""));
+    bool ok = false;
+    RQ::Frame const frame = row.tilted ? RQ::Frame(Vector3D(0.3, -0.2, 0.1), Vector3D(0.48, 0.6, 0.64),
+                                                   Vector3D(0.8, -0.6, 0.0), &ok)
+                                       : RQ::Frame(Vector3D(0, 0, 0), Vector3D(0, 0, 1), Vector3D(1, 0, 0), &ok);
+    ASSERT_TRUE(ok);
+    RQ::Torus* made = nullptr;
+    ASSERT_EQ(RQ::Torus::Create(frame, row.radius, row.radius, &made), Error::No_errors);
+    Owned<RQ::Torus> const torus(made);
+    double const b = row.beta * M_PI / 180.0, R = row.radius, h = row.h;
+    Vector3D const d = Vector3D::Combine(frame.ZAxis(), std::cos(b), frame.XAxis(), std::sin(b));
+    Vector3D const onAxis = Vector3D::Combine(frame.Origin(), 1.0, frame.ZAxis(), h);
+    // The roots of s^2 + 2 c s + h^2 = 0, the one of least size first in the stable form.
+    std::vector<double> expected;
+    for (double c : {h * std::cos(b) - R * std::sin(b), h * std::cos(b) + R * std::sin(b)})
+    {
+      double const large = -c + (c < 0.0 ? 1.0 : -1.0) * std::sqrt(c * c - h * h);
+      expected.push_back(large);
+      expected.push_back(h * h / large);
+    }
+    std::sort(expected.begin(), expected.end());
+    Vector3D const start = Vector3D::Combine(onAxis, 1.0, d, -R);
+    Vector3D span = d;
+    span *= 2.0 * R;
+    RQ::Line* line = nullptr;
+    ASSERT_EQ(RQ::Line::Create(start, span, Interval(0, 1), &line), Error::No_errors);
+    Owned<RQ::Curve> const curve(line);
+    RQ::Array<IsectProjPoint> points;
+    ASSERT_EQ(torus->Intersect_Curve(curve.get(), nullptr, nullptr, &points), Error::No_errors);
+    EXPECT_EQ(points.Size(), 4);
+    if (points.Size() != 4)
+      continue;
+    for (int i = 0; i < 4; ++i)
+    {
+      Vector3D const at = Vector3D::Combine(onAxis, 1.0, d, expected[static_cast<std::size_t>(i)]);
+      EXPECT_LE(points[i].end2.P.Distance(at), 1e-9) << "crossing " << i << " at s = " << expected[i];
+      EXPECT_LE(points[i].distance, 1e-12);
+    }
+    EXPECT_GT(expected[2] - expected[1], RQ::Tolerance::SamePoint_);
+  }
+}
