@@ -911,6 +911,17 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 
+bool BezierSurfaceIntersectBezierSurface::SeamCopiesOnOneSide(SurfSurfIsectInterval const* interval, int i, int j,
+                                                              unsigned char direction) const
+{
+  Interval const& range = interval->box1[direction];
+  SurfSurfIsectPtOnCurve scratch[2];
+  double const a = PointSeenFromBox(interval->points[i].point, interval->box1, &scratch[0]).end1.end.s[direction];
+  double const b = PointSeenFromBox(interval->points[j].point, interval->box1, &scratch[1]).end1.end.s[direction];
+  double const near = RQ::Tolerance::Convergence;
+  return (a >= range.Max() - near && b >= range.Max() - near) || (a <= range.Min() + near && b <= range.Min() + near);
+}
+
 bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval,
                                                                     double* parameter,
                                                                     unsigned char* direction) const
@@ -928,7 +939,14 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
     // Through the first of the pair, or through the second where the first lies on a side
     // of the box across the split (a split line made through it before) and the second
     // does not: the two copies of a point on surface 2's seam can lie apart on surface 1
-    // by the solvers' accuracy, one of them on the line and the other just inside.
+    // by the solvers' accuracy, one of them on the line and the other just inside. Where
+    // both lie on one side of the box across the split, or beyond it (filed in the box by
+    // their distance in space), no split through either parts them, and the box is split
+    // as any box of its points: a circle leaving a ball's pole cap within 5 degrees of the
+    // seam, the ball second, put both copies of its seam crossing on a side of a box beside
+    // the cap, the split was refused ("Invalid hunting V split parameter") and the box
+    // dropped with its points (2080 with a quarter of the circle lost, or 2079). A box
+    // whose sides the two copies lie on, one each, holds nothing else to part.
     Determine1DoublyJoinablePtSplitVar(interval->points[i].point, interval->box1, direction, parameter);
     if (!Splittable_At(interval->box1[*direction], *parameter))
     {
@@ -938,7 +956,8 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
       if (Splittable_At(interval->box1[otherDirection], other))
         *direction = otherDirection, *parameter = other;
     }
-    return true;
+    if (Splittable_At(interval->box1[*direction], *parameter) || !SeamCopiesOnOneSide(interval, i, j, *direction))
+      return true;
   }
   int const count = interval->points.Size();
   if (count >= 2)

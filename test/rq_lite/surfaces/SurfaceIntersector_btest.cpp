@@ -2884,6 +2884,26 @@ TEST_F(SurfaceIntersectorTest, ACircleCrossingTheSeamJustBeforeABallsPoleCapCome
   ExpectPolePassCircleWhole(cases, tolerance, false, PolePassOrder::BallSecond);
 }
 
+// Circles that pass through a point of the seam's meridian 0.54 and 0.57 tolerances from
+// the ball's pole (inside the cap cut round it) and leave the cap there within 5 degrees
+// of the seam, the ball second (radii 0.19 and 0.0045). Both copies of the seam crossing
+// lay on a side of a box of the other sphere beside the cap, across the splits through
+// them, or beyond it: the split was refused as outside the box, and the box dropped with
+// its points (2080 with 532 of the points checked lost, and 2079).
+TEST_F(SurfaceIntersectorTest, ACircleLeavingABallsPoleCapAlongTheSeamComesBackWhole)
+{
+  ExpectPolePassCircleWhole(
+    {{Vector3D(0.04407258061920008, -0.17624312041230619, -0.17904450992864196), 0.19080806939035663,
+      Vector3D(0.35565794596846312, 0.89430595693709292, -0.27152215536917867),
+      Vector3D(-0.30651792710962378, -0.16283787284599649, -0.93783292090191128),
+      Vector3D(0.41075073171275966, 0.0031832104618386425, -0.34523411977118823), 0.3200795076406186},
+     {Vector3D(-0.003856064924537782, 0.0032562867924279797, -0.002188769602589099), 0.0045350659054184421,
+      Vector3D(-0.059881611121049089, -0.84083274046490908, -0.53797257849431146),
+      Vector3D(-0.70530756223176561, -0.34573369696938988, 0.61887757548529909),
+      Vector3D(-0.005031104552720181, 0.0047695152619857267, -0.0029152822987613238), 0.0056678234825879598}},
+    1e-5, true, PolePassOrder::BallSecond);
+}
+
 } // namespace
 
 // A circle of radius 0.278 crossing the ball at a sine of 0.75 passes 6.07e-6 outside the

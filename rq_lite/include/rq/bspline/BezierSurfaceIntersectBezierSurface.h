@@ -500,6 +500,9 @@ public:
 
   // ---- Split decisions (all const; an entry is a position in an interval's list)
 
+  // Whether the seam pair (entries i and j of the box) lies on one side of the box along
+  // direction, or beyond it, seen from the box.
+  bool SeamCopiesOnOneSide(SurfSurfIsectInterval const* interval, int i, int j, unsigned char direction) const;
   bool DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval, double* parameter,
                                  unsigned char* direction) const;
   bool IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval, double* parameter,
