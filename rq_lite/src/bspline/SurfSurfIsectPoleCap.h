@@ -49,19 +49,23 @@ inline int PoleCapSideOf(SurfSurfIsectGeometry const* geometry, SurfSurfIsectPtO
 }
 
 // Whether the curve at the point, whose end on the operand lies on the cap side `capSide`
-// (1 low, 2 high, in the poles' direction `dir`) or inside it in parameters, passes the
-// pole farther off than the side does, or nearer by less than the tolerance with its
-// entry into the cap and its exit less than PassingCapChord tolerances apart: the curve
-// runs past the cap without entering it, or dips into it no deeper than the tolerance,
-// all of it within the tolerance of the side.
+// (1 low, 2 high, in the poles' direction `dir`) within the tolerance, inside the limits
+// or inside the cap in parameters, passes the pole farther off than the side does, or
+// nearer by less than the tolerance with its entry into the cap and its exit less than
+// PassingCapChord tolerances apart: the curve runs past the cap without entering it, or
+// dips into it no deeper than the tolerance, all of it within the tolerance of the side.
+// A circle dipping into a ball's cap 5e-8 deep crossed the ball's seam inside the cap, and
+// both copies of the seam met it there 2.5e-8 beyond the side: taken for a curve that
+// enters the cap, the copy where the circle comes back into the limits was left out, and
+// its box held the other copy between the circle's stretches on either side, which no
+// split could part (2080, up to 0.007 of the circle lost).
 inline bool PassesPoleCap(SurfSurfIsectSurfaceGeometry const& operand, SurfSurfIsectPtOnCurveEnd const& end,
                           SurfSurfIsectPtOnCurve const& point, int capSide, unsigned char dir, double tolerance)
 {
   RQ::Interval const& natural = operand.naturalLimits[dir];
   RQ::Interval const& limits = operand.limits[dir];
-  double const s = end.end.s[dir];
   bool const atLow = capSide == 1;
-  if (capSide == 0 || (atLow ? !(s >= limits.Min()) : !(s <= limits.Max())))
+  if (capSide == 0)
     return false;
   double at[2] = {end.end.s[0], end.end.s[1]};
   at[dir] = atLow ? natural.Min() : natural.Max();

@@ -2884,6 +2884,25 @@ TEST_F(SurfaceIntersectorTest, ACircleCrossingTheSeamJustBeforeABallsPoleCapCome
   ExpectPolePassCircleWhole(cases, tolerance, false, PolePassOrder::BallSecond);
 }
 
+// The circle dips into the cap 5e-8 to 1.7e-7 deep (c 4.83e-6 to 4.95e-6, radii 1 and 0.2)
+// and crosses the seam inside it, 4.8e-7 past its point nearest the pole or about 6e-7
+// before it. With the ball second, both copies of the seam met the circle 2.5e-8 inside
+// the cap, kept by the tolerance: taken for a curve entering the cap, the copy where the
+// circle comes back into the ball's limits was left out, the cap's exit was merged with
+// the other copy, and the box about that point held it between the circle's stretches on
+// either side; halved towards it to the depth limit, the box was dropped (2080, up to
+// 0.007 of the circle lost).
+TEST_F(SurfaceIntersectorTest, ACircleDippingIntoABallsPoleCapAcrossTheSeamComesBackWhole)
+{
+  double const tolerance = 1e-5;
+  std::vector<PolePassCase> cases;
+  for (CapExitCase const& row : {CapExitCase{1.0, 4.9531480974198661e-06, 305.38832837852181, false, -2.26116e-07},
+                                 CapExitCase{1.0, 4.83395413615615e-06, 9.3345007754322324, true, -1.91401306e-06},
+                                 CapExitCase{0.2, 4.897018004192808e-06, 93.910585977877702, true, -1.61321132e-06}})
+    cases.push_back(CapExitPair(row, tolerance));
+  ExpectPolePassCircleWhole(cases, tolerance, false, PolePassOrder::BallSecond);
+}
+
 // Circles that pass through a point of the seam's meridian 0.54 and 0.57 tolerances from
 // the ball's pole (inside the cap cut round it) and leave the cap there within 5 degrees
 // of the seam, the ball second (radii 0.19 and 0.0045). Both copies of the seam crossing
