@@ -547,6 +547,24 @@ std::vector<std::pair<double, std::pair<int, int>>> NearestSamples(SideGrid cons
   return starts;
 }
 
+// Whether sample (i, j) inside the grid, beyond the same-point tolerance of the operand,
+// is a strict maximum of the side among its eight neighbours below the operand, or a strict
+// minimum above it: the top of a bump reaching towards the operand, which can break through
+// it between the samples.
+bool Sample_TopsBump(SideGrid const& grid, int i, int j, double same)
+{
+  if (i == 0 || j == 0 || i == grid.nu || j == grid.nv)
+    return false;
+  double const g = grid.At(i, j);
+  if (!(std::fabs(g) > same))
+    return false;
+  for (int a = i - 1; a <= i + 1; ++a)
+    for (int b = j - 1; b <= j + 1; ++b)
+      if ((a != i || b != j) && !(g < 0.0 ? grid.At(a, b) < g : grid.At(a, b) > g))
+        return false;
+  return true;
+}
+
 // Whether surface 1 has inside the box a minimum or maximum of the second operand's side
 // beyond the same-point tolerance on the other side from the sample it is sought from: a
 // region of the other side lies about it, bounded by a closed loop, when the box's sides
@@ -556,8 +574,12 @@ std::vector<std::pair<double, std::pair<int, int>>> NearestSamples(SideGrid cons
 // samples it is sought from are the local minima of the side's magnitude that lie nearer
 // the operand than the grid's spacing in 3-D (a loop between samples lies nearer them
 // than that: the side changes no faster than the point), nearest first; where none of
-// them reaches such an extremum, the centres of the grid cells about them are tried. The
-// extremum's parameters are handed back.
+// them reaches such an extremum, the centres of the grid cells about them are tried, and
+// then the farther such samples that top a bump towards the operand (Sample_TopsBump):
+// samples beside the box's sides and beside a branch can be nearer, and a loop 0.03
+// across about a bump 1.6e-3 through a wavy sheet, next to the fifth nearest sample of a
+// box half the first surface wide, was lost with status 0. The extremum's parameters are
+// handed back.
 bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const& side, RQ::IntervalVector2D const& box,
                          SideGrid const& grid, bool unsampled, RQ::Vector2D* extremum)
 {
@@ -580,6 +602,20 @@ bool Find_ExtremumAcross(SurfSurfIsectGeometry const* geometry, SecondSide const
     if (Find_ExtremumFromCellsAbout(geometry, side, box, grid, unsampled, starts[k].second.first,
                                     starts[k].second.second, extremum))
       return true;
+  // Then from the farther samples that top a bump reaching towards the operand.
+  for (std::size_t k = tried; k < starts.size(); ++k)
+  {
+    int const i = starts[k].second.first, j = starts[k].second.second;
+    RQ::Vector2D uv;
+    double at = 0.0;
+    if (Sample_TopsBump(grid, i, j, geometry->samePointTolerance) &&
+        Refine_SampleToExtremum(geometry, side, box, i, j, grid.nu, grid.nv, &uv, &at) &&
+        Extremum_LiesAcross(geometry, box, grid, unsampled, i, j, uv, at))
+    {
+      *extremum = uv;
+      return true;
+    }
+  }
   return false;
 }
 

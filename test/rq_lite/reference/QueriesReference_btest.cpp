@@ -2377,3 +2377,17 @@ TEST(QueriesReferenceKeptTest, AnswersBesideAPoleThatEndOffTheSurfaceStayOneTouc
 {
   Expect_KeptCases("curve_surface", 20270517, {13464u, 14083u, 45872u, 57723u, 98939u});
 }
+
+// A quadratic B-spline sheet against a wavy graph sheet, meeting it in a long branch and in
+// a closed loop some 0.03 across about a bump of the first sheet that rises 1.6e-3 through
+// the second. The box of the hunt that held the loop, half the first sheet wide and its
+// whole height, held the branch's two points; its grid's samples lay 0.027 by 0.021 apart
+// in parameters, and the one beside the bump's top was the fifth nearest the second sheet,
+// after samples beside the box's sides and the branch: the search for an extremum across
+// tried the four nearest, and the loop was lost with status 0 (20270517 88944: 2 of 40
+// reference points off every curve, by up to 0.52). The farther samples that top a bump
+// towards the other sheet are now tried too.
+TEST(QueriesReferenceKeptTest, ALoopAboutABumpBesideAFartherSampleIsFound)
+{
+  Expect_KeptCases("sheet_pairs", 20270517, {88944u});
+}
