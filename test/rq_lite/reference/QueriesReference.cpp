@@ -3632,6 +3632,61 @@ void PolePassQuery(Rng& rng, Input& in, bool ballFirst, Outcome& out)
   out.Merge(pass);
 }
 
+// Two spheres whose circle crosses the ball's seam meridian at the cap that the
+// intersection cuts round its pole (half the tolerance across) or beside it. The circle
+// dips into the cap or passes it by a thousandth of its radius to the radius, with the
+// pole outside it or round it; the seam lies where the circle crosses the cap's side, or
+// where it passes nearest beyond the cap, moved along the circle by up to 0.3 tolerances
+// either way. The ball first or second, at random.
+Outcome PoleSeamPairCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  double const size = rng.Size();
+  double const asked = std::max(1e-5, 1e-5 * size);
+  PolePassPair p;
+  p.gauge = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
+  p.r = size * rng.U(0.3, 1.0);
+  p.ball = rng.Box(size);
+  p.pole = rng.Dir();
+  Vector3D const any = std::fabs(p.pole.X()) < 0.9 ? Vector3D(1, 0, 0) : Vector3D(0, 1, 0);
+  Vector3D w = p.pole.CrossProduct(any);
+  w = Scaled(w, 1.0 / w.Magnitude());
+  double const cap = 0.5 * asked;
+  // The pole's distance from the side, inside the cap or beyond it: log-uniform from a
+  // thousandth of the cap's radius to the radius.
+  double const gap = cap * (1.0 + (rng.P(0.5) ? 1.0 : -1.0) * std::pow(10.0, rng.U(-3.0, 0.0)));
+  bool const outside = rng.P(0.5);
+  double const beta = rng.U(0.1, 1.5);
+  double const gamma = 2.0 * std::asin(0.5 * gap / p.r);
+  double const alpha = outside ? beta + gamma : beta - gamma;
+  double const turn = rng.U(0.0, 2.0 * M_PI);
+  Vector3D const across = Add(Scaled(w, std::cos(turn)), p.pole.CrossProduct(w), std::sin(turn));
+  p.axis = Add(Scaled(p.pole, std::cos(alpha)), across, std::sin(alpha));
+  p.height = p.r * std::cos(beta);
+  p.rho = p.r * std::sin(beta);
+  Vector3D const t = Sub(p.pole, Scaled(p.axis, p.pole.DotProduct(p.axis)));
+  p.towards = Scaled(t, 1.0 / t.Magnitude());
+  // The seam through the circle's point `run` along it from its point nearest the pole.
+  double const shift = asked * rng.U(-0.3, 0.3);
+  double const run = (std::sqrt(std::max(0.0, cap * cap - gap * gap)) + shift) * (rng.P(0.5) ? 1.0 : -1.0);
+  double const theta = run / p.rho;
+  Vector3D const centre = Add(p.ball, p.axis, p.height);
+  Vector3D const side = p.axis.CrossProduct(p.towards);
+  Vector3D const at = Sub(Add(Add(centre, p.towards, p.rho * std::cos(theta)), side, p.rho * std::sin(theta)), p.ball);
+  Vector3D const flat = Sub(at, Scaled(p.pole, at.DotProduct(p.pole)));
+  p.seam = flat.Magnitude() > 0.0 ? Scaled(flat, 1.0 / flat.Magnitude()) : w;
+  p.rOther = p.rho * rng.U(1.05, 3.0);
+  double const along = std::sqrt(p.rOther * p.rOther - p.rho * p.rho) * (rng.P(0.5) ? 1.0 : -1.0);
+  p.other = Add(p.ball, p.axis, p.height + along);
+  bool const ballFirst = rng.P(0.5);
+  in << "; pole seam pair: ball centre " << p.ball << " r " << p.r << " pole " << p.pole << " seam " << p.seam
+     << ", sphere centre " << p.other << " r " << p.rOther << " (the circle " << gap << " from the pole, "
+     << (outside ? "outside" : "round") << " it, the seam " << run << " along it from its nearest point)"
+     << (ballFirst ? " (ball first)" : " (ball second)");
+  JudgePolePassPair(p, ballFirst, asked, out);
+  return out;
+}
+
 // A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
 // points: judged against the zero set of the second's signed distance within its limits.
 // With `partnerFirst` the cylinder, cone, sphere or torus is the intersection's first
@@ -5118,6 +5173,7 @@ Family const FamilyTable[] = {
   {"surface_loops", SurfaceLoopCase},      {"curve_projection", CurveProjectionCase},
   {"surface_pairs", OrderedCase<SurfacePairOrdered, false>},
   {"surface_pairs_swapped", OrderedCase<SurfacePairOrdered, true>},
+  {"pole_seam_pairs", PoleSeamPairCase},
   {"curve_vector_projection", VectorProjectionCase},
   {"other_vector_projection", OtherCurveVectorProjectionCase},
   {"other_projection", OtherCurveProjectionCase},

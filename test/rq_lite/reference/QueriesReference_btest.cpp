@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
     FamilyRun{"surface_pairs", 300, {}},
     // The same pairs with the cylinder, cone, sphere or torus as the first operand.
     FamilyRun{"surface_pairs_swapped", 300, {}},
+    // Two spheres whose circle crosses the ball's seam at its pole cap or beside it.
+    FamilyRun{"pole_seam_pairs", 100, {}},
     // The curve projection's curves swept along a direction onto the same surfaces. The
     // refusals with 2067 where the curve's tangent came within a degree of the direction
     // (59, 188, 192, 210, 221, 257, 279, 336, 377, 379, 397), 2079 above the intersector's
