@@ -3515,28 +3515,24 @@ struct PolePassPair
   double gauge = 0;   // the tolerance the curves are held to
 };
 
-// Draws a pair of about `size`: the circle's angular radius on the ball (0.1 to 1.5
-// radians), its nearest approach to the pole (a tenth of the pole's distance: 0 in a tenth
-// of the cases, else log-uniform from a tenth of a tolerance to a twentieth of the radius,
-// the pole inside or outside the circle), and the other sphere about the circle's axis,
-// 1.05 to 3 times the circle's radius, on either side of its plane.
-PolePassPair DrawPolePassPair(Rng& rng, double size, double asked, Input& in)
+// The ball of a pole pass of about `size` (its radius 0.3 to 1 times that, its centre and
+// its pole axis) and the tolerance the curves are held to; a unit direction across the
+// axis is handed back.
+Vector3D DrawPolePassBall(Rng& rng, double size, double asked, PolePassPair& p)
 {
-  PolePassPair p;
   p.gauge = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
   p.r = size * rng.U(0.3, 1.0);
   p.ball = rng.Box(size);
   p.pole = rng.Dir();
   Vector3D const any = std::fabs(p.pole.X()) < 0.9 ? Vector3D(1, 0, 0) : Vector3D(0, 1, 0);
-  Vector3D w = p.pole.CrossProduct(any);
-  w = Scaled(w, 1.0 / w.Magnitude());
-  double const spin = rng.U(0.0, 2.0 * M_PI);
-  p.seam = Add(Scaled(w, std::cos(spin)), p.pole.CrossProduct(w), std::sin(spin));
-  double const beta = rng.U(0.1, 1.5);
-  double const most = std::max(2.0 * p.gauge, 0.05 * p.r);
-  double const gap = rng.P(0.1) ? 0.0 : std::exp(rng.U(std::log(0.1 * p.gauge), std::log(most)));
-  double const gamma = gap / p.r;
-  double const alpha = rng.P(0.5) ? beta + gamma : beta - gamma;
+  Vector3D const w = p.pole.CrossProduct(any);
+  return Scaled(w, 1.0 / w.Magnitude());
+}
+
+// The circle of angular radius beta on the ball whose axis leans alpha from the pole,
+// towards a direction across it at random (from w, across the pole).
+void PlacePolePassCircle(Rng& rng, Vector3D const& w, double beta, double alpha, PolePassPair& p)
+{
   double const turn = rng.U(0.0, 2.0 * M_PI);
   Vector3D const across = Add(Scaled(w, std::cos(turn)), p.pole.CrossProduct(w), std::sin(turn));
   p.axis = Add(Scaled(p.pole, std::cos(alpha)), across, std::sin(alpha));
@@ -3545,9 +3541,35 @@ PolePassPair DrawPolePassPair(Rng& rng, double size, double asked, Input& in)
   // In the circle's plane, the pole's side: the pole less its part along the axis.
   Vector3D const t = Sub(p.pole, Scaled(p.axis, p.pole.DotProduct(p.axis)));
   p.towards = Scaled(t, 1.0 / t.Magnitude());
+}
+
+// The other sphere about the circle's axis, 1.05 to 3 times the circle's radius, on
+// either side of its plane.
+void PlacePolePassPartner(Rng& rng, PolePassPair& p)
+{
   p.rOther = p.rho * rng.U(1.05, 3.0);
   double const along = std::sqrt(p.rOther * p.rOther - p.rho * p.rho) * (rng.P(0.5) ? 1.0 : -1.0);
   p.other = Add(p.ball, p.axis, p.height + along);
+}
+
+// Draws a pair of about `size`: the circle's angular radius on the ball (0.1 to 1.5
+// radians), its nearest approach to the pole (a tenth of the pole's distance: 0 in a tenth
+// of the cases, else log-uniform from a tenth of a tolerance to a twentieth of the radius,
+// the pole inside or outside the circle), and the other sphere about the circle's axis,
+// 1.05 to 3 times the circle's radius, on either side of its plane.
+PolePassPair DrawPolePassPair(Rng& rng, double size, double asked, Input& in)
+{
+  PolePassPair p;
+  Vector3D const w = DrawPolePassBall(rng, size, asked, p);
+  double const spin = rng.U(0.0, 2.0 * M_PI);
+  p.seam = Add(Scaled(w, std::cos(spin)), p.pole.CrossProduct(w), std::sin(spin));
+  double const beta = rng.U(0.1, 1.5);
+  double const most = std::max(2.0 * p.gauge, 0.05 * p.r);
+  double const gap = rng.P(0.1) ? 0.0 : std::exp(rng.U(std::log(0.1 * p.gauge), std::log(most)));
+  double const gamma = gap / p.r;
+  double const alpha = rng.P(0.5) ? beta + gamma : beta - gamma;
+  PlacePolePassCircle(rng, w, beta, alpha, p);
+  PlacePolePassPartner(rng, p);
   in << "; pole pass: ball centre " << p.ball << " r " << p.r << " pole " << p.pole << " seam " << p.seam
      << ", sphere centre " << p.other << " r " << p.rOther << " (the circle " << gap << " from the pole, "
      << (alpha > beta ? "outside" : "round") << " it)";
@@ -3644,13 +3666,7 @@ Outcome PoleSeamPairCase(Rng& rng, Input& in)
   double const size = rng.Size();
   double const asked = std::max(1e-5, 1e-5 * size);
   PolePassPair p;
-  p.gauge = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
-  p.r = size * rng.U(0.3, 1.0);
-  p.ball = rng.Box(size);
-  p.pole = rng.Dir();
-  Vector3D const any = std::fabs(p.pole.X()) < 0.9 ? Vector3D(1, 0, 0) : Vector3D(0, 1, 0);
-  Vector3D w = p.pole.CrossProduct(any);
-  w = Scaled(w, 1.0 / w.Magnitude());
+  Vector3D const w = DrawPolePassBall(rng, size, asked, p);
   double const cap = 0.5 * asked;
   // The pole's distance from the side, inside the cap or beyond it: log-uniform from a
   // thousandth of the cap's radius to the radius.
@@ -3659,13 +3675,7 @@ Outcome PoleSeamPairCase(Rng& rng, Input& in)
   double const beta = rng.U(0.1, 1.5);
   double const gamma = 2.0 * std::asin(0.5 * gap / p.r);
   double const alpha = outside ? beta + gamma : beta - gamma;
-  double const turn = rng.U(0.0, 2.0 * M_PI);
-  Vector3D const across = Add(Scaled(w, std::cos(turn)), p.pole.CrossProduct(w), std::sin(turn));
-  p.axis = Add(Scaled(p.pole, std::cos(alpha)), across, std::sin(alpha));
-  p.height = p.r * std::cos(beta);
-  p.rho = p.r * std::sin(beta);
-  Vector3D const t = Sub(p.pole, Scaled(p.axis, p.pole.DotProduct(p.axis)));
-  p.towards = Scaled(t, 1.0 / t.Magnitude());
+  PlacePolePassCircle(rng, w, beta, alpha, p);
   // The seam through the circle's point `run` along it from its point nearest the pole.
   double const shift = asked * rng.U(-0.3, 0.3);
   double const run = (std::sqrt(std::max(0.0, cap * cap - gap * gap)) + shift) * (rng.P(0.5) ? 1.0 : -1.0);
@@ -3675,9 +3685,7 @@ Outcome PoleSeamPairCase(Rng& rng, Input& in)
   Vector3D const at = Sub(Add(Add(centre, p.towards, p.rho * std::cos(theta)), side, p.rho * std::sin(theta)), p.ball);
   Vector3D const flat = Sub(at, Scaled(p.pole, at.DotProduct(p.pole)));
   p.seam = flat.Magnitude() > 0.0 ? Scaled(flat, 1.0 / flat.Magnitude()) : w;
-  p.rOther = p.rho * rng.U(1.05, 3.0);
-  double const along = std::sqrt(p.rOther * p.rOther - p.rho * p.rho) * (rng.P(0.5) ? 1.0 : -1.0);
-  p.other = Add(p.ball, p.axis, p.height + along);
+  PlacePolePassPartner(rng, p);
   bool const ballFirst = rng.P(0.5);
   in << "; pole seam pair: ball centre " << p.ball << " r " << p.r << " pole " << p.pole << " seam " << p.seam
      << ", sphere centre " << p.other << " r " << p.rOther << " (the circle " << gap << " from the pole, "
