@@ -38,8 +38,12 @@ double const ExactModelShare = 0.9;
 // residual crosses a crease or a curvature break of the surface (`acrossBreak`: the
 // partials at the value are one side's), the distance between the surface's points at the
 // value and at the fitted (u, v) is measured too (the partials miss the surface's bend
-// across the residual), and replaces it when beyond the tolerance; a deviation beyond it
-// already, or well within it off the breaks, stays as it is.
+// across the residual), and the larger of the two is taken, also where both lie within the
+// tolerance: the check between samples bounds the fit by lines through these values (a
+// sphere's partials at latitude -68 degrees, a residual 0.45 degrees long, measured 0.08 %
+// short, and the lines allowed 0.9997 tolerances where the fit lay 1.00009 off on the
+// sphere, passed with status 0: curve_projection 20270619 56633). A deviation beyond the
+// tolerance already, or well within it off the breaks, stays as it is.
 double ModelDeviation(Surface const* surface, double const* value, double const* residual, double linear,
                       double modelTolerance, bool acrossBreak)
 {
@@ -50,7 +54,7 @@ double ModelDeviation(Surface const* surface, double const* value, double const*
       surface->Evaluate(Vector2D(value[0] - residual[0], value[1] - residual[1]), fitted) != Error::No_errors)
     return linear;
   double const exact = at.Distance(fitted);
-  return exact > modelTolerance ? exact : linear;
+  return std::max(exact, linear);
 }
 
 // The first n coordinates of a point as a 3-D vector (the rest 0).

@@ -373,6 +373,64 @@ TEST(BSplineApproximator, AParameterSpaceFitOfFeetPassingBesideAPoleHoldsTheMode
   }
 }
 
+// The parameter-space fit of the feet of a cubic Bezier curve 0.12 off a sphere of radius
+// 0.634 (curve_projection 20270619 56633), where the feet's latitude is about -68 degrees:
+// the fit's residuals there are 0.45 degrees, and carried through the sphere's partials
+// they are 0.08 % shorter than the distance between the two points on the sphere. The
+// samples and probes within the tolerance kept the shorter measure, and the check between
+// samples, whose lines through them bounded the fit at 0.9997 tolerances, passed a single
+// cubic piece 1.00009 tolerances off on the sphere at 0.88. Over tolerances from 0.99 to
+// 1.01 times that case's, each fit is checked on the sphere at 2,000 points per piece.
+TEST(BSplineApproximator, AParameterSpaceFitNearItsToleranceHoldsItOnTheSphereBetweenItsSamples)
+{
+  bool framed = false;
+  RQ::Frame const frame(RQ::Vector3D(1.360006823490405, -3.9319171793416694, 1.4568217661929275),
+                        RQ::Vector3D(-0.24861236357395144, -0.12301383802511849, -0.96075984945901205),
+                        RQ::Vector3D(0.62640852166953365, -0.77697634215262468, -0.062610923287528319), &framed);
+  ASSERT_TRUE(framed);
+  RQ::Sphere* made = nullptr;
+  ASSERT_EQ(RQ::Sphere::Create(frame, 0.63397204828624076, &made), Error::No_errors);
+  Owned<RQ::Sphere> sphere(made);
+  RQ::Vector3D const points[4] = {RQ::Vector3D(1.3595825839178086, -3.622403713756988, 2.1465911487039762),
+                                  RQ::Vector3D(1.4381175289365906, -3.6466220768691584, 2.0068418002584476),
+                                  RQ::Vector3D(1.522666337467792, -3.5913254618528025, 2.0535144150580886),
+                                  RQ::Vector3D(1.5465468701482032, -3.6411001158505907, 1.9167486845887305)};
+  // The foot of the curve's point at t: the sphere's point on the ray from its centre, in
+  // degrees of longitude about the frame's z axis from its x axis and of latitude.
+  LambdaFunction f(1, Interval(0.0, 1.0), Interval(0.0, 0.0), [&](double const* p, double* x) {
+    double const t = p[0], s = 1.0 - t;
+    double const w[4] = {s * s * s, 3.0 * s * s * t, 3.0 * s * t * t, t * t * t};
+    RQ::Vector3D r(0.0, 0.0, 0.0);
+    for (int i = 0; i < 4; ++i)
+      r = RQ::Vector3D::Combine(r, 1.0, points[i], w[i]);
+    r -= frame.Origin();
+    double const X = r.DotProduct(frame.XAxis()), Y = r.DotProduct(frame.YAxis()), Z = r.DotProduct(frame.ZAxis());
+    double const u = std::atan2(Y, X) * 180.0 / M_PI;
+    x[0] = u < 0.0 ? u + 360.0 : u;
+    x[1] = std::asin(std::clamp(Z / r.Magnitude(), -1.0, 1.0)) * 180.0 / M_PI;
+  });
+  f.askedCount = 10;
+  double const caseTolerance = 0.0019846489689017356;
+  for (int k = -10; k <= 10; ++k)
+  {
+    double const modelTolerance = caseTolerance * (1.0 + 1e-3 * k);
+    SCOPED_TRACE("model tolerance " + std::to_string(modelTolerance));
+    BSplineApproximator::Options options;
+    options.checkBetweenSamples = true;
+    int const degrees[2] = {3, 0};
+    RQ::BSpline* bspline = nullptr;
+    double deviation = -1.0;
+    double modelDeviation = -1.0;
+    ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
+                &f, sphere.get(), degrees, f.Limits(), 0.464975, modelTolerance, options, &bspline, &deviation,
+                &modelDeviation),
+              Error::No_errors);
+    ASSERT_NE(bspline, nullptr);
+    Owned<RQ::Geometry> owner(bspline->owner);
+    EXPECT_LE(RQTest::DenseDeviation(f, bspline, 2000, sphere.get()), modelTolerance);
+  }
+}
+
 // An approximator of f over its limits with the initial B-spline and samples in place.
 struct Started
 {

@@ -2393,3 +2393,16 @@ TEST(QueriesReferenceKeptTest, ALoopAboutABumpBesideAFartherSampleIsFound)
 {
   Expect_KeptCases("sheet_pairs", 20270517, {88944u});
 }
+
+// A cubic Bezier curve 0.12 off a sphere of radius 0.634, projected normally at the
+// tolerance 0.00198465: its feet lie about latitude -68 degrees, and the fit of one cubic
+// piece lay 0.45 degrees off them. There the fit's residual carried through the sphere's
+// partials is 0.08 % shorter than the distance between the two points on the sphere, and
+// the samples and probes within the tolerance kept the shorter measure: the check between
+// samples bounded the fit by 0.9997 tolerances, and the projection lay 0.00198483 from the
+// foot at 0.88 with status 0 (20270619 56633). Each deviation measured on the sphere is now
+// the larger of the two; a probe beyond the tolerance makes the fit hold it.
+TEST(QueriesReferenceKeptTest, AFitWithinItsToleranceByThePartialsHoldsItOnTheSphere)
+{
+  Expect_KeptCases("curve_projection", 20270619, {56633u});
+}
