@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "rq/base/IntervalVector2D.h"
+#include "rq/base/Tolerance.h"
 #include "rq/base/Vector3D.h"
 #include "rq/bspline/BSplineCurve.h"
 #include "rq/curves/Surface.h"
@@ -197,6 +198,41 @@ bool NearestToBoth(Surface const* surface, Foot const& a, Foot const& b, Vector2
           *reach = g, *best = Vector2D(u, v), bu = u, bv = v;
       }
     cu = bu, cv = bv, hu *= 0.25, hv *= 0.25;
+  }
+  return true;
+}
+
+// The (u, v) of the point of the line of (u, v) where parameter `d` is `c` nearest to both a
+// and b (the least of the larger of its distances to them): a grid of 33 along the whole
+// line within the surface's limits, zoomed four times about its best point 16 times (its
+// last spacing 3e-11 of the line). *reach gets that larger distance.
+bool NearestToBothOnLine(Surface const* surface, Foot const& a, Foot const& b, int d, double c, Vector2D* best,
+                         double* reach)
+{
+  IntervalVector2D limits;
+  if (surface->Inquire_Limits(limits) != Error::No_errors)
+    return false;
+  int const w = 1 - d;
+  Interval const along = limits[w];
+  double cw = along.Midpoint(), hw = 0.5 * along.Width();
+  *reach = Tolerance::Infinity;
+  int const n = 32;
+  for (int zoom = 0; zoom < 16; ++zoom)
+  {
+    double bw = cw;
+    for (int i = 0; i <= n; ++i)
+    {
+      Vector2D uv;
+      uv[d] = c;
+      uv[w] = std::max(along.Min(), std::min(along.Max(), cw - hw + 2.0 * hw * i / n));
+      Vector3D S;
+      if (surface->Evaluate(uv, S) != Error::No_errors)
+        return false;
+      double const g = std::max(S.Distance(a.P), S.Distance(b.P));
+      if (g < *reach)
+        *reach = g, *best = uv, bw = uv[w];
+    }
+    cw = bw, hw *= 0.25;
   }
   return true;
 }
@@ -439,6 +475,41 @@ bool Bridge_Jump(FootEvaluator& feet, Surface const* surface, Interval const& li
   return false;
 }
 
+// The bridge over a jump whose two sides' feet lie on either side of a line of the surface's
+// discontinuities, through that line's point nearest to both (NearestToBothOnLine), where it
+// lies within `tolerance` of both (Bridge_Jump with that middle; each half then runs on its
+// own side of the line). Across a crease that folds the sheet sharply the point nearest to
+// both lies on one side, across the fold from the other side's foot, and the half from that
+// foot crosses the crease where the surface lies farther from it than the tolerance: an
+// ellipse 3.4e-6 above a fold of a Bezier sheet had its feet jump by 6.4e-6 across the
+// crease, the point nearest to both lay 5.9e-6 from them beyond the crease, and the half
+// from the near side's foot lay 1.004e-5 from it before it reached the crease (tolerance
+// 1e-5), where the crease's point 8.2e-6 from both feet holds. False when no such line gives
+// a bridge that holds.
+bool Bridge_JumpOnBreak(FootEvaluator& feet, Surface const* surface, Interval const& limits,
+                        std::pair<Foot, Foot> const& jump, double tolerance, double leastShare,
+                        NormalProjectionBridge const* previous, NormalProjectionBridge* bridge)
+{
+  for (unsigned char d : {Surface::iU, Surface::iV})
+  {
+    Array<double> breaks;
+    Array<int> kinds;
+    surface->Inquire_Discontinuities(d, breaks, &kinds);
+    for (int k = 0; k < breaks.Size(); ++k)
+    {
+      double const c = breaks[k];
+      if (!((jump.first.uv[d] - c) * (jump.second.uv[d] - c) < 0.0))
+        continue;
+      Vector2D middle;
+      double reach = 0.0;
+      if (NearestToBothOnLine(surface, jump.first, jump.second, d, c, &middle, &reach) && reach <= tolerance &&
+          Bridge_Jump(feet, surface, limits, jump, middle, tolerance, leastShare, previous, bridge))
+        return true;
+    }
+  }
+  return false;
+}
+
 // The nearest point of a plane never jumps; that of a sphere, cylinder, cone or torus only
 // across its centre, axis or core circle, by about a diameter, which no fit that holds its
 // samples follows.
@@ -504,8 +575,9 @@ bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const&
     if (!NearestToBoth(surface, jump.first, jump.second, &nearest, &reach) || !(reach <= tolerance))
       return false;
     NormalProjectionBridge bridge;
-    if (!Bridge_Jump(feet, surface, limits, jump, nearest, tolerance, leastHalfWidthShare,
-                     bridges->empty() ? nullptr : &bridges->back(), &bridge))
+    NormalProjectionBridge const* const previous = bridges->empty() ? nullptr : &bridges->back();
+    if (!Bridge_Jump(feet, surface, limits, jump, nearest, tolerance, leastHalfWidthShare, previous, &bridge) &&
+        !Bridge_JumpOnBreak(feet, surface, limits, jump, tolerance, leastHalfWidthShare, previous, &bridge))
       return false;
     bridges->push_back(bridge);
   }

@@ -59,7 +59,10 @@ struct NormalProjectionBridge
 // through the point of the surface nearest to both sides' feet (on a line of the surface's
 // discontinuities where the bridge crosses one next to that point and the tolerance holds
 // there, else with a joint on that line), and the bridge is kept only when that point and
-// the bridge's points at 33 parameters along it lie within `tolerance` of the feet. Only
+// the bridge's points at 33 parameters along it lie within `tolerance` of the feet. Where
+// none holds and the two sides' feet lie on either side of a line of the discontinuities
+// (a crease that folds the sheet), the bridge through that line's point nearest to both is
+// tried the same way, where that point lies within `tolerance` of both. Only
 // the widths from `leastHalfWidthShare` of the limits up are tried (1e-6 tries all three):
 // where both sides lie equally near within its rounding, the nearest-point search may give
 // either side's foot at one parameter as its earlier queries left it, so a bridge that

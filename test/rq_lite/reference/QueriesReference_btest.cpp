@@ -2406,3 +2406,16 @@ TEST(QueriesReferenceKeptTest, AFitWithinItsToleranceByThePartialsHoldsItOnTheSp
 {
   Expect_KeptCases("curve_projection", 20270619, {56633u});
 }
+
+// An ellipse projected normally onto a small wavy Bezier sheet (degree 2 by 3, about 0.02
+// across), passing 3.4e-6 above a sharp fold of it along the crease v = 1/3: its feet jump
+// by 6.4e-6 across the crease (tolerance 1e-5), and the point of the sheet nearest to both
+// sides' feet lay 5.9e-6 from them beyond the crease, where the bridge's half from the near
+// side's foot crossed it more than the tolerance from that foot. No bridge held and the fit,
+// split down to 5.6e-6 of its 360 degrees at the jump, was refused with 2054 (20270619
+// 5138). A jump across a crease is now also bridged through the crease's point nearest to
+// both sides' feet, here 8.2e-6 from them.
+TEST(QueriesReferenceKeptTest, AJumpAcrossAFoldIsBridgedThroughTheCreasesPointNearBothSides)
+{
+  Expect_KeptCases("other_projection", 20270619, {5138u});
+}

@@ -3,7 +3,8 @@
 // curves of several degrees, a line through the cone of points nearest a spindle torus's
 // cusp (whole, its u at the cusp the points' azimuth), curves whose feet pass a horn
 // torus's centre (whole, within the tolerance), jumps of the nearest point bridged (over a
-// valley, and where the feet change sides back and forth about a jump on a wavy sheet),
+// valley, over a sharp fold through the crease's point nearest both sides' feet, and where
+// the feet change sides back and forth about a jump on a wavy sheet),
 // the projection along a direction (when the intersection gives no curves, of curves that
 // turn near the direction, cross themselves or all but stop and turn back as seen along
 // it, and onto a plane at a grazing angle: exact, cut to its limits), the conversion of
@@ -474,6 +475,93 @@ TEST_F(SurfaceProjectCurve, AJumpOverAValleyIsBridgedWhereOnePointOfTheSurfaceIs
     EXPECT_LE(worst, c.tolerance) << "tolerance " << c.tolerance;
   }
 }
+
+// A fold of a sheet, tried at several tolerances: whether one curve holds them.
+struct FoldCase
+{
+  char const* name;
+  double tolerance;
+  bool holds;
+};
+
+void PrintTo(FoldCase const& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class JumpOverAFold : public SurfaceProjectCurve, public testing::WithParamInterface<FoldCase>
+{
+};
+
+// The sharp valley z = 2.5 |x| (its sides 43.6 degrees apart) with y = v + 3 |x| on both
+// pieces, so that a line of v runs down into the fold slanting along it, and the
+// line z = 0.0088, y = 0.5 across it: the foot of (x, 0.5, 0.0088) lies on the nearer side,
+// 0.0033 off, and jumps by 0.0061 at x = 0, where the crease's point (0, 0.5, 0) lies 0.00817
+// from both sides' feet. The search for the point of the sheet nearest to both, about the
+// feet's (u, v) (here on the line of v through them), gives a foot, 0.0061 from the other,
+// and that line meets the crease 0.0122 from them (the bridge along it was refused, and the
+// projection with 2054). One curve holds a tolerance above 0.00817,
+// running down one side to the crease's point and up the other, and none holds one below
+// it (every curve from one side to the other crosses the crease).
+TEST_P(JumpOverAFold, IsBridgedThroughTheCreasesPointNearBothSidesWhereOneCurveHolds)
+{
+  double const k = 2.5, s = 3.0, h = 0.0088;
+  Held<RQ::BSplineSurface> fold(RQTest::StandardSurface(1, 1, {0, 0, 1, 2, 2}, {0, 0, 1, 1},
+                                                        {-1, s, k, 0, 0, 0, 1, s, k, -1, 1 + s, k, 0, 1, 0, 1, 1 + s, k},
+                                                        3, false)
+                                    .release());
+  Owned<RQ::Line> line = MakeLine(Vector3D(-0.1, 0.5, h), Vector3D(0.1, 0.5, h));
+  Interval lineLimits = Interval::Invalid();
+  line->Inquire_Limits(lineLimits);
+  // The foot on the side z = side k x: the point less its offset along the side's normal.
+  auto footAt = [&](double t, double side) {
+    Vector3D Q;
+    line->Evaluate(t, Q);
+    double const slope = side * k;
+    double const offset = (Q.Z() - slope * Q.X()) / (1.0 + slope * slope);
+    return Vector3D(Q.X() + slope * offset, Q.Y(), Q.Z() - offset);
+  };
+  double const tolerance = GetParam().tolerance;
+  RQTest::RecordingErrorHandler handler;
+  RQ::EntityList<PSpaceCurve> projected;
+  Error const error = RQ::SurfaceProjectCurve::NormalProject_Curve(fold.Get(), line.get(), tolerance, &projected);
+  if (!GetParam().holds)
+  {
+    EXPECT_EQ(error, Error::Not_converging);
+    EXPECT_EQ(projected.Size(), 0);
+    DeleteCurves(projected);
+    return;
+  }
+  ASSERT_EQ(error, Error::No_errors);
+  ASSERT_EQ(projected.Size(), 1);
+  Owned<PSpaceCurve> curve(projected[0]);
+  // Within the tolerance of the foot at every parameter, and of both sides' feet at the
+  // jump (the line's middle).
+  double const middle = lineLimits.Interpolate(0.5);
+  double worst = 0.0;
+  int const samples = 2000;
+  for (int i = 0; i <= samples; ++i)
+  {
+    double const t = lineLimits.Interpolate(static_cast<double>(i) / samples);
+    if (t == middle)
+      continue;
+    Vector3D P;
+    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+    worst = std::max(worst, P.Distance(footAt(t, t < middle ? -1.0 : 1.0)));
+  }
+  for (double const t : {middle - 1e-12 * lineLimits.Width(), middle, middle + 1e-12 * lineLimits.Width()})
+  {
+    Vector3D P;
+    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
+    worst = std::max({worst, P.Distance(footAt(t, -1.0)), P.Distance(footAt(t, 1.0))});
+  }
+  EXPECT_LE(worst, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumpOverAFold,
+                         testing::Values(FoldCase{"Tolerance0_01", 0.01, true}, FoldCase{"Tolerance0_0085", 0.0085, true},
+                                         FoldCase{"Tolerance0_008", 0.008, false}),
+                         [](testing::TestParamInfo<FoldCase> const& info) { return std::string(info.param.name); });
 
 // The point of the sheet nearest to Q: the best point of a 64 x 64 grid over its limits, and of
 // the grid's four best that lie apart, each zoomed in on (a 9 x 9 grid about it, a quarter as
