@@ -2,6 +2,7 @@
 // of mappings, and the entity side (association attributes, reference mapping).
 #include "rq/object/UIDMapper.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -130,6 +131,7 @@ void UIDMapper::Reset()
   // Fresh tables: the next use grows them as a new mapper's would.
   Table().swap(forwardMaps_);
   Table().swap(reverseMaps_);
+  nextMap_ = 0;
   ignoreCopyEvents_ = true;
   ignoreReplaceEvents_ = false;
   unresolvedEntityMaps_ = false;
@@ -140,14 +142,22 @@ void UIDMapper::Reset()
 int UIDMapper::Unite(UIDMapper const& other)
 {
   // A snapshot: adding to this mapper never changes the other's table, unless both are
-  // the same mapper.
-  std::vector<std::pair<unsigned long, Array<unsigned long>>> pairs;
+  // the same mapper. The table's own order follows the UIDs' values (entity addresses,
+  // which the heap chooses): the pairs go in the order the old UIDs were given their maps.
+  struct Entry
+  {
+    std::uint64_t made;
+    unsigned long uid;
+    Array<unsigned long> uids;
+  };
+  std::vector<Entry> entries;
   for (auto const& entry : other.forwardMaps_)
-    pairs.emplace_back(entry.first, entry.second->uids);
+    entries.push_back(Entry{entry.second->made, entry.first, entry.second->uids});
+  std::sort(entries.begin(), entries.end(), [](Entry const& a, Entry const& b) { return a.made < b.made; });
   int added = 0;
-  for (auto const& entry : pairs)
-    for (int i = 0; i < entry.second.Size(); i++)
-      if (Add_Mapping(entry.first, entry.second[i], false))
+  for (Entry const& entry : entries)
+    for (int i = 0; i < entry.uids.Size(); i++)
+      if (Add_Mapping(entry.uid, entry.uids[i], false))
         added++;
   return added;
 }
@@ -163,7 +173,7 @@ UIDMap* UIDMapper::Find_Or_Make(Table& table, unsigned long uid, bool* known)
   MapPointer& map = table[uid];
   *known = map != nullptr;
   if (!map)
-    map.reset(new (this) UIDMap{Array<unsigned long>(), this});
+    map.reset(new (this) UIDMap{Array<unsigned long>(), this, nextMap_++});
   return map.get();
 }
 

@@ -292,6 +292,46 @@ TEST(EntityMapper, CopyHoldsThePairsWithItsOwnAttributesAndStaysSymmetric)
   EXPECT_TRUE(log.Messages().empty());
 }
 
+TEST(EntityMapper, CopyListsItsEntitiesInTheOrderTheyWereMapped)
+{
+  // The entities are mapped in the reverse of the order they were made, and a copy of a
+  // copy is taken too: each lists its old and its new entities as the first mapper does,
+  // wherever the heap put them.
+  RecordingErrorHandler log;
+  Graph g;
+  std::vector<GraphTestEntity*> olds, news;
+  for (int k = 0; k < 48; k++)
+  {
+    olds.push_back(g.Major());
+    news.push_back(g.Minor());
+  }
+  EntityMapper mapper(false, false);
+  for (int k = 47; k >= 0; k--)
+    ASSERT_TRUE(mapper.Add_Mapping(olds[(5 * k) % 48], news[(11 * k) % 48], false));
+  EntityList<Entity> mappedOlds, mappedNews;
+  mapper.Inquire_Entities(true, &mappedOlds);
+  mapper.Inquire_Entities(false, &mappedNews);
+  ASSERT_EQ(mappedOlds.Size(), 48);
+  EXPECT_EQ(mappedOlds[0], olds[(5 * 47) % 48]);
+
+  EntityMapper copy(mapper);
+  EntityMapper copyOfCopy(copy);
+  for (EntityMapper const* made : {&copy, &copyOfCopy})
+  {
+    EntityList<Entity> copiedOlds, copiedNews;
+    made->Inquire_Entities(true, &copiedOlds);
+    made->Inquire_Entities(false, &copiedNews);
+    ASSERT_EQ(copiedOlds.Size(), mappedOlds.Size());
+    ASSERT_EQ(copiedNews.Size(), mappedNews.Size());
+    for (int i = 0; i < mappedOlds.Size(); i++)
+    {
+      EXPECT_EQ(copiedOlds[i], mappedOlds[i]) << i;
+      EXPECT_EQ(copiedNews[i], mappedNews[i]) << i;
+    }
+  }
+  EXPECT_TRUE(log.Messages().empty());
+}
+
 TEST(EntityMapper, ResetGivesTheStateOfANewMapperWithTheSameOptions)
 {
   struct Case

@@ -300,6 +300,46 @@ TEST(UIDMapper, UniteCarriesPairsButNotEmptyMaps)
   EXPECT_EQ(Forward(copy, b), (UIDs{y, x}));
 }
 
+// A mapper that records the pairs handed to its Add_Mapping, in order.
+class RecordingMapper : public UIDMapper
+{
+public:
+  RecordingMapper() : UIDMapper(true, false, true, false) {}
+  bool Add_Mapping(unsigned long oldUID, unsigned long newUID, bool modified) override
+  {
+    added.emplace_back(oldUID, newUID);
+    return UIDMapper::Add_Mapping(oldUID, newUID, modified);
+  }
+  std::vector<std::pair<unsigned long, unsigned long>> added;
+};
+
+TEST(UIDMapper, UniteTakesTheOldUIDsInTheOrderTheyWereGivenTheirMaps)
+{
+  // Forty old UIDs given their maps against the order of their values (as entities whose
+  // addresses the heap chose), one of them passed to a replacement, one of them given a
+  // second new UID after the others.
+  UIDMapper source(true, false, true, false);
+  std::vector<std::pair<unsigned long, unsigned long>> expected;
+  for (unsigned long k = 0; k < 40; k++)
+  {
+    unsigned long const old = 1000 + (37 * k) % 40 * 16;
+    source.Add_Mapping(old, 5000 + k, false);
+    expected.emplace_back(old, 5000 + k);
+  }
+  unsigned long const moved = expected[7].first;
+  ASSERT_EQ(source.Replace_UID(moved, 7, false), Error::No_errors);
+  expected[7].first = 7;
+  source.Add_Mapping(expected[3].first, 6000, false);
+  expected.insert(expected.begin() + 4, std::make_pair(expected[3].first, 6000ul));
+
+  RecordingMapper target;
+  EXPECT_EQ(target.Unite(source), 41);
+  EXPECT_EQ(target.added, expected);
+  RecordingMapper again;
+  EXPECT_EQ(again.Unite(target), 41);
+  EXPECT_EQ(again.added, expected);
+}
+
 // An entity whose one reference slot holds a UID until the mapper resolves it.
 class SlotHolder : public TestEntity
 {

@@ -52,14 +52,17 @@ namespace RQ
 class EntityMapperAttribute;
 class UIDMapper;
 
-// The list of one UID: the UIDs on the other side, in order of addition. Maps live in
-// their owner's pool: they are made with `new (owner) UIDMap{...}` and freed with Free
-// (a request of another size than a map's is logged, "UIDMap::operator new:  Unexpected
-// size!", as information and served from the heap).
+// The list of one UID: the UIDs on the other side, in order of addition, and the place
+// of the UID among those of its table (the order in which they were given their maps; a
+// map passed to a replacement keeps its place). Maps live in their owner's pool: they are
+// made with `new (owner) UIDMap{...}` and freed with Free (a request of another size than
+// a map's is logged, "UIDMap::operator new:  Unexpected size!", as information and served
+// from the heap).
 struct UIDMap
 {
   Array<unsigned long> uids;
   UIDMapper const* owner;
+  std::uint64_t made;
 
   // One line per entry, "\tEntry #%d = " with the index from 0, the owner's
   // UID_ToCharString of the entry (`old`: the entries are old UIDs) and "\n".
@@ -97,8 +100,10 @@ public:
   // rebuilt each time.
   void Reset();
   // Adds every pair of the other mapper's forward table through this mapper's own
-  // (virtual) Add_Mapping with the bool false; the number of pairs accepted. UIDs with
-  // empty lists are not carried over.
+  // (virtual) Add_Mapping with the bool false, its old UIDs in the order they were given
+  // their maps and each list in its order, so that a copy lists its entities as the other
+  // does whatever their addresses; the number of pairs accepted. UIDs with empty lists
+  // are not carried over.
   int Unite(UIDMapper const& other);
 
   // The UID of an entity: its address.
@@ -338,6 +343,8 @@ private:
   mutable MemoryChunk mapPool_;
   Table forwardMaps_;
   Table reverseMaps_;
+  // The place the next map made takes in its table (see UIDMap).
+  std::uint64_t nextMap_ = 0;
   AttributeRegistry* forwardRegistry_;
   AttributeRegistry* reverseRegistry_;
   bool multiValued_;
