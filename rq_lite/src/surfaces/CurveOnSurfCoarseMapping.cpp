@@ -336,7 +336,7 @@ Error CurveOnSurfCoarseMapping::Bisect(bool alongFeet, bool inLengths, std::vect
     // other way round (that foot is then the new sample).
     IsectProjPoint sample;
     bool const accepted = j == 0 || Accept_Interval(j, prev, cur, inLengths);
-    bool const projectedMiddle = accepted && j > 0 && Middle_TakesTheOtherWay(j, sample, projected);
+    bool const projectedMiddle = accepted && j > 0 && Middle_TakesTheOtherWay(j, prev, cur, sample, projected);
     if (accepted && !projectedMiddle)
     {
       prev = cur;
@@ -475,8 +475,8 @@ bool CurveOnSurfCoarseMapping::Interval_MayTravelHalfAPeriod(int j, Vector2D con
   return false;
 }
 
-bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, IsectProjPoint& middle,
-                                                      std::vector<Projected>& projected) const
+bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, Vector2D const& prev, Vector2D const& cur,
+                                                      IsectProjPoint& middle, std::vector<Projected>& projected) const
 {
   bool const told[2] = {Bisection_Tells_Copy(0) || Middle_TellsCopyRoundPole(j, 0),
                         Bisection_Tells_Copy(1) || Middle_TellsCopyRoundPole(j, 1)};
@@ -518,7 +518,28 @@ bool CurveOnSurfCoarseMapping::Middle_TakesTheOtherWay(int j, IsectProjPoint& mi
   Vector2D foot;
   PeriodicGeometry::Compute_ClosestPeriodicSurfaceParameter(periods_, told[0], told[1], along,
                                                             ParametersOf(middle.end1), foot);
-  return Beyond_QuarterPeriod(periods_, told[0], told[1], along, foot);
+  if (Beyond_QuarterPeriod(periods_, told[0], told[1], along, foot))
+    return true;
+  // Off the surface the feet may run round a closed direction once and a little more
+  // between two samples, which then agree with each other and with their estimates, and
+  // the middle's foot may lie well within a quarter of a period of their middle, but
+  // behind one of them: where both estimates run the way of the chord in a parameter the
+  // test takes, a foot between them that lies beyond either end against that way, by
+  // more than the chord runs, is bisected too (a Bezier curve passing 1.5e-3 from a thin
+  // torus's core circle, its feet running 372 degrees down round the tube between samples
+  // at 353 and 341 degrees at a third and two thirds of its range, had the middle's foot
+  // 66 degrees above the first; the copies were taken the short way, the projection
+  // jumped by a period and its fit was refused with 2054).
+  if (!onSurface)
+    for (int c = 0; c < 2; ++c)
+    {
+      double const a = ParametersOf(samples_[j - 1].end1)[c], b = ParametersOf(samples_[j].end1)[c];
+      double const way = b > a ? 1.0 : -1.0;
+      if (told[c] && b != a && way * prev[c] > 0.0 && way * cur[c] > 0.0 &&
+          (way * (a - foot[c]) > std::fabs(b - a) || way * (foot[c] - b) > std::fabs(b - a)))
+        return true;
+    }
+  return false;
 }
 
 void CurveOnSurfCoarseMapping::Evaluate(double t, Vector2D& uv, Vector3D& point) const

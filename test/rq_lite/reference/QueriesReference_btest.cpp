@@ -2419,3 +2419,18 @@ TEST(QueriesReferenceKeptTest, AJumpAcrossAFoldIsBridgedThroughTheCreasesPointNe
 {
   Expect_KeptCases("other_projection", 20270619, {5138u});
 }
+
+// A degree-4 Bezier curve projected normally onto a thin torus (R 0.594, r 0.0673,
+// tolerance 7.2e-5), passing 1.5e-3 from its core circle at a third of the way through its
+// middle piece: its feet run on without a jump, but 372 degrees down round the tube between
+// the coarse samples at a third and two thirds of its range (353 and 341 degrees), which
+// agreed with each other and with their estimates; the foot midway lay 66 degrees above the
+// first sample, within a quarter of a period of their middle, so the copies were taken the
+// short way, the projection jumped by a period where it left that copy, and the fit split to
+// nothing there was refused with 2054 (20270619 67114). A middle foot behind either end,
+// against the way both estimates run, by more than the chord runs, now splits the interval
+// off the surface, and the samples follow the feet round.
+TEST(QueriesReferenceKeptTest, FeetRunningOnceRoundATorusTubeAndMoreBetweenSamplesAreFollowed)
+{
+  Expect_KeptCases("other_projection", 20270619, {67114u});
+}

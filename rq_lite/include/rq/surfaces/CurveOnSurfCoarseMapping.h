@@ -214,12 +214,16 @@ private:
   // at a third and two thirds of it, each turning back the short way), or, for a curve on
   // the surface, whether the speed at that foot, in a parameter the test takes, carries
   // the curve half that parameter's period over the interval's length. `middle` is that
-  // foot's record (as Project_Sample gives it), for the bisection to take. For a curve on
+  // foot's record (as Project_Sample gives it), for the bisection to take. Off the surface
+  // also whether that foot lies behind either end, against the way that both estimates
+  // prev and cur and the chord run in a parameter the test takes, by more than the chord
+  // runs (feet that run once round a closed direction and a little more). For a curve on
   // the surface at the three points (as Interval_MayTravelHalfAPeriod asks) at any width;
   // off it, for an interval wider than a 256th of the curve's range (feet that jump cost at
   // most 8 samples so). For the parameter round a pole only as Middle_TellsCopyRoundPole
   // allows; false where the projection fails.
-  bool Middle_TakesTheOtherWay(int j, IsectProjPoint& middle, std::vector<Projected>& projected) const;
+  bool Middle_TakesTheOtherWay(int j, Vector2D const& prev, Vector2D const& cur, IsectProjPoint& middle,
+                               std::vector<Projected>& projected) const;
   // Whether the middle test may take parameter c round a pole over the interval (j - 1,
   // j): c is periodic and runs round a pole, and the interval is not below the least width
   // that the bisection splits (Interval_BelowLeastWidth). A loop passing near a sphere's pole
