@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
@@ -281,6 +282,22 @@ bool Put_CrossingNearTheMiddle(Surface const* surface, std::pair<Foot, Foot> con
   return Put_JointOnCrossing(d, c, fromSide, s, bridge);
 }
 
+// The lines of the surface's discontinuities (creases and curvature breaks): each one's
+// direction (the parameter that is constant along it) and parameter, those in u first.
+std::vector<std::pair<unsigned char, double>> Discontinuity_Lines(Surface const* surface)
+{
+  std::vector<std::pair<unsigned char, double>> lines;
+  for (unsigned char d : {Surface::iU, Surface::iV})
+  {
+    Array<double> breaks;
+    Array<int> kinds;
+    surface->Inquire_Discontinuities(d, breaks, &kinds);
+    for (int k = 0; k < breaks.Size(); ++k)
+      lines.emplace_back(d, breaks[k]);
+  }
+  return lines;
+}
+
 // Puts the crossing of a line of the surface's discontinuities that one of the bridge's two
 // halves crosses within a twentieth of its length from the middle on the middle, or on a
 // joint of that half where the middle cannot move onto the line (Put_CrossingNearTheMiddle),
@@ -291,34 +308,25 @@ bool Put_CrossingNearTheMiddle(Surface const* surface, std::pair<Foot, Foot> con
 bool Snap_MiddleToBreaks(Surface const* surface, std::pair<Foot, Foot> const& jump, double tolerance,
                          NormalProjectionBridge* bridge)
 {
-  for (unsigned char d : {Surface::iU, Surface::iV})
-  {
-    Array<double> breaks;
-    Array<int> kinds;
-    surface->Inquire_Discontinuities(d, breaks, &kinds);
-    for (int k = 0; k < breaks.Size(); ++k)
+  for (auto const& [d, c] : Discontinuity_Lines(surface))
+    for (bool const fromSide : {true, false})
     {
-      double const c = breaks[k];
-      for (bool const fromSide : {true, false})
+      double const end = fromSide ? bridge->from[d] : bridge->to[d];
+      double const m = bridge->middle[d];
+      if (!((end - c) * (m - c) < 0.0))
+        continue;
+      double const s = (c - end) / (m - end);  // the crossing's share of the half from its end
+      if (s < NearShare)
       {
-        double const end = fromSide ? bridge->from[d] : bridge->to[d];
-        double const m = bridge->middle[d];
-        if (!((end - c) * (m - c) < 0.0))
-          continue;
-        double const s = (c - end) / (m - end);  // the crossing's share of the half from its end
-        if (s < NearShare)
-        {
-          if (!Put_JointOnCrossing(d, c, fromSide, s, bridge))
-            return false;
-        }
-        else if (s > 1.0 - NearShare)
-        {
-          if (!Put_CrossingNearTheMiddle(surface, jump, tolerance, d, c, fromSide, s, bridge))
-            return false;
-        }
+        if (!Put_JointOnCrossing(d, c, fromSide, s, bridge))
+          return false;
+      }
+      else if (s > 1.0 - NearShare)
+      {
+        if (!Put_CrossingNearTheMiddle(surface, jump, tolerance, d, c, fromSide, s, bridge))
+          return false;
       }
     }
-  }
   return true;
 }
 
@@ -490,22 +498,15 @@ bool Bridge_JumpOnBreak(FootEvaluator& feet, Surface const* surface, Interval co
                         std::pair<Foot, Foot> const& jump, double tolerance, double leastShare,
                         NormalProjectionBridge const* previous, NormalProjectionBridge* bridge)
 {
-  for (unsigned char d : {Surface::iU, Surface::iV})
+  for (auto const& [d, c] : Discontinuity_Lines(surface))
   {
-    Array<double> breaks;
-    Array<int> kinds;
-    surface->Inquire_Discontinuities(d, breaks, &kinds);
-    for (int k = 0; k < breaks.Size(); ++k)
-    {
-      double const c = breaks[k];
-      if (!((jump.first.uv[d] - c) * (jump.second.uv[d] - c) < 0.0))
-        continue;
-      Vector2D middle;
-      double reach = 0.0;
-      if (NearestToBothOnLine(surface, jump.first, jump.second, d, c, &middle, &reach) && reach <= tolerance &&
-          Bridge_Jump(feet, surface, limits, jump, middle, tolerance, leastShare, previous, bridge))
-        return true;
-    }
+    if (!((jump.first.uv[d] - c) * (jump.second.uv[d] - c) < 0.0))
+      continue;
+    Vector2D middle;
+    double reach = 0.0;
+    if (NearestToBothOnLine(surface, jump.first, jump.second, d, c, &middle, &reach) && reach <= tolerance &&
+        Bridge_Jump(feet, surface, limits, jump, middle, tolerance, leastShare, previous, bridge))
+      return true;
   }
   return false;
 }

@@ -267,6 +267,22 @@ TEST(BSplineApproximator, AParameterSpaceFitAcrossACreaseHoldsItsToleranceOnBoth
   }
 }
 
+// The cubic fit of f in the surface's parameters to `tolerance` there and `modelTolerance`
+// on the surface, checked between its samples; null where it fails (its owner entity, on
+// success, the caller's).
+RQ::BSpline* FitCheckedBetweenSamples(LambdaFunction const& f, RQ::Surface const* surface, double tolerance,
+                                      double modelTolerance)
+{
+  BSplineApproximator::Options options;
+  options.checkBetweenSamples = true;
+  int const degrees[2] = {3, 0};
+  RQ::BSpline* bspline = nullptr;
+  double deviation = -1.0, modelDeviation = -1.0;
+  Error const fitted = BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
+    &f, surface, degrees, f.Limits(), tolerance, modelTolerance, options, &bspline, &deviation, &modelDeviation);
+  return fitted == Error::No_errors ? bspline : nullptr;
+}
+
 // A parameter-space fit on the valley whose u crosses the crease inside the first gap
 // between the samples (ten samples on the one piece of [0, 1]), with a bump of ten
 // tolerances in v on one side of the crease that every sample misses, so that the fit of
@@ -299,16 +315,7 @@ TEST(BSplineApproximator, ASideOfACreaseProbeIsProbedAtItsMiddle)
       x[1] = 0.1 + 0.8 * p[0] + height * bump;
     });
     f.askedCount = 10;
-    int const degrees[2] = {3, 0};
-    RQ::BSpline* bspline = nullptr;
-    double deviation = -1.0;
-    double modelDeviation = -1.0;
-    BSplineApproximator::Options options;
-    options.checkBetweenSamples = true;
-    ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
-                &f, valley.get(), degrees, f.Limits(), 1.0, modelTolerance, options, &bspline, &deviation,
-                &modelDeviation),
-              Error::No_errors);
+    RQ::BSpline* const bspline = FitCheckedBetweenSamples(f, valley.get(), 1.0, modelTolerance);
     ASSERT_NE(bspline, nullptr);
     Owned<RQ::Geometry> owner(bspline->owner);
     EXPECT_LE(RQTest::DenseDeviation(f, bspline, 90, valley.get()), modelTolerance);
@@ -415,16 +422,7 @@ TEST(BSplineApproximator, AParameterSpaceFitNearItsToleranceHoldsItOnTheSphereBe
   {
     double const modelTolerance = caseTolerance * (1.0 + 1e-3 * k);
     SCOPED_TRACE("model tolerance " + std::to_string(modelTolerance));
-    BSplineApproximator::Options options;
-    options.checkBetweenSamples = true;
-    int const degrees[2] = {3, 0};
-    RQ::BSpline* bspline = nullptr;
-    double deviation = -1.0;
-    double modelDeviation = -1.0;
-    ASSERT_EQ(BSplineApproximator::Approximate_ContinuousFunction_ParameterSpace(
-                &f, sphere.get(), degrees, f.Limits(), 0.464975, modelTolerance, options, &bspline, &deviation,
-                &modelDeviation),
-              Error::No_errors);
+    RQ::BSpline* const bspline = FitCheckedBetweenSamples(f, sphere.get(), 0.464975, modelTolerance);
     ASSERT_NE(bspline, nullptr);
     Owned<RQ::Geometry> owner(bspline->owner);
     EXPECT_LE(RQTest::DenseDeviation(f, bspline, 2000, sphere.get()), modelTolerance);

@@ -407,6 +407,36 @@ TEST_F(SurfaceProjectCurve, AFitWhoseErrorTurnsBackThroughZeroNextToAGapHoldsIts
   EXPECT_LE(worst, tol);
 }
 
+// The farthest that the projected curve lies from the foot on its own side of a jump at
+// the line's middle, over 2,001 even parameters, and from both sides' feet at the middle
+// and 1e-12 of the line either side of it; infinite where it cannot be evaluated.
+// footAt(t, side) is the foot at t on the side of the jump (-1 before it, +1 after it).
+template<class CurveHandle, class FootAt>
+double FarthestFromTheFeet(CurveHandle const& curve, Interval const& lineLimits, FootAt const& footAt)
+{
+  double const middle = lineLimits.Interpolate(0.5);
+  double worst = 0.0;
+  int const samples = 2000;
+  for (int i = 0; i <= samples; ++i)
+  {
+    double const t = lineLimits.Interpolate(static_cast<double>(i) / samples);
+    if (t == middle)
+      continue;
+    Vector3D P;
+    if (curve->Evaluate(t, P) != Error::No_errors)
+      return RQ::Tolerance::Infinity;
+    worst = std::max(worst, P.Distance(footAt(t, t < middle ? -1.0 : 1.0)));
+  }
+  for (double const t : {middle - 1e-12 * lineLimits.Width(), middle, middle + 1e-12 * lineLimits.Width()})
+  {
+    Vector3D P;
+    if (curve->Evaluate(t, P) != Error::No_errors)
+      return RQ::Tolerance::Infinity;
+    worst = std::max({worst, P.Distance(footAt(t, -1.0)), P.Distance(footAt(t, 1.0))});
+  }
+  return worst;
+}
+
 TEST_F(SurfaceProjectCurve, AJumpOverAValleyIsBridgedWhereOnePointOfTheSurfaceIsNearBothSides)
 {
   // The shallow valley z = 0.2 |x| over 0 <= y <= 1 (x = u - 1 on its left piece, half as
@@ -454,24 +484,7 @@ TEST_F(SurfaceProjectCurve, AJumpOverAValleyIsBridgedWhereOnePointOfTheSurfaceIs
     Owned<PSpaceCurve> curve(projected[0]);
     // Within the tolerance of the foot at every parameter, and of both sides' feet at the
     // jump (the line's middle).
-    double const middle = lineLimits.Interpolate(0.5);
-    double worst = 0.0;
-    int const samples = 2000;
-    for (int i = 0; i <= samples; ++i)
-    {
-      double const t = lineLimits.Interpolate(static_cast<double>(i) / samples);
-      if (t == middle)
-        continue;
-      Vector3D P;
-      ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
-      worst = std::max(worst, P.Distance(footAt(t, t < middle ? -1.0 : 1.0)));
-    }
-    for (double const t : {middle - 1e-12 * lineLimits.Width(), middle, middle + 1e-12 * lineLimits.Width()})
-    {
-      Vector3D P;
-      ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
-      worst = std::max({worst, P.Distance(footAt(t, -1.0)), P.Distance(footAt(t, 1.0))});
-    }
+    double const worst = FarthestFromTheFeet(curve, lineLimits, footAt);
     EXPECT_LE(worst, c.tolerance) << "tolerance " << c.tolerance;
   }
 }
@@ -537,24 +550,7 @@ TEST_P(JumpOverAFold, IsBridgedThroughTheCreasesPointNearBothSidesWhereOneCurveH
   Owned<PSpaceCurve> curve(projected[0]);
   // Within the tolerance of the foot at every parameter, and of both sides' feet at the
   // jump (the line's middle).
-  double const middle = lineLimits.Interpolate(0.5);
-  double worst = 0.0;
-  int const samples = 2000;
-  for (int i = 0; i <= samples; ++i)
-  {
-    double const t = lineLimits.Interpolate(static_cast<double>(i) / samples);
-    if (t == middle)
-      continue;
-    Vector3D P;
-    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
-    worst = std::max(worst, P.Distance(footAt(t, t < middle ? -1.0 : 1.0)));
-  }
-  for (double const t : {middle - 1e-12 * lineLimits.Width(), middle, middle + 1e-12 * lineLimits.Width()})
-  {
-    Vector3D P;
-    ASSERT_EQ(curve->Evaluate(t, P), Error::No_errors);
-    worst = std::max({worst, P.Distance(footAt(t, -1.0)), P.Distance(footAt(t, 1.0))});
-  }
+  double const worst = FarthestFromTheFeet(curve, lineLimits, footAt);
   EXPECT_LE(worst, tolerance);
 }
 
