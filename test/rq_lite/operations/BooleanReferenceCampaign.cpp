@@ -43,6 +43,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <iomanip>
 #include <random>
 #include <sstream>
 
@@ -520,6 +521,7 @@ struct OperationReport
   double volumeRatio = 0.0;
   double areaRatio = 0.0;
   double volume = 0.0;
+  double area = 0.0;
   double referenceVolume = 0.0;
   EntityList<CurvedModel> results;  // on an agreed success
   TopoDS_Shape reference;
@@ -984,6 +986,7 @@ OperationReport Run_Operation(Scene& scene, Operand const& a, Operand const& b, 
     return report;
   }
   report.volume = ours.volume;
+  report.area = ours.area;
   report.volumeRatio = std::fabs(ours.volume - expected.volume) / volumeBound;
   report.areaRatio = std::fabs(ours.area - expected.area) / areaBound;
   std::string why;
@@ -1038,6 +1041,13 @@ void Count(CaseState& state, std::string const& placement, BooleanOp op, Operati
   BooleanReferenceTally& t = *state.tally;
   t.operations++;
   t.operationsByPlacement[placement]++;
+  static char const* const judged[] = {"agreed",        "no interaction",  "refused",         "reference failed",
+                                       "wrong success", "changed operand", "internal message"};
+  std::ostringstream answer;
+  answer << "case " << state.index << " (" << placement << ", " << Name(op) << "): " << judged[report.kind]
+         << ", status " << report.status << std::setprecision(17) << ", volume " << report.volume << ", area "
+         << report.area;
+  t.answers.push_back(answer.str());
   std::string failure;
   switch (report.kind)
   {

@@ -69,6 +69,10 @@ struct BooleanReferenceTally
   double slowestSeconds = 0.0;
   std::size_t slowestCase = 0;
   std::vector<std::string> failures;  // one line per failure: seed, case, what and why
+  // One line per operation: its case, placement and operation, how it was judged, its
+  // status and its result's volume and area to the last bit (the same inputs give the same
+  // line).
+  std::vector<std::string> answers;
 
   std::size_t Failures() const { return wrongSuccess + changedOperand + internalMessage; }
 };

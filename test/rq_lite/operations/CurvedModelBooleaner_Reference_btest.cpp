@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -379,6 +380,52 @@ TEST(BooleanReference, SeededCampaignFindsNoWrongSuccessNoChangedOperandAndNoInt
   // The campaign compares results, not only refusals: a fifth of its operations at least.
   EXPECT_GE(5 * tally.agreed, tally.operations) << figures.str();
   EXPECT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);
+}
+
+// Blocks taken from the heap, a third of them given back, before an operation runs: each
+// layout puts the entities that the operation makes at other addresses.
+std::vector<std::unique_ptr<char[]>> HeapLayout(int layout)
+{
+  std::vector<std::unique_ptr<char[]>> held;
+  for (int j = 0; j < 12 * layout; ++j)
+    held.emplace_back(new char[16 * static_cast<std::size_t>(1 + (5 * j + layout) % 9)]);
+  for (std::size_t j = 0; j < held.size(); j += 3)
+    held[j].reset();
+  return held;
+}
+
+// Two chains whose second step once answered by what had been allocated before it: the
+// Boolean glued the imprinted edges in the order of an entity mapper's hash table, which
+// followed the entities' addresses (a cylinder, a filleted block and a sphere agreed with
+// the reference alone and were refused 2077 after one more 16-byte allocation). Each
+// operation gives the same answer, to the last bit of its result's volume and area, in
+// every layout.
+TEST(BooleanReference, AnOperationAnswersAlikeWhateverTheHeapHeldBeforeIt)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "longer than a test case may take under the sanitizers, whose allocators lay out the heap their "
+                  "own way";
+#endif
+  struct Chain
+  {
+    std::uint64_t seed;
+    std::size_t index;
+  };
+  for (Chain const& chain : {Chain{20270517, 325}, Chain{20270517, 80}})
+  {
+    SCOPED_TRACE(testing::Message() << "seed " << chain.seed << " case " << chain.index);
+    std::vector<std::string> alone;
+    for (int layout = 0; layout < 3; ++layout)
+    {
+      std::vector<std::unique_ptr<char[]>> const held = HeapLayout(layout);
+      RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(chain.seed, 2, chain.index, nullptr);
+      ASSERT_EQ(tally.answers.size(), 2u);
+      if (layout == 0)
+        alone = tally.answers;
+      else
+        EXPECT_EQ(tally.answers, alone) << "layout " << layout;
+    }
+  }
 }
 
 } // namespace
