@@ -32,6 +32,7 @@ using RQ::SetClassification_On;
 using RQ::SetClassification_Out;
 using RQ::Tolerance;
 using RQ::Vector2D;
+using RQ::Vector3D;
 
 namespace Parts = CurvedFaceSurfaceCurveIntersectorParts;
 
@@ -94,6 +95,31 @@ bool Duplicate_Candidates(InternalCurvedFaceIsectPoint const& a, InternalCurvedF
   return false;
 }
 
+// The two neighbouring points a (before) and b hit one vertex, and the curve between them
+// stays within the vertex's tolerance of it (checked at seven points between): the curve's
+// piece there lies in the vertex (the last 6.6e-4 of an intersection curve ending within
+// a vertex's tolerance of 1.3e-3 was two vertex hits with an ON piece along a different
+// coedge at each end, and the face's intersection was refused as inconsistent).
+bool Within_OneVertex(InternalCurvedFaceIsectPoint const& a, InternalCurvedFaceIsectPoint const& b,
+                      RQ::SurfaceCurve const* curve)
+{
+  if (!Is_VertexHit(a) || !Is_VertexHit(b) || a.end1.subEntity != b.end1.subEntity)
+    return false;
+  CurvedVertex const* const vertex = CurvedVertex::Downcast(a.end1.subEntity);
+  double tolerance = 0.0;
+  if (!vertex || vertex->Inquire_Tolerance(&tolerance) != Error::No_errors)
+    return false;
+  Vector3D const centre = vertex->Inquire_Point();
+  double const s0 = Parts::Point_Parameter(a), s1 = Parts::Point_Parameter(b);
+  for (int k = 1; k < 8; k++)
+  {
+    Vector3D p;
+    if (curve->Evaluate(s0 + (s1 - s0) * k / 8.0, p) != Error::No_errors || !(p.Distance(centre) <= tolerance))
+      return false;
+  }
+  return true;
+}
+
 // Removes from the last to the first every edge hit that runs along the boundary on both
 // sides.
 void Remove_OnOnEdgeHits(Points* points)
@@ -126,14 +152,19 @@ Error CurvedFaceSurfaceCurveIntersector::Intersections_Refine(Points* points) co
   }
 
   // 2. Near duplicates: one of a close pair goes (the farther of two of one kind, else the
-  // one of the weaker kind).
+  // one of the weaker kind). Two hits of one vertex between which the curve stays within
+  // the vertex's tolerance are one meeting however long the curve's piece between them:
+  // the nearer stays, with the curve's ends that either carries.
   double const closeParameters = workingInterval_.Width() / 10.0;
   for (int i = points->Size() - 1; i >= 1; i--)
   {
     InternalCurvedFaceIsectPoint const& a = (*points)[i - 1];
     InternalCurvedFaceIsectPoint const& b = (*points)[i];
-    if (!Duplicate_Candidates(a, b) ||
-        !(std::fabs(Parts::Point_Parameter(a) - Parts::Point_Parameter(b)) < closeParameters))
+    if (!Duplicate_Candidates(a, b))
+      continue;
+    bool const close = std::fabs(Parts::Point_Parameter(a) - Parts::Point_Parameter(b)) < closeParameters;
+    bool const withinVertex = !close && Within_OneVertex(a, b, currentCurve_);
+    if (!close && !withinVertex)
       continue;
     Parts::HitKind const aKind = Parts::Point_Inquire_HitKind(a);
     Parts::HitKind const bKind = Parts::Point_Inquire_HitKind(b);
@@ -142,6 +173,15 @@ Error CurvedFaceSurfaceCurveIntersector::Intersections_Refine(Points* points) co
       removeA = a.distance >= b.distance;
     else
       removeA = bKind <= aKind;
+    if (withinVertex)
+    {
+      InternalCurvedFaceIsectPoint& kept = (*points)[removeA ? i : i - 1];
+      InternalCurvedFaceIsectPoint const& gone = (*points)[removeA ? i - 1 : i];
+      if (Parts::Is_CurveEnd(gone.coming.classification) && removeA)
+        kept.coming = gone.coming;
+      if (Parts::Is_CurveEnd(gone.going.classification) && !removeA)
+        kept.going = gone.going;
+    }
     points->Remove(removeA ? i - 1 : i);
   }
 

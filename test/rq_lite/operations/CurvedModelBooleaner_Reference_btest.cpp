@@ -394,6 +394,23 @@ std::vector<std::unique_ptr<char[]>> HeapLayout(int layout)
   return held;
 }
 
+// Two chains whose second step's intersection curve ends 6.6e-4 past a vertex that the
+// first step made, within the vertex's tolerance (1.3e-3): the curve's last piece hit the
+// vertex at both its ends and ran along a different edge at each, and the face's
+// intersection was refused as inconsistent (2077). Both steps of each agree with the
+// reference.
+TEST(BooleanReference, AChainWhoseCurveEndsWithinAVertexsToleranceAgrees)
+{
+  for (std::size_t const index : {325u, 80u})
+  {
+    std::ostringstream log;
+    RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(20270517, 2, index, &log);
+    std::ostringstream figures;
+    RQTest::Print_BooleanReference(tally, figures);
+    EXPECT_EQ(tally.agreed, 2u) << "case " << index << "\n" << log.str() << figures.str();
+  }
+}
+
 // Two chains whose second step once answered by what had been allocated before it: the
 // Boolean glued the imprinted edges in the order of an entity mapper's hash table, which
 // followed the entities' addresses (a cylinder, a filleted block and a sphere agreed with
