@@ -41,6 +41,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -129,6 +130,11 @@ BooleanReferenceTally Run_BooleanReference(std::uint64_t seed, std::size_t count
 
 // One line per figure of the tally.
 void Print_BooleanReference(BooleanReferenceTally const& tally, std::ostream& out);
+
+// Blocks taken from the heap, a third of them given back, to be held while a campaign
+// runs: each layout (0 takes none) puts the entities that the operations make at other
+// addresses, and the answers must not change with it.
+std::vector<std::unique_ptr<char[]>> HeapLayout(int layout);
 
 } // namespace RQTest
 

@@ -382,18 +382,6 @@ TEST(BooleanReference, SeededCampaignFindsNoWrongSuccessNoChangedOperandAndNoInt
   EXPECT_EQ(RQ::Tolerance::GetModelSize(), 1000.0);
 }
 
-// Blocks taken from the heap, a third of them given back, before an operation runs: each
-// layout puts the entities that the operation makes at other addresses.
-std::vector<std::unique_ptr<char[]>> HeapLayout(int layout)
-{
-  std::vector<std::unique_ptr<char[]>> held;
-  for (int j = 0; j < 12 * layout; ++j)
-    held.emplace_back(new char[16 * static_cast<std::size_t>(1 + (5 * j + layout) % 9)]);
-  for (std::size_t j = 0; j < held.size(); j += 3)
-    held[j].reset();
-  return held;
-}
-
 // Two chains whose second step's intersection curve ends 6.6e-4 past a vertex that the
 // first step made, within the vertex's tolerance (1.3e-3): the curve's last piece hit the
 // vertex at both its ends and ran along a different edge at each, and the face's
@@ -434,7 +422,7 @@ TEST(BooleanReference, AnOperationAnswersAlikeWhateverTheHeapHeldBeforeIt)
     std::vector<std::string> alone;
     for (int layout = 0; layout < 3; ++layout)
     {
-      std::vector<std::unique_ptr<char[]>> const held = HeapLayout(layout);
+      std::vector<std::unique_ptr<char[]>> const held = RQTest::HeapLayout(layout);
       RQTest::BooleanReferenceTally const tally = RQTest::Run_BooleanReference(chain.seed, 2, chain.index, nullptr);
       ASSERT_EQ(tally.answers.size(), 2u);
       if (layout == 0)
