@@ -219,15 +219,32 @@ Error BSplineApproximatedNormalProjectedCurve::Evaluate(double const* param, dou
 
 Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D const& P, double* value) const
 {
-  IsectProjPoint p;
-  Error error = projectionTree_->Compute_CoordMinimumDistance(P, nullptr, nullptr, &p);
-  if (error != Error::No_errors)
-    return error;
-  p.end2.s[0] = t;
-  p.end2.entity = curve_;
-
   IntervalVector2D const& limits = mapping_.Inquire_SurfaceLimits();
   Surface const* const surface = mapping_.Inquire_Surface();
+  // On the four analytic surfaces the surface's own nearest point, in closed form, is the
+  // nearest of the whole surface: where it lies strictly inside the limits it is the foot,
+  // and the tree's search over the form's patches (five sixths of the time of a sphere's
+  // intersection with another, which projects its curves onto both) is left out. Elsewhere
+  // the tree's foot is taken and judged as below.
+  IsectProjPoint p;
+  bool ownFoot = false;
+  if (closedFormFeet_ && surface->Compute_CoordMinimumDistance(P, nullptr, nullptr, &p) == Error::No_errors)
+    ownFoot = Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1]));
+  Error error = Error::No_errors;
+  if (ownFoot)
+  {
+    p.end2.P = P;
+    p.Compute_Distance();
+  }
+  else
+  {
+    p = IsectProjPoint();
+    error = projectionTree_->Compute_CoordMinimumDistance(P, nullptr, nullptr, &p);
+    if (error != Error::No_errors)
+      return error;
+  }
+  p.end2.s[0] = t;
+  p.end2.entity = curve_;
   double const across = AcrossBoundary();
   // A foot on a seam lies on no boundary: it is a nearest point only where the surface's
   // normal there passes through P, and is otherwise taken again as the surface's own. At a
@@ -261,7 +278,7 @@ Error BSplineApproximatedNormalProjectedCurve::Compute_Value(double t, Vector3D 
   // near a centre of the surface's curvature (an ellipse 9e-7 off a torus's core circle
   // had its tree feet up to 2.9e-4 round the tube from the true ones, beyond the tolerance
   // 1.3e-4, and was refused with 2054). The surface's own is taken when it lies nearer.
-  else if (closedFormFeet_)
+  else if (closedFormFeet_ && !ownFoot)
     Refoot_OnSurface(surface, limits, P, across, p, true);
   if (!Strictly_Inside(limits, Vector2D(p.end1.s[0], p.end1.s[1])))
   {
