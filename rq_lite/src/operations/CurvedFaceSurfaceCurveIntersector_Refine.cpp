@@ -105,11 +105,9 @@ bool Within_OneVertex(InternalCurvedFaceIsectPoint const& a, InternalCurvedFaceI
 {
   if (!Is_VertexHit(a) || !Is_VertexHit(b) || a.end1.subEntity != b.end1.subEntity)
     return false;
-  CurvedVertex const* const vertex = CurvedVertex::Downcast(a.end1.subEntity);
-  double tolerance = 0.0;
-  if (!vertex || vertex->Inquire_Tolerance(&tolerance) != Error::No_errors)
-    return false;
-  Vector3D const centre = vertex->Inquire_Point();
+  // A vertex hit holds the vertex's point and tolerance.
+  Vector3D const centre = a.end1.P;
+  double const tolerance = a.tolerance;
   double const s0 = Parts::Point_Parameter(a), s1 = Parts::Point_Parameter(b);
   for (int k = 1; k < 8; k++)
   {

@@ -1316,7 +1316,7 @@ std::vector<std::unique_ptr<char[]>> HeapLayout(int layout)
 {
   std::vector<std::unique_ptr<char[]>> held;
   for (int j = 0; j < 12 * layout; ++j)
-    held.emplace_back(new char[16 * static_cast<std::size_t>(1 + (5 * j + layout) % 9)]);
+    held.push_back(std::make_unique<char[]>(16 * static_cast<std::size_t>(1 + (5 * j + layout) % 9)));
   for (std::size_t j = 0; j < held.size(); j += 3)
     held[j].reset();
   return held;
