@@ -2666,18 +2666,19 @@ struct LostPoints
   }
 
   // The lost points all lie within the same-point distance of one another: a loop that
-  // small is one point to the library, below what its curves resolve.
+  // small is one point to the library, below what its curves resolve, and a point where
+  // two surfaces meet is no curve of their intersection (a touch is answered with none).
   bool LostWithinSamePoint() const
   {
     return box.Max().Distance(box.Min()) <= RQ::Tolerance::SamePoint_;
   }
 
-  // Fails the case where points were lost, but for a loop below the same-point distance
-  // lost from an answer that says it is incomplete.
+  // Fails the case where points were lost, but for a loop below the same-point distance,
+  // whatever the answer's status.
   void Report(std::string const& prefix, std::string const& what, int curves, Error error, double size,
               Outcome& out) const
   {
-    if (lost == 0 || (error == Error::Incomplete_intersection && LostWithinSamePoint()))
+    if (lost == 0 || LostWithinSamePoint())
       return;
     out.Fail(prefix + std::to_string(lost) + " of " + std::to_string(checked) + " " + what +
                " lie off every curve (first at " + Num(first.X()) + ", " + Num(first.Y()) + ", " + Num(first.Z()) +

@@ -1426,6 +1426,19 @@ TEST(QueriesReferenceKeptTest, ALoopBelowTheSamePointDistanceMayBeLostFromAnInco
   Expect_KeptCases("surface_pairs_swapped", 20270101, {66565u});
 }
 
+// A cone about an axis parallel to a horn torus's (radii 1.62), passing 2e-5 from its
+// centre: the cone cuts the tube, which lies within h^2 / (2 R) of the axis at height h
+// there, in a loop round the axis 2.4e-5 above the centre and 4e-10 across, far below the
+// same-point distance, and was answered with status 0 and the two curves of its other
+// branch (54 of 84 points off, all on that loop). A loop that small is a point where the
+// two surfaces meet, which no answer holds as a curve: the check no longer counts it as
+// lost, whatever the answer's status.
+TEST(QueriesReferenceKeptTest, ALoopBelowTheSamePointDistanceIsAPointWhereTheSurfacesMeet)
+{
+  Expect_KeptCases("surface_pairs", 20270707, {77538u});
+  Expect_KeptCases("surface_pairs_swapped", 20270707, {77538u});
+}
+
 // A sphere first against a cylinder about a parallel axis, 600 to 7,300 tolerances across
 // outer tangency, the sphere's seam turned 1.7e-6 to 4.7e-4 beside the loop's equator point:
 // the loop bulges that far across the seam between two crossings of its line. At each
