@@ -2688,11 +2688,28 @@ struct LostPoints
   }
 };
 
+// Whether p lies within `gauge` of the axis of a horn torus beside its centre, where the
+// tube itself lies within that distance of the axis (along heights up to about
+// sqrt(2 R gauge) from the centre): a surface through p passes the axis there within the
+// tolerance and meets the tube, at the tolerance, anywhere along that stretch, as
+// ill-conditioned as a tangency.
+bool AlongHornAxis(SurfaceCase const& c, Vector3D const& p, double gauge)
+{
+  if (!IsHorn(c))
+    return false;
+  Vector3D const d = Sub(p, c.frame.Origin());
+  double const z = d.DotProduct(c.frame.ZAxis());
+  return Sub(d, Scaled(c.frame.ZAxis(), z)).Magnitude() <= gauge && std::fabs(z) < c.radius;
+}
+
 // Why a surface/surface case whose every crossing of the grid was left out is skipped:
 // crossings without a normal (a pole, an apex), or the surfaces crossing nearly tangent,
 // by the largest sine of their normals there.
-std::string SurfaceSurfaceSkipReason(bool withoutNormal, double largestSine)
+std::string SurfaceSurfaceSkipReason(bool withoutNormal, double largestSine, bool alongHornAxis = false)
 {
+  if (alongHornAxis && largestSine == 0.0)
+    return withoutNormal ? "every crossing without a normal or along a horn torus's axis"
+                         : "every crossing along a horn torus's axis";
   if (withoutNormal && largestSine == 0.0)
     return "every crossing without a normal";
   std::string const sine = largestSine < 0.01   ? "below 0.01"
@@ -2855,12 +2872,17 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
       c.surface->Evaluate(uvAt(i, j), p);
       G(i, j) = second.Value(p);
     }
-  // Points where a normal is missing (a pole, an apex) or where the surfaces cross at
-  // less than MinSine are left out: there the true curve is ill-conditioned and may lie
-  // farther from a curve within the tolerance of both surfaces. The rest are judged; a case
-  // with such points is skipped only when none is left.
+  // Points where a normal is missing (a pole, an apex), where the surfaces cross at less
+  // than MinSine, or along a horn torus's axis beside its centre are left out: there the
+  // true curve is ill-conditioned and may lie farther from a curve within the tolerance of
+  // both surfaces. The rest are judged; a case with such points is skipped only when none
+  // is left.
   double const MinSine = 0.1;
+  double const asked = std::max(1e-5, 1e-5 * size);
+  double const minimum = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
+  double const gauge = std::max(asked, minimum);
   bool tangency = false;
+  bool alongHornAxis = false;
   std::vector<Vector3D> reference;
   double minSine = 1.0;
   // Of the points left out, whether some lack a normal, and the largest sine of the others.
@@ -2901,6 +2923,12 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
         // Points beyond the second surface's limits are on no curve.
         if (second.Outside(S) > 0.0)
           continue;
+        if (AlongHornAxis(c, S, gauge) || (second.analytic && AlongHornAxis(*second.analytic, S, gauge)))
+        {
+          tangency = true;
+          alongHornAxis = true;
+          continue;
+        }
         Vector3D const N2 = second.Gradient(S);
         Vector3D cross;
         cross = N.CrossProduct(N2);
@@ -2921,15 +2949,13 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
   // answered with status 0 must still lie on both surfaces: such a case is judged by its
   // curves, and skipped when the answer is an error code.
   bool const onlyTangent = tangency && reference.empty();
-  double const asked = std::max(1e-5, 1e-5 * size);
   RQ::EntityList<RQ::IntersectionCurve> curves;
   Error const error = otherFirst ? other->Intersect_Surface(c.surface, nullptr, nullptr, asked, &curves)
                                  : c.surface->Intersect_Surface(other, nullptr, nullptr, asked, &curves);
   DeletesEntities<RQ::IntersectionCurve> const deleter{curves};
-  double const minimum = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
   if (onlyTangent && error != Error::No_errors)
   {
-    out.Skip(SurfaceSurfaceSkipReason(withoutNormal, largestLeftOut) + ", answered an error code");
+    out.Skip(SurfaceSurfaceSkipReason(withoutNormal, largestLeftOut, alongHornAxis) + ", answered an error code");
     return;
   }
   // 2080 says that the answer may be incomplete: judged by what it holds. Any other code
@@ -2937,7 +2963,6 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
   if (error != Error::No_errors && error != Error::Incomplete_intersection &&
       !(error == Error::Inaccurate_intersection && asked < minimum))
     out.Fail("error " + std::to_string(static_cast<int>(error.ToValue())), 1.0);
-  double const gauge = std::max(asked, minimum);
   // Each curve of the answer on both surfaces, and each of its parameter-space curves
   // mapping onto its surface at the curve's point.
   for (int k = 0; k < curves.Size(); ++k)
@@ -3700,6 +3725,33 @@ Outcome PoleSeamPairCase(Rng& rng, Input& in)
 // points: judged against the zero set of the second's signed distance within its limits.
 // With `partnerFirst` the cylinder, cone, sphere or torus is the intersection's first
 // operand (the same cases the other way round).
+// ---------------------------------------------------------------------------------------
+// A fourth query of the pair families, on a horn torus: a partner through a point beside
+// the centre, 1e-6 to 0.3 times the major radius from it in any direction. About the
+// centre the tube lies h^2 / (2 R) from the axis at height h, so a partner that passes the
+// centre at a distance d across the axis cuts it there in a loop round the axis about
+// d^2 / R across (from far below the same-point distance to a tenth of the torus), and
+// one that holds the axis cuts it along the tube circles through the centre.
+void HornCentrePassQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const& c, double size, bool partnerFirst,
+                         Outcome& out)
+{
+  Vector3D const through = Add(c.frame.Origin(), rng.Dir(), c.radius * std::pow(10.0, rng.U(-6.0, -0.5)));
+  in << "; asked again with a partner beside the horn torus's centre: ";
+  SurfaceCase partner;
+  if (!MakeAnalyticThrough(rng, scene, rng.I(1, 4), size * rng.U(0.4, 1.2), through, in, &partner))
+  {
+    out.Fail("the second surface could not be made", 1.0);
+    return;
+  }
+  if (partnerFirst)
+    in << " (intersected partner first)";
+  SecondSurface second;
+  second.analytic = &partner;
+  Outcome pass;
+  JudgeSurfaceSurface(c, second, partner.surface, size, false, &pass, partnerFirst);
+  out.Merge(pass);
+}
+
 Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst, bool noHole)
 {
   Outcome out;
@@ -3734,6 +3786,9 @@ Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst, bool noHole)
   // after the others, which it leaves as they were).
   if (!noHole && rng.P(0.1))
     PolePassQuery(rng, in, partnerFirst, out);
+  // Half the horn tori ask again with a partner beside the centre (drawn last).
+  if (IsHorn(c) && rng.P(0.5))
+    HornCentrePassQuery(rng, in, scene, c, size, partnerFirst, out);
   return out;
 }
 
