@@ -3736,7 +3736,6 @@ void HornCentrePassQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const& c
                          Outcome& out)
 {
   Vector3D const through = Add(c.frame.Origin(), rng.Dir(), c.radius * std::pow(10.0, rng.U(-6.0, -0.5)));
-  in << "; asked again with a partner beside the horn torus's centre: ";
   SurfaceCase partner;
   if (!MakeAnalyticThrough(rng, scene, rng.I(1, 4), size * rng.U(0.4, 1.2), through, in, &partner))
   {
@@ -3788,7 +3787,35 @@ Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst, bool noHole)
     PolePassQuery(rng, in, partnerFirst, out);
   // Half the horn tori ask again with a partner beside the centre (drawn last).
   if (IsHorn(c) && rng.P(0.5))
+  {
+    in << "; asked again with a partner beside the horn torus's centre: ";
     HornCentrePassQuery(rng, in, scene, c, size, partnerFirst, out);
+  }
+  return out;
+}
+
+// A family of the pair families' fourth query alone: a horn torus of about `size` and a
+// partner through a point beside its centre, intersected in either order (drawn).
+Outcome HornCentrePairCase(Rng& rng, Input& in)
+{
+  Outcome out;
+  Scene scene;
+  SurfaceCase c;
+  c.kind = 4;
+  c.size = rng.Size();
+  c.centre = rng.Box(2.0 * c.size);
+  in << SurfaceKinds[4];
+  c.frame = RandomFrame(rng, c.centre, in);
+  c.radius = c.radius2 = c.size * rng.U(0.5, 1.0);
+  in << " R " << c.radius << " r " << c.radius2 << " and ";
+  RQ::Torus* torus = nullptr;
+  if (RQ::Torus::Create(c.frame, c.radius, c.radius2, &torus) != Error::No_errors ||
+      !(c.surface = scene.Hold(torus)) || c.surface->Inquire_Limits(c.box) != Error::No_errors)
+  {
+    out.Fail("the surface could not be made", 1.0);
+    return out;
+  }
+  HornCentrePassQuery(rng, in, scene, c, c.size, rng.P(0.5), out);
   return out;
 }
 
@@ -5238,6 +5265,7 @@ Family const FamilyTable[] = {
   {"surface_pairs", OrderedCase<SurfacePairOrdered, false>},
   {"surface_pairs_swapped", OrderedCase<SurfacePairOrdered, true>},
   {"pole_seam_pairs", PoleSeamPairCase},
+  {"horn_centre_pairs", HornCentrePairCase},
   {"curve_vector_projection", VectorProjectionCase},
   {"other_vector_projection", OtherCurveVectorProjectionCase},
   {"other_projection", OtherCurveProjectionCase},

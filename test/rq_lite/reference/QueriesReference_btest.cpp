@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
     FamilyRun{"surface_pairs_swapped", 300, {}},
     // Two spheres whose circle crosses the ball's seam at its pole cap or beside it.
     FamilyRun{"pole_seam_pairs", 100, {}},
+    // A horn torus against a partner through a point beside its centre, either first.
+    FamilyRun{"horn_centre_pairs", 200, {}},
     // The curve projection's curves swept along a direction onto the same surfaces. The
     // refusals with 2067 where the curve's tangent came within a degree of the direction
     // (59, 188, 192, 210, 221, 257, 279, 336, 377, 379, 397), 2079 above the intersector's
