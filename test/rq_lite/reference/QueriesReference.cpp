@@ -2880,7 +2880,8 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
   double const MinSine = 0.1;
   double const asked = std::max(1e-5, 1e-5 * size);
   double const minimum = std::max(asked, 10.0 * RQ::Tolerance::SamePoint_);
-  double const gauge = std::max(asked, minimum);
+  // The tolerance the curves are held to.
+  double const gauge = minimum;
   bool tangency = false;
   bool alongHornAxis = false;
   std::vector<Vector3D> reference;
@@ -3721,10 +3722,6 @@ Outcome PoleSeamPairCase(Rng& rng, Input& in)
   return out;
 }
 
-// A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
-// points: judged against the zero set of the second's signed distance within its limits.
-// With `partnerFirst` the cylinder, cone, sphere or torus is the intersection's first
-// operand (the same cases the other way round).
 // ---------------------------------------------------------------------------------------
 // A fourth query of the pair families, on a horn torus: a partner through a point beside
 // the centre, 1e-6 to 0.3 times the major radius from it in any direction. About the
@@ -3751,6 +3748,10 @@ void HornCentrePassQuery(Rng& rng, Input& in, Scene& scene, SurfaceCase const& c
   out.Merge(pass);
 }
 
+// A surface of any kind against a cylinder, a cone, a sphere or a torus through one of its
+// points: judged against the zero set of the second's signed distance within its limits.
+// With `partnerFirst` the cylinder, cone, sphere or torus is the intersection's first
+// operand (the same cases the other way round).
 Outcome SurfacePairOrdered(Rng& rng, Input& in, bool partnerFirst, bool noHole)
 {
   Outcome out;
