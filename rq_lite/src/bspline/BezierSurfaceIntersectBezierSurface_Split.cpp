@@ -981,8 +981,13 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
     // as any box of its points: a circle leaving a ball's pole cap within 5 degrees of the
     // seam, the ball second, put both copies of its seam crossing on a side of a box beside
     // the cap, the split was refused ("Invalid hunting V split parameter") and the box
-    // dropped with its points (2080 with a quarter of the circle lost, or 2079). A box
-    // whose sides the two copies lie on, one each, holds nothing else to part.
+    // dropped with its points (2080 with a quarter of the circle lost, or 2079). A box that
+    // holds only the two copies, one on each of its sides across the split, holds nothing
+    // to part or trace: it is dropped, and each copy is traced in the box beyond its side,
+    // where it is filed too. Beside a horn torus's centre, surface 1 first, a strip of boxes
+    // along the circles about the axis lies within the same-point distance of the crossing,
+    // and the copies lay there on a box's two sides 0.1 apart along it: the split was
+    // refused and the answer was 2079.
     Determine1DoublyJoinablePtSplitVar(interval->points[i].point, interval->box1, direction, parameter);
     if (!Splittable_At(interval->box1[*direction], *parameter))
     {
@@ -992,8 +997,10 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
       if (Splittable_At(interval->box1[otherDirection], other))
         *direction = otherDirection, *parameter = other;
     }
-    if (Splittable_At(interval->box1[*direction], *parameter) || !SeamCopiesOnOneSide(interval, i, j, *direction))
+    if (Splittable_At(interval->box1[*direction], *parameter))
       return true;
+    if (!SeamCopiesOnOneSide(interval, i, j, *direction) && interval->points.Size() == 2)
+      return false;
   }
   int const count = interval->points.Size();
   if (count >= 2)
@@ -1108,13 +1115,24 @@ void BezierSurfaceIntersectBezierSurface::DetermineMultiPtSplitVar(SurfSurfIsect
   if (interval->stalled && dir == interval->lastSplitDirection &&
       size[other] > 10.0 * geometry_->samePointTolerance)
     dir = other;
-  double const middle = range[dir].Midpoint();
-  Interval const& box = interval->box1[dir];
-  double const quarter = 0.25 * box.Width();
-  double const t = std::max(box.Min() + quarter, std::min(box.Max() - quarter, middle));
+  // The middle of the range, kept a quarter of the box from its sides.
+  auto const place = [&](unsigned char d) {
+    Interval const& box = interval->box1[d];
+    double const quarter = 0.25 * box.Width();
+    return std::max(box.Min() + quarter, std::min(box.Max() - quarter, range[d].Midpoint()));
+  };
+  double t = place(dir);
+  // A box with no room that way turns the split the other (a strip beside a horn torus's
+  // centre a few convergence tolerances wide, where the points lie as far apart in space
+  // along the strip as across it).
+  if (!Splittable_At(interval->box1[dir], t) && Splittable_At(interval->box1[1 - dir], place(1 - dir)))
+  {
+    dir = 1 - dir;
+    t = place(dir);
+  }
   *direction = dir;
-  // Kept a quarter of the box from its sides, the split may fall beside a point.
-  *parameter = t != middle ? SplitThroughNearPoint(interval, dir, t) : t;
+  // Kept from the box's sides, the split may fall beside a point.
+  *parameter = t != range[dir].Midpoint() ? SplitThroughNearPoint(interval, dir, t) : t;
   *separating = separates[dir];
 }
 

@@ -1441,6 +1441,19 @@ TEST(QueriesReferenceKeptTest, ALoopBelowTheSamePointDistanceIsAPointWhereTheSur
   Expect_KeptCases("surface_pairs_swapped", 20270707, {77538u});
 }
 
+// A horn torus first against a cylinder, a torus or a sphere through a point beside its
+// centre, where a strip of the hunt's boxes along the circles about the axis lies within the
+// same-point distance of one point in space. The two copies of the partner's seam crossing
+// lay on a box's two sides across the curve, 0.1 apart along the strip, and no split through
+// either parted them (12, 1530); a box of two points only 2.5e-9 across was split across
+// (1080). Each split was refused ("Invalid hunting V split parameter") and the answer was
+// 2079. A box of the two copies alone is now dropped, each copy traced in the box beyond its
+// side, and a box with no room across is split along.
+TEST(QueriesReferenceKeptTest, ABoxBesideAHornTorusCentreIsSplitWhereItHasRoomOrDropped)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270805, {12u, 1080u, 1530u});
+}
+
 // A sphere first against a cylinder about a parallel axis, 600 to 7,300 tolerances across
 // outer tangency, the sphere's seam turned 1.7e-6 to 4.7e-4 beside the loop's equator point:
 // the loop bulges that far across the seam between two crossings of its line. At each
