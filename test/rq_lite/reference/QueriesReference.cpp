@@ -2702,6 +2702,31 @@ bool AlongHornAxis(SurfaceCase const& c, Vector3D const& p, double gauge)
   return Sub(d, Scaled(c.frame.ZAxis(), z)).Magnitude() <= gauge && std::fabs(z) < c.radius;
 }
 
+// Whether p, on a horn torus's tube where it closes in on the axis (its inner half within a
+// quarter of the major radius of the centre), lies where the tube's circle about the axis,
+// drawn in by `gauge`, no longer reaches a partner `across` from the axis at p's height. A
+// partner crossing the axis where the tube lies a few tolerances from it cuts the tube in a
+// loop round the axis a few tolerances across, which the tube drawn in by the tolerance no
+// longer meets: an answer within the tolerance may hold the loop or not, as at a tangency,
+// whatever the sine of the surfaces' crossing (a cone crossing the axis at 45 degrees 4.1e-3
+// from the centre, the tube 1e-5 from the axis there and the tolerance 1e-5, was answered
+// without its loop 2.6e-5 across). The stretch within `gauge` of the axis is AlongHornAxis's.
+bool BesideHornNeedle(SurfaceCase const& c, Vector3D const& p, double across, double gauge)
+{
+  if (!IsHorn(c))
+    return false;
+  Vector3D const d = Sub(p, c.frame.Origin());
+  double const z = d.DotProduct(c.frame.ZAxis());
+  double const rho = Sub(d, Scaled(c.frame.ZAxis(), z)).Magnitude();
+  return std::fabs(z) < 0.25 * c.radius && rho < c.radius && rho <= gauge + std::fabs(across);
+}
+
+// The point of a torus's axis at p's height.
+Vector3D AxisPointAt(SurfaceCase const& c, Vector3D const& p)
+{
+  return Add(c.frame.Origin(), c.frame.ZAxis(), Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis()));
+}
+
 // Why a surface/surface case whose every crossing of the grid was left out is skipped:
 // crossings without a normal (a pole, an apex), or the surfaces crossing nearly tangent,
 // by the largest sine of their normals there.
@@ -2924,7 +2949,11 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
         // Points beyond the second surface's limits are on no curve.
         if (second.Outside(S) > 0.0)
           continue;
-        if (AlongHornAxis(c, S, gauge) || (second.analytic && AlongHornAxis(*second.analytic, S, gauge)))
+        if (AlongHornAxis(c, S, gauge) || (second.analytic && AlongHornAxis(*second.analytic, S, gauge)) ||
+            BesideHornNeedle(c, S, second.Value(AxisPointAt(c, S)), gauge) ||
+            (second.analytic && c.kind >= 1 && c.kind <= 4 &&
+             BesideHornNeedle(*second.analytic, S, SecondSurface::AnalyticDistance(c, AxisPointAt(*second.analytic, S)),
+                              gauge)))
         {
           tangency = true;
           alongHornAxis = true;

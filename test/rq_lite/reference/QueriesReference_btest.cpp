@@ -1454,6 +1454,17 @@ TEST(QueriesReferenceKeptTest, ABoxBesideAHornTorusCentreIsSplitWhereItHasRoomOr
   Expect_KeptCases("horn_centre_pairs", 20270805, {12u, 1080u, 1530u});
 }
 
+// A cone first, crossing a horn torus's axis at 45 degrees 4.1e-3 from its centre, where the
+// tube lies 1e-5 from the axis: it cuts the tube in a loop round the axis 2.6e-5 across, and
+// was answered with status 0 and its other branch alone (11 of 113 points off, up to
+// 6.7e-4). The tube drawn in by the tolerance of 1e-5 no longer meets the cone there, and an
+// answer within the tolerance may hold the loop or not, as at a tangency: the check now
+// leaves out such points.
+TEST(QueriesReferenceKeptTest, ALoopRoundAHornTorusAxisThatTheToleranceCanCloseIsLeftOut)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270805, {2132u});
+}
+
 // A sphere first against a cylinder about a parallel axis, 600 to 7,300 tolerances across
 // outer tangency, the sphere's seam turned 1.7e-6 to 4.7e-4 beside the loop's equator point:
 // the loop bulges that far across the seam between two crossings of its line. At each
