@@ -582,7 +582,16 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
   double parameter = 0.0;
   unsigned char direction = 0;
   if (DetermineHuntingSplitParm(&interval, &parameter, &direction))
-    return SplitHuntingInterval(n, parameter, direction, true);
+  {
+    if (Split_WithRoom(interval.box1, &parameter, &direction))
+      return SplitHuntingInterval(n, parameter, direction, true);
+    // Its points lie within the convergence tolerance of one another on surface 1: each
+    // is filed too in the boxes beside it, and one that no curve reaches is found unpaired.
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("%sHunting interval of %d points too small to split - dropped!\n",
+                                                     HuntPrefix, interval.points.Size()));
+    DeleteInterval(n);
+    return Error::No_errors;
+  }
   if (!interval.points.IsEmpty())
   {
     SurfSurfIsectPtOnCurve const& p = points_[interval.points[0].point];

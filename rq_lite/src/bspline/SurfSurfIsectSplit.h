@@ -4,6 +4,7 @@
 #define RQ_SRC_BSPLINE_SURFSURFISECTSPLIT_H
 
 #include "rq/base/Interval.h"
+#include "rq/base/IntervalVector2D.h"
 #include "rq/base/Tolerance.h"
 
 // A segment whose ends lie closer than this many same-point tolerances is a stub: tracing
@@ -15,6 +16,24 @@ constexpr double StubSegmentLength = 10.0;
 inline bool Splittable_At(RQ::Interval const& range, double parameter)
 {
   return parameter >= range.Min() + RQ::Tolerance::Convergence && parameter <= range.Max() - RQ::Tolerance::Convergence;
+}
+
+// A split of the box that can be made: the one chosen where it can, else through the middle
+// of the wider of the box's directions; false where the box has no room either way (a box
+// some convergence tolerances across beside a horn torus's centre, where a strip of boxes
+// lies within the same-point distance of one point in space and the hunt's choices of split
+// fell on a side, or a box's points across it lay on its sides).
+inline bool Split_WithRoom(RQ::IntervalVector2D const& box, double* parameter, unsigned char* direction)
+{
+  if (Splittable_At(box[*direction], *parameter))
+    return true;
+  unsigned char const wider = box.U().Width() >= box.V().Width() ? 0 : 1;
+  double const middle = box[wider].Midpoint();
+  if (!Splittable_At(box[wider], middle))
+    return false;
+  *direction = wider;
+  *parameter = middle;
+  return true;
 }
 
 #endif

@@ -1454,6 +1454,17 @@ TEST(QueriesReferenceKeptTest, ABoxBesideAHornTorusCentreIsSplitWhereItHasRoomOr
   Expect_KeptCases("horn_centre_pairs", 20270805, {12u, 1080u, 1530u});
 }
 
+// A horn torus first against a cylinder through a point beside its centre: the hunt split
+// boxes in that strip down to 1e-9 to 4e-9 both ways, and chose splits across a curve
+// through a point on a side with no room across (3.7e-9) or through the middle of points
+// with no room either way. Each was refused and the answer was 2079. A split that cannot be
+// made is now made through the middle of the box's wider direction, and a box with no room
+// either way is dropped, its points filed too in the boxes beside it.
+TEST(QueriesReferenceKeptTest, ABoxWithNoRoomForTheSplitChosenIsSplitWhereItHasRoomOrDropped)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270901, {1906u});
+}
+
 // A cone first, crossing a horn torus's axis at 45 degrees 4.1e-3 from its centre, where the
 // tube lies 1e-5 from the axis: it cuts the tube in a loop round the axis 2.6e-5 across, and
 // was answered with status 0 and its other branch alone (11 of 113 points off, up to
