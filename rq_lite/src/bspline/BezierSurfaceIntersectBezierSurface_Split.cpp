@@ -888,6 +888,63 @@ bool Find_ExtremumInsideLoop(SurfSurfIsectGeometry const* geometry, SecondSide c
   return outside != 0 && Find_SampledExtremum(geometry, side, box, grid, -outside, extremum);
 }
 
+// Where surface 1 crosses the axis of a torus with no hole, surface 2 (the tube reaches the
+// axis): the torus's signed distance has a ridge there, not a stationary point, and no
+// Newton step to an extremum settles on it. Beside a horn torus's centre the tube lies
+// h^2 / (2 R) from the axis at height h, so that a surface 1 crossing the axis there, on the
+// far side from the tube, cuts it in a loop about the crossing, h^2 / R across or more: a
+// torus first crossing the axis of a horn torus at 2.6 degrees 8.6e-3 from its centre, where
+// the tube lies 3.2e-5 from it, cut the tube in a loop 6e-5 by 1.4e-3 that no split line
+// crossed, and the loop was lost with status 0. The crossing is sought by Gauss-Newton steps
+// on the distance from the axis from the sample nearest it; true where it lies in the box, on
+// the far side from the tube by more than the same-point tolerance and across from a sample,
+// with uv there.
+bool Find_TorusAxisCrossing(SurfSurfIsectGeometry const* geometry, SecondSide const& side,
+                            RQ::IntervalVector2D const& box, SideGrid const& grid, RQ::Vector2D* uv)
+{
+  SurfSurfIsectRevolved const* torus = side.revolved;
+  if (!torus || torus->kind != SurfSurfIsectRevolved::Torus || torus->radius > torus->second)
+    return false;
+  Vector3D const& a = torus->axis;
+  auto const across = [&](Vector3D const& v) { return Vector3D::Combine(v, 1.0, a, -v.DotProduct(a)); };
+  auto const offAxis = [&](Vector3D const& P) { return across(Vector3D::Combine(P, 1.0, torus->origin, -1.0)); };
+  std::size_t nearest = 0;
+  for (std::size_t k = 1; k < grid.points.size(); ++k)
+    if (offAxis(grid.points[k]).Magnitude() < offAxis(grid.points[nearest]).Magnitude())
+      nearest = k;
+  int const i = static_cast<int>(nearest) / (grid.nv + 1), j = static_cast<int>(nearest) % (grid.nv + 1);
+  *uv = SideGrid::Parameters(box, i, j, grid.nu, grid.nv);
+  double const same = geometry->samePointTolerance;
+  for (int iteration = 0; iteration < StationaryIterations; ++iteration)
+  {
+    Vector3D S, Su, Sv;
+    if (geometry->first.surface->Evaluate_Partials(*uv, S, Su, Sv) != RQ::Error::No_errors)
+      return false;
+    Vector3D const r = offAxis(S), ju = across(Su), jv = across(Sv);
+    double const uu = ju.DotProduct(ju), uvv = ju.DotProduct(jv), vv = jv.DotProduct(jv);
+    double const det = uu * vv - uvv * uvv;
+    if (!(det > 0.0) || !std::isfinite(det))
+      return false;
+    double const gu = ju.DotProduct(r), gv = jv.DotProduct(r);
+    double const du = -(vv * gu - uvv * gv) / det;
+    double const dv = -(uu * gv - uvv * gu) / det;
+    (*uv)[0] += du;
+    (*uv)[1] += dv;
+    if (!box.U().ContainsValue((*uv)[0]) || !box.V().ContainsValue((*uv)[1]))
+      return false;
+    if (std::fabs(du) > 1e-12 * box.U().Width() || std::fabs(dv) > 1e-12 * box.V().Width())
+      continue;
+    Vector3D P;
+    if (geometry->first.surface->Evaluate(*uv, P) != RQ::Error::No_errors || offAxis(P).Magnitude() > same)
+      return false;
+    double const value = side(P);
+    if (!(std::fabs(value) > same))
+      return false;
+    return std::any_of(grid.values.begin(), grid.values.end(), [value](double g) { return (g < 0.0) != (value < 0.0); });
+  }
+  return false;
+}
+
 // The split through a point (a loop's extremum) across the direction in which the box is
 // larger for its cell, or the other one, where the point leaves room on both sides.
 bool Split_ThroughPoint(SurfSurfIsectInterval const* interval, RQ::Vector2D const& point, double* parameter,
@@ -943,7 +1000,11 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
       Split_ThroughPoint(interval, extremum, parameter, direction))
     return true;
   // A loop beside the samples that Newton's iteration from them does not reach.
-  return Find_ExtremumByDescent(geometry_, side, interval->box1, grid, false, &extremum) &&
+  if (Find_ExtremumByDescent(geometry_, side, interval->box1, grid, false, &extremum) &&
+      Split_ThroughPoint(interval, extremum, parameter, direction))
+    return true;
+  // A loop about a crossing of the axis of a torus with no hole.
+  return Find_TorusAxisCrossing(geometry_, side, interval->box1, grid, &extremum) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 
@@ -1061,8 +1122,12 @@ bool BezierSurfaceIntersectBezierSurface::IntervalHoldsLoopAboutExtremum(SurfSur
   // A loop beside the samples that Newton's iteration from them does not reach, or beside a
   // branch that passes just outside the box, whose samples on the box's sides are then the
   // nearest the operand.
-  return (Find_ExtremumByDescent(geometry_, side, interval->box1, grid, false, &extremum) ||
-          Find_ExtremumByDescent(geometry_, side, interval->box1, grid, true, &extremum)) &&
+  if ((Find_ExtremumByDescent(geometry_, side, interval->box1, grid, false, &extremum) ||
+       Find_ExtremumByDescent(geometry_, side, interval->box1, grid, true, &extremum)) &&
+      Split_ThroughPoint(interval, extremum, parameter, direction))
+    return true;
+  // A loop about a crossing of the axis of a torus with no hole.
+  return Find_TorusAxisCrossing(geometry_, side, interval->box1, grid, &extremum) &&
          Split_ThroughPoint(interval, extremum, parameter, direction);
 }
 

@@ -1465,6 +1465,19 @@ TEST(QueriesReferenceKeptTest, ABoxWithNoRoomForTheSplitChosenIsSplitWhereItHasR
   Expect_KeptCases("horn_centre_pairs", 20270901, {1906u});
 }
 
+// A torus first crossing a horn torus's axis at 2.6 degrees 8.6e-3 from its centre, where the
+// tube lies 3.2e-5 from the axis: it cuts the tube in a loop 6e-5 by 1.4e-3 about the
+// crossing, which no split line crossed, and the loop was lost with status 0 (527). The horn
+// torus's signed distance has a ridge along its axis, not an extremum that a Newton step
+// settles on: the hunt now seeks where surface 1 crosses the axis of a torus with no hole and
+// splits through the crossing. A small cylinder first beside a small horn torus's centre ran
+// out of hunting passes (2055, 1641) and is answered whole.
+TEST(QueriesReferenceKeptTest, ALoopAboutACrossingOfAHornTorusAxisIsSplitThroughTheCrossing)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270901, {527u});
+  Expect_KeptCases("horn_centre_pairs", 20270805, {1641u});
+}
+
 // A cone first, crossing a horn torus's axis at 45 degrees 4.1e-3 from its centre, where the
 // tube lies 1e-5 from the axis: it cuts the tube in a loop round the axis 2.6e-5 across, and
 // was answered with status 0 and its other branch alone (11 of 113 points off, up to
