@@ -559,8 +559,15 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
       {
         double across = 0.0;
         unsigned char acrossDirection = 0;
-        if (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
-            PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection))
+        // A pair a stub apart holds no stretch of curve to run outside the box or to wind in
+        // it, and the lines between them lie within a stub of them. Beside a small horn
+        // torus's centre, surface 1 first, a curve ran along its seam where a box 0.5 wide in
+        // u lies within 1e-5 of one point in space: each pair on the seam, some 3e-10 apart,
+        // was split between them as winding, to the depth limit, some 1e5 times (2080, 60 s).
+        bool const stub = points_[start].point.Distance(points_[end].point) <
+                          StubSegmentLength * geometry_->samePointTolerance;
+        if (!stub && (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
+                      PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection)))
           return SplitHuntingInterval(n, across, acrossDirection, true);
         int segment = -1;
         CreateSeg(start, end, &segment);

@@ -1478,6 +1478,18 @@ TEST(QueriesReferenceKeptTest, ALoopAboutACrossingOfAHornTorusAxisIsSplitThrough
   Expect_KeptCases("horn_centre_pairs", 20270805, {1641u});
 }
 
+// A small horn torus first (major radii 0.008 and 0.012, the tolerance 1e-5) against a
+// cylinder or a sphere through a point beside its centre: a curve ran along the torus's seam
+// there, where a box 0.5 wide in u lies within 1e-5 of one point in space, and each pair of
+// points on the seam, some 3e-10 apart, was split between them as winding in a large box, to
+// the depth limit, some 1e5 times (2080 with two thirds of the points lost, 60 and 100 s). A
+// pair a stub apart is now joined.
+TEST(QueriesReferenceKeptTest, APairAStubApartIsJoinedInABoxAlongAHornTorusSeam)
+{
+  Expect_KeptCases("surface_pairs", 20270901, {44839u});
+  Expect_KeptCases("horn_centre_pairs", 20270902, {42u});
+}
+
 // A cone first, crossing a horn torus's axis at 45 degrees 4.1e-3 from its centre, where the
 // tube lies 1e-5 from the axis: it cuts the tube in a loop round the axis 2.6e-5 across, and
 // was answered with status 0 and its other branch alone (11 of 113 points off, up to
