@@ -166,15 +166,26 @@ void FileSplitLinePoint(BezierSurfaceIntersectBezierSurface& isect, int n, int l
 // parent's point can be the crossing of a seam of the other operand beside it (one copy
 // ends the curve below the line, the other starts it above): a second point there would be
 // a start or an end that no curve joins. A line's point that crosses the line the other way
-// from the held point is a crossing of its own (CrossSideOppositeWays).
+// from the held point is a crossing of its own (CrossSideOppositeWays), and so is one where
+// the upper part holds no point equivalent to it: the held point lies off the line, within
+// the tolerance of it in space but beyond the upper part's side in parameters, and the line's
+// point is the only crossing of the upper part's side there (a curve crossing the line
+// 1.8e-6 from a crossing of a sphere's seam 8.9e-7 beyond it in parameters, the split made
+// through the sphere seam's other crossing beside it: the upper part's branch ended on no
+// point of its side, and the curve ended inside the surface with 2080).
 bool SplitLinePointHeldByLowerPart(BezierSurfaceIntersectBezierSurface const& isect,
-                                   SurfSurfIsectInterval const& lower, SurfSurfIsectPtOnCurve const& p)
+                                   SurfSurfIsectInterval const& upper, SurfSurfIsectInterval const& lower,
+                                   SurfSurfIsectPtOnCurve const& p)
 {
   double const tolerance = isect.Inquire_Geometry()->samePointTolerance;
   unsigned char sides = 0;
   if (!BezierSurfaceIntersectBezierSurface::ClassifyPt(p.end1.end, lower.box1, tolerance, &sides))
     return false;
   RQ::Array<SurfSurfIsectPtOnCurve> const& points = isect.Inquire_Points();
+  if (std::none_of(upper.points.begin(), upper.points.end(), [&](SurfSurfIsectPtInInterval const& e) {
+        return isect.EquivalentPoints(&points[e.point], &p);
+      }))
+    return false;
   for (SurfSurfIsectPtInInterval const& e : lower.points)
   {
     if (CountBits(static_cast<unsigned char>(e.sideClass.sides ^ sides)) >= 2 ||
@@ -430,7 +441,7 @@ bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double param
   for (int k = 0; k < count; ++k)
   {
     int const i = k == 0 ? 0 : (k == 1 ? count - 1 : k - 1);
-    if (SplitLinePointHeldByLowerPart(isect, intervals[lower], found[i]) ||
+    if (SplitLinePointHeldByLowerPart(isect, intervals[n], intervals[lower], found[i]) ||
         SplitLinePointBeyondJoinedTouch(isect, splitBox, direction, found[i]) ||
         SplitLinePointBeyondClippedCorner(isect, splitBox, direction, found[i]) ||
         SplitLinePointInTracedBox(isect, splitBox, direction, found[i]))
@@ -439,6 +450,13 @@ bool AddSplitLinePoints(BezierSurfaceIntersectBezierSurface& isect, double param
     if (!isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&intervals[n], &found[i], &index))
       return false;
     if (index < 0 && !FileSplitLinePointInPlaceOfUpperEntry(isect, n, lower, found[i]))
+      return false;
+    // A point that the upper part cannot hold, at its corner where the curve passes from
+    // another of its sides across the line into the lower part, is the lower part's own
+    // (unless it holds it already): a curve crossing a crease of a Bezier sheet 2.3e-6 in
+    // parameters before a split line met the line 3.7e-7 below the crease, the lower part's
+    // curve ended on nothing there, and the answer held a curve ending inside the sheet.
+    if (index < 0 && !isect.ConditionallyAddPtOnCurveToIntervalAndDatabase(&intervals[lower], &found[i], &index))
       return false;
   }
   return true;

@@ -1490,6 +1490,28 @@ TEST(QueriesReferenceKeptTest, APairAStubApartIsJoinedInABoxAlongAHornTorusSeam)
   Expect_KeptCases("horn_centre_pairs", 20270902, {42u});
 }
 
+// A bicubic B-spline sheet against a sphere of radius 0.18 (surface_loops): the hunt's first
+// splits ran through the two crossings of the sphere's seam, 8.9e-7 apart in u, and the
+// curve crossed the first split line 1.8e-6 from the second crossing, which lay beyond the
+// upper part's side in parameters. The line's point was taken for that crossing, held by the
+// lower part, and the upper part's branch ended on no point of its side (2080, a curve ending
+// inside the sheet). The line's point is now the upper part's own where the upper part holds
+// no point equivalent to it.
+TEST(QueriesReferenceKeptTest, ASplitLinePointBesideACrossingBeyondTheUpperPartIsItsOwn)
+{
+  Expect_KeptCases("surface_loops", 20270903, {17440u});
+}
+
+// A Bezier sheet of degree 3 by 2 against a sphere of radius 0.23 (surface_loops): the curve
+// crossed the sheet's crease 2.3e-6 in parameters before a split line and met the line 3.7e-7
+// below the crease, at a corner of the upper part that cannot hold it. The point was offered
+// to the upper part only, the lower part's curve ended on nothing there, and the answer held
+// a curve ending inside the sheet (2080). Such a point is now the lower part's.
+TEST(QueriesReferenceKeptTest, ASplitLinePointThatTheUpperPartCannotHoldIsTheLowerPartsOwn)
+{
+  Expect_KeptCases("surface_loops", 20270803, {66538u});
+}
+
 // A cone first, crossing a horn torus's axis at 45 degrees 4.1e-3 from its centre, where the
 // tube lies 1e-5 from the axis: it cuts the tube in a loop round the axis 2.6e-5 across, and
 // was answered with status 0 and its other branch alone (11 of 113 points off, up to
