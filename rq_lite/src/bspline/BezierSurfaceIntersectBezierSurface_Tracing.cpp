@@ -588,7 +588,11 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
     TakeSeamCopyWithinBox(geometry_, segments_[segment], &middle);
     usable = CalcPtOnCurve(geometry_, middle, &added);
   }
-  else
+  // A point of both forms that does not refine onto both surfaces is sought on the
+  // iso-parameter line through it instead: beside a small horn torus's centre, where the
+  // torus's partials along its circles about the axis vanish, a segment from the centre's
+  // strip found its middle there and the split was refused with 2079.
+  if (!usable)
   {
     RQ::Array<SurfSurfIsectPtOnCurve> found;
     if (!IConstParmCrv(parameter, direction, segments_[segment].box1, segments_[segment].box2, true, &found))

@@ -1490,6 +1490,16 @@ TEST(QueriesReferenceKeptTest, APairAStubApartIsJoinedInABoxAlongAHornTorusSeam)
   Expect_KeptCases("horn_centre_pairs", 20270902, {42u});
 }
 
+// A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
+// through a point beside its centre: the tracing of a segment from the centre's strip split it
+// through the middle point of its test, which did not refine onto both surfaces there, where
+// the torus's partials along its circles about the axis vanish, and the split was refused
+// with 2079. The split is now sought on the iso-parameter line through that point instead.
+TEST(QueriesReferenceKeptTest, ATracingSplitWhosePointDoesNotRefineIsMadeOnTheLineThroughIt)
+{
+  Expect_KeptCases("surface_pairs", 20270803, {34216u});
+}
+
 // A bicubic B-spline sheet against a sphere of radius 0.18 (surface_loops): the hunt's first
 // splits ran through the two crossings of the sphere's seam, 8.9e-7 apart in u, and the
 // curve crossed the first split line 1.8e-6 from the second crossing, which lay beyond the
