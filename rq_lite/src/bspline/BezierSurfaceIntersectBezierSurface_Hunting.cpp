@@ -577,13 +577,20 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
       {
         double across = 0.0;
         unsigned char acrossDirection = 0;
-        // A pair a stub apart holds no stretch of curve to run outside the box or to wind in
-        // it, and the lines between them lie within a stub of them. Beside a small horn
-        // torus's centre, surface 1 first, a curve ran along its seam where a box 0.5 wide in
-        // u lies within 1e-5 of one point in space: each pair on the seam, some 3e-10 apart,
-        // was split between them as winding, to the depth limit, some 1e5 times (2080, 60 s).
-        bool const stub = points_[start].point.Distance(points_[end].point) <
-                          StubSegmentLength * geometry_->samePointTolerance;
+        // A pair a stub apart in space and along surface 1's parameters between them (each
+        // way, by the partials at the two) holds no stretch of curve to run outside the box
+        // or to wind in it, and the lines between them lie within a stub of them. Beside a
+        // small horn torus's centre, surface 1 first, a curve ran along its seam where a box
+        // 0.5 wide in u lies within 1e-5 of one point in space: each pair on the seam, some
+        // 3e-10 apart, was split between them as winding, to the depth limit, some 1e5 times
+        // (2080, 60 s). A pair a stub apart in space across a seam of surface 1 can bound a
+        // whole loop round it, and is split as before.
+        double const stubLength = StubSegmentLength * geometry_->samePointTolerance;
+        double sizeU = 0.0, sizeV = 0.0;
+        Determine2PtSplitRange(start, end, 0, &sizeU);
+        Determine2PtSplitRange(start, end, 1, &sizeV);
+        bool const stub = points_[start].point.Distance(points_[end].point) < stubLength &&
+                          std::max(sizeU, sizeV) < stubLength;
         if (!stub && (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
                       PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection)))
           return SplitHuntingInterval(n, across, acrossDirection, true);

@@ -1493,11 +1493,22 @@ bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(
   SurfSurfIsectPtOnCurve const* p = &points_[point1];
   SurfSurfIsectPtOnCurve const* q = &points_[point2];
   double const tolerance = geometry_->samePointTolerance;
-  if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false))
-    return true;
   SurfSurfIsectPtOnCurve scratchP, scratchQ;
   SurfSurfIsectPtOnCurve const& seenP = PointSeenFromBox(point1, box1, &scratchP);
   SurfSurfIsectPtOnCurve const& seenQ = PointSeenFromBox(point2, box1, &scratchQ);
+  // Points that near in space are a candidate, but not where they lie far apart along
+  // surface 1's parameters (by the partials at the two), on either side of its seam: the
+  // curve between them in the box can run round it (an upright cylinder first whose seam
+  // line was a horn torus's axis had each of its two loops through the torus's centre
+  // bounded so in a box of half the cylinder, and lost whole).
+  auto const along = [&](unsigned char d) {
+    double const speed = 0.5 * ((d == 0 ? seenP.end1.su : seenP.end1.sv).Magnitude() +
+                                (d == 0 ? seenQ.end1.su : seenQ.end1.sv).Magnitude());
+    return std::fabs(seenP.end1.end.s[d] - seenQ.end1.end.s[d]) * speed;
+  };
+  if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false) &&
+      std::max(along(0), along(1)) < StubSegmentLength * tolerance)
+    return true;
   if (ComputeMaxBendAngle(seenP, seenQ) <= TracingBendCosine3D)
     return false;
   if (ComputeMaxBendAngle2D(seenP, seenQ, false) <= TracingBendCosine2D)
