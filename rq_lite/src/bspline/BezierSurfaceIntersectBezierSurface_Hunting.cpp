@@ -586,11 +586,8 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
         // (2080, 60 s). A pair a stub apart in space across a seam of surface 1 can bound a
         // whole loop round it, and is split as before.
         double const stubLength = StubSegmentLength * geometry_->samePointTolerance;
-        double sizeU = 0.0, sizeV = 0.0;
-        Determine2PtSplitRange(start, end, 0, &sizeU);
-        Determine2PtSplitRange(start, end, 1, &sizeV);
         bool const stub = points_[start].point.Distance(points_[end].point) < stubLength &&
-                          std::max(sizeU, sizeV) < stubLength;
+                          ParameterSpan(points_[start], points_[end]) < stubLength;
         if (!stub && (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
                       PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection)))
           return SplitHuntingInterval(n, across, acrossDirection, true);

@@ -940,7 +940,8 @@ bool Find_TorusAxisCrossing(SurfSurfIsectGeometry const* geometry, SecondSide co
     double const value = side(P);
     if (!(std::fabs(value) > same))
       return false;
-    return std::any_of(grid.values.begin(), grid.values.end(), [value](double g) { return (g < 0.0) != (value < 0.0); });
+    return std::any_of(grid.values.begin(), grid.values.end(),
+                       [value](double g) { return (g < 0.0) != (value < 0.0); });
   }
   return false;
 }
@@ -1331,10 +1332,24 @@ Interval BezierSurfaceIntersectBezierSurface::Determine2PtSplitRange(int point1,
   SurfSurfIsectPtOnCurveEnd const& b = points_[point2].end1;
   double const pa = a.end.s[direction];
   double const pb = b.end.s[direction];
+  *size = ParameterSpan(points_[point1], points_[point2], direction);
+  return Interval(std::min(pa, pb), std::max(pa, pb));
+}
+
+double BezierSurfaceIntersectBezierSurface::ParameterSpan(SurfSurfIsectPtOnCurve const& p,
+                                                          SurfSurfIsectPtOnCurve const& q, unsigned char direction)
+{
+  SurfSurfIsectPtOnCurveEnd const& a = p.end1;
+  SurfSurfIsectPtOnCurveEnd const& b = q.end1;
   double const speedA = (direction == 0 ? a.su : a.sv).Magnitude();
   double const speedB = (direction == 0 ? b.su : b.sv).Magnitude();
-  *size = std::fabs(pb - pa) * (speedA + speedB) / 2.0;
-  return Interval(std::min(pa, pb), std::max(pa, pb));
+  return std::fabs(b.end.s[direction] - a.end.s[direction]) * (speedA + speedB) / 2.0;
+}
+
+double BezierSurfaceIntersectBezierSurface::ParameterSpan(SurfSurfIsectPtOnCurve const& p,
+                                                          SurfSurfIsectPtOnCurve const& q)
+{
+  return std::max(ParameterSpan(p, q, 0), ParameterSpan(p, q, 1));
 }
 
 bool BezierSurfaceIntersectBezierSurface::FindDoublyJoinablePoint(SurfSurfIsectInterval const* interval,
@@ -1501,13 +1516,8 @@ bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(
   // curve between them in the box can run round it (an upright cylinder first whose seam
   // line was a horn torus's axis had each of its two loops through the torus's centre
   // bounded so in a box of half the cylinder, and lost whole).
-  auto const along = [&](unsigned char d) {
-    double const speed = 0.5 * ((d == 0 ? seenP.end1.su : seenP.end1.sv).Magnitude() +
-                                (d == 0 ? seenQ.end1.su : seenQ.end1.sv).Magnitude());
-    return std::fabs(seenP.end1.end.s[d] - seenQ.end1.end.s[d]) * speed;
-  };
   if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false) &&
-      std::max(along(0), along(1)) < StubSegmentLength * tolerance)
+      ParameterSpan(seenP, seenQ) < StubSegmentLength * tolerance)
     return true;
   if (ComputeMaxBendAngle(seenP, seenQ) <= TracingBendCosine3D)
     return false;

@@ -573,6 +573,11 @@ public:
   RQ::Interval DetermineSplitRange(SurfSurfIsectInterval const* interval, unsigned char direction, double* size,
                                    bool* separating) const;
   RQ::Interval Determine2PtSplitRange(int point1, int point2, unsigned char direction, double* size) const;
+  // The distance along surface 1's parameters between two points in the direction, by the
+  // mean of the partials' lengths at the two; without a direction, the larger of the two.
+  static double ParameterSpan(SurfSurfIsectPtOnCurve const& p, SurfSurfIsectPtOnCurve const& q,
+                              unsigned char direction);
+  static double ParameterSpan(SurfSurfIsectPtOnCurve const& p, SurfSurfIsectPtOnCurve const& q);
   bool FindDoublyJoinablePoint(SurfSurfIsectInterval const* interval, int* entry) const;
   bool FindSeamPair(SurfSurfIsectInterval const* interval, bool onSurface1, int* entry1, int* entry2) const;
   // Sorts the entries by their points' end-1 parameter in the direction, ascending, ties by
