@@ -608,6 +608,20 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
         intervals_[n].refiningBend = true;
     }
   }
+  // A box of three or more points all a stub apart, in space and along surface 1's
+  // parameters, each with its copy across a seam of surface 2 in the box, holds no stretch
+  // of curve between them, however it is split: it is dropped, each point filed too in the
+  // boxes beside it. Beside a small horn torus's centre, surface 1 first, a curve ran along
+  // its seam and along the partner's at once, and boxes of two seam crossings' copies 1e-9
+  // apart were split to the depth limit some 3,000 times, until the hunt ran out of passes
+  // and lost the whole intersection (2080, 77 s).
+  if (interval.points.Size() > 2 && SeamCopiesWithinStub(interval))
+  {
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("%sHunting interval of %d seam copies a stub apart - dropped!\n",
+                                                     HuntPrefix, interval.points.Size()));
+    DeleteInterval(n);
+    return Error::No_errors;
+  }
   double parameter = 0.0;
   unsigned char direction = 0;
   if (DetermineHuntingSplitParm(&interval, &parameter, &direction))
@@ -788,6 +802,29 @@ bool BezierSurfaceIntersectBezierSurface::IsStubSegment(int segment) const
 {
   SurfSurfIsectSeg const& s = segments_[segment];
   return points_[s.start].point.Distance(points_[s.end].point) < StubSegmentLength * geometry_->samePointTolerance;
+}
+
+bool BezierSurfaceIntersectBezierSurface::SeamCopiesWithinStub(SurfSurfIsectInterval const& interval) const
+{
+  double const stub = StubSegmentLength * geometry_->samePointTolerance;
+  RQ::Array<SurfSurfIsectPtInInterval> const& entries = interval.points;
+  for (int i = 0; i < entries.Size(); ++i)
+  {
+    SurfSurfIsectPtOnCurve const& p = points_[entries[i].point];
+    bool copied = false;
+    for (int j = 0; j < entries.Size(); ++j)
+    {
+      if (j == i)
+        continue;
+      SurfSurfIsectPtOnCurve const& q = points_[entries[j].point];
+      if (!(p.point.Distance(q.point) < stub) || !(ParameterSpan(p, q) < stub))
+        return false;
+      copied = copied || SeamPair(&p, &q, false);
+    }
+    if (!copied)
+      return false;
+  }
+  return true;
 }
 
 bool BezierSurfaceIntersectBezierSurface::PairRunsOutsideBox(SurfSurfIsectInterval const* interval, int start,

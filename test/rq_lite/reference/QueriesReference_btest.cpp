@@ -1490,6 +1490,16 @@ TEST(QueriesReferenceKeptTest, APairAStubApartIsJoinedInABoxAlongAHornTorusSeam)
   Expect_KeptCases("horn_centre_pairs", 20270902, {42u});
 }
 
+// A horn torus of radius 0.0073 first against a cylinder through a point beside its centre:
+// a curve ran along both operands' seams at once there, and boxes of two crossings of the
+// cylinder's seam, each with its copy, four points all a stub apart, were split to the depth
+// limit some 3,000 times, until the hunt ran out of passes (2080 with all the points lost,
+// 77 s). Such a box is now dropped, its points filed too in the boxes beside it.
+TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesAllAStubApartIsDropped)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270906, {3354u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where
