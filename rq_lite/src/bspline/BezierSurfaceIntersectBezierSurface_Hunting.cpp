@@ -585,10 +585,7 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
         // 3e-10 apart, was split between them as winding, to the depth limit, some 1e5 times
         // (2080, 60 s). A pair a stub apart in space across a seam of surface 1 can bound a
         // whole loop round it, and is split as before.
-        double const stubLength = StubSegmentLength * geometry_->samePointTolerance;
-        bool const stub = points_[start].point.Distance(points_[end].point) < stubLength &&
-                          ParameterSpan(points_[start], points_[end]) < stubLength;
-        if (!stub && (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
+        if (!StubApart(points_[start], points_[end]) && (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
                       PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection)))
           return SplitHuntingInterval(n, across, acrossDirection, true);
         int segment = -1;
@@ -804,9 +801,15 @@ bool BezierSurfaceIntersectBezierSurface::IsStubSegment(int segment) const
   return points_[s.start].point.Distance(points_[s.end].point) < StubSegmentLength * geometry_->samePointTolerance;
 }
 
-bool BezierSurfaceIntersectBezierSurface::SeamCopiesWithinStub(SurfSurfIsectInterval const& interval) const
+bool BezierSurfaceIntersectBezierSurface::StubApart(SurfSurfIsectPtOnCurve const& p,
+                                                    SurfSurfIsectPtOnCurve const& q) const
 {
   double const stub = StubSegmentLength * geometry_->samePointTolerance;
+  return p.point.Distance(q.point) < stub && ParameterSpan(p, q) < stub;
+}
+
+bool BezierSurfaceIntersectBezierSurface::SeamCopiesWithinStub(SurfSurfIsectInterval const& interval) const
+{
   RQ::Array<SurfSurfIsectPtInInterval> const& entries = interval.points;
   for (int i = 0; i < entries.Size(); ++i)
   {
@@ -817,7 +820,7 @@ bool BezierSurfaceIntersectBezierSurface::SeamCopiesWithinStub(SurfSurfIsectInte
       if (j == i)
         continue;
       SurfSurfIsectPtOnCurve const& q = points_[entries[j].point];
-      if (!(p.point.Distance(q.point) < stub) || !(ParameterSpan(p, q) < stub))
+      if (!StubApart(p, q))
         return false;
       copied = copied || SeamPair(&p, &q, false);
     }

@@ -1181,24 +1181,13 @@ void BezierSurfaceIntersectBezierSurface::DetermineMultiPtSplitVar(SurfSurfIsect
   if (interval->stalled && dir == interval->lastSplitDirection &&
       size[other] > 10.0 * geometry_->samePointTolerance)
     dir = other;
-  // The middle of the range, kept a quarter of the box from its sides.
-  auto const place = [&](unsigned char d) {
-    Interval const& box = interval->box1[d];
-    double const quarter = 0.25 * box.Width();
-    return std::max(box.Min() + quarter, std::min(box.Max() - quarter, range[d].Midpoint()));
-  };
-  double t = place(dir);
-  // A box with no room that way turns the split the other (a strip beside a horn torus's
-  // centre a few convergence tolerances wide, where the points lie as far apart in space
-  // along the strip as across it).
-  if (!Splittable_At(interval->box1[dir], t) && Splittable_At(interval->box1[1 - dir], place(1 - dir)))
-  {
-    dir = 1 - dir;
-    t = place(dir);
-  }
+  double const middle = range[dir].Midpoint();
+  Interval const& box = interval->box1[dir];
+  double const quarter = 0.25 * box.Width();
+  double const t = std::max(box.Min() + quarter, std::min(box.Max() - quarter, middle));
   *direction = dir;
-  // Kept from the box's sides, the split may fall beside a point.
-  *parameter = t != range[dir].Midpoint() ? SplitThroughNearPoint(interval, dir, t) : t;
+  // Kept a quarter of the box from its sides, the split may fall beside a point.
+  *parameter = t != middle ? SplitThroughNearPoint(interval, dir, t) : t;
   *separating = separates[dir];
 }
 

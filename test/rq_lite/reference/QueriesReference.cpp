@@ -2688,43 +2688,32 @@ struct LostPoints
   }
 };
 
-// Whether p lies within `gauge` of the axis of a horn torus beside its centre, where the
-// tube itself lies within that distance of the axis (along heights up to about
-// sqrt(2 R gauge) from the centre): a surface through p passes the axis there within the
-// tolerance and meets the tube, at the tolerance, anywhere along that stretch, as
-// ill-conditioned as a tangency.
-bool AlongHornAxis(SurfaceCase const& c, Vector3D const& p, double gauge)
-{
-  if (!IsHorn(c))
-    return false;
-  Vector3D const d = Sub(p, c.frame.Origin());
-  double const z = d.DotProduct(c.frame.ZAxis());
-  return Sub(d, Scaled(c.frame.ZAxis(), z)).Magnitude() <= gauge && std::fabs(z) < c.radius;
-}
-
-// Whether p, on a horn torus's tube where it closes in on the axis (its inner half within a
-// quarter of the major radius of the centre), lies where the tube's circle about the axis,
-// drawn in by `gauge`, no longer reaches a partner `across` from the axis at p's height. A
+// Whether p lies beside the axis of a horn torus `horn` near its centre where the true curve
+// is as ill-conditioned as at a tangency. Within `gauge` of the axis (at heights below the
+// major radius R): the tube itself lies within that distance of the axis there (along
+// heights up to about sqrt(2 R gauge) from the centre), and a surface through p passes the
+// axis within the tolerance and meets the tube, at the tolerance, anywhere along that
+// stretch. And on the tube's inner half within R / 4 of the centre, where the tube's circle
+// about the axis, drawn in by `gauge`, no longer reaches the partner, `partnerAt` (its
+// signed distance at a point, NaN where it is not known) at the axis point of p's height: a
 // partner crossing the axis where the tube lies a few tolerances from it cuts the tube in a
 // loop round the axis a few tolerances across, which the tube drawn in by the tolerance no
-// longer meets: an answer within the tolerance may hold the loop or not, as at a tangency,
-// whatever the sine of the surfaces' crossing (a cone crossing the axis at 45 degrees 4.1e-3
-// from the centre, the tube 1e-5 from the axis there and the tolerance 1e-5, was answered
-// without its loop 2.6e-5 across). The stretch within `gauge` of the axis is AlongHornAxis's.
-bool BesideHornNeedle(SurfaceCase const& c, Vector3D const& p, double across, double gauge)
+// longer meets, so that an answer within the tolerance may hold the loop or not, whatever
+// the sine of the surfaces' crossing (a cone crossing the axis at 45 degrees 4.1e-3 from the
+// centre, the tube 1e-5 from the axis there and the tolerance 1e-5, was answered without
+// its loop 2.6e-5 across).
+template <class PartnerAt>
+bool BesideHornAxis(SurfaceCase const& horn, Vector3D const& p, double gauge, PartnerAt const& partnerAt)
 {
-  if (!IsHorn(c))
+  if (!IsHorn(horn))
     return false;
-  Vector3D const d = Sub(p, c.frame.Origin());
-  double const z = d.DotProduct(c.frame.ZAxis());
-  double const rho = Sub(d, Scaled(c.frame.ZAxis(), z)).Magnitude();
-  return std::fabs(z) < 0.25 * c.radius && rho < c.radius && rho <= gauge + std::fabs(across);
-}
-
-// The point of a torus's axis at p's height.
-Vector3D AxisPointAt(SurfaceCase const& c, Vector3D const& p)
-{
-  return Add(c.frame.Origin(), c.frame.ZAxis(), Sub(p, c.frame.Origin()).DotProduct(c.frame.ZAxis()));
+  Vector3D const d = Sub(p, horn.frame.Origin());
+  double const z = d.DotProduct(horn.frame.ZAxis());
+  double const rho = Sub(d, Scaled(horn.frame.ZAxis(), z)).Magnitude();
+  if (rho <= gauge && std::fabs(z) < horn.radius)
+    return true;
+  return std::fabs(z) < 0.25 * horn.radius && rho < horn.radius &&
+         rho <= gauge + std::fabs(partnerAt(Add(horn.frame.Origin(), horn.frame.ZAxis(), z)));
 }
 
 // Why a surface/surface case whose every crossing of the grid was left out is skipped:
@@ -2949,11 +2938,10 @@ void JudgeSurfaceSurface(SurfaceCase const& c, SecondSurface const& second, Surf
         // Points beyond the second surface's limits are on no curve.
         if (second.Outside(S) > 0.0)
           continue;
-        if (AlongHornAxis(c, S, gauge) || (second.analytic && AlongHornAxis(*second.analytic, S, gauge)) ||
-            BesideHornNeedle(c, S, second.Value(AxisPointAt(c, S)), gauge) ||
-            (second.analytic && c.kind >= 1 && c.kind <= 4 &&
-             BesideHornNeedle(*second.analytic, S, SecondSurface::AnalyticDistance(c, AxisPointAt(*second.analytic, S)),
-                              gauge)))
+        if (BesideHornAxis(c, S, gauge, [&](Vector3D const& q) { return second.Value(q); }) ||
+            (second.analytic && BesideHornAxis(*second.analytic, S, gauge, [&](Vector3D const& q) {
+               return c.kind >= 1 && c.kind <= 4 ? SecondSurface::AnalyticDistance(c, q) : std::nan("");
+             })))
         {
           tangency = true;
           alongHornAxis = true;

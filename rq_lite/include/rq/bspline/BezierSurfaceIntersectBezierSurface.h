@@ -427,8 +427,11 @@ public:
   bool PairTakenElsewhere(int start, int end) const;
   // The segment's ends lie closer than 10 same-point tolerances (too short to trace).
   bool IsStubSegment(int segment) const;
-  // Whether every two points of the box lie a stub apart in space and along surface 1's
-  // parameters (ParameterSpan), each with its copy across a seam of surface 2 among them.
+  // Whether two points lie a stub apart in space and along surface 1's parameters
+  // (ParameterSpan): no stretch of curve lies between them.
+  bool StubApart(SurfSurfIsectPtOnCurve const& p, SurfSurfIsectPtOnCurve const& q) const;
+  // Whether every two points of the box lie a stub apart (StubApart), each with its copy
+  // across a seam of surface 2 among them.
   bool SeamCopiesWithinStub(SurfSurfIsectInterval const& interval) const;
   // Both points lie on one side of the box and the iso-parameter line of surface 1 halfway
   // between them meets the other operand nowhere in the box: the curve that joins them
