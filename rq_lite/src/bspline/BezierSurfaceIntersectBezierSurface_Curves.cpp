@@ -375,6 +375,40 @@ double Span_WithinChordBound(double speeds, double spanBefore, double lengthBefo
   return speeds;
 }
 
+// The least share of the parameter range that the speeds' spans may leave a piece, as a
+// fraction of its share of the pieces' lengths, before the spans follow the lengths.
+double const MinSpanToLengthShare = 0.01;
+
+// Where the speeds' spans squeeze a piece into a share of the parameter range less than
+// MinSpanToLengthShare of its share of the pieces' control polygon lengths, every span
+// follows its piece's length instead (a piece of no length takes a millionth of the mean).
+// The speeds ask for a step as large as the ratio of the partials of surface 1 wherever the
+// curve turns from one of its parameters to the other: a hairpin 0.005 long beside a seam of
+// a cylinder 196 in radius, which runs up its line and back, took up 1e-9 of the range at a
+// step of 800 times at its tip, and the fit of the curve's projection, which samples the
+// range no finer than that, was refused with 2054 and the curve lost.
+void Respan_WhereSqueezed(RQ::BSpline& spline, int pieces)
+{
+  std::vector<double> lengths(static_cast<std::size_t>(pieces));
+  double total = 0.0;
+  for (int i = 0; i < pieces; ++i)
+    total += lengths[i] = PolygonLength(spline.Inquire_Interval(i));
+  double const range = spline.Inquire_Knot(pieces, 0) - spline.Inquire_Knot(0, 0);
+  if (!(total > 0.0) || !std::isfinite(total) || !(range > 0.0))
+    return;
+  bool squeezed = false;
+  for (int i = 0; i < pieces && !squeezed; ++i)
+  {
+    double const span = spline.Inquire_Knot(i + 1, 0) - spline.Inquire_Knot(i, 0);
+    squeezed = span / range < MinSpanToLengthShare * (lengths[i] / total);
+  }
+  if (!squeezed)
+    return;
+  double const least = 1e-6 * total / pieces;
+  for (int i = 0; i < pieces; ++i)
+    spline.Assign_Knot(i + 1, 0, spline.Inquire_Knot(i, 0) + std::max(lengths[i], least));
+}
+
 } // namespace
 
 Error BezierSurfaceIntersectBezierSurface::ComputeKnotVector(BSplineCurve* curve)
@@ -412,6 +446,7 @@ Error BezierSurfaceIntersectBezierSurface::ComputeKnotVector(BSplineCurve* curve
     double const next = Span_WithinChordBound(usable ? ratio : 1.0, span, PolygonLength(before), PolygonLength(after));
     spline.Assign_Knot(i + 1, 0, spline.Inquire_Knot(i, 0) + next);
   }
+  Respan_WhereSqueezed(spline, pieces);
   return spline.Remap_Knots(0, RQ::Interval(0.0, 1.0));
 }
 

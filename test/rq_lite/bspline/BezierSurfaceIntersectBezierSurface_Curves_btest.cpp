@@ -408,7 +408,8 @@ TEST(SurfSurfIsectCurves, KnotsFollowTheSpeedRatiosAfterAPieceWithALargeSpan)
 // tangents unrelated to its length: the span after it followed a speed ratio of 1e7, or
 // stepped by 1 after a run of pieces whose spans had grown to 2^20, and the pieces on one
 // side of it were squeezed into 1e-7 of the range. Each piece's share of the range now
-// stays within a factor 10 of its share of the length.
+// stays within a factor 10 of its share of the length, as it does where the speeds alone
+// would squeeze a piece.
 TEST(SurfSurfIsectCurves, KnotsKeepEachPiecesShareOfTheLengthAcrossAPieceThatBarelyMoves)
 {
   // Evenly spaced control points of a piece from x to x + length along u.
@@ -444,6 +445,17 @@ TEST(SurfSurfIsectCurves, KnotsKeepEachPiecesShareOfTheLengthAcrossAPieceThatBar
     for (Vector2D const& p : even(x + 1e-6, std::ldexp(1.0, 19)))
       points.push_back(p);
     cases.push_back({"step by 1 after a growing run", points});
+  }
+  {
+    // A piece as long as the one before it whose start speed is 1/800 of that one's end
+    // speed (a hairpin's tip, where the curve turns from one parameter of surface 1 to the
+    // other): within the speeds' bound, it squeezed the piece before into 1/801 of the range.
+    std::vector<Vector2D> points{{0, 0}};
+    for (Vector2D const& p : even(0, 1))
+      points.push_back(p);
+    for (Vector2D const& p : std::vector<Vector2D>{{1 + 1.0 / 2400, 0}, {2 - 1.0 / 3, 0}, {2, 0}})
+      points.push_back(p);
+    cases.push_back({"speed ratio 800 at a joint", points});
   }
   for (Case const& c : cases)
   {

@@ -1500,6 +1500,18 @@ TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesAllAStubApartIsDropped)
   Expect_KeptCases("horn_centre_pairs", 20270906, {3354u});
 }
 
+// A cylinder 196 in radius first, through a point beside the centre of a horn torus of radius
+// 274, its seam line 6.7e-4 from the torus's axis: each curve from the seam runs up the tube's
+// narrow end and back, a hairpin 0.005 long whose arms lie 1.9e-4 apart. The knots that keep
+// the speed in the cylinder's parameters continuous stepped by 800 times at the tip and
+// squeezed the hairpin into 1e-9 of the curve's range; the fit of its projection back onto
+// the cylinder could not sample it (2054), and the curve was lost with 43 of 126 points. Such
+// a curve's knots now follow its pieces' lengths.
+TEST(QueriesReferenceKeptTest, AHairpinBesideASeamIsNotSqueezedOutOfTheProjectionsReach)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270805, {271u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

@@ -739,7 +739,10 @@ public:
   // speed of either piece over a unit span below Tolerance::DivideByZero_ or a ratio that
   // is not finite gives a span of 1. A span more than 1000 times off the one that keeps the
   // speed along the pieces' control polygon lengths continuous (across a piece far shorter
-  // than its neighbours) is replaced by that one.
+  // than its neighbours) is replaced by that one. Where the spans then leave a piece a
+  // share of the range below 1/100 of its share of the pieces' polygon lengths (a hairpin,
+  // where the curve turns from one parameter of surface 1 to the other), every span follows
+  // its piece's length instead.
   // The remapping's error.
   static RQ::Error ComputeKnotVector(RQ::BSplineCurve* curve);
   // Control point index of a piece as (x, y, z, w), missing coordinates 0 and w 1.
