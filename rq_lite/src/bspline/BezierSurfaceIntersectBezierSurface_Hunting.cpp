@@ -611,8 +611,11 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
   // boxes beside it. Beside a small horn torus's centre, surface 1 first, a curve ran along
   // its seam and along the partner's at once, and boxes of two seam crossings' copies 1e-9
   // apart were split to the depth limit some 3,000 times, until the hunt ran out of passes
-  // and lost the whole intersection (2080, 77 s).
-  if (interval.points.Size() > 2 && SeamCopiesWithinStub(interval))
+  // and lost the whole intersection (2080, 77 s). A box whose points no other box holds
+  // keeps them: two small tori whose loop, 1e-3 across, crosses surface 2's seam twice
+  // 4.6e-6 apart had only those crossings' copies in the hunt's first box, and dropping it
+  // lost the loop with status 0.
+  if (interval.points.Size() > 2 && SeamCopiesWithinStub(interval) && PointsHeldElsewhere(n))
   {
     RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("%sHunting interval of %d seam copies a stub apart - dropped!\n",
                                                      HuntPrefix, interval.points.Size()));
@@ -806,6 +809,25 @@ bool BezierSurfaceIntersectBezierSurface::StubApart(SurfSurfIsectPtOnCurve const
 {
   double const stub = StubSegmentLength * geometry_->samePointTolerance;
   return p.point.Distance(q.point) < stub && ParameterSpan(p, q) < stub;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PointsHeldElsewhere(int n) const
+{
+  for (SurfSurfIsectPtInInterval const& entry : intervals_[n].points)
+  {
+    bool held = false;
+    for (int k = 0; k < intervals_.Size() && !held; ++k)
+      if (k != n)
+        for (SurfSurfIsectPtInInterval const& other : intervals_[k].points)
+          if (other.point == entry.point)
+          {
+            held = true;
+            break;
+          }
+    if (!held)
+      return false;
+  }
+  return true;
 }
 
 bool BezierSurfaceIntersectBezierSurface::SeamCopiesWithinStub(SurfSurfIsectInterval const& interval) const

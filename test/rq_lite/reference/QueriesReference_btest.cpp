@@ -1500,6 +1500,16 @@ TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesAllAStubApartIsDropped)
   Expect_KeptCases("horn_centre_pairs", 20270906, {3354u});
 }
 
+// A horn torus of radius 0.0078 first against a torus with no hole of radius 0.0021: their
+// loop, 1e-3 across, crosses the second's seam twice 4.6e-6 apart, and the hunt's first box
+// held only those crossings and their copies, four points all a stub apart. The box was
+// dropped as a box of seam copies with no other box to hold its points, and the loop was
+// lost with status 0. A box whose points no other box holds is now hunted on.
+TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesThatNoOtherBoxHoldsIsKept)
+{
+  Expect_KeptCases("surface_pairs", 20270912, {25030u});
+}
+
 // A cylinder 196 in radius first, through a point beside the centre of a horn torus of radius
 // 274, its seam line 6.7e-4 from the torus's axis: each curve from the seam runs up the tube's
 // narrow end and back, a hairpin 0.005 long whose arms lie 1.9e-4 apart. The knots that keep

@@ -433,6 +433,8 @@ public:
   // Whether every two points of the box lie a stub apart (StubApart), each with its copy
   // across a seam of surface 2 among them.
   bool SeamCopiesWithinStub(SurfSurfIsectInterval const& interval) const;
+  // Whether every point of interval n is held by some other interval of the hunt too.
+  bool PointsHeldElsewhere(int n) const;
   // Both points lie on one side of the box and the iso-parameter line of surface 1 halfway
   // between them meets the other operand nowhere in the box: the curve that joins them
   // runs outside it (beyond the limits, across a seam, or across a split line into the
