@@ -49,6 +49,22 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, NativeFileFuzz,
                                                                                       : "CompressedMesh");
                          });
 
+// A byte of a p-curve's control point changed in the curved XML file, a 0 read as 7e16
+// (mutant 5446 at seed 20270913): the file reads, and the check finds the p-curve 8 off its
+// curve, as it should for a value that was changed; the finding was counted as a fault.
+TEST(NativeFileFuzz, APCurveWhoseControlPointMovedIsReadAndFoundOffItsCurve)
+{
+  std::uint64_t const seed = 20270913;
+  std::size_t const index = 5446;
+  RQTest::ModelKind const kind = RQTest::ModelKind::Curved;
+  RQTest::FuzzCounts counts;
+  RQTest::Run_FuzzCase(kind, varn_test::CaseSeed(seed + static_cast<std::uint64_t>(kind), index), index, &counts);
+  for (std::string const& fault : counts.faults)
+    ADD_FAILURE() << fault;
+  EXPECT_EQ(counts.read, 1u);
+  EXPECT_EQ(counts.acceptedFindings, 1u);
+}
+
 TEST(NativeFileFuzz, EveryKindWrittenReadsBackWhole)
 {
   for (RQTest::ModelKind kind : {RQTest::ModelKind::Curved, RQTest::ModelKind::Mesh, RQTest::ModelKind::CompressedMesh})

@@ -218,6 +218,8 @@ inline bool Accepted_ByDesign(std::string const& finding)
   static char const* const parts[] = {
     "No valid tolerance for ",
     "has invalid BSpline extent box!",
+    // A control point of a p-curve moved: the p-curve no longer follows its curve.
+    "Computed accuracy out of tol",
     "INTERNAL ERROR:  CurveProjectPoint::BezCurve_Compute_CoordMinimumDistance:  No solution!",
     "Adjacent oriented Sheets do not belong to this Shell!",
     "Number of infinite Regions <> 1!",
