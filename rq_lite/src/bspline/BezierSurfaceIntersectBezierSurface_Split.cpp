@@ -771,6 +771,43 @@ int EnclosedSamplesAlong(double cells)
   return static_cast<int>(std::min<double>(wanted, MostEnclosedSamples));
 }
 
+// The most that the samples' spacing along one direction of a box in 3-D may exceed the
+// spacing along the other before more samples are taken along the first.
+constexpr double MaxEnclosedSpacingRatio = 4.0;
+
+// The samples along each direction of a box that looks for a loop beside the curve through
+// it: EnclosedSamplesAlong the box's cells each way, and where the spacing in 3-D along the
+// box's longer direction is more than MaxEnclosedSpacingRatio times the spacing across, as
+// many more as make it no wider than across (at most MostEnclosedSamples), the lengths
+// measured along the box's middle lines. A sliver of a
+// box 11 times longer one way in 3-D than the other, sampled 16 by 16, held a loop 0.016
+// across beside the curve, 0.006 from it: no sample fell in the band between them, the
+// loop's inside joined the far side of the curve through its samples, and the loop was lost
+// with status 0.
+void EnclosedSamplesOfBox(SurfSurfIsectGeometry const* geometry, RQ::IntervalVector2D const& box, double qu,
+                          double qv, int* nu, int* nv)
+{
+  *nu = EnclosedSamplesAlong(qu);
+  *nv = EnclosedSamplesAlong(qv);
+  RQ::Surface const* const surface = geometry->first.surface;
+  double const um = box.U().Midpoint(), vm = box.V().Midpoint();
+  Vector3D u0, u1, v0, v1;
+  if (surface->Evaluate(Vector2D(box.U().Min(), vm), u0) != RQ::Error::No_errors ||
+      surface->Evaluate(Vector2D(box.U().Max(), vm), u1) != RQ::Error::No_errors ||
+      surface->Evaluate(Vector2D(um, box.V().Min()), v0) != RQ::Error::No_errors ||
+      surface->Evaluate(Vector2D(um, box.V().Max()), v1) != RQ::Error::No_errors)
+    return;
+  double const lu = u0.Distance(u1), lv = v0.Distance(v1);
+  auto const more = [](int along, int across, double longer, double shorter) {
+    if (!(shorter > 0.0) || !(longer * across > MaxEnclosedSpacingRatio * shorter * along))
+      return along;
+    return static_cast<int>(std::min<double>(std::ceil(across * longer / shorter), MostEnclosedSamples));
+  };
+  int const u = more(*nu, *nv, lu, lv), v = more(*nv, *nu, lv, lu);
+  *nu = std::max(*nu, u);
+  *nv = std::max(*nv, v);
+}
+
 // Whether a sample of the side's sign on the grid is joined to none of the box's sides
 // through samples of its own sign (samples within the same-point tolerance of the second
 // operand join nothing).
@@ -983,7 +1020,9 @@ bool BezierSurfaceIntersectBezierSurface::IntervalEnclosesLoop(SurfSurfIsectInte
   // where surface 1's normal stands across the axis, as for a box that no curve enters.
   if (!Inquire_SecondSide(geometry_, &side))
     return geometry_->secondExtruded && Holds_ExtrudedLoop(geometry_, interval->box1);
-  if (!Sample_Side(geometry_, side, interval->box1, EnclosedSamplesAlong(qu), EnclosedSamplesAlong(qv), &grid))
+  int nu = 0, nv = 0;
+  EnclosedSamplesOfBox(geometry_, interval->box1, qu, qv, &nu, &nv);
+  if (!Sample_Side(geometry_, side, interval->box1, nu, nv, &grid))
     return false;
   if (Encloses_Region(grid, geometry_->samePointTolerance))
     return true;

@@ -1510,6 +1510,16 @@ TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesThatNoOtherBoxHoldsIsKept)
   Expect_KeptCases("surface_pairs", 20270912, {25030u});
 }
 
+// A bicubic B-spline sheet first against a Bezier sheet (sheet_pairs): a loop 0.016 across,
+// crossed at a sine of 0.14, lay 0.006 beside the curve in a box of surface 1 that is 11
+// times longer one way in 3-D than the other. The box's loop samples, 16 by 16, put none in
+// the band between the loop and the curve, and the loop was lost with status 0 (4 of 42
+// points off, up to 0.0225). Such a box is now sampled as finely along its length as across.
+TEST(QueriesReferenceKeptTest, ALoopBesideTheCurveInASliverOfABoxIsFound)
+{
+  Expect_KeptCases("sheet_pairs", 20270912, {33878u});
+}
+
 // A cylinder 196 in radius first, through a point beside the centre of a horn torus of radius
 // 274, its seam line 6.7e-4 from the torus's axis: each curve from the seam runs up the tube's
 // narrow end and back, a hairpin 0.005 long whose arms lie 1.9e-4 apart. The knots that keep
