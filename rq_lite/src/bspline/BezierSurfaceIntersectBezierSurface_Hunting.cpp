@@ -606,16 +606,19 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
     }
   }
   // A box of three or more points all a stub apart, in space and along surface 1's
-  // parameters, each with its copy across a seam of surface 2 in the box, holds no stretch
-  // of curve between them, however it is split: it is dropped, each point filed too in the
-  // boxes beside it. Beside a small horn torus's centre, surface 1 first, a curve ran along
-  // its seam and along the partner's at once, and boxes of two seam crossings' copies 1e-9
-  // apart were split to the depth limit some 3,000 times, until the hunt ran out of passes
-  // and lost the whole intersection (2080, 77 s). A box whose points no other box holds
-  // keeps them: two small tori whose loop, 1e-3 across, crosses surface 2's seam twice
-  // 4.6e-6 apart had only those crossings' copies in the hunt's first box, and dropping it
-  // lost the loop with status 0.
-  if (interval.points.Size() > 2 && SeamCopiesWithinStub(interval) && PointsHeldElsewhere(n))
+  // parameters, each with its copy across a seam of surface 2 in the box, that its last
+  // split left with as many points as before (stalled), holds no stretch of curve between
+  // them however it is split: it is dropped, each point filed too in the boxes beside it.
+  // Beside a small horn torus's centre, surface 1 first, a curve ran along its seam and
+  // along the partner's at once, and boxes of two seam crossings' copies 1e-9 apart were
+  // split to the depth limit some 3,000 times, until the hunt ran out of passes and lost the
+  // whole intersection (2080, 77 s). A box whose points no other box holds keeps them: two
+  // small tori whose loop, 1e-3 across, crosses surface 2's seam twice 4.6e-6 apart had only
+  // those crossings' copies in the hunt's first box, and dropping it lost the loop with
+  // status 0. Nor is a box dropped that its split has not stalled: a cylinder beside a
+  // horn torus's centre had such boxes dropped as soon as they were made, and lost half of
+  // its points with status 0.
+  if (interval.points.Size() > 2 && interval.stalled && SeamCopiesWithinStub(interval) && PointsHeldElsewhere(n))
   {
     RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("%sHunting interval of %d seam copies a stub apart - dropped!\n",
                                                      HuntPrefix, interval.points.Size()));

@@ -1494,7 +1494,8 @@ TEST(QueriesReferenceKeptTest, APairAStubApartIsJoinedInABoxAlongAHornTorusSeam)
 // a curve ran along both operands' seams at once there, and boxes of two crossings of the
 // cylinder's seam, each with its copy, four points all a stub apart, were split to the depth
 // limit some 3,000 times, until the hunt ran out of passes (2080 with all the points lost,
-// 77 s). Such a box is now dropped, its points filed too in the boxes beside it.
+// 77 s). Such a box is now dropped once its split stalls, its points filed too in the boxes
+// beside it; the case is answered whole, in some 70 to 180 s.
 TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesAllAStubApartIsDropped)
 {
   Expect_KeptCases("horn_centre_pairs", 20270906, {3354u});
@@ -1508,6 +1509,15 @@ TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesAllAStubApartIsDropped)
 TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesThatNoOtherBoxHoldsIsKept)
 {
   Expect_KeptCases("surface_pairs", 20270912, {25030u});
+}
+
+// A horn torus of radius 0.0076 first against a cylinder of radius 0.0028 through a point
+// beside its centre: boxes of three seam copies a stub apart were dropped as soon as they
+// were made, before any split had stalled on them, and the answer lost 47 of 96 points
+// with status 0. Such a box is now dropped only once its split has stalled.
+TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesIsDroppedOnlyOnceItsSplitStalls)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270912, {13193u});
 }
 
 // A bicubic B-spline sheet first against a Bezier sheet (sheet_pairs): a loop 0.016 across,
