@@ -387,12 +387,12 @@ double const MinSpanToLengthShare = 0.01;
 // a cylinder 196 in radius, which runs up its line and back, took up 1e-9 of the range at a
 // step of 800 times at its tip, and the fit of the curve's projection, which samples the
 // range no finer than that, was refused with 2054 and the curve lost.
-void Respan_WhereSqueezed(RQ::BSpline& spline, int pieces)
+void Respan_WhereSqueezed(RQ::BSpline& spline, std::vector<double> const& lengths)
 {
-  std::vector<double> lengths(static_cast<std::size_t>(pieces));
+  int const pieces = static_cast<int>(lengths.size());
   double total = 0.0;
-  for (int i = 0; i < pieces; ++i)
-    total += lengths[i] = PolygonLength(spline.Inquire_Interval(i));
+  for (double length : lengths)
+    total += length;
   double const range = spline.Inquire_Knot(pieces, 0) - spline.Inquire_Knot(0, 0);
   if (!(total > 0.0) || !std::isfinite(total) || !(range > 0.0))
     return;
@@ -418,6 +418,10 @@ Error BezierSurfaceIntersectBezierSurface::ComputeKnotVector(BSplineCurve* curve
   for (int i = 0; i <= pieces; ++i)
     spline.Assign_Knot(i, 0, static_cast<double>(i));
 
+  // The pieces' lengths, which the knots leave as they are.
+  std::vector<double> lengths(static_cast<std::size_t>(pieces));
+  for (int i = 0; i < pieces; ++i)
+    lengths[i] = PolygonLength(spline.Inquire_Interval(i));
   double const eps = RQ::Tolerance::DivideByZero_;
   for (int i = 1; i < pieces; ++i)
   {
@@ -443,10 +447,10 @@ Error BezierSurfaceIntersectBezierSurface::ComputeKnotVector(BSplineCurve* curve
     // over them small, and a step by 1 there squeezed the rest of the curve into a tiny
     // fraction of its range.
     bool const usable = endSpeed * span >= eps && startSpeed >= eps && std::isfinite(ratio);
-    double const next = Span_WithinChordBound(usable ? ratio : 1.0, span, PolygonLength(before), PolygonLength(after));
+    double const next = Span_WithinChordBound(usable ? ratio : 1.0, span, lengths[i - 1], lengths[i]);
     spline.Assign_Knot(i + 1, 0, spline.Inquire_Knot(i, 0) + next);
   }
-  Respan_WhereSqueezed(spline, pieces);
+  Respan_WhereSqueezed(spline, lengths);
   return spline.Remap_Knots(0, RQ::Interval(0.0, 1.0));
 }
 

@@ -585,8 +585,9 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
         // 3e-10 apart, was split between them as winding, to the depth limit, some 1e5 times
         // (2080, 60 s). A pair a stub apart in space across a seam of surface 1 can bound a
         // whole loop round it, and is split as before.
-        if (!StubApart(points_[start], points_[end]) && (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
-                      PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection)))
+        if (!StubApart(points_[start], points_[end]) &&
+            (PairRunsOutsideBox(&interval, start, end, &across, &acrossDirection) ||
+             PairWindsInLargeBox(&interval, start, end, &across, &acrossDirection)))
           return SplitHuntingInterval(n, across, acrossDirection, true);
         int segment = -1;
         CreateSeg(start, end, &segment);

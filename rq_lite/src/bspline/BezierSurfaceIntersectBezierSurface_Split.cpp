@@ -779,11 +779,10 @@ constexpr double MaxEnclosedSpacingRatio = 4.0;
 // it: EnclosedSamplesAlong the box's cells each way, and where the spacing in 3-D along the
 // box's longer direction is more than MaxEnclosedSpacingRatio times the spacing across, as
 // many more as make it no wider than across (at most MostEnclosedSamples), the lengths
-// measured along the box's middle lines. A sliver of a
-// box 11 times longer one way in 3-D than the other, sampled 16 by 16, held a loop 0.016
-// across beside the curve, 0.006 from it: no sample fell in the band between them, the
-// loop's inside joined the far side of the curve through its samples, and the loop was lost
-// with status 0.
+// measured along the box's middle lines. A sliver of a box 11 times longer one way in 3-D
+// than the other, sampled 16 by 16, held a loop 0.016 across beside the curve, 0.006 from
+// it: no sample fell in the band between them, the loop's inside joined the far side of the
+// curve through its samples, and the loop was lost with status 0.
 void EnclosedSamplesOfBox(SurfSurfIsectGeometry const* geometry, RQ::IntervalVector2D const& box, double qu,
                           double qv, int* nu, int* nv)
 {
@@ -804,8 +803,8 @@ void EnclosedSamplesOfBox(SurfSurfIsectGeometry const* geometry, RQ::IntervalVec
     return static_cast<int>(std::min<double>(std::ceil(across * longer / shorter), MostEnclosedSamples));
   };
   int const u = more(*nu, *nv, lu, lv), v = more(*nv, *nu, lv, lu);
-  *nu = std::max(*nu, u);
-  *nv = std::max(*nv, v);
+  *nu = u;
+  *nv = v;
 }
 
 // Whether a sample of the side's sign on the grid is joined to none of the box's sides
