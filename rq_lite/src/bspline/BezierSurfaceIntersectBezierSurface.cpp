@@ -461,6 +461,7 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
       ++i;
   }
   DropDuplicatedOpenBranches(tolerance);
+  DropDetoursAtCurveEnds(tolerance);
   if (!CreateCurvesFromBranches(curves))
     status = Error::Insufficient_memory;
   return status;

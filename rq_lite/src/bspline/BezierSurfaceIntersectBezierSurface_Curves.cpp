@@ -196,6 +196,105 @@ void BezierSurfaceIntersectBezierSurface::DropDuplicatedOpenBranches(double tole
   }
 }
 
+namespace
+{
+
+RQ::Vector3D ControlPoint(double const (&cp)[4][7], int j)
+{
+  return RQ::Vector3D(cp[j][0], cp[j][1], cp[j][2]);
+}
+
+// The share of the farthest joint's distance from a curve's end within which a later joint
+// counts as come back: the curve turned round between them.
+constexpr double DetourReturnShare = 0.5;
+
+// The index in `run` (counted from its end when `fromEnd`) of the last segment of a detour
+// at the run's start (or end), as DropDetoursAtCurveEnds takes it, or -1.
+int DetourAtRunEnd(RQ::Array<SurfSurfIsectSeg> const& segments, std::vector<int> const& run, bool fromEnd,
+                   double tolerance)
+{
+  std::size_t const n = run.size();
+  if (n < 2)
+    return -1;
+  auto const at = [&](std::size_t i) -> double const(&)[4][7] {
+    return segments[run[fromEnd ? n - 1 - i : i]].controlPoints;
+  };
+  // The end of the curve, and each joint taken from it inwards.
+  RQ::Vector3D const end = ControlPoint(at(0), fromEnd ? 3 : 0);
+  double farthest = 0.0, least = 0.0;
+  int detour = -1;
+  for (std::size_t i = 0; i + 1 < n; ++i)
+  {
+    for (int j = 0; j < 4; ++j)
+      if (!(ControlPoint(at(i), j).Distance(end) <= tolerance))
+        return detour;
+    double const d = ControlPoint(at(i), fromEnd ? 0 : 3).Distance(end);
+    farthest = std::max(farthest, d);
+    if (d < DetourReturnShare * farthest && (detour < 0 || d < least))
+    {
+      detour = static_cast<int>(i);
+      least = d;
+    }
+  }
+  return detour;
+}
+
+} // namespace
+
+void BezierSurfaceIntersectBezierSurface::DropDetoursAtCurveEnds(double tolerance)
+{
+  for (SurfSurfIsectBranch const& branch : branches_)
+  {
+    std::vector<int> walk;
+    int s = branch.first;
+    do
+    {
+      walk.push_back(s);
+      s = segments_[s].next;
+    } while (s >= 0 && s != branch.first && walk.size() <= static_cast<std::size_t>(segments_.Size()));
+    bool const closed = s == branch.first;
+    std::size_t const n = walk.size();
+    // The runs of segments that become one curve each (as CreateCurvesFromBranches cuts
+    // the walk): a loop with no cut has no end.
+    auto const cutAfter = [&](std::size_t k) {
+      if (k + 1 == n && !closed)
+        return true;
+      int const after = walk[(k + 1) % n];
+      return segments_[walk[k]].dropped || segments_[after].dropped || SeamJointAfter(walk[k], after);
+    };
+    std::size_t first = 0;
+    bool cut = !closed;
+    for (std::size_t k = 0; k < n && !cut; ++k)
+      if (cutAfter(k))
+      {
+        cut = true;
+        first = (k + 1) % n;
+      }
+    if (!cut)
+      continue;
+    std::vector<int> run;
+    for (std::size_t m = 0; m < n; ++m)
+    {
+      std::size_t const k = (first + m) % n;
+      if (!segments_[walk[k]].dropped)
+        run.push_back(walk[k]);
+      if (!cutAfter(k))
+        continue;
+      for (bool const fromEnd : {false, true})
+      {
+        int const detour = DetourAtRunEnd(segments_, run, fromEnd, tolerance);
+        for (int i = 0; i <= detour; ++i)
+        {
+          auto const at = fromEnd ? run.end() - 1 : run.begin();
+          segments_[*at].dropped = true;
+          run.erase(at);
+        }
+      }
+      run.clear();
+    }
+  }
+}
+
 bool BezierSurfaceIntersectBezierSurface::CreateCurvesFromBranches(RQ::Array<RQ::RawIsectProjCurve>* curves)
 {
   curves->Clear();

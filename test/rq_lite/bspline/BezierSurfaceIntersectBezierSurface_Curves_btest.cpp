@@ -1,9 +1,9 @@
 // Tests of the surface/surface intersector's curve output and of the surface/plane entry:
 // cubic Bezier-form curves on one [0, 1] knot vector that follow the traced arcs and lie
 // on both operands, knots that keep the parameter-space speed continuous (and finite when
-// a speed vanishes), the raw curves of a surface cut by a plane, and the projection of
-// those curves onto the plane with the records it drops; the curves of two curved sheets
-// against OpenCASCADE's.
+// a speed vanishes), detours within the tolerance at a curve's end left out, the raw curves
+// of a surface cut by a plane, and the projection of those curves onto the plane with the
+// records it drops; the curves of two curved sheets against OpenCASCADE's.
 #include <GeomAPI_IntSS.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -308,6 +308,66 @@ TEST(SurfSurfIsectCurves, AnOpenBranchTracedAlongAnotherIsLeftOut)
     RawCurves curves;
     ASSERT_TRUE(s.isect.CreateCurvesFromBranches(&curves.records));
     EXPECT_EQ(curves.records.Size(), c.dropped ? 1 : 2);
+  }
+}
+
+// One open branch along the line x = 0.5 of the floor and the wall, of straight segments
+// through the joints y given (in walk order): where it runs out from an end and back within
+// the tolerance of it, the segments up to the joint nearest that end after the turn are
+// left out, and the curve begins (or ends) there; a turn beyond the tolerance, or none,
+// leaves every segment in.
+TEST(SurfSurfIsectCurves, ADetourAtACurvesEndWithinTheToleranceIsLeftOut)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<double> joints;
+    double tolerance;
+    std::vector<bool> dropped;
+    double start, end; // the curve's ends in y
+    int droppedBefore; // a segment left out already, or -1
+  } const cases[] = {
+    {"out and back at the start", {0.30, 0.27, 0.25, 0.29, 0.75}, 0.06, {true, true, true, false}, 0.29, 0.75, -1},
+    {"out and back at the end", {0.75, 0.29, 0.25, 0.27, 0.30}, 0.06, {false, true, true, true}, 0.75, 0.29, -1},
+    {"the turn beyond the tolerance", {0.30, 0.27, 0.25, 0.29, 0.75}, 0.04, {false, false, false, false}, 0.30, 0.75,
+     -1},
+    {"no turn", {0.30, 0.32, 0.34, 0.36, 0.75}, 0.06, {false, false, false, false}, 0.30, 0.75, -1},
+    {"out and back after a segment left out", {0.30, 0.31, 0.27, 0.25, 0.29, 0.75}, 0.07,
+     {true, true, true, true, false}, 0.29, 0.75, 0},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TracingSetUp s = RQTest::FloorAndWall();
+    int const count = static_cast<int>(c.joints.size()) - 1;
+    for (int k = 0; k < count; ++k)
+    {
+      SurfSurfIsectSeg segment;
+      segment.previous = k - 1;
+      segment.next = k + 1 < count ? k + 1 : -1;
+      segment.branch = 0;
+      segment.dropped = k == c.droppedBefore;
+      for (int j = 0; j < 4; ++j)
+      {
+        double const y = c.joints[k] + (c.joints[k + 1] - c.joints[k]) * j / 3.0;
+        double const at[7] = {0.5, y, 0.0, 0.5, y, 0.5, (y + 1.0) / 3.0};
+        std::copy(at, at + 7, segment.controlPoints[j]);
+      }
+      s.isect.Edit_Segments().Append(segment);
+    }
+    SurfSurfIsectBranch branch;
+    branch.first = 0;
+    branch.length = count;
+    s.isect.Edit_Branches().Append(branch);
+
+    s.isect.DropDetoursAtCurveEnds(c.tolerance);
+    for (int k = 0; k < count; ++k)
+      EXPECT_EQ(s.isect.Inquire_Segments()[k].dropped, c.dropped[static_cast<std::size_t>(k)]) << "segment " << k;
+    RawCurves curves;
+    ASSERT_TRUE(s.isect.CreateCurvesFromBranches(&curves.records));
+    ASSERT_EQ(curves.records.Size(), 1);
+    EXPECT_NEAR(At(curves.records[0].curve3D, 0.0).Y(), c.start, 1e-12);
+    EXPECT_NEAR(At(curves.records[0].curve3D, 1.0).Y(), c.end, 1e-12);
   }
 }
 

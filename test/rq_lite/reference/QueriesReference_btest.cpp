@@ -1542,6 +1542,17 @@ TEST(QueriesReferenceKeptTest, AHairpinBesideASeamIsNotSqueezedOutOfTheProjectio
   Expect_KeptCases("horn_centre_pairs", 20270805, {271u});
 }
 
+// A horn torus of radius 243 first against an upright cylinder of radius 467 whose side holds
+// the torus's axis: the tube lies within the tolerance (0.0045) of the axis for a stretch
+// about its centre, and the hunt paired two points found 3.2e-4 apart across that band
+// through a hairpin 0.0025 deep. The curve began with the hairpin, which its projection onto
+// the cylinder could not follow (2054), and it was lost with 65 of 136 points. Such a detour
+// at a curve's end is now left out, the curve beginning where it came back.
+TEST(QueriesReferenceKeptTest, AHairpinWithinTheToleranceAtACurvesEndIsLeftOut)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270912, {25129u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

@@ -720,6 +720,14 @@ public:
   // sides of the line may each trace the stretch between its crossings, the second time
   // as a branch that starts and ends beside the first one's points.
   void DropDuplicatedOpenBranches(double tolerance);
+  // Marks dropped the segments at an end of a curve (an end of an open branch, a dropped
+  // segment or a joint across a seam) that run out and come back within the tolerance of
+  // that end: up to the joint nearest the end among those that lie within half the
+  // farthest distance that the curve has reached from it, while every control point lies
+  // within the tolerance of the end. Where the surfaces lie within the tolerance of each
+  // other along a stretch, the hunt can pair two points found across it through a hairpin
+  // in that band, and no fit of the curve's projections follows its tip.
+  void DropDetoursAtCurveEnds(double tolerance);
   // Empties the array and appends one record per branch, in branch order, or one per run
   // of segments between the dropped ones of a branch and the joints across a seam
   // (SeamJointAfter); false at the first branch that fails (the records made before it
