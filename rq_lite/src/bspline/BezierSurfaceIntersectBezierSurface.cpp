@@ -40,6 +40,10 @@ namespace
 // it stops too (see BezSurface_Intersect_BezSurface).
 constexpr long MaxHuntingPasses = 200000;
 constexpr long MaxHuntingSolvesExceeded = 1000000;
+// Past FairHuntingAfter passes, every FairHuntingPeriod passes the shallowest box still to
+// be split is hunted next (see BezSurface_Intersect_BezSurface).
+constexpr long FairHuntingAfter = 20000;
+constexpr long FairHuntingPeriod = 1000;
 
 // A copy of the projection's parameter-space B-spline on the surface; null when the
 // projection has none or the copy fails.
@@ -415,6 +419,14 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
   // Past MaxHuntingSolvesExceeded such solves (each about a millisecond) the hunt stops the
   // same way. Nearly coincident spheres whose circle rounds a pole run up to some 2e5 of
   // them, and the hunt must not stop those.
+  // The hunt goes depth first, and where the surfaces nearly touch over a region the splits
+  // there take every pass left, while boxes elsewhere wait with their curves unfound: a
+  // sphere through a horn torus's centre, tangent to its axis there, whose curves leave the
+  // centre within the tolerance of both, took the 2e5 passes beside the centre and lost
+  // every other curve (2080 with all of them missing). Past FairHuntingAfter passes, more
+  // than the seeded campaigns take, the shallowest box still to be split is moved up next
+  // every FairHuntingPeriod passes (BringShallowestIntervalLast), so that the boxes away
+  // from such a region are hunted through before the passes run out.
   long passes = 0;
   long const exceededBefore = BezierPatchIntersectBezierSegment::Inquire_SolvesExceeded();
   while (intervals_.Size() > 0)
@@ -440,6 +452,8 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
       status = Error::Incomplete_intersection;
       break;
     }
+    if (passes > FairHuntingAfter && passes % FairHuntingPeriod == 0)
+      BringShallowestIntervalLast();
     Error const r = ProcessHuntingInterval();
     if (r != Error::No_errors)
       status = r;

@@ -953,6 +953,19 @@ void BezierSurfaceIntersectBezierSurface::DeleteInterval(int n)
   intervals_.Remove(n);
 }
 
+void BezierSurfaceIntersectBezierSurface::BringShallowestIntervalLast()
+{
+  int shallowest = -1;
+  for (int k = intervals_.Size() - 1; k >= 0; --k)
+    if (intervals_[k].points.Size() != 1 && (shallowest < 0 || intervals_[k].depth < intervals_[shallowest].depth))
+      shallowest = k;
+  if (shallowest < 0 || shallowest == intervals_.Size() - 1)
+    return;
+  SurfSurfIsectInterval const moved = intervals_[shallowest];
+  intervals_.Remove(shallowest);
+  intervals_.Append(moved);
+}
+
 bool BezierSurfaceIntersectBezierSurface::FindUnpairedIntersectionPoints()
 {
   int first = -1;

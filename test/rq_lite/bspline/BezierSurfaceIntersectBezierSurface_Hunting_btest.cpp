@@ -576,6 +576,48 @@ TEST(Hunting, AtDepth30TheIntervalIsRejectedWithTheOverflowMessage)
             std::vector<std::string>{Prefix + "Intersection point #0 not paired!\n" + IncompleteLine});
 }
 
+// The work list's boxes by (depth, number of points), each tagged by the minimum u of its box:
+// the shallowest box that is not waiting with one point (the last of equals) goes to the end,
+// where the hunt takes it next, and the others keep their order.
+TEST(Hunting, TheShallowestBoxToSplitIsBroughtToTheEndOfTheWorkList)
+{
+  struct Box
+  {
+    int depth;
+    int points;
+  };
+  struct Case
+  {
+    char const* name;
+    std::vector<Box> boxes;
+    std::vector<int> order; // the tags after the move
+  } const cases[] = {
+    {"a deeper box last", {{3, 2}, {1, 1}, {2, 2}, {5, 0}}, {0, 1, 3, 2}},
+    {"the last of two equally shallow", {{2, 2}, {2, 0}, {4, 2}}, {0, 2, 1}},
+    {"the shallowest already last", {{4, 2}, {1, 3}}, {0, 1}},
+    {"every box waiting with one point", {{3, 1}, {1, 1}}, {0, 1}},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    for (std::size_t k = 0; k < c.boxes.size(); ++k)
+    {
+      std::vector<SurfSurfIsectPtInInterval> entries;
+      for (int i = 0; i < c.boxes[k].points; ++i)
+        entries.push_back(Entry(h.AddFlatPoint(0.5, 0.1 + 0.2 * i, 0, 1), true, true));
+      double const tag = static_cast<double>(k);
+      int const n = h.AddInterval(IntervalVector2D(tag, tag + 1.0, 0.0, 1.0), entries);
+      h.isect.Edit_Intervals()[n].depth = c.boxes[k].depth;
+    }
+    h.isect.BringShallowestIntervalLast();
+    std::vector<int> order;
+    for (int k = 0; k < h.isect.Inquire_Intervals().Size(); ++k)
+      order.push_back(static_cast<int>(h.isect.Inquire_Intervals()[k].box1.U().Min()));
+    EXPECT_EQ(order, c.order);
+  }
+}
+
 TEST(Hunting, AHairpinIsRefinedToItsTipPastTheDepthLimitOfOtherBoxes)
 {
   // Each split leaves the tip in one box with the ends of the turn nearly opposite: the

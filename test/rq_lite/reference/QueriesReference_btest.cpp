@@ -1553,6 +1553,17 @@ TEST(QueriesReferenceKeptTest, AHairpinWithinTheToleranceAtACurvesEndIsLeftOut)
   Expect_KeptCases("horn_centre_pairs", 20270912, {25129u});
 }
 
+// A horn torus of radius 0.99 first against a sphere of radius 1.18 through its centre,
+// tangent to its axis there: beside the centre the two lie within the tolerance of each
+// other all round, and the hunt, depth first, spent its 2e5 passes there while the boxes
+// that held the rest of the curves waited; it stopped with every reference point lost
+// (2080). Past 2e4 passes the shallowest box still to split is now hunted next every 1,000
+// passes: the curves away from the centre are found, and the answer is still 2080 (70 s).
+TEST(QueriesReferenceKeptTest, ANearTouchBesideAHornTorussCentreLeavesTheOtherCurvesFound)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270912, {11909u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

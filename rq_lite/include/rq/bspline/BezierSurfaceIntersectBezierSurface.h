@@ -466,6 +466,10 @@ public:
   int CreateInterval();
   // Removes interval n (later intervals move down).
   void DeleteInterval(int n);
+  // Moves the shallowest interval whose point count is not 1 (the last of equals) to the
+  // end of the work list, where ProcessHuntingInterval takes it next; the others keep
+  // their order.
+  void BringShallowestIntervalLast();
   // Marks the points left open after hunting (-2 on a side of either surface's searched
   // limits, where the curve can end, -3 elsewhere) and reports the first unpaired one
   // ("Intersection point #%d not paired!").
