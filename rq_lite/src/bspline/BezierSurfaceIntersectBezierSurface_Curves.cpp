@@ -204,6 +204,22 @@ RQ::Vector3D ControlPoint(double const (&cp)[4][7], int j)
   return RQ::Vector3D(cp[j][0], cp[j][1], cp[j][2]);
 }
 
+// The segments of a branch in the order of its walk from its first one; `closed` is set to
+// whether the walk came back to that segment (a loop).
+std::vector<int> WalkOfBranch(RQ::Array<SurfSurfIsectSeg> const& segments, SurfSurfIsectBranch const& branch,
+                              bool* closed)
+{
+  std::vector<int> walk;
+  int s = branch.first;
+  do
+  {
+    walk.push_back(s);
+    s = segments[s].next;
+  } while (s >= 0 && s != branch.first && walk.size() <= static_cast<std::size_t>(segments.Size()));
+  *closed = s == branch.first;
+  return walk;
+}
+
 // The share of the farthest joint's distance from a curve's end within which a later joint
 // counts as come back: the curve turned round between them.
 constexpr double DetourReturnShare = 0.5;
@@ -245,14 +261,8 @@ void BezierSurfaceIntersectBezierSurface::DropDetoursAtCurveEnds(double toleranc
 {
   for (SurfSurfIsectBranch const& branch : branches_)
   {
-    std::vector<int> walk;
-    int s = branch.first;
-    do
-    {
-      walk.push_back(s);
-      s = segments_[s].next;
-    } while (s >= 0 && s != branch.first && walk.size() <= static_cast<std::size_t>(segments_.Size()));
-    bool const closed = s == branch.first;
+    bool closed = false;
+    std::vector<int> const walk = WalkOfBranch(segments_, branch, &closed);
     std::size_t const n = walk.size();
     // The runs of segments that become one curve each (as CreateCurvesFromBranches cuts
     // the walk): a loop with no cut has no end.
@@ -302,14 +312,8 @@ bool BezierSurfaceIntersectBezierSurface::CreateCurvesFromBranches(RQ::Array<RQ:
   {
     // The walk of the branch; a loop is walked from a dropped segment when it has one, so
     // that each run of kept segments is one piece of the walk.
-    std::vector<int> walk;
-    int s = branch.first;
-    do
-    {
-      walk.push_back(s);
-      s = segments_[s].next;
-    } while (s >= 0 && s != branch.first && walk.size() <= static_cast<std::size_t>(segments_.Size()));
-    bool const closed = s == branch.first;
+    bool closed = false;
+    std::vector<int> walk = WalkOfBranch(segments_, branch, &closed);
     // The joints after which the walk is cut: the end of the walk, and where the branch
     // goes on across a seam (its neighbouring arcs lie on the two copies).
     auto const jumpsAfter = [&](std::size_t k) {
