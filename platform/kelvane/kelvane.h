@@ -282,7 +282,9 @@ int KV_makeGeometry(kvo context, int oclass, int mtype, kvo refGeom, const int *
  * 1 (u) and 2 (v). */
 int KV_getRange(kvo obj, double *range, int *periodic);
 int KV_getTolerance(kvo topo, double *tol);
-/* xmin, ymin, zmin, xmax, ymax, zmax */
+/* xmin, ymin, zmin, xmax, ymax, zmax.  Tight for topology, but for a shape with a face
+ * whose p-curves spread over more than a million periods of its surface: the box of its
+ * geometry's bounds, which holds it with some room (the tight one would take minutes). */
 int KV_getBoundingBox(kvo obj, double *bbox);
 /* 14 reals: volume, area (length for edges, loops and wire bodies), centre of gravity
  * (3), inertia matrix about the centre of gravity (9, row by row). */

@@ -8,6 +8,7 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <BndLib_Add3dCurve.hxx>
@@ -17,6 +18,7 @@
 #include <Geom2dAdaptor_Curve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
+#include <Geom_Surface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -30,6 +32,40 @@ namespace
 // B-spline faces of many spans (a blade skin's volume came out 1 to 2 % off); with a
 // precision each face's integral is refined until its error estimate meets it.
 const double integralPrecision = 1e-9;
+
+// The most periods of a periodic direction that a face's parameter box may span for the
+// tight box of its shape: the library's classification of the points it samples on a face
+// steps through the periods of that box one at a time, which on a torus whose seam p-curve
+// lay at u = 1e12 took minutes (a box of a million periods costs milliseconds).
+const double maxBoxedPeriods = 1e6;
+
+// Whether some face of the shape has a parameter box wider than maxBoxedPeriods periods in
+// a periodic direction of its surface.
+bool spansTooManyPeriods(const TopoDS_Shape& shape)
+{
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next())
+  {
+    const TopoDS_Face& face = TopoDS::Face(ex.Current());
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (surface.IsNull()) continue;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    BRepTools::UVBounds(face, u0, u1, v0, v1);
+    if (surface->IsUPeriodic() && u1 - u0 > maxBoxedPeriods * surface->UPeriod()) return true;
+    if (surface->IsVPeriodic() && v1 - v0 > maxBoxedPeriods * surface->VPeriod()) return true;
+  }
+  return false;
+}
+
+// Adds the tight box of the shape, or the box of its geometry's bounds where a face spans
+// too many periods for the tight one (spansTooManyPeriods): it holds the shape as well,
+// with some room to spare.
+void addShapeBox(const TopoDS_Shape& shape, Bnd_Box& box)
+{
+  if (spansTooManyPeriods(shape))
+    BRepBndLib::Add(shape, box, Standard_False);
+  else
+    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+}
 } // namespace
 
 extern "C" int KV_arcLength(kvo object, double t0, double t1, double* length)
@@ -183,11 +219,11 @@ extern "C" int KV_getBoundingBox(kvo object, double* bbox)
   case KV_FACE:
   case KV_SHELL:
   case KV_BODY:
-    BRepBndLib::AddOptimal(static_cast<Topo*>(obj)->shape, box, Standard_False, Standard_False);
+    addShapeBox(static_cast<Topo*>(obj)->shape, box);
     break;
   case KV_MODEL:
     for (kvo b : static_cast<Model*>(obj)->bodies)
-      BRepBndLib::AddOptimal(static_cast<Topo*>(b->blind)->shape, box, Standard_False, Standard_False);
+      addShapeBox(static_cast<Topo*>(b->blind)->shape, box);
     break;
   case KV_CURVE:
   {

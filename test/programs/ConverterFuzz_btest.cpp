@@ -1,10 +1,15 @@
 // The converter's fuzz campaign (ConverterFuzz.h) at a fixed seed and a size that keeps it
 // near a minute: mutants of .kvm, STEP, IGES and BREP files of the kernel's primitives, each
 // converted over a good file. No case may crash, run past its limit, exit 0 with faces
-// lost or fail and change the old file. bench/ConverterFuzz_bench runs larger campaigns.
+// lost or fail and change the old file. bench/ConverterFuzz_bench runs larger campaigns;
+// mutants of its campaigns that ran for minutes are replayed one by one.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "ConverterFuzz.h"
@@ -58,5 +63,91 @@ TEST(ConverterFuzz, ASanitizerReportFailsTheCase)
   ASSERT_EQ(2u, stats.failures.size());
   EXPECT_NE(std::string::npos, stats.failures[0].find("a sanitizer report")) << stats.failures[0];
 }
+
+// Mutants of the torus at seed 20270913 whose conversion ran for minutes. Each must end
+// within a limit that the old runs exceeded many times over, with its outcome (and the old
+// file kept when refused), and the repair must not project the edges' curves again and
+// again: a verbose run of the converter on the mutant logs every projection.
+struct SlowMutant
+{
+  char const* name;
+  std::size_t index;    // the case of the campaign at seed 20270913
+  bool converts;        // exit 0 with every face; otherwise refused
+  int mostProjections;  // lines "Projecting 3-D ..." of the verbose run, at most
+};
+
+std::ostream& operator<<(std::ostream& out, SlowMutant const& mutant)
+{
+  return out << mutant.name;
+}
+
+// 285: a changed byte turns the torus's axis, and the edges' curves run through the axis of
+// the surface, where their nearest point jumps across the torus: no bridge spans that
+// jump, and each of 26 projections failed after 2.4 to 6 s (about two minutes in all).
+// 1047: the seam's p-curve lies at u = 1e12, and the kernel's tight box of the face
+// stepped through its 1.6e11 periods (four and a half minutes); the p-curve itself comes
+// back as the seam.
+SlowMutant const slowMutants[] = {
+  {"TorusAxisTurned", 285, false, 8},
+  {"SeamPcurveFarOut", 1047, true, 8},
+};
+
+class ConverterFuzzSlowMutant : public ::testing::TestWithParam<SlowMutant>
+{
+};
+
+TEST_P(ConverterFuzzSlowMutant, EndsInTimeWithItsOutcome)
+{
+  SlowMutant const& mutant = GetParam();
+  varntest::ScratchFolder folder("converter_fuzz_slow_btest");
+  varn_test::CampaignOptions options;
+  options.seed = 20270913;
+  options.first = mutant.index;
+  options.count = 1;
+  // Each ends in a few seconds now (a sanitized converter takes several times that); they
+  // took two minutes and more.
+#if defined(__SANITIZE_ADDRESS__)
+  double const limitSeconds = 150.0;
+#else
+  double const limitSeconds = 30.0;
+#endif
+  converter_fuzz::Stats const stats =
+    converter_fuzz::Run_Campaign(PROGRAMS_VUSK_CONVERT, folder.path(), options, limitSeconds);
+  for (std::string const& failure : stats.failures)
+    ADD_FAILURE() << failure;
+  ASSERT_EQ(0u, stats.Failed());
+  EXPECT_EQ(mutant.converts ? 1u : 0u, stats.converted);
+  EXPECT_EQ(mutant.converts ? 0u : 1u, stats.refused);
+
+  // The campaign leaves the mutant in its folder.
+  std::filesystem::path const campaign = folder.path() / "converter_campaign";
+  std::filesystem::path mutantFile;
+  for (auto const& entry : std::filesystem::directory_iterator(campaign))
+    if (entry.path().stem() == "mutant")
+      mutantFile = entry.path();
+  ASSERT_FALSE(mutantFile.empty());
+  std::string const command = "cd '" + campaign.string() + "' && ulimit -t " +
+                              std::to_string(static_cast<int>(limitSeconds)) + " && '" + PROGRAMS_VUSK_CONVERT +
+                              "' -v -a " + mutantFile.filename().string() + " verbose.a.vusk 2>&1";
+  std::string log;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(nullptr, pipe);
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    log.append(chunk, n);
+  int const wait = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(wait)) << log;
+  EXPECT_EQ(mutant.converts ? 0 : 1, WEXITSTATUS(wait)) << log;
+  EXPECT_EQ(mutant.converts, std::filesystem::exists(campaign / "verbose.a.vusk"));
+  int projections = 0;
+  for (std::size_t at = log.find("Projecting 3-D"); at != std::string::npos; at = log.find("Projecting 3-D", at + 1))
+    projections++;
+  EXPECT_LE(projections, mutant.mostProjections) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seed20270913, ConverterFuzzSlowMutant, ::testing::ValuesIn(slowMutants),
+                         [](::testing::TestParamInfo<SlowMutant> const& info) {
+                           return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -202,7 +202,10 @@ Error SurfaceCurveRepair::Repair(SurfaceCurve const* surfaceCurve, Curve const* 
       largest = std::max(2.0 * repairer.mapTol, 0.01 * length);
       limited = true;
     }
-    if (repairer.mapTol > largest || !std::isfinite(largest) || attempt >= MaxRepairAttempts)
+    // A jump of the nearest point that no bridge of the largest tolerance would span ends
+    // the retries too: every projection would fail on it again, each at the full cost.
+    bool const unspanned = repairer.unspannedJump_ > RQ::SurfaceProjectCurve::UnspannedJumpShare * largest;
+    if (repairer.mapTol > largest || !std::isfinite(largest) || attempt >= MaxRepairAttempts || unspanned)
     {
       handOut();
       return result;
@@ -215,6 +218,7 @@ Error SurfaceCurveRepair::Repair(SurfaceCurve const* surfaceCurve, Curve const* 
 
 Error SurfaceCurveRepair::Repair()
 {
+  unspannedJump_ = 0.0;
   if (!surface || (!surfaceCurve && !curve))
     return Error::Invalid_specification;
   bool project = surfaceCurve == nullptr;
@@ -314,8 +318,9 @@ Error SurfaceCurveRepair::Repair_FromSurfaceCurve(bool* project, PSpaceCurve** r
 }
 
 Error SurfaceCurveRepair::Project_Normally(Curve const* source, RQ::CurveOnSurfCoarseMapping const* mapping,
-                                          EntityList<PSpaceCurve>* projected) const
+                                          EntityList<PSpaceCurve>* projected, double* unspannedJump) const
 {
+  *unspannedJump = 0.0;
   // Surface::NormalProject_Curve takes a plane's own path, else the installed projection;
   // only when that is the surface layer's own may the generated mapping be handed to it
   // (null: it makes its own, as Surface::NormalProject_Curve would). The fit is checked
@@ -325,7 +330,8 @@ Error SurfaceCurveRepair::Project_Normally(Curve const* source, RQ::CurveOnSurfC
   Projection const ours = &RQ::SurfaceProjectCurve::NormalProject_Curve;
   RQ::CurveProjectionServices const* const services = RQ::CurveProjectionServices::Inquire();
   if (!RQ::Plane::Downcast(surface) && services && services->NormalProject_Curve == ours)
-    return RQ::SurfaceProjectCurve::NormalProject_Curve(surface, source, mapTol, projected, mapping, true);
+    return RQ::SurfaceProjectCurve::NormalProject_Curve(surface, source, mapTol, projected, mapping, true, 0.0,
+                                                        unspannedJump);
   return surface->NormalProject_Curve(source, mapTol, projected);
 }
 
@@ -372,7 +378,7 @@ Error SurfaceCurveRepair::Repair_ByProjection()
   else
   {
     EntityList<PSpaceCurve> projected;
-    result = Project_Normally(source, mapped ? &mapping : nullptr, &projected);
+    result = Project_Normally(source, mapped ? &mapping : nullptr, &projected, &unspannedJump_);
     if (result == Error::No_errors && projected.Size() == 1)
     {
       newSurfaceCurve = projected[0];

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "rq/surfaces/Cylinder.h"
 #include "rq/surfaces/Plane.h"
 #include "rq/surfaces/Sphere.h"
+#include "rq/surfaces/SurfaceProjectCurve.h"
 #include "rq/surfaces/Torus.h"
 
 namespace RQ
@@ -93,11 +95,13 @@ struct JumpGap
 
 // The brackets narrower than `narrowest` across which the feet stay more than `apart` apart,
 // in increasing order: each of 64 even gaps is halved while halve(gap, bulge) holds for the
-// bulge of its middle foot; false when an evaluation fails or the search runs past its
-// bound.
+// bulge of its middle foot; the search ends at the first bracket whose feet lie more than
+// `beyond` apart (the last one listed). False when an evaluation fails or the search runs
+// past its bound.
 template <class Halve>
 bool Search_Jumps(FootEvaluator& feet, Interval const& limits, double narrowest, double apart,
-                  std::vector<std::pair<Foot, Foot>>* jumps, Halve const& halve)
+                  std::vector<std::pair<Foot, Foot>>* jumps, Halve const& halve,
+                  double beyond = std::numeric_limits<double>::infinity())
 {
   std::vector<Foot> even(EvenSamples + 1);
   for (int i = 0; i <= EvenSamples; ++i)
@@ -113,8 +117,11 @@ bool Search_Jumps(FootEvaluator& feet, Interval const& limits, double narrowest,
     open.pop_back();
     if (gap.hi.t - gap.lo.t < narrowest)
     {
-      if (gap.lo.P.Distance(gap.hi.P) > apart)
+      double const distance = gap.lo.P.Distance(gap.hi.P);
+      if (distance > apart)
         jumps->emplace_back(gap.lo, gap.hi);
+      if (distance > beyond)
+        return true;
       continue;
     }
     Foot middle;
@@ -148,12 +155,15 @@ bool DepartsFromSmoothMotion(JumpGap const& gap, Vector3D const& bulge, double t
 // puts the far end's, and the gap that holds the jump shows a small bulge, which unlike a
 // smooth motion's is no quarter of its parent's.
 bool Find_Jumps(FootEvaluator& feet, Interval const& limits, double narrowest, double tolerance, double apart,
-                std::vector<std::pair<Foot, Foot>>* jumps)
+                std::vector<std::pair<Foot, Foot>>* jumps, double beyond = std::numeric_limits<double>::infinity())
 {
-  return Search_Jumps(feet, limits, narrowest, apart, jumps, [tolerance](JumpGap const& gap, Vector3D const& bulge) {
-    return gap.depth < LeastDepth || bulge.Magnitude() > 0.2 * tolerance ||
-           DepartsFromSmoothMotion(gap, bulge, tolerance);
-  });
+  return Search_Jumps(
+    feet, limits, narrowest, apart, jumps,
+    [tolerance](JumpGap const& gap, Vector3D const& bulge) {
+      return gap.depth < LeastDepth || bulge.Magnitude() > 0.2 * tolerance ||
+             DepartsFromSmoothMotion(gap, bulge, tolerance);
+    },
+    beyond);
 }
 
 // The jumps sought at less cost than Find_Jumps where the feet bend: each even gap is
@@ -547,18 +557,29 @@ bool Fit_MissesAJump(BSplineApproximatedNormalProjectedCurve const& function, Su
 
 bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
                                   double tolerance, double leastHalfWidthShare,
-                                  std::vector<NormalProjectionBridge>* bridges)
+                                  std::vector<NormalProjectionBridge>* bridges, double* unspanned)
 {
   bridges->clear();
+  if (unspanned)
+    *unspanned = 0.0;
   Interval limits = Interval::Invalid();
   function.Inquire_Limits(&limits);
   if (!(limits.Width() > 0.0) || !(tolerance > 0.0))
     return false;
   FootEvaluator feet(function, surface);
   std::vector<std::pair<Foot, Foot>> jumps;
-  if (!Find_Jumps(feet, limits, NarrowestShare * limits.Width(), tolerance, 0.4 * tolerance, &jumps) ||
+  double const beyond = SurfaceProjectCurve::UnspannedJumpShare * tolerance;
+  if (!Find_Jumps(feet, limits, NarrowestShare * limits.Width(), tolerance, 0.4 * tolerance, &jumps, beyond) ||
       jumps.empty())
     return false;
+  // The search ended at a jump that no bridge spans: the jumps before it need no bridges.
+  double const last = jumps.back().first.P.Distance(jumps.back().second.P);
+  if (last > beyond)
+  {
+    if (unspanned)
+      *unspanned = last;
+    return false;
+  }
   for (std::pair<Foot, Foot> const& jump : jumps)
   {
     // Where the feet change sides back and forth over a stretch about a jump, the changes

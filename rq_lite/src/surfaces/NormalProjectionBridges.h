@@ -74,10 +74,14 @@ struct NormalProjectionBridge
 // True with `bridges` in increasing order when at least one jump is found and every jump
 // is bridged; false when there is none, when one cannot be bridged (no point of the
 // surface near enough to both sides), or when an evaluation fails or the search runs past
-// 40,000 of them.
+// 40,000 of them. The search ends at the first jump whose feet lie more than
+// SurfaceProjectCurve::UnspannedJumpShare tolerances apart, which no bridge spans (no
+// point of the surface lies within the tolerance of both): false, with the distance of
+// those feet in `unspanned` (may be null; 0 otherwise), and no bridge sought for the jumps
+// before it.
 bool Find_NormalProjectionBridges(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
                                   double tolerance, double leastHalfWidthShare,
-                                  std::vector<NormalProjectionBridge>* bridges);
+                                  std::vector<NormalProjectionBridge>* bridges, double* unspanned = nullptr);
 
 // Whether `fitted` (the parameter-space B-spline curve fitted to `function`) lies farther
 // than `tolerance` on the surface from the feet on either side of a jump of the function:

@@ -91,12 +91,14 @@ bool Not_Converged(Error error)
 // (Find_NormalProjectionBridges, the bridges at least `leastHalfWidthShare` of the limits
 // wide on either side), when every jump can be: the approximator's error, or
 // Not_converging when some jump cannot be bridged (or none is found; *found then false).
+// *unspanned is the distance of the feet across a jump that no bridge spans (0: none met).
 Error Fit_Bridged(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
                   Curve const* curve, int const* degrees, Interval const& limits, double tolerance,
-                  bool checkBetweenSamples, double leastHalfWidthShare, bool* found, BSpline** fitted)
+                  bool checkBetweenSamples, double leastHalfWidthShare, bool* found, double* unspanned,
+                  BSpline** fitted)
 {
   std::vector<NormalProjectionBridge> bridges;
-  *found = Find_NormalProjectionBridges(function, surface, tolerance, leastHalfWidthShare, &bridges);
+  *found = Find_NormalProjectionBridges(function, surface, tolerance, leastHalfWidthShare, &bridges, unspanned);
   if (!*found)
     return Error::Not_converging;
   BridgedNormalProjectedCurve const bridged(function, std::move(bridges));
@@ -134,10 +136,11 @@ Error Convert_Fitted(Surface const* surface, Curve const* curve, double toleranc
 // converge, with bridges at least 1e-5 and then 1e-4 of the limits wide on either side
 // (where both sides' feet lie equally near, the feet the fit samples beside a narrow
 // bridge may change sides where the feet the bridge was checked on did not). The error of
-// the last try; Not_converging when no jump is found or some jump cannot be bridged.
+// the last try; Not_converging when no jump is found or some jump cannot be bridged, with
+// *unspanned the distance of the feet across a jump that no bridge spans (0: none met).
 Error Project_Bridged(BSplineApproximatedNormalProjectedCurve const& function, Surface const* surface,
                       Curve const* curve, int const* degrees, Interval const& limits, double tolerance,
-                      bool checkBetweenSamples, EntityList<PSpaceCurve>* result)
+                      bool checkBetweenSamples, EntityList<PSpaceCurve>* result, double* unspanned)
 {
   Error error = Error::Not_converging;
   for (double const leastHalfWidthShare : {1e-6, 1e-5, 1e-4})
@@ -145,7 +148,7 @@ Error Project_Bridged(BSplineApproximatedNormalProjectedCurve const& function, S
     BSpline* bridged = nullptr;
     bool found = false;
     error = Fit_Bridged(function, surface, curve, degrees, limits, tolerance, checkBetweenSamples, leastHalfWidthShare,
-                        &found, &bridged);
+                        &found, unspanned, &bridged);
     if (error == Error::No_errors)
       error = Convert_Fitted(surface, curve, tolerance, bridged, result);
     if (!found || !Not_Converged(error))
@@ -546,9 +549,11 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
 Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                                EntityList<PSpaceCurve>* result,
                                                CurveOnSurfCoarseMapping const* generated, bool checkBetweenSamples,
-                                               double boundaryAllowance)
+                                               double boundaryAllowance, double* unspannedJump)
 {
   result->Clear();
+  if (unspannedJump)
+    *unspannedJump = 0.0;
   std::optional<CurveOnSurfCoarseMapping> own;
   if (generated == nullptr)
   {
@@ -593,8 +598,11 @@ Error SurfaceProjectCurve::NormalProject_Curve(Surface const* surface, Curve con
   // The fit, or the 3-D curve of a fit that follows a jump of the nearest point steeply,
   // did not converge: fitted again with the jumps bridged, the first error kept when that
   // fails too.
+  double unspanned = 0.0;
   Error const again =
-      Project_Bridged(function, surface, curve, degrees, limits, tolerance, checkBetweenSamples, result);
+      Project_Bridged(function, surface, curve, degrees, limits, tolerance, checkBetweenSamples, result, &unspanned);
+  if (unspannedJump && again != Error::No_errors)
+    *unspannedJump = unspanned;
   return again == Error::No_errors ? again : error;
 }
 

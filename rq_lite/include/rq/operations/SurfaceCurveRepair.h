@@ -66,11 +66,13 @@ public:
   // attempt runs the member Repair; a failed attempt is retried with the tolerance doubled
   // (logging "SurfaceCurveRepair::Repair:  Trying to rerepair using modified mapTol =
   // %f\n" and deleting that attempt's curves) while the doubled tolerance stays within the
-  // larger of twice the tolerance of the second attempt and 1% of the 3-D curve's length;
-  // then the last attempt's curves and senses are handed out with its code. After a
-  // successful attempt that modified the coedge (Inquire_Modified) its curves and senses
-  // are handed out; otherwise the outputs stay as they were set first. The new curves are
-  // the caller's.
+  // larger of twice the tolerance of the second attempt and 1% of the 3-D curve's length,
+  // and while the attempt's projection met no jump of the nearest point whose feet lie
+  // more than four times that limit apart (SurfaceProjectCurve::UnspannedJumpShare: no
+  // tolerance tried would bridge it); then the last attempt's curves and senses
+  // are handed out with its code. After a successful attempt that modified the coedge
+  // (Inquire_Modified) its curves and senses are handed out; otherwise the outputs stay as
+  // they were set first. The new curves are the caller's.
   static RQ::Error Repair(RQ::SurfaceCurve const* surfaceCurve, RQ::Curve const* curve,
                           RQ::Interval const* surfaceCurveInterval, RQ::Interval const* curveInterval,
                           unsigned char surfaceCurveSense, unsigned char curveSense, RQ::Surface const* surface,
@@ -203,8 +205,14 @@ private:
   RQ::Error Repair_ByProjection();
   // The normal projection of `source` onto the surface at `mapTol` into `projected`, from
   // `mapping` (its coarse mapping, generated; may be null) where the projection can take it.
+  // A failed projection of the surface layer's own puts the distance of the feet across a
+  // jump of the nearest point that no bridge spans in *unspannedJump (0 otherwise).
   RQ::Error Project_Normally(RQ::Curve const* source, RQ::CurveOnSurfCoarseMapping const* mapping,
-                             RQ::EntityList<RQ::PSpaceCurve>* projected) const;
+                             RQ::EntityList<RQ::PSpaceCurve>* projected, double* unspannedJump) const;
+
+  // What the last projection of an attempt met: the distance of the feet across a jump of
+  // the nearest point that no bridge at its tolerance spans (0: none), for the retries.
+  double unspannedJump_ = 0.0;
 };
 
 #endif

@@ -48,6 +48,11 @@ class SurfaceProjectCurve
 public:
   SurfaceProjectCurve() = delete;
 
+  // Feet across a jump of the nearest point that lie more than this many tolerances apart
+  // have no point of the surface within the tolerance of both (twice would do; the rest
+  // covers a change of sides that an earlier bridge holds): no bridge spans them.
+  static constexpr double UnspannedJumpShare = 4.0;
+
   // The normal projection of `curve` onto `surface` within `tolerance` (model units).
   // `result` is emptied first. Steps: CurveOnSurfCoarseMapping::Generate_Mapping (its error
   // is returned at once); the fitting function over the mapping (a tree error is
@@ -74,10 +79,15 @@ public:
   // lie a few percent beyond the tolerance between them). A curve known to run up to
   // `boundaryAllowance` past the surface's limits (a model curve traced to that tolerance
   // on a form of the surface) keeps its feet on them that far out
-  // (BSplineApproximatedNormalProjectedCurve::Assign_BoundaryAllowance).
+  // (BSplineApproximatedNormalProjectedCurve::Assign_BoundaryAllowance). A projection that
+  // fails where the nearest point jumps farther than any bridge at `tolerance` spans (its
+  // feet more than UnspannedJumpShare tolerances apart; the search for jumps then ends
+  // there) puts the distance of those feet in `unspannedJump` (may be null; 0 otherwise),
+  // so that a caller can tell that no tolerance below that share of it bridges the jump.
   static Error NormalProject_Curve(Surface const* surface, Curve const* curve, double tolerance,
                                    EntityList<PSpaceCurve>* result, CurveOnSurfCoarseMapping const* mapping,
-                                   bool checkBetweenSamples, double boundaryAllowance = 0.0);
+                                   bool checkBetweenSamples, double boundaryAllowance = 0.0,
+                                   double* unspannedJump = nullptr);
 
   // The projection of `curve` onto `surface` along `direction` (of any length): the curve
   // as seen along the direction (its exact B-spline form, each point less its part along
