@@ -29,6 +29,10 @@ using RQ::Vector3D;
 namespace
 {
 
+// The share of a box's width from a side within which a split through a doubly joinable
+// point cuts a sliver off (SplitCutsSliverOffFarPoints).
+constexpr double SliverSplitShare = 1e-3;
+
 // The least distance, in same-point tolerances, between two crossings of a pole cap's side
 // along the direction of a split between them (SplitBetweenPoleCapCrossings).
 constexpr double SeparatedCapCrossings = 4.0;
@@ -1066,7 +1070,8 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
   if (FindDoublyJoinablePoint(interval, &entry))
   {
     Determine1DoublyJoinablePtSplitVar(interval->points[entry].point, interval->box1, direction, parameter);
-    return true;
+    if (!SplitCutsSliverOffFarPoints(interval, *direction, *parameter))
+      return true;
   }
   int i = -1, j = -1;
   if (FindSeamPair(interval, false, &i, &j) &&
@@ -1115,6 +1120,19 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
   if (count == 1)
     return Determine1SinglyJoinablePtSplitVar(interval, direction, parameter);
   return IntervalNeedsSplittingGeometrically(interval, parameter, direction);
+}
+
+bool BezierSurfaceIntersectBezierSurface::SplitCutsSliverOffFarPoints(SurfSurfIsectInterval const* interval,
+                                                                     unsigned char direction, double parameter) const
+{
+  Interval const& box = interval->box1[direction];
+  double const width = box.Width();
+  if (!(std::min(parameter - box.Min(), box.Max() - parameter) < SliverSplitShare * width))
+    return false;
+  for (SurfSurfIsectPtInInterval const& e : interval->points)
+    if (std::fabs(points_[e.point].end1.end.s[direction] - parameter) > 0.25 * width)
+      return true;
+  return false;
 }
 
 bool BezierSurfaceIntersectBezierSurface::IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval,

@@ -147,6 +147,50 @@ TEST(HuntingSplitDecisions, ABoxIsSplitThroughAPointTheCurvePassesInItsMiddle)
   }
 }
 
+// A curve along v through the unit box, a point on it that both starts and ends a stretch at
+// v = `through`, and another point of the curve at v = `other`: the split runs through the
+// first point unless its line would cut a sliver off (within a thousandth of the box's width
+// of a side) while the other point lies more than a quarter of the width away; then the box's
+// points are split as several (a quarter of the box from its sides at least). Beside a horn
+// torus's centre a box of a third of the torus held some thirty such points along its side
+// and four far apart: each split cut a sliver of one point off, down to the depth limit,
+// where the box was dropped with the far points' curves (2080).
+TEST(HuntingSplitDecisions, ASplitThroughAPointBesideASideWaitsWhileAPointLiesFar)
+{
+  struct Case
+  {
+    char const* name;
+    double through, other;
+    bool throughThePoint;
+  } const cases[] = {
+    {"a sliver and a far point", 0.9995, 0.1, false},
+    {"a sliver and a near point", 0.9995, 0.9, true},
+    {"no sliver", 0.99, 0.1, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    std::vector<SurfSurfIsectPtInInterval> entries;
+    entries.push_back(Entry(h.AddFlatPoint(0.5, c.through, 0, 1), true, true));
+    entries.push_back(Entry(h.AddFlatPoint(0.5, c.other, 0, 1), true, false));
+    int const n = h.AddInterval(UnitBox, entries);
+    double parameter = -1.0;
+    unsigned char direction = 9;
+    EXPECT_TRUE(h.isect.DetermineHuntingSplitParm(&h.isect.Inquire_Intervals()[n], &parameter, &direction));
+    if (c.throughThePoint)
+    {
+      EXPECT_EQ(direction, 1);
+      EXPECT_DOUBLE_EQ(parameter, c.through);
+    }
+    else
+    {
+      EXPECT_GE(parameter, 0.25);
+      EXPECT_LE(parameter, 0.75);
+    }
+  }
+}
+
 TEST(HuntingSplitDecisions, SeveralPointsAreSplitAtTheWidestCompatibleGapAwayFromTheEnds)
 {
   struct Case

@@ -1564,6 +1564,17 @@ TEST(QueriesReferenceKeptTest, ANearTouchBesideAHornTorussCentreLeavesTheOtherCu
   Expect_KeptCases("horn_centre_pairs", 20270912, {11909u});
 }
 
+// A horn torus of radius 0.52 first against a ring torus passing 1.8e-3 from its centre: a
+// box of a third of the horn torus held some thirty points that both start and end a
+// stretch, a few 1e-6 apart along its side beside the centre, and four far apart. Each split
+// went through one of the thirty and cut a sliver of it off, down to the depth limit, where
+// the box was dropped with the far points' curves (48 of 124 points lost, 2080). Such a
+// split now waits while a point of the box lies far from its line.
+TEST(QueriesReferenceKeptTest, ABoxIsNotCutInSliversWhileItHoldsFarPoints)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270915, {3370u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

@@ -515,6 +515,11 @@ public:
   // Whether the seam pair (entries i and j of the box) lies on one side of the box along
   // direction, or beyond it, seen from the box.
   bool SeamCopiesOnOneSide(SurfSurfIsectInterval const* interval, int i, int j, unsigned char direction) const;
+  // Whether a split of the box at `parameter` in `direction` lies within SliverSplitShare of
+  // the box's width from a side while some point of the box lies more than a quarter of
+  // that width from the line.
+  bool SplitCutsSliverOffFarPoints(SurfSurfIsectInterval const* interval, unsigned char direction,
+                                   double parameter) const;
   bool DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval, double* parameter,
                                  unsigned char* direction) const;
   bool IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval, double* parameter,
