@@ -1568,11 +1568,15 @@ TEST(QueriesReferenceKeptTest, ANearTouchBesideAHornTorussCentreLeavesTheOtherCu
 // box of a third of the horn torus held some thirty points that both start and end a
 // stretch, a few 1e-6 apart along its side beside the centre, and four far apart. Each split
 // went through one of the thirty and cut a sliver of it off, down to the depth limit, where
-// the box was dropped with the far points' curves (48 of 124 points lost, 2080). Such a
+// the box was dropped with the far points' curves (48 of 124 points lost, 2080). A cone's
+// band against a horn torus of radius 0.0137 met the tube's two halves beside its centre,
+// and boxes holding a pair on each half, 0.9 apart in v, were cut so through a point on a
+// side in v, then across in u, down to the depth limit (2 of 47 points lost, 2080). Such a
 // split now waits while a point of the box lies far from its line.
 TEST(QueriesReferenceKeptTest, ABoxIsNotCutInSliversWhileItHoldsFarPoints)
 {
   Expect_KeptCases("horn_centre_pairs", 20270915, {3370u});
+  Expect_KeptCases("horn_centre_pairs", 20270912, {3107u});
 }
 
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
