@@ -5,14 +5,12 @@
 // mutants of its campaigns that ran for minutes are replayed one by one.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "ConverterFuzz.h"
+#include "ConverterRun.h"
 #include "src/tools/ScratchFolder.h"
 
 namespace
@@ -126,18 +124,12 @@ TEST_P(ConverterFuzzSlowMutant, EndsInTimeWithItsOutcome)
     if (entry.path().stem() == "mutant")
       mutantFile = entry.path();
   ASSERT_FALSE(mutantFile.empty());
-  std::string const command = "cd '" + campaign.string() + "' && ulimit -t " +
-                              std::to_string(static_cast<int>(limitSeconds)) + " && '" + PROGRAMS_VUSK_CONVERT +
-                              "' -v -a " + mutantFile.filename().string() + " verbose.a.vusk 2>&1";
-  std::string log;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(nullptr, pipe);
-  char chunk[4096];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;)
-    log.append(chunk, n);
-  int const wait = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(wait)) << log;
-  EXPECT_EQ(mutant.converts ? 0 : 1, WEXITSTATUS(wait)) << log;
+  converter_run::Outcome const run =
+    converter_run::Run(PROGRAMS_VUSK_CONVERT, campaign, "-v -a " + mutantFile.filename().string() + " verbose.a.vusk",
+                       "ulimit -t " + std::to_string(static_cast<int>(limitSeconds)) + " && ");
+  std::string const& log = run.output;
+  ASSERT_NE(-1, run.status) << log;
+  EXPECT_EQ(mutant.converts ? 0 : 1, run.status) << log;
   EXPECT_EQ(mutant.converts, std::filesystem::exists(campaign / "verbose.a.vusk"));
   int projections = 0;
   for (std::size_t at = log.find("Projecting 3-D"); at != std::string::npos; at = log.find("Projecting 3-D", at + 1))

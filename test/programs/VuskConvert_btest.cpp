@@ -7,7 +7,6 @@
 // twice round their cylinders converted.
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ConverterRun.h"
 #include "kelvane/kelvane.h"
 #include "src/tools/ScratchFolder.h"
 
@@ -57,11 +57,7 @@ std::string versionLine()
   return line;
 }
 
-struct Outcome
-{
-  int status = -1;  // the exit status, as the shell sees it
-  std::string output;
-};
+using converter_run::Outcome;
 
 // A working folder with a unit box saved as box.kvm.
 class VuskConvert : public ::testing::Test
@@ -80,22 +76,10 @@ protected:
     KV_close(context);
   }
 
-  // Runs the converter with the folder as working directory; output is stdout and stderr.
-  // shell runs before the converter in the same shell (limits, traps).
+  // Runs the converter with the folder as working directory (converter_run::Run).
   Outcome run(const std::string& args, const std::string& shell = "")
   {
-    const std::string command =
-      "cd '" + folder_.path().string() + "' && " + shell + "'" + converter + "' " + args + " 2>&1";
-    Outcome r;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-      return r;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof(chunk), pipe)) > 0;)
-      r.output.append(chunk, n);
-    const int wait = pclose(pipe);
-    r.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    return r;
+    return converter_run::Run(converter, folder_.path(), args, shell);
   }
 
   bool exists(const std::string& name) const { return fs::exists(folder_.path() / name); }
