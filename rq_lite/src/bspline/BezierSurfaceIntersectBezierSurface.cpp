@@ -397,6 +397,7 @@ Error BezierSurfaceIntersectBezierSurface::Intersect(double tolerance, RQ::Array
     tolerance = minimum;
     status = Error::Inaccurate_intersection;
   }
+  tracedTolerance_ = tolerance;
   // Tracing evaluates every segment through the scratch piece: without it nothing found
   // could be turned into a curve.
   if (!scratchPiece_)

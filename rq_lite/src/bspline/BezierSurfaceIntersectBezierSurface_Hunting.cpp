@@ -45,6 +45,13 @@ constexpr int MaxHuntingDepth = 30;
 // once or after a split or two: the levels added cost little.
 constexpr int BendRefiningDepth = 20;
 
+// The most cosine between the tangents at a near pair's two points at which the curve is
+// taken to turn back between them (some 135 degrees), and how near the side that holds both
+// (in same-point tolerances, where the tolerance traced is less) the turn must be seen to
+// lie before the pair is joined (see PairTurnsBackFromSide).
+constexpr double TurningBackCosine = 0.707;
+constexpr double TurnProbeTolerances = 2.0;
+
 // The least sine of the operands' normals at the points that PairWindsInLargeBox judges,
 // and at the pair of a box that refines a bend.
 constexpr double WindingMinimumSine = 0.05;
@@ -577,6 +584,8 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
       {
         double across = 0.0;
         unsigned char acrossDirection = 0;
+        if (PairTurnsBackFromSide(&interval, start, end, &across, &acrossDirection))
+          return SplitHuntingInterval(n, across, acrossDirection, false);
         // A pair a stub apart in space and along surface 1's parameters between them (each
         // way, by the partials at the two) holds no stretch of curve to run outside the box
         // or to wind in it, and the lines between them lie within a stub of them. Beside a
@@ -890,6 +899,82 @@ bool BezierSurfaceIntersectBezierSurface::PairRunsOutsideBox(SurfSurfIsectInterv
   *parameter = mid;
   *direction = dir;
   return true;
+}
+
+bool BezierSurfaceIntersectBezierSurface::PairTurnsBackFromSide(SurfSurfIsectInterval const* interval, int start,
+                                                                int end, double* parameter,
+                                                                unsigned char* direction) const
+{
+  SurfSurfIsectPtOnCurve const& p = points_[start];
+  SurfSurfIsectPtOnCurve const& q = points_[end];
+  double const tolerance = geometry_->samePointTolerance;
+  if (!(p.point.Distance(q.point) < NearPairTolerances * tolerance) ||
+      !(p.tangent.DotProduct(q.tangent) < -TurningBackCosine))
+    return false;
+  unsigned char sidesP = 0, sidesQ = 0;
+  for (SurfSurfIsectPtInInterval const& e : interval->points)
+  {
+    if (e.point == start)
+      sidesP = e.sideClass.sides;
+    if (e.point == end)
+      sidesQ = e.sideClass.sides;
+  }
+  using Side = SurfSurfIsectSideClass;
+  for (unsigned char side : {Side::SideVMin, Side::SideUMax, Side::SideVMax, Side::SideUMin})
+    if ((sidesP & sidesQ & side) != 0)
+    {
+      unsigned char const dir = side == Side::SideVMin || side == Side::SideVMax ? 1 : 0;
+      // The box's reach from the side and along it in space, by the partials at the two.
+      auto const speed = [&p, &q](unsigned char d) {
+        return d == 0 ? std::max(p.end1.su.Magnitude(), q.end1.su.Magnitude())
+                      : std::max(p.end1.sv.Magnitude(), q.end1.sv.Magnitude());
+      };
+      *direction = dir;
+      return FindTurnProbeLine(interval, dir, side == Side::SideUMax || side == Side::SideVMax, speed(dir),
+                               interval->box1[1 - dir].Width() * speed(1 - dir), parameter);
+    }
+  return false;
+}
+
+bool BezierSurfaceIntersectBezierSurface::FindTurnProbeLine(SurfSurfIsectInterval const* interval,
+                                                            unsigned char direction, bool atMax, double speed,
+                                                            double width, double* parameter) const
+{
+  double const tolerance = geometry_->samePointTolerance;
+  double const least = std::max(TurnProbeTolerances * tolerance, tracedTolerance_);
+  Interval const& range = interval->box1[direction];
+  double const reach = range.Width() * speed;
+  // A box no wider along the side than that holds no turn that the tolerance tells from the
+  // pair's chord: a curve that ran far from the side inside it would run along the strip,
+  // within the tolerance of its sides.
+  if (!(reach > least) || !(width > least))
+    return false;
+  // A line that meets the curve once in the box touches the turn's tip, or meets only one of
+  // two crossings that lie closer than the tolerance: the next line in is tried.
+  for (double offset = std::max(0.25 * reach, least);; offset = std::max(0.25 * offset, least))
+  {
+    double const line = atMax ? range.Max() - offset / speed : range.Min() + offset / speed;
+    RQ::Array<SurfSurfIsectPtOnCurve> found;
+    if (!Splittable_At(range, line) || !IConstParmCrv(line, direction, interval->box1, interval->box2, true, &found))
+      return false;
+    KeepCrossingsInBox(interval->box1, tolerance, &found);
+    // Crossings closer than that are the two sides of a loop thinner than the tolerance,
+    // which the hunt does not part: each part of a split holds both sides again, or a side's
+    // point lies within the tolerance of a split line and is filed on the wrong side of it
+    // (a loop 3e-7 across along a cylinder's seam, beside a small horn torus's centre, took
+    // some 10,000 boxes where the pair had been joined at once). The pair is joined.
+    for (int i = 0; i < found.Size(); ++i)
+      for (int k = i + 1; k < found.Size(); ++k)
+        if (!(found[i].point.Distance(found[k].point) > least))
+          return false;
+    if (found.Size() != 1)
+    {
+      *parameter = line;
+      return true;
+    }
+    if (offset <= least)
+      return false;
+  }
 }
 
 bool BezierSurfaceIntersectBezierSurface::PairWindsInLargeBox(SurfSurfIsectInterval const* interval, int start,

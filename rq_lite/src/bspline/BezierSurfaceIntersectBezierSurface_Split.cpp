@@ -1538,7 +1538,7 @@ bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(i
   SurfSurfIsectPtOnCurve const* p = &points_[point1];
   SurfSurfIsectPtOnCurve const* q = &points_[point2];
   double const tolerance = geometry_->samePointTolerance;
-  if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false))
+  if (p->point.Distance(q->point) < NearPairTolerances * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false))
     return true;
   if (ComputeMaxBendAngle(*p, *q) <= TracingBendCosine3D)
     return false;
@@ -1561,7 +1561,7 @@ bool BezierSurfaceIntersectBezierSurface::GeometricCandidateIntervalForTracing(
   // curve between them in the box can run round it (an upright cylinder first whose seam
   // line was a horn torus's axis had each of its two loops through the torus's centre
   // bounded so in a box of half the cylinder, and lost whole).
-  if (p->point.Distance(q->point) < 5.0 * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false) &&
+  if (p->point.Distance(q->point) < NearPairTolerances * tolerance && !SeamPair(p, q, true) && !SeamPair(p, q, false) &&
       ParameterSpan(seenP, seenQ) < StubSegmentLength * tolerance)
     return true;
   if (ComputeMaxBendAngle(seenP, seenQ) <= TracingBendCosine3D)

@@ -11,6 +11,11 @@
 // gives such a segment up as too short, so it holds no stretch of curve between its ends.
 constexpr double StubSegmentLength = 10.0;
 
+// Two points closer than this many same-point tolerances are a near pair: the hunt may join
+// them however their tangents lie, since any curve between them that the tolerance tells
+// apart from their chord shows in the bend of one that is longer.
+constexpr double NearPairTolerances = 5.0;
+
 // Whether a split of the range can be made at the parameter: farther than the convergence
 // tolerance from both ends (the hunt makes no split nearer a side).
 inline bool Splittable_At(RQ::Interval const& range, double parameter)

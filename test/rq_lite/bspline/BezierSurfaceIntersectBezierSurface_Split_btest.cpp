@@ -191,6 +191,85 @@ TEST(HuntingSplitDecisions, ASplitThroughAPointBesideASideWaitsWhileAPointLiesFa
   }
 }
 
+// A near pair on one side of the box whose curve runs in at one and back out at the other
+// (tangents opposed) can bound a long narrow loop, not only a stub: the box is split parallel
+// to that side a quarter of its reach in (twice the same-point tolerance at least), until the
+// part beside the side is no more than that across. A line that meets the other operand once
+// is passed over for one nearer the side; one that meets it twice within that distance (a
+// loop too thin to part) leaves the pair to be joined. Beside a horn torus's centre a split
+// line met a loop 2e-3 long and 3e-5 across at its tip, the two crossings 1.3e-6 apart, and
+// the pair was joined as a stub with status 0, the loop lost.
+TEST(HuntingSplitDecisions, ANearPairThatTurnsBackIsProbedFromItsSide)
+{
+  using Side = SurfSurfIsectSideClass;
+  auto const farPlane = [] { return RQTest::PlanePatch({0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {-1.0, 2.0, -1.0, 2.0}); };
+  enum Second
+  {
+    Far,      // the plane z = 1: no line meets it
+    Crossing, // x = 0.5: every line across v meets it once
+    Dome      // the circle of radius 0.05 about (0.25, 0.25)
+  };
+  struct Case
+  {
+    char const* name;
+    Second second;
+    double u, v, du, dv; // the start; the end lies `apart` tolerances along the side
+    double apart;
+    double dEnd;         // the end's tangent along the start's
+    unsigned char sides; // of both
+    IntervalVector2D box;
+    bool probed;
+    unsigned char direction;
+    double parameter;
+  } const cases[] = {
+    {"on the bottom side", Far, 0.5, 0.0, 0.0, 1.0, 2.0, -1.0, Side::SideVMin, UnitBox, true, 1, 0.25},
+    {"on the top side", Far, 0.5, 1.0, 0.0, -1.0, 2.0, -1.0, Side::SideVMax, UnitBox, true, 1, 0.75},
+    {"on the left side", Far, 0.0, 0.5, 1.0, 0.0, 2.0, -1.0, Side::SideUMin, UnitBox, true, 0, 0.25},
+    // Reaches in same-point tolerances (1e-6 at the default model size).
+    {"a box 4 tolerances high", Far, 0.5, 0.0, 0.0, 1.0, 2.0, -1.0, Side::SideVMin, {0.0, 1.0, 0.0, 4e-6}, true, 1,
+     2e-6},
+    {"a box 10 tolerances high", Far, 0.5, 0.0, 0.0, 1.0, 2.0, -1.0, Side::SideVMin, {0.0, 1.0, 0.0, 1e-5}, true, 1,
+     2.5e-6},
+    {"a box 2 tolerances high", Far, 0.5, 0.0, 0.0, 1.0, 2.0, -1.0, Side::SideVMin, {0.0, 1.0, 0.0, 2e-6}, false, 0,
+     0.0},
+    {"a box 2 tolerances wide", Far, 0.5, 0.0, 0.0, 1.0, 1.0, -1.0, Side::SideVMin, {0.5, 0.5 + 2e-6, 0.0, 1.0}, false,
+     0, 0.0},
+    {"the tangents alike", Far, 0.5, 0.0, 0.0, 1.0, 2.0, 1.0, Side::SideVMin, UnitBox, false, 0, 0.0},
+    {"the pair 6 tolerances apart", Far, 0.5, 0.0, 0.0, 1.0, 6.0, -1.0, Side::SideVMin, UnitBox, false, 0, 0.0},
+    {"no side in common", Far, 0.5, 0.0, 0.0, 1.0, 2.0, -1.0, 0, UnitBox, false, 0, 0.0},
+    {"every line meets the curve once", Crossing, 0.5, 0.0, 0.0, 1.0, 2.0, -1.0, Side::SideVMin, UnitBox, false, 0,
+     0.0},
+    {"the line meets the loop twice", Dome, 0.25, 0.2, 0.0, 1.0, 2.0, -1.0, Side::SideVMin, {0.0, 1.0, 0.2, 0.3}, true,
+     1, 0.225},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h(RQTest::FlatSquare(), c.second == Far ? farPlane()
+                                         : c.second == Crossing ? RQTest::CrossingPlane()
+                                                                : RQTest::SmallDome());
+    double const tolerance = h.geometry.samePointTolerance;
+    ASSERT_DOUBLE_EQ(tolerance, 1e-6);
+    // Along the side: across the start's tangent.
+    double const eu = c.u + c.apart * tolerance * std::fabs(c.dv), ev = c.v + c.apart * tolerance * std::fabs(c.du);
+    int const start = h.AddFlatPoint(c.u, c.v, c.du, c.dv);
+    int const end = h.AddFlatPoint(eu, ev, c.dEnd * c.du, c.dEnd * c.dv);
+    std::vector<SurfSurfIsectPtInInterval> entries{Entry(start, true, false), Entry(end, false, true)};
+    // A pair on no common side: the start on the bottom, the end on the right.
+    entries[0].sideClass.sides = c.sides != 0 ? c.sides : static_cast<unsigned char>(Side::SideVMin);
+    entries[1].sideClass.sides = c.sides != 0 ? c.sides : static_cast<unsigned char>(Side::SideUMax);
+    int const n = h.AddInterval(c.box, entries);
+    double parameter = -1.0;
+    unsigned char direction = 9;
+    EXPECT_EQ(h.isect.PairTurnsBackFromSide(&h.isect.Inquire_Intervals()[n], start, end, &parameter, &direction),
+              c.probed);
+    if (!c.probed)
+      continue;
+    EXPECT_EQ(direction, c.direction);
+    EXPECT_NEAR(parameter, c.parameter, 1e-6 * tolerance);
+  }
+}
+
 TEST(HuntingSplitDecisions, SeveralPointsAreSplitAtTheWidestCompatibleGapAwayFromTheEnds)
 {
   struct Case

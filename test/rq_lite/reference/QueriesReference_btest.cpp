@@ -1579,6 +1579,21 @@ TEST(QueriesReferenceKeptTest, ABoxIsNotCutInSliversWhileItHoldsFarPoints)
   Expect_KeptCases("horn_centre_pairs", 20270912, {3107u});
 }
 
+// A sphere of radius 0.26 first, its side through the centre of a horn torus of radius 0.62
+// and holding the axis's direction there: where it crosses the axis 0.004 above and below the
+// centre it cuts the tube, which lies within 2e-5 of the axis there, in two loops 2e-3 long
+// and 3e-5 across. A line of the sphere met each loop at its tip, 1.3e-6 apart, and the box
+// beyond joined that pair as a stub: the answer, two curves 1.3e-6 long, lay within the
+// tolerance of both surfaces, and the loops were lost with status 0. A ring torus cutting a
+// horn torus's tube below its centre in a loop 2.5e-3 long lost most of it the same way, a
+// split line meeting its two sides 4.4e-6 apart (2080). A near pair whose curve turns back
+// between its points is now probed by splits parallel to its side.
+TEST(QueriesReferenceKeptTest, ANarrowLoopMetAtItsTipIsNotJoinedAsAStub)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270915, {26985u});
+  Expect_KeptCases("horn_centre_pairs", 20270912, {2842u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

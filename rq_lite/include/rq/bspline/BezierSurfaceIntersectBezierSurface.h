@@ -445,6 +445,25 @@ public:
   // the points there).
   bool PairRunsOutsideBox(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
                           unsigned char* direction) const;
+  // A near pair (closer than NearPairTolerances) on one side of the box whose curve turns
+  // back between them (their tangents more than some 135 degrees apart) can bound a stretch
+  // of any length inside the box: the curve runs in from the side at one and back at the
+  // other. Where the box reaches farther than the tolerance traced (twice the same-point
+  // tolerance at least) from that side, and is as wide along it, the split parallel to it a
+  // quarter of the box's reach in (that distance at least) is chosen: a stretch that runs
+  // past it is met there and parted, and a turn that does not is bounded in the part beside
+  // the side, until that part is too narrow to hold more than the tolerance sees. A line that meets the other operand just once in the box (the turn's
+  // tip, or two crossings closer than the tolerance found as one) is passed over for the
+  // line a quarter as far in. False, with nothing chosen, where no line is left.
+  bool PairTurnsBackFromSide(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
+                             unsigned char* direction) const;
+  // The line of that probe across `direction`, from the side at the range's max (`atMax`) or
+  // min, where the partials across the side have length `speed` and the box is `width` wide
+  // along it in space; false where none is to be made. A line that meets the other operand
+  // twice closer than the probes' least reach (the sides of a loop thinner than the
+  // tolerance, which no split parts) leaves the pair to be joined.
+  bool FindTurnProbeLine(SurfSurfIsectInterval const* interval, unsigned char direction, bool atMax, double speed,
+                         double width, double* parameter) const;
   // In a box larger than 1.1 grid cells in either direction, the iso-parameter line of
   // surface 1 halfway between the two points (across the direction in which they lie
   // farther apart, as the tracing splits) meets the other operand more than once, or once
@@ -777,6 +796,9 @@ private:
   RQ::BSplineCurve* scratchCurve_ = nullptr;
   RQ::BSplineInterval* scratchPiece_ = nullptr;
   mutable unsigned char sortDirection_ = 0;
+  // The tolerance the curves are traced to, as Intersect was asked (raised to the minimum);
+  // 0 where hunting runs on its own.
+  double tracedTolerance_ = 0.0;
   // Surface 1's joints that are not C1, by direction, as PreSplitC1Discontinuities split.
   RQ::Array<double> creases_[2];
   // Where the curves cross the creases of a general sheet (surface 2), found by
