@@ -1112,9 +1112,10 @@ bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsec
   {
     bool separating = false;
     DetermineMultiPtSplitVar(interval, direction, parameter, &separating);
-    // No split parts two pairs: one between a pole cap's entry and exit does.
-    if (!separating)
-      SplitBetweenPoleCapCrossings(interval, direction, parameter);
+    // No split parts two pairs: one between a pole cap's entry and exit does, or, once the
+    // splits stall, one beside the nearest pair that no stretch of curve joins.
+    if (!separating && !SplitBetweenPoleCapCrossings(interval, direction, parameter))
+      SplitBesideNearestIncompatiblePair(interval, direction, parameter);
     return true;
   }
   if (count == 1)
@@ -1300,6 +1301,37 @@ bool BezierSurfaceIntersectBezierSurface::SplitBetweenPoleCapCrossings(SurfSurfI
     }
   }
   return found;
+}
+
+bool BezierSurfaceIntersectBezierSurface::SplitBesideNearestIncompatiblePair(SurfSurfIsectInterval const* interval,
+                                                                            unsigned char* direction,
+                                                                            double* parameter) const
+{
+  int i = -1, j = -1;
+  if (!interval->stalled || interval->points.Size() < 4 || !FindIncompatiblePair(interval, &i, &j))
+    return false;
+  SurfSurfIsectPtOnCurve const& p = points_[interval->points[i].point];
+  SurfSurfIsectPtOnCurve const& q = points_[interval->points[j].point];
+  unsigned char const dir = ParameterSpan(p, q, 0) < ParameterSpan(p, q, 1) ? 0 : 1;
+  if (!(ParameterSpan(p, q, dir) > StubSegmentLength * geometry_->samePointTolerance))
+    return false;
+  double const a = p.end1.end.s[dir], b = q.end1.end.s[dir];
+  double const low = std::min(a, b), high = std::max(a, b);
+  Interval const& range = interval->box1[dir];
+  // The band lies along the side nearer the pair.
+  bool const lowerSide = low - range.Min() <= range.Max() - high;
+  double const t = lowerSide ? high + (high - low) : low - (high - low);
+  if (!Splittable_At(range, t))
+    return false;
+  for (int k = 0; k < interval->points.Size(); ++k)
+  {
+    double const s = points_[interval->points[k].point].end1.end.s[dir];
+    if (k != i && k != j && (lowerSide ? s <= t : s >= t))
+      return false;
+  }
+  *direction = dir;
+  *parameter = t;
+  return true;
 }
 
 double BezierSurfaceIntersectBezierSurface::SplitThroughNearPoint(SurfSurfIsectInterval const* interval,

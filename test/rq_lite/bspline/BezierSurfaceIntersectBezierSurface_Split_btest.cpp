@@ -2,10 +2,12 @@
 // by the plane x = 0.5: which pairs become segments and which boxes are split, the split
 // through a point the curve passes in the middle of a box, the widest compatible gap among
 // several points (kept a quarter of the box from its ends), the bend tests behind
-// compatibility and tracing, and stalled boxes turning the next split the other way.
+// compatibility and tracing, stalled boxes turning the next split the other way, and a
+// stalled box of interleaved pairs split in a band beside its nearest unjoinable pair.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "HuntingTestTools.h"
@@ -428,6 +430,73 @@ TEST(HuntingSplitDecisions, StalledBoxesTurnTheNextSplitTheOtherWayWhenThereIsRo
     EXPECT_EQ(direction, c.direction);
     EXPECT_NEAR(parameter, c.parameter, 1e-12);
     EXPECT_FALSE(separating);
+  }
+}
+
+// Two stretches of curve passing each other by a corner of the unit box, as the arms of a
+// hairpin whose tip lies beyond the right side: one from (0.95, 0) on the bottom side to
+// (0, 0.4) on the left, the other from (0.6, 1) on the top to (1, 0.02) on the right. Their
+// pairs interleave along u and along v, so no gap parts them; the nearest points that no
+// stretch joins, (0.95, 0) and (1, 0.02), lie nearer each other along v. A stalled box is
+// split along the bottom side at v = 0.04, a band as wide again as the two lie apart that
+// way; mirrored or turned, the band lies along the nearest side. The widest gap's split is
+// kept for a box whose split did not stall, and where the band would hold another point,
+// or the two lie a stub apart along v.
+TEST(HuntingSplitDecisions, AStalledBoxOfInterleavedPairsIsSplitInABandBesideTheNearestUnjoinablePair)
+{
+  struct Case
+  {
+    char const* name;
+    bool stalled;
+    bool mirrored; // v taken as 1 - v
+    bool turned;   // u and v swapped
+    double rightEndV;
+    bool extraPoint; // a fifth point at (0.3, 0.01), inside the band
+    bool band;
+  } const cases[] = {
+    {"stalled", true, false, false, 0.02, false, true},
+    {"stalled, mirrored", true, true, false, 0.02, false, true},
+    {"stalled, turned", true, false, true, 0.02, false, true},
+    {"stalled, mirrored and turned", true, true, true, 0.02, false, true},
+    {"not stalled", false, false, false, 0.02, false, false},
+    {"another point in the band", true, false, false, 0.02, true, false},
+    {"the two a stub apart", true, false, false, 5e-6, false, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    auto const add = [&](double u, double v, double du, double dv, bool canStart, bool canEnd) {
+      if (c.mirrored)
+        v = 1.0 - v, dv = -dv;
+      if (c.turned)
+        std::swap(u, v), std::swap(du, dv);
+      return Entry(h.AddFlatPoint(u, v, du, dv), canStart, canEnd);
+    };
+    std::vector<SurfSurfIsectPtInInterval> entries = {
+      add(0.95, 0.0, -0.95, 0.4, true, false), add(0.0, 0.4, -0.95, 0.4, false, true),
+      add(0.6, 1.0, 0.4, c.rightEndV - 1.0, true, false), add(1.0, c.rightEndV, 0.4, c.rightEndV - 1.0, false, true)};
+    if (c.extraPoint)
+      entries.push_back(add(0.3, 0.01, 1.0, 0.0, true, false));
+    int const n = h.AddInterval(UnitBox, entries);
+    h.isect.Edit_Intervals()[n].stalled = c.stalled;
+    SurfSurfIsectInterval const* interval = &h.isect.Inquire_Intervals()[n];
+    double widest = -1.0, parameter = -1.0;
+    unsigned char widestDirection = 9, direction = 9;
+    bool separating = true;
+    h.isect.DetermineMultiPtSplitVar(interval, &widestDirection, &widest, &separating);
+    EXPECT_FALSE(separating);
+    ASSERT_TRUE(h.isect.DetermineHuntingSplitParm(interval, &parameter, &direction));
+    if (c.band)
+    {
+      EXPECT_EQ(direction, c.turned ? 0 : 1);
+      EXPECT_NEAR(parameter, c.mirrored ? 0.96 : 0.04, 1e-12);
+    }
+    else
+    {
+      EXPECT_EQ(direction, widestDirection);
+      EXPECT_NEAR(parameter, widest, 1e-12);
+    }
   }
 }
 

@@ -1594,6 +1594,20 @@ TEST(QueriesReferenceKeptTest, ANarrowLoopMetAtItsTipIsNotJoinedAsAStub)
   Expect_KeptCases("horn_centre_pairs", 20270912, {2842u});
 }
 
+// A cone first beside the centre of a horn torus of radius 0.38: the curve turns in a hairpin
+// whose tip lies 2e-4 beyond a box's side, its arms 1.7e-3 apart at the box's corner and
+// running across the box the same way, so that its two pairs lay interleaved along u and
+// along v and no split line parted them. Each split, through the middle of the widest gap
+// between points, cut one arm's far end off and left the box its four points, closing in on
+// the corner by less than a third of the box a split, down to the depth limit, where the box
+// was dropped with its stretch of curve (7 of 115 points lost, up to 1.8e-3 off, 2080). Such
+// a stalled box is now split in a band along its side beside the nearest pair of points that
+// no stretch joins, and the band's splits part the arms.
+TEST(QueriesReferenceKeptTest, AHairpinsArmsPassingInAStalledBoxArePartedInABandBesideTheirEnds)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270915, {22764u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

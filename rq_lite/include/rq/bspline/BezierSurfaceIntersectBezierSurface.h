@@ -597,6 +597,25 @@ public:
   // unchanged, for any other box.
   bool SplitBetweenPoleCapCrossings(SurfSurfIsectInterval const* interval, unsigned char* direction,
                                     double* parameter) const;
+  // The split of a box for which DetermineMultiPtSplitVar finds none that parts compatible
+  // pairs, where the box holds four points or more and its split stalled (left it with as
+  // many points as before): beside the incompatible pair nearest in 3-D
+  // (FindIncompatiblePair), across the direction in which the two lie nearer each other,
+  // beyond the one farther from the nearer side of the box by as much again as they lie
+  // apart that way. The part towards that side is a band that holds the two and no other
+  // point of the box, and its line meets each stretch of curve from them beside its own
+  // point, so that the band's splits part them where the stretches pass nearest each other.
+  // Beside a horn torus's centre, a cone first, the curve turned in a hairpin whose tip lay
+  // 2e-4 beyond a box's side, its arms 1.7e-3 apart at the box's corner and running across
+  // the box the same way: the pairs lay interleaved both along u and along v, and no split
+  // line parted them. Each split, through the middle of the widest gap between points, cut
+  // one arm's far end off and left the box its four points, closing in on the corner by
+  // less than a third of the box a split, and a box 0.28 by 0.15 so split reached the depth
+  // limit 24 splits on and was dropped with its stretch of curve (2080). False, the split
+  // unchanged, where the two lie no more than a stub apart that way, where the band would
+  // hold another point of the box, or where its line has no room in the box.
+  bool SplitBesideNearestIncompatiblePair(SurfSurfIsectInterval const* interval, unsigned char* direction,
+                                          double* parameter) const;
   // The split parameter moved onto a point of the box that lies within 4 same-point
   // tolerances of the split line (along the direction, by the point's partial) without
   // lying on it: the line's own crossing of the curve there would be the same point and
