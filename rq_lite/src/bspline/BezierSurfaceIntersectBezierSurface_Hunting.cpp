@@ -80,6 +80,20 @@ void KeepCrossingsInBox(RQ::IntervalVector2D const& box1, double tolerance,
   }
 }
 
+// The sides of the box (not of the limits) that both points of a pair lie on.
+unsigned char SidesOfBoth(SurfSurfIsectInterval const& interval, int start, int end)
+{
+  unsigned char sidesStart = 0, sidesEnd = 0;
+  for (SurfSurfIsectPtInInterval const& e : interval.points)
+  {
+    if (e.point == start)
+      sidesStart = e.sideClass.sides;
+    if (e.point == end)
+      sidesEnd = e.sideClass.sides;
+  }
+  return sidesStart & sidesEnd;
+}
+
 int CountBits(unsigned char bits)
 {
   int n = 0;
@@ -870,16 +884,7 @@ bool BezierSurfaceIntersectBezierSurface::PairRunsOutsideBox(SurfSurfIsectInterv
 {
   SurfSurfIsectPtOnCurveEnd const& a = points_[start].end1;
   SurfSurfIsectPtOnCurveEnd const& b = points_[end].end1;
-  // The sides of the box (not of the limits) that each point lies on.
-  unsigned char sidesA = 0, sidesB = 0;
-  for (SurfSurfIsectPtInInterval const& e : interval->points)
-  {
-    if (e.point == start)
-      sidesA = e.sideClass.sides;
-    if (e.point == end)
-      sidesB = e.sideClass.sides;
-  }
-  unsigned char const common = sidesA & sidesB;
+  unsigned char const common = SidesOfBoth(*interval, start, end);
   if (common == 0)
     return false;
   using Side = SurfSurfIsectSideClass;
@@ -911,17 +916,10 @@ bool BezierSurfaceIntersectBezierSurface::PairTurnsBackFromSide(SurfSurfIsectInt
   if (!(p.point.Distance(q.point) < NearPairTolerances * tolerance) ||
       !(p.tangent.DotProduct(q.tangent) < -TurningBackCosine))
     return false;
-  unsigned char sidesP = 0, sidesQ = 0;
-  for (SurfSurfIsectPtInInterval const& e : interval->points)
-  {
-    if (e.point == start)
-      sidesP = e.sideClass.sides;
-    if (e.point == end)
-      sidesQ = e.sideClass.sides;
-  }
+  unsigned char const common = SidesOfBoth(*interval, start, end);
   using Side = SurfSurfIsectSideClass;
   for (unsigned char side : {Side::SideVMin, Side::SideUMax, Side::SideVMax, Side::SideUMin})
-    if ((sidesP & sidesQ & side) != 0)
+    if ((common & side) != 0)
     {
       unsigned char const dir = side == Side::SideVMin || side == Side::SideVMax ? 1 : 0;
       // The box's reach from the side and along it in space, by the partials at the two.
