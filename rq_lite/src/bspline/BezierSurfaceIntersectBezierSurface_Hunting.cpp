@@ -80,6 +80,27 @@ void KeepCrossingsInBox(RQ::IntervalVector2D const& box1, double tolerance,
   }
 }
 
+// Whether surface 1 over the box lies within the same-point tolerance of its middle point
+// at the box's corners, the middles of its sides and its middle (a box round a seam or a
+// pole is seen by the samples between).
+bool ImageWithinSamePoint(SurfSurfIsectGeometry const& geometry, RQ::IntervalVector2D const& box)
+{
+  RQ::Vector3D middle;
+  if (geometry.first.surface->Evaluate(RQ::Vector2D(box.U().Midpoint(), box.V().Midpoint()), middle) !=
+      Error::No_errors)
+    return false;
+  for (double fu : {0.0, 0.5, 1.0})
+    for (double fv : {0.0, 0.5, 1.0})
+    {
+      RQ::Vector3D P;
+      if (geometry.first.surface->Evaluate(RQ::Vector2D(box.U().Interpolate(fu), box.V().Interpolate(fv)), P) !=
+            Error::No_errors ||
+          !(P.Distance(middle) < geometry.samePointTolerance))
+        return false;
+    }
+  return true;
+}
+
 // The sides of the box (not of the limits) that both points of a pair lie on.
 unsigned char SidesOfBoth(SurfSurfIsectInterval const& interval, int start, int end)
 {
@@ -646,6 +667,21 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
   {
     RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("%sHunting interval of %d seam copies a stub apart - dropped!\n",
                                                      HuntPrefix, interval.points.Size()));
+    DeleteInterval(n);
+    return Error::No_errors;
+  }
+  // A box of points that no segment joins and whose whole image in space lies within the
+  // same-point distance of one point holds no stretch of curve that a split could find: its
+  // points are one location, which the boxes beside it link or leave open. Beside a horn
+  // torus's centre, the torus first, a strip of boxes along its circles about the axis lay
+  // within 2e-9 of one point, every line across the strip met the partner's crossing there
+  // again, and each box of two such finds, both starting the curve, was split to the depth
+  // limit, some 4,000 times (several minutes).
+  if (interval.points.Size() >= 2 && ImageWithinSamePoint(*geometry_, interval.box1))
+  {
+    RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf(
+      "%sHunting interval of %d points within the same-point distance of one point - dropped!\n", HuntPrefix,
+      interval.points.Size()));
     DeleteInterval(n);
     return Error::No_errors;
   }

@@ -756,6 +756,50 @@ TEST(Hunting, ALonePointInABoxTooSmallToSplitIsReportedUnlessItIsLinked)
   }
 }
 
+// A box of points that no segment joins (both only start the curve) whose image lies within
+// the same-point distance of one point is dropped with its message, not split: beside a horn
+// torus's centre a strip of such boxes, every line across it meeting the same crossing again,
+// was split to the depth limit some 4,000 times. A box as small in one direction only, or
+// some tolerances across, is split as before.
+TEST(Hunting, ABoxOfUnjoinablePointsWithinTheSamePointDistanceOfOnePointIsDropped)
+{
+  double const same = RQ::Tolerance::SamePoint_;
+  struct Case
+  {
+    char const* name;
+    double du, dv; // the box's size, from (0.5, 0.2)
+    bool dropped;
+  } const cases[] = {
+    {"half the tolerance across", 0.5 * same, 0.5 * same, true},
+    {"ten tolerances across", 10.0 * same, 10.0 * same, false},
+    {"a sliver long along u", 1e-3, 0.01 * same, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    double const u = 0.5 + 0.25 * c.du, v = 0.2 + 0.5 * c.dv;
+    int const a = h.AddFlatPoint(u, v, 0, 1);
+    int const b = h.AddFlatPoint(u + 0.5 * c.du, v, 0, 1);
+    h.AddInterval(IntervalVector2D(0.5, 0.5 + c.du, 0.2, 0.2 + c.dv), {Entry(a, true, false), Entry(b, true, false)});
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+    EXPECT_TRUE(h.isect.Inquire_Segments().IsEmpty());
+    std::vector<std::string> const dropped{
+      Prefix + "Hunting interval of 2 points within the same-point distance of one point - dropped!\n"};
+    if (c.dropped)
+    {
+      EXPECT_TRUE(h.isect.Inquire_Intervals().IsEmpty());
+      EXPECT_EQ(log.Texts("info"), dropped);
+    }
+    else
+    {
+      EXPECT_EQ(h.isect.Inquire_Intervals().Size(), 2) << "split in two";
+      EXPECT_NE(log.Texts("info"), dropped);
+    }
+  }
+}
+
 TEST(Hunting, PointsLeftOpenAfterHuntingAreClosedOnTheLimitsAndUnpairedInside)
 {
   HuntingSetUp h = Crossing();
