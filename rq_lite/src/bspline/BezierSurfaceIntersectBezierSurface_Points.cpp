@@ -1108,6 +1108,14 @@ bool BezierSurfaceIntersectBezierSurface::PtOnCurveAlreadyExists(SurfSurfIsectPt
   return false;
 }
 
+bool BezierSurfaceIntersectBezierSurface::PtOnCurveExistsRunningSameWay(SurfSurfIsectPtOnCurve const* point) const
+{
+  for (int k = 0; k < points_.Size(); ++k)
+    if (EquivalentPoints(&points_[k], point) && !(points_[k].tangent.DotProduct(point->tangent) < 0.0))
+      return true;
+  return false;
+}
+
 bool BezierSurfaceIntersectBezierSurface::CreaseCornerEnds(SurfSurfIsectPtOnCurve const& p, unsigned char dir,
                                                            double crease, SurfSurfIsectCreaseCorner* corner) const
 {

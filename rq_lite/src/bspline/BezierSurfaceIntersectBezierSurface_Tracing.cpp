@@ -628,6 +628,14 @@ Error BezierSurfaceIntersectBezierSurface::SplitTracingSegment(int segment, doub
     SaveSeg(segment);
     return Error::No_errors;
   }
+  // A new point equivalent to database points only where the curve runs the other way at
+  // them lies on a second stretch of curve beside them, and is added: a sphere tangent to a
+  // horn torus's axis at its centre crossed the tube where it lies within 1e-6 of the axis
+  // in the two arms of a narrow hairpin, 1.6e-6 apart and running opposite ways, and a
+  // split of a segment of one arm found its point on that arm 1.65e-6 from a point of the
+  // other and was refused with 2079.
+  if (existing >= 0 && !PtOnCurveExistsRunningSameWay(&added))
+    existing = -1;
   if (!usable || existing >= 0)
   {
     RQ::ErrorLogger::LogError(RQ::CharString(TracePrefix) + "Could not compute point during tracing split!\n" +

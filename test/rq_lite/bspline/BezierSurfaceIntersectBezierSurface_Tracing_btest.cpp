@@ -353,6 +353,68 @@ TEST(SurfSurfIsectTracing, TracingGivesASegmentUpWithItsMessage)
   }
 }
 
+// A split whose new point lies within the same-point distance of points of the database
+// (1.5 same-point tolerances off, beside the straight line's point at v = 0.25) is made
+// where the curve runs the other way at each of them (the arm of a narrow hairpin beside
+// the segment's own), and refused where it runs the same way at one of them.
+TEST(SurfSurfIsectTracing, ASplitBesideAPointWhereTheCurveRunsTheOtherWayIsMade)
+{
+  struct Case
+  {
+    char const* name;
+    std::vector<bool> reversed; // the near points, each running the other way or not
+    bool made;
+  } const cases[] = {
+    {"the near point runs the other way", {true}, true},
+    {"the near point runs the same way", {false}, false},
+    {"of two near points the second runs the same way", {true, false}, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    TracingSetUp s = FloorAndWall();
+    ASSERT_EQ(s.Hunt(), Error::No_errors);
+    ASSERT_EQ(s.isect.AssembleBranches(), Error::No_errors);
+    ASSERT_EQ(s.isect.Inquire_Segments().Size(), 1);
+    RQ::Array<SurfSurfIsectPtOnCurve> found;
+    ASSERT_TRUE(s.isect.IConstParmCrv(0.25, 1, s.geometry.first.limits, s.geometry.second.limits, true, &found));
+    ASSERT_EQ(found.Size(), 1);
+    Vector3D const onLine = found[0].point;
+    for (bool reversed : c.reversed)
+    {
+      SurfSurfIsectPtOnCurve near = found[0];
+      near.point = Vector3D(onLine[0], onLine[1], onLine[2] + 1.5 * RQ::Tolerance::SamePoint_);
+      if (reversed)
+        near.tangent = Vector3D(-near.tangent[0], -near.tangent[1], -near.tangent[2]);
+      s.isect.Edit_Points().Append(near);
+    }
+    int const before = s.isect.Inquire_Points().Size();
+
+    RecordingErrorHandler log;
+    Error const status = s.isect.SplitTracingSegment(0, 0.25, 1, RQ::IsectProjPoint(), false);
+    if (c.made)
+    {
+      EXPECT_EQ(status, Error::No_errors);
+      EXPECT_TRUE(log.Messages().empty());
+      ASSERT_EQ(s.isect.Inquire_Points().Size(), before + 1);
+      ASSERT_EQ(s.isect.Inquire_Segments().Size(), 2);
+      EXPECT_EQ(s.isect.Inquire_Segments()[0].end, before);
+      EXPECT_NEAR(s.isect.Inquire_Points()[before].point.Distance(onLine), 0.0, 1e-9);
+      EXPECT_FALSE(s.isect.Inquire_Segments()[0].saved);
+    }
+    else
+    {
+      EXPECT_EQ(status, Error::Inaccurate_intersection);
+      EXPECT_EQ(log.Texts("error"),
+                std::vector<std::string>{std::string(Prefix) + "Could not compute point during tracing split!\n" +
+                                         "     :  Likely inaccurate intersection curve!\n"});
+      EXPECT_EQ(s.isect.Inquire_Points().Size(), before);
+      EXPECT_EQ(s.isect.Inquire_Segments().Size(), 1);
+      EXPECT_TRUE(s.isect.Inquire_Segments()[0].saved);
+    }
+  }
+}
+
 // A segment split 15 times or more whose chord is still longer than 2^-15 of the hunted
 // segment's (the half that keeps a tight turn of the curve shrinks by less than half at a
 // split) is split on, up to 120 splits (a long narrow turn keeps 0.96 of it); both halves

@@ -1608,6 +1608,19 @@ TEST(QueriesReferenceKeptTest, AHairpinsArmsPassingInAStalledBoxArePartedInABand
   Expect_KeptCases("horn_centre_pairs", 20270915, {22764u});
 }
 
+// A sphere of radius 0.6 first, tangent to the axis of a horn torus of radius 0.5 at its
+// centre, its seam 1e-6 from the centre: above the centre it crosses the tube, which lies
+// within 1e-6 of the axis there, in the two arms of a narrow hairpin on either side of the
+// axis, 1.6e-6 apart and running opposite ways, and each arm was traced by a chain of its
+// own. A tracing split of a segment of one arm found its point on that arm 1.65e-6 from a
+// point of the other, within twice the same-point tolerance, and was refused as a point
+// already known (2079). A point near others only where the curve runs the other way at them
+// is now added.
+TEST(QueriesReferenceKeptTest, ATracingSplitBesideTheOtherArmOfAHairpinIsMade)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270905, {2805u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

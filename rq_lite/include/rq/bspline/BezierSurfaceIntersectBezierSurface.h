@@ -287,6 +287,10 @@ public:
                                double nearestOther = RQ::Tolerance::Infinity) const;
   // The first equivalent database point (index), else -1 and false.
   bool PtOnCurveAlreadyExists(SurfSurfIsectPtOnCurve const* point, int* index) const;
+  // Whether an equivalent database point has the curve running the same way as at the
+  // point (their unit tangents no more than a right angle apart, a degenerate one counted
+  // so): one where it runs the other way lies on a second stretch of curve beside it.
+  bool PtOnCurveExistsRunningSameWay(SurfSurfIsectPtOnCurve const* point) const;
   // Appends the point; index = its position. Always true.
   bool AddPtOnCurveToDatabase(SurfSurfIsectPtOnCurve const* point, int* index);
   // The point as a box of surface 1 sees it. On a crease of surface 1 (a joint that is
@@ -709,10 +713,12 @@ public:
   // at most 2^-15 of the hunted segment's (huntedChord; a split at a tight turn shrinks the
   // half that keeps it by less than half), depth 30, or no new point
   // (where no point of the iso-line heads from start to end, the line across it,
-  // FindPointOnCrossingLine, is tried first), with 2 when the iso-line fails. An iso-line
-  // strictly between the ends' parameters that meets nothing, in the box or beyond it
-  // (FindPointBeyondSegmentBox), drops the segment (no curve joins its ends): 2080 with "No
-  // intersection point between the ends of a segment - segment dropped!".
+  // FindPointOnCrossingLine, is tried first; a point equivalent to a database point at which
+  // the curve runs the same way is none, PtOnCurveExistsRunningSameWay), with 2 when the
+  // iso-line fails. An iso-line strictly between the ends' parameters that meets nothing,
+  // in the box or beyond it (FindPointBeyondSegmentBox), drops the segment (no curve joins
+  // its ends): 2080 with "No intersection point between the ends of a segment - segment
+  // dropped!".
   RQ::Error SplitTracingSegment(int segment, double parameter, unsigned char direction,
                                 RQ::IsectProjPoint const& point, bool usePoint);
   // The point of the segment's curve on surface 1's iso-line at the parameter beyond the
