@@ -92,6 +92,8 @@ bool ImageWithinSamePoint(SurfSurfIsectGeometry const& geometry, RQ::IntervalVec
   for (double fu : {0.0, 0.5, 1.0})
     for (double fv : {0.0, 0.5, 1.0})
     {
+      if (fu == 0.5 && fv == 0.5)
+        continue;
       RQ::Vector3D P;
       if (geometry.first.surface->Evaluate(RQ::Vector2D(box.U().Interpolate(fu), box.V().Interpolate(fv)), P) !=
             Error::No_errors ||

@@ -456,9 +456,10 @@ public:
   // tolerance at least) from that side, and is as wide along it, the split parallel to it a
   // quarter of the box's reach in (that distance at least) is chosen: a stretch that runs
   // past it is met there and parted, and a turn that does not is bounded in the part beside
-  // the side, until that part is too narrow to hold more than the tolerance sees. A line that meets the other operand just once in the box (the turn's
-  // tip, or two crossings closer than the tolerance found as one) is passed over for the
-  // line a quarter as far in. False, with nothing chosen, where no line is left.
+  // the side, until that part is too narrow to hold more than the tolerance sees. A line
+  // that meets the other operand just once in the box (the turn's tip, or two crossings
+  // closer than the tolerance found as one) is passed over for the line a quarter as far
+  // in. False, with nothing chosen, where no line is left.
   bool PairTurnsBackFromSide(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
                              unsigned char* direction) const;
   // The line of that probe across `direction`, from the side at the range's max (`atMax`) or
