@@ -33,6 +33,10 @@ namespace
 // point cuts a sliver off (SplitCutsSliverOffFarPoints).
 constexpr double SliverSplitShare = 1e-3;
 
+// The room, in same-point tolerances, that a stalled box's split needs in the other
+// direction to turn that way (DetermineMultiPtSplitVar).
+constexpr double StalledTurnRoom = 10.0;
+
 // The least distance, in same-point tolerances, between two crossings of a pole cap's side
 // along the direction of a split between them (SplitBetweenPoleCapCrossings).
 constexpr double SeparatedCapCrossings = 4.0;
@@ -1234,11 +1238,26 @@ void BezierSurfaceIntersectBezierSurface::DetermineMultiPtSplitVar(SurfSurfIsect
                              DetermineSplitRange(interval, 1, &size[1], &separates[1])};
   unsigned char dir = size[0] > size[1] ? 0 : 1;
   unsigned char const other = 1 - dir;
-  // A stalled box turns the split the other way when that direction has room.
-  if (interval->stalled && dir == interval->lastSplitDirection &&
-      size[other] > 10.0 * geometry_->samePointTolerance)
-    dir = other;
-  double const middle = range[dir].Midpoint();
+  // A stalled box turns the split the other way when that direction has room: in its
+  // widest gap with a joinable pair on both sides, or, where that gap is no wider than the
+  // tolerance and parts nothing, in its widest gap of all. Beside a horn torus's centre, the
+  // torus first, a chain of points within the tolerance of the axis lay on every u line of
+  // a box, 3e-6 apart along v: each u split stalled and cut a sliver off the box, and the
+  // only joinable gap along v lay inside the chain, down to the depth limit, where the box
+  // was dropped with the curves that dipped into it from its far side.
+  Interval turned = range[other];
+  if (interval->stalled && dir == interval->lastSplitDirection)
+  {
+    double room = size[other];
+    if (!(room > StalledTurnRoom * geometry_->samePointTolerance))
+    {
+      turned = WidestGap(interval, other, &room);
+      separates[other] = false;
+    }
+    if (room > StalledTurnRoom * geometry_->samePointTolerance)
+      dir = other;
+  }
+  double const middle = (dir == other ? turned : range[dir]).Midpoint();
   Interval const& box = interval->box1[dir];
   double const quarter = 0.25 * box.Width();
   double const t = std::max(box.Min() + quarter, std::min(box.Max() - quarter, middle));
@@ -1387,18 +1406,29 @@ Interval BezierSurfaceIntersectBezierSurface::DetermineSplitRange(SurfSurfIsectI
   if (bestSize == 0.0 && count >= 2)
   {
     *separating = false;
-    for (int i = 0; i + 1 < count; ++i)
-    {
-      double gap = 0.0;
-      Interval const range = Determine2PtSplitRange(entries[i].point, entries[i + 1].point, direction, &gap);
-      if (gap > bestSize || !best.Valid())
-      {
-        bestSize = gap;
-        best = range;
-      }
-    }
+    best = WidestGap(interval, direction, &bestSize);
   }
   *size = bestSize;
+  return best;
+}
+
+Interval BezierSurfaceIntersectBezierSurface::WidestGap(SurfSurfIsectInterval const* interval, unsigned char direction,
+                                                        double* size) const
+{
+  SortPtsInInterval(interval, direction);
+  RQ::Array<SurfSurfIsectPtInInterval> const& entries = interval->points;
+  Interval best = Interval::Invalid();
+  *size = 0.0;
+  for (int i = 0; i + 1 < entries.Size(); ++i)
+  {
+    double gap = 0.0;
+    Interval const range = Determine2PtSplitRange(entries[i].point, entries[i + 1].point, direction, &gap);
+    if (gap > *size || !best.Valid())
+    {
+      *size = gap;
+      best = range;
+    }
+  }
   return best;
 }
 

@@ -433,6 +433,51 @@ TEST(HuntingSplitDecisions, StalledBoxesTurnTheNextSplitTheOtherWayWhenThereIsRo
   }
 }
 
+// A chain of two pairs along u near the bottom, their points 2e-6 apart along v, and a dip
+// into the box from its top whose two ends no stretch joins. Along v the only gap with a
+// joinable pair on both sides lies inside the chain, 2e-6 wide; along u the gap between
+// the pairs is wider, and taken. Once a u split has stalled, the split turns to v and
+// takes the widest gap of all there, between the chain and the dip, although no joinable
+// pair lies beyond it: a split inside the chain, narrower than the tolerance, would part
+// nothing. Beside a horn torus's centre, a chain of 66 points within the tolerance of the
+// axis lay on every u line, and each u split, stalled, cut a sliver off the box down to the
+// depth limit, where the box was dropped with the dip's curves.
+TEST(HuntingSplitDecisions, AStalledBoxTurnsIntoTheWidestGapWhereTheOtherWaysJoinableGapHasNoRoom)
+{
+  struct Case
+  {
+    char const* name;
+    bool stalled;
+    unsigned char lastDirection;
+    unsigned char direction;
+    double parameter;
+    bool separating;
+  } const cases[] = {
+    {"not stalled", false, 0, 0, 0.275, true},
+    {"stalled after a u split", true, 0, 1, 0.500003, false},
+    {"stalled after a v split", true, 1, 0, 0.275, true},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    std::vector<SurfSurfIsectPtInInterval> const entries = {
+      Entry(h.AddFlatPoint(0.2, 0.1, 1, 0), true, false),      Entry(h.AddFlatPoint(0.25, 0.100002, 1, 0), false, true),
+      Entry(h.AddFlatPoint(0.3, 0.100004, 1, 0), true, false), Entry(h.AddFlatPoint(0.35, 0.100006, 1, 0), false, true),
+      Entry(h.AddFlatPoint(0.1, 0.9, 0, 1), false, true),      Entry(h.AddFlatPoint(0.9, 0.9, 0, -1), true, false)};
+    int const n = h.AddInterval(UnitBox, entries);
+    h.isect.Edit_Intervals()[n].stalled = c.stalled;
+    h.isect.Edit_Intervals()[n].lastSplitDirection = c.lastDirection;
+    double parameter = -1.0;
+    unsigned char direction = 9;
+    bool separating = !c.separating;
+    h.isect.DetermineMultiPtSplitVar(&h.isect.Inquire_Intervals()[n], &direction, &parameter, &separating);
+    EXPECT_EQ(direction, c.direction);
+    EXPECT_NEAR(parameter, c.parameter, 1e-12);
+    EXPECT_EQ(separating, c.separating);
+  }
+}
+
 // Two stretches of curve passing each other by a corner of the unit box, as the arms of a
 // hairpin whose tip lies beyond the right side: one from (0.95, 0) on the bottom side to
 // (0, 0.4) on the left, the other from (0.6, 1) on the top to (1, 0.02) on the right. Their

@@ -1621,6 +1621,21 @@ TEST(QueriesReferenceKeptTest, ATracingSplitBesideTheOtherArmOfAHairpinIsMade)
   Expect_KeptCases("horn_centre_pairs", 20270905, {2805u});
 }
 
+// A horn torus of radius 1.26 first against an upright cylinder whose seam line is the
+// torus's axis: the curve runs up the axis where the tube lies within the tolerance of it,
+// traced as a chain of 66 points 3e-6 apart along the torus's v, each within a few tolerances
+// of every u line there, and two more curves dip from the box's far side into the centre.
+// Each u split of the box, through the widest gap between the dips' ends, moved onto a
+// point of the chain and cut a sliver off the box; the box stalled, and the only gap along
+// v with joinable points on both sides lay inside the chain, too narrow to turn to. At the
+// depth limit the box was dropped with the dips' curves (16 of 122 points lost, up to 0.46
+// off, 2080). A stalled box now turns into the widest gap of all where the other
+// direction's joinable gap has no room.
+TEST(QueriesReferenceKeptTest, AStalledBoxTurnsWhereAChainAlongAHornTorusAxisLiesOnEveryLine)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270918, {22392u, 24492u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

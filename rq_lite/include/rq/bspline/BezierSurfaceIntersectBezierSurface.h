@@ -632,6 +632,9 @@ public:
   double SplitThroughNearPoint(SurfSurfIsectInterval const* interval, unsigned char direction, double parameter) const;
   RQ::Interval DetermineSplitRange(SurfSurfIsectInterval const* interval, unsigned char direction, double* size,
                                    bool* separating) const;
+  // The widest gap along the direction between neighbouring points of the box (sorted
+  // along it), its span in *size; invalid, *size 0, with fewer than two points.
+  RQ::Interval WidestGap(SurfSurfIsectInterval const* interval, unsigned char direction, double* size) const;
   RQ::Interval Determine2PtSplitRange(int point1, int point2, unsigned char direction, double* size) const;
   // The distance along surface 1's parameters between two points in the direction, by the
   // mean of the partials' lengths at the two; without a direction, the larger of the two.
