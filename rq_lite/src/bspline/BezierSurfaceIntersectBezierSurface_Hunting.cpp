@@ -17,6 +17,7 @@
 #include "rq/base/Tolerance.h"
 #include "rq/base/Vector2D.h"
 #include "rq/bspline/BSplineSurface.h"
+#include "rq/curves/Surface.h"
 #include "rq/object/ErrorLogger.h"
 
 #include "SurfSurfIsectPoleCap.h"
@@ -100,6 +101,52 @@ bool ImageWithinSamePoint(SurfSurfIsectGeometry const& geometry, RQ::IntervalVec
           !(P.Distance(middle) < geometry.samePointTolerance))
         return false;
     }
+  return true;
+}
+
+// The normal curvature of an operand at a point's end along the curve there: its second
+// fundamental form over its first along the curve's (du, dv). Zero for the plane operand
+// (no surface); false where the partials cannot be had.
+bool NormalCurvatureAlongCurve(RQ::Surface const* surface, SurfSurfIsectPtOnCurveEnd const& end, double* curvature)
+{
+  *curvature = 0.0;
+  if (!surface)
+    return true;
+  RQ::Vector3D S, Su, Sv, Suu, Suv, Svv;
+  if (surface->Evaluate_2ndPartials(RQ::Vector2D(end.end.s[0], end.end.s[1]), S, Su, Sv, Suu, Suv, Svv) !=
+      Error::No_errors)
+    return false;
+  double const du = end.parameterDirection[0], dv = end.parameterDirection[1];
+  double first = 0.0, second = 0.0;
+  for (int c = 0; c < 3; ++c)
+  {
+    double const d = Su[c] * du + Sv[c] * dv;
+    first += d * d;
+    second += end.normal[c] * (Suu[c] * du * du + 2.0 * Suv[c] * du * dv + Svv[c] * dv * dv);
+  }
+  if (!(first > 0.0))
+    return false;
+  *curvature = second / first;
+  return true;
+}
+
+// The curvature of the intersection curve at the point. Its curvature vector lies across
+// the tangent, in the plane of the two operands' normals, and its components along each
+// normal are that operand's normal curvature along the curve. False where the normals are
+// parallel (the operands touch) or a normal curvature cannot be had.
+bool CurveCurvature(SurfSurfIsectGeometry const& geometry, SurfSurfIsectPtOnCurve const& p, double* curvature)
+{
+  double k1 = 0.0, k2 = 0.0;
+  if (!NormalCurvatureAlongCurve(geometry.first.surface, p.end1, &k1) ||
+      !NormalCurvatureAlongCurve(geometry.twoSurfaces ? geometry.second.surface : nullptr, p.end2, &k2))
+    return false;
+  double const c = p.end1.normal.DotProduct(p.end2.normal);
+  double const sine2 = 1.0 - c * c;
+  if (!(sine2 > 0.0))
+    return false;
+  // The curvature vector a N1 + b N2.
+  double const a = (k1 - c * k2) / sine2, b = (k2 - c * k1) / sine2;
+  *curvature = std::sqrt(std::max(0.0, a * a + b * b + 2.0 * a * b * c));
   return true;
 }
 
@@ -689,6 +736,11 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
   }
   double parameter = 0.0;
   unsigned char direction = 0;
+  // A turn sharper than the tolerance beside a point is split off first. Uncounted, as the
+  // turn-back probe: the line lies too near the point for a counted split, which would move
+  // onto it (SplitThroughNearPoint).
+  if (interval.points.Size() >= 2 && SplitBesideSharpTurn(&interval, &parameter, &direction))
+    return SplitHuntingInterval(n, parameter, direction, false);
   if (DetermineHuntingSplitParm(&interval, &parameter, &direction))
   {
     if (Split_WithRoom(interval.box1, &parameter, &direction))
@@ -1011,6 +1063,65 @@ bool BezierSurfaceIntersectBezierSurface::FindTurnProbeLine(SurfSurfIsectInterva
     if (offset <= least)
       return false;
   }
+}
+
+bool BezierSurfaceIntersectBezierSurface::SplitBesideSharpTurn(SurfSurfIsectInterval const* interval,
+                                                              double* parameter, unsigned char* direction) const
+{
+  double const tolerance = geometry_->samePointTolerance;
+  double const near = NearPairTolerances * tolerance;
+  RQ::Array<SurfSurfIsectPtInInterval> const& entries = interval->points;
+  double nearest = near;
+  bool found = false;
+  for (int i = 0; i < entries.Size(); ++i)
+  {
+    if (entries[i].canStart == entries[i].canEnd)
+      continue;
+    bool paired = false;
+    for (int j = 0; j < entries.Size() && !paired; ++j)
+      paired = j != i && !IncompatiblePair(interval, i, j);
+    if (paired)
+      continue;
+    SurfSurfIsectPtOnCurve scratch;
+    SurfSurfIsectPtOnCurve const& p = PointSeenFromBox(entries[i].point, interval->box1, &scratch);
+    // Only where the curve's radius of curvature at the point is below the same-point
+    // tolerance: its tangent there tells nothing of the way the curve runs a tolerance on.
+    double curvature = 0.0;
+    if (!CurveCurvature(*geometry_, p, &curvature) || !(curvature * tolerance > 1.0))
+      continue;
+    // The curve runs from the point into the box along its tangent where it starts there,
+    // and comes to it along its tangent where it ends there.
+    double const way = entries[i].canStart ? 1.0 : -1.0;
+    for (unsigned char dir : {0, 1})
+    {
+      double const speed = (dir == 0 ? p.end1.su : p.end1.sv).Magnitude();
+      if (!(speed > 0.0))
+        continue;
+      for (double side : {-1.0, 1.0})
+      {
+        double const line = p.end1.end.s[dir] + side * TurnProbeTolerances * tolerance / speed;
+        RQ::Array<SurfSurfIsectPtOnCurve> crossings;
+        if (!Splittable_At(interval->box1[dir], line) ||
+            !IConstParmCrv(line, dir, interval->box1, interval->box2, true, &crossings))
+          continue;
+        KeepCrossingsInBox(interval->box1, tolerance, &crossings);
+        for (SurfSurfIsectPtOnCurve const& q : crossings)
+        {
+          RQ::Vector3D chord = q.point;
+          chord -= p.point;
+          double const d = chord.Magnitude();
+          if (!(d < nearest) || !(way * chord.DotProduct(p.tangent) > 0.0) ||
+              !(way * chord.DotProduct(q.tangent) > 0.0) || !(p.tangent.DotProduct(q.tangent) < TracingBendCosine3D))
+            continue;
+          nearest = d;
+          found = true;
+          *parameter = line;
+          *direction = dir;
+        }
+      }
+    }
+  }
+  return found;
 }
 
 bool BezierSurfaceIntersectBezierSurface::PairWindsInLargeBox(SurfSurfIsectInterval const* interval, int start,

@@ -43,8 +43,7 @@ constexpr double SeparatedCapCrossings = 4.0;
 
 // Cosine thresholds of the bend tests.
 constexpr double CompatibleBendCosine = 0.707;    // about 45 degrees
-constexpr double TracingBendCosine3D = 0.96592583; // cos 15 degrees
-constexpr double TracingBendCosine2D = 0.8660254;  // cos 30 degrees
+constexpr double TracingBendCosine2D = 0.8660254; // cos 30 degrees
 
 double Clamp1(double c)
 {

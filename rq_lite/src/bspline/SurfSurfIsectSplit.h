@@ -16,6 +16,11 @@ constexpr double StubSegmentLength = 10.0;
 // apart from their chord shows in the bend of one that is longer.
 constexpr double NearPairTolerances = 5.0;
 
+// The most cosine between a pair's chord and either point's tangent at which the hunt
+// leaves the pair to tracing (about 15 degrees): a curve that bends farther between them
+// is refined by the hunt's splits first.
+constexpr double TracingBendCosine3D = 0.96592583;
+
 // Whether a split of the range can be made at the parameter: farther than the convergence
 // tolerance from both ends (the hunt makes no split nearer a side).
 inline bool Splittable_At(RQ::Interval const& range, double parameter)

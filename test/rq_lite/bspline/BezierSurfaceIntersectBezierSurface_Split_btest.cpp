@@ -272,6 +272,70 @@ TEST(HuntingSplitDecisions, ANearPairThatTurnsBackIsProbedFromItsSide)
   }
 }
 
+// The plane z = 0.5 first against an upright sheet that meets it in the parabola
+// y = x^2 / (2 tip), whose tip (of radius `tip`) lies on the box's side u = 0: the curve
+// enters the box there along the side's normal and turns up the parabola's arm, which
+// crosses the box's top side v = 0.04, and the pair bends by a right angle. Where the tip
+// is sharper than the same-point tolerance, the box is split along the line twice the
+// tolerance above the tip, which meets the arm nearest the tip past the turn (the line
+// across u twice the tolerance in meets it farther off). Neither a tip wider than the
+// tolerance nor a box with no room for the line is split so, nor one where the tip's point
+// pairs compatibly with a point of the curve along its tangent.
+TEST(HuntingSplitDecisions, APointWhereTheCurveTurnsWithinTheToleranceIsSplitBesideIt)
+{
+  struct Case
+  {
+    char const* name;
+    double tip;
+    double top;
+    bool partner;
+    bool split;
+  } const cases[] = {
+    {"a tip of radius 1e-7", 1e-7, 0.04, false, true},
+    {"a tip of radius 1.5e-6", 1.5e-6, 0.04, false, false},
+    {"a box 1.5 tolerances high", 1e-7, 1.5e-6, false, false},
+    {"the tip's point with a partner", 1e-7, 0.04, true, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    // The quadratic from (-a, 0.05) over (0, -0.05) to (a, 0.05), swept along z.
+    double const a = std::sqrt(2.0 * c.tip * 0.05);
+    std::vector<double> sheet;
+    for (double z : {0.0, 1.0})
+      sheet.insert(sheet.end(), {-a, 0.05, z, 0.0, -0.05, z, a, 0.05, z});
+    HuntingSetUp h(RQTest::PlanePatch({0, 0, 0.5}, {1, 0, 0}, {0, 1, 0}, {-1.0, 1.0, -1.0, 1.0}),
+                   RQTest::BezierSurface(2, 1, {0, 1}, {0, 1}, sheet, 3, false));
+    double const tolerance = h.geometry.samePointTolerance;
+    int const n = h.AddInterval({0.0, 1.0, -1.0, c.top}, {});
+    SurfSurfIsectInterval* interval = &h.isect.Edit_Intervals()[n];
+    // The tip's point on the side u = 0 and, where the box is high, the arm's on its top.
+    ASSERT_TRUE(h.isect.IConstParmCrvAndAddToDB(0.0, 0, interval, true));
+    if (c.top > 1e-3)
+    {
+      ASSERT_TRUE(h.isect.IConstParmCrvAndAddToDB(c.top, 1, interval, true));
+    }
+    ASSERT_EQ(interval->points.Size(), c.top > 1e-3 ? 2 : 1);
+    if (c.partner)
+    {
+      SurfSurfIsectPtInInterval const held = interval->points[0];
+      SurfSurfIsectPtOnCurve const p = h.isect.Inquire_Points()[held.point];
+      double const along = held.canStart ? 0.5 : -0.5;
+      int const partner = h.AddFlatPoint(p.point.X() + along * p.tangent.X(), p.point.Y() + along * p.tangent.Y(),
+                                         p.tangent.X(), p.tangent.Y());
+      h.isect.Edit_Points()[partner].point.Z() = 0.5;
+      interval->points.Append(RQTest::Entry(partner, held.canEnd, held.canStart));
+    }
+    double parameter = -1.0;
+    unsigned char direction = 9;
+    EXPECT_EQ(h.isect.SplitBesideSharpTurn(interval, &parameter, &direction), c.split);
+    if (!c.split)
+      continue;
+    EXPECT_EQ(direction, 1);
+    EXPECT_NEAR(parameter, 2.0 * tolerance, 1e-6 * tolerance);
+  }
+}
+
 TEST(HuntingSplitDecisions, SeveralPointsAreSplitAtTheWidestCompatibleGapAwayFromTheEnds)
 {
   struct Case

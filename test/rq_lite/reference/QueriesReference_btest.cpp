@@ -1621,19 +1621,33 @@ TEST(QueriesReferenceKeptTest, ATracingSplitBesideTheOtherArmOfAHairpinIsMade)
   Expect_KeptCases("horn_centre_pairs", 20270905, {2805u});
 }
 
-// A horn torus of radius 1.26 first against an upright cylinder whose seam line is the
-// torus's axis: the curve runs up the axis where the tube lies within the tolerance of it,
-// traced as a chain of 66 points 3e-6 apart along the torus's v, each within a few tolerances
-// of every u line there, and two more curves dip from the box's far side into the centre.
-// Each u split of the box, through the widest gap between the dips' ends, moved onto a
-// point of the chain and cut a sliver off the box; the box stalled, and the only gap along
-// v with joinable points on both sides lay inside the chain, too narrow to turn to. At the
-// depth limit the box was dropped with the dips' curves (16 of 122 points lost, up to 0.46
-// off, 2080). A stalled box now turns into the widest gap of all where the other
-// direction's joinable gap has no room.
+// A horn torus of radius 1.26 first against an upright cylinder whose seam line passes
+// 1.3e-6 from the torus's axis: the curve runs up the axis where the tube lies within the
+// tolerance of it, traced as a chain of 66 points 3e-6 apart along the torus's v, each
+// within a few tolerances of every u line there, and two more curves dip from the box's far
+// side into the centre. Each u split of the box, through the widest gap between the dips'
+// ends, moved onto a point of the chain and cut a sliver off the box; the box stalled, and
+// the only gap along v with joinable points on both sides lay inside the chain, too narrow
+// to turn to. At the depth limit the box was dropped with the dips' curves (16 of 122
+// points lost, up to 0.46 off, 2080). A stalled box now turns into the widest gap of all
+// where the other direction's joinable gap has no room.
 TEST(QueriesReferenceKeptTest, AStalledBoxTurnsWhereAChainAlongAHornTorusAxisLiesOnEveryLine)
 {
   Expect_KeptCases("horn_centre_pairs", 20270918, {22392u, 24492u});
+}
+
+// An upright cylinder of radius 0.59 first whose seam line passes 7.8e-6 from the axis of a
+// horn torus of radius 0.55: 2.9e-3 above and below the centre the tube's narrow end meets
+// it in a hairpin whose tip, 4e-8 round, lies on the seam. Each arm left its copy of the
+// seam crossing heading across the seam and turned within 1e-6 of it to run along the axis;
+// no split found a point of the arm whose chord from the crossing ran within 15 degrees of
+// the crossing's tangent, and the boxes about the tips were split to the depth limit and
+// dropped with the arms (2 of 160 points lost, up to 5.7e-4 off, 2080). A box is now split
+// twice the same-point tolerance beside a point where the curve turns within the tolerance
+// (its radius of curvature below it), and the arms are paired past the turn.
+TEST(QueriesReferenceKeptTest, AHairpinWhoseTipLiesOnACylindersSeamIsSplitBesideTheTurn)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270918, {20550u});
 }
 
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder

@@ -469,6 +469,25 @@ public:
   // tolerance, which no split parts) leaves the pair to be joined.
   bool FindTurnProbeLine(SurfSurfIsectInterval const* interval, unsigned char direction, bool atMax, double speed,
                          double width, double* parameter) const;
+  // A point of the box that joins one way only and pairs compatibly with no other point of
+  // it, where the curve's radius of curvature is below the same-point tolerance: its tangent
+  // tells nothing of the way the curve runs a tolerance on, and no split brings a point of
+  // the curve within the tracing bend (15 degrees) of it (a curve that turns more widely is
+  // refined by the hunt's splits). An iso-parameter line of surface 1 twice the same-point
+  // tolerance from the point, across either direction and inside the box, that meets the
+  // curve within the near-pair distance on the point's stretch (the chord to the crossing
+  // runs the way the point joins, and so does the curve at the crossing) heading more than
+  // 15 degrees off the point's tangent bounds the turn: the split along it (parameter,
+  // direction) leaves the turn within the near-pair distance of the point, and the stretch
+  // beyond is paired by the direction it holds past the turn. Where an upright cylinder's
+  // seam line passes 7.8e-6 from a horn torus's axis, the tube's narrow end meets the
+  // cylinder in a hairpin whose tip, 4e-8 round, lies on the seam: each arm left its copy of
+  // the seam crossing heading across the seam and turned within 1e-6 of it to run along the
+  // axis, and the boxes about the tips were split to the depth limit and dropped with the
+  // arms (2080). The nearest such crossing's line is taken; false, with nothing
+  // chosen, where there is none.
+  bool SplitBesideSharpTurn(SurfSurfIsectInterval const* interval, double* parameter,
+                            unsigned char* direction) const;
   // In a box larger than 1.1 grid cells in either direction, the iso-parameter line of
   // surface 1 halfway between the two points (across the direction in which they lie
   // farther apart, as the tracing splits) meets the other operand more than once, or once
