@@ -81,27 +81,32 @@ void KeepCrossingsInBox(RQ::IntervalVector2D const& box1, double tolerance,
   }
 }
 
-// Whether surface 1 over the box lies within the same-point tolerance of its middle point
-// at the box's corners, the middles of its sides and its middle (a box round a seam or a
-// pole is seen by the samples between).
-bool ImageWithinSamePoint(SurfSurfIsectGeometry const& geometry, RQ::IntervalVector2D const& box)
+// Whether surface 1 over the box lies within `radius` of `centre` at the box's corners, the
+// middles of its sides and its middle (a box round a seam or a pole is seen by the samples
+// between).
+bool ImageWithin(SurfSurfIsectGeometry const& geometry, RQ::IntervalVector2D const& box, RQ::Vector3D const& centre,
+                 double radius)
 {
-  RQ::Vector3D middle;
-  if (geometry.first.surface->Evaluate(RQ::Vector2D(box.U().Midpoint(), box.V().Midpoint()), middle) !=
-      Error::No_errors)
-    return false;
   for (double fu : {0.0, 0.5, 1.0})
     for (double fv : {0.0, 0.5, 1.0})
     {
-      if (fu == 0.5 && fv == 0.5)
-        continue;
       RQ::Vector3D P;
       if (geometry.first.surface->Evaluate(RQ::Vector2D(box.U().Interpolate(fu), box.V().Interpolate(fv)), P) !=
             Error::No_errors ||
-          !(P.Distance(middle) < geometry.samePointTolerance))
+          !(P.Distance(centre) < radius))
         return false;
     }
   return true;
+}
+
+// Whether surface 1 over the box lies within the same-point tolerance of its middle point
+// (ImageWithin).
+bool ImageWithinSamePoint(SurfSurfIsectGeometry const& geometry, RQ::IntervalVector2D const& box)
+{
+  RQ::Vector3D middle;
+  return geometry.first.surface->Evaluate(RQ::Vector2D(box.U().Midpoint(), box.V().Midpoint()), middle) ==
+           Error::No_errors &&
+         ImageWithin(geometry, box, middle, geometry.samePointTolerance);
 }
 
 // The normal curvature of an operand at a point's end along the curve there: its second
@@ -711,8 +716,16 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
   // those crossings' copies in the hunt's first box, and dropping it lost the loop with
   // status 0. Nor is a box dropped that its split has not stalled: a cylinder beside a
   // horn torus's centre had such boxes dropped as soon as they were made, and lost half of
-  // its points with status 0.
-  if (interval.points.Size() > 2 && interval.stalled && SeamCopiesWithinStub(interval) && PointsHeldElsewhere(n))
+  // its points with status 0. Nor is a box dropped whose image reaches beyond the stub
+  // distance from its points: a closed loop can leave them and come back through the box.
+  // An upright cylinder whose seam line passes 1.4e-7 from a horn torus's axis cuts the
+  // tube above the centre in a loop from the centre over the top and back, and the box of
+  // the tube's upper half held only the loop's two ends at the centre, within the tolerance
+  // of the axis there, and their copies across the cylinder's seam: dropped, the loop was
+  // lost with status 0.
+  if (interval.points.Size() > 2 && interval.stalled && SeamCopiesWithinStub(interval) && PointsHeldElsewhere(n) &&
+      ImageWithin(*geometry_, interval.box1, points_[interval.points[0].point].point,
+                  StubSegmentLength * geometry_->samePointTolerance))
   {
     RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("%sHunting interval of %d seam copies a stub apart - dropped!\n",
                                                      HuntPrefix, interval.points.Size()));

@@ -1650,6 +1650,19 @@ TEST(QueriesReferenceKeptTest, AHairpinWhoseTipLiesOnACylindersSeamIsSplitBeside
   Expect_KeptCases("horn_centre_pairs", 20270918, {20550u});
 }
 
+// A horn torus of radius 0.0128 first (the tolerance 1e-6) against an upright cylinder of
+// radius 0.0051 whose seam line passes 1.4e-7 from the torus's axis: above the centre the
+// cylinder cuts the tube in a loop from the centre over the top of the tube and back. The
+// hunt's box of the tube's upper half held only the loop's two ends, at the centre within the
+// tolerance of the axis, and their copies across the cylinder's seam, all a stub apart; its
+// split stalled and it was dropped as a box of seam copies that holds no stretch of curve,
+// and the loop was lost with status 0 (49 of 57 points). Such a box is now dropped only where
+// its image lies within the stub distance of its points.
+TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesWhoseImageReachesFarKeepsTheLoopThroughThem)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270918, {61581u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where
