@@ -754,10 +754,13 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
   // onto it (SplitThroughNearPoint).
   if (interval.points.Size() >= 2 && SplitBesideSharpTurn(&interval, &parameter, &direction))
     return SplitHuntingInterval(n, parameter, direction, false);
-  if (DetermineHuntingSplitParm(&interval, &parameter, &direction))
+  bool settling = false;
+  if (DetermineHuntingSplitParm(&interval, &parameter, &direction, &settling))
   {
+    // A split moved for want of room settles nothing.
+    settling = settling && Splittable_At(interval.box1[direction], parameter);
     if (Split_WithRoom(interval.box1, &parameter, &direction))
-      return SplitHuntingInterval(n, parameter, direction, true);
+      return SplitHuntingInterval(n, parameter, direction, true, settling);
     // Its points lie within the convergence tolerance of one another on surface 1: each
     // is filed too in the boxes beside it, and one that no curve reaches is found unpaired.
     RQ::ErrorLogger::LogInfo(RQ::CharString::Sprintf("%sHunting interval of %d points too small to split - dropped!\n",
@@ -778,7 +781,7 @@ Error BezierSurfaceIntersectBezierSurface::ProcessHuntingInterval()
 }
 
 Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double parameter, unsigned char direction,
-                                                                bool countDepth)
+                                                                bool countDepth, bool settling)
 {
   {
     Interval const range = intervals_[n].box1[direction];
@@ -810,6 +813,7 @@ Error BezierSurfaceIntersectBezierSurface::SplitHuntingInterval(int n, double pa
     SurfSurfIsectInterval& parent = intervals_[n];
     parent.points.Clear();
     parent.stalled = false;
+    parent.settlingSplit = settling;
     parent.lastSplitDirection = direction;
     if (countDepth)
       ++parent.depth;

@@ -1066,15 +1066,21 @@ bool BezierSurfaceIntersectBezierSurface::SeamCopiesOnOneSide(SurfSurfIsectInter
 }
 
 bool BezierSurfaceIntersectBezierSurface::DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval,
-                                                                    double* parameter,
-                                                                    unsigned char* direction) const
+                                                                    double* parameter, unsigned char* direction,
+                                                                    bool* settling) const
 {
+  if (settling)
+    *settling = false;
   int entry = -1;
   if (FindDoublyJoinablePoint(interval, &entry))
   {
     Determine1DoublyJoinablePtSplitVar(interval->points[entry].point, interval->box1, direction, parameter);
     if (!SplitCutsSliverOffFarPoints(interval, *direction, *parameter))
+    {
+      if (settling)
+        *settling = true;
       return true;
+    }
   }
   int i = -1, j = -1;
   if (FindSeamPair(interval, false, &i, &j) &&
@@ -1244,8 +1250,14 @@ void BezierSurfaceIntersectBezierSurface::DetermineMultiPtSplitVar(SurfSurfIsect
   // a box, 3e-6 apart along v: each u split stalled and cut a sliver off the box, and the
   // only joinable gap along v lay inside the chain, down to the depth limit, where the box
   // was dropped with the curves that dipped into it from its far side.
+  // A box made by a settling split does not turn: that split ran through a point of its
+  // parent only to settle the curve's way there, and its stall tells nothing of splits that
+  // way. Beside a horn torus's centre, a cylinder first, each u split of a box about two
+  // hairpins met their arms running within 5 degrees of the line, the settling v splits
+  // through those crossings stalled, and the split turned to u again, down to the depth
+  // limit; the v split between the hairpins, which parts them, was never made.
   Interval turned = range[other];
-  if (interval->stalled && dir == interval->lastSplitDirection)
+  if (interval->stalled && !interval->settlingSplit && dir == interval->lastSplitDirection)
   {
     double room = size[other];
     if (!(room > StalledTurnRoom * geometry_->samePointTolerance))

@@ -8,7 +8,7 @@
 // tip needs more splits than other boxes may make), invalid split parameters, lone points in
 // boxes too small to split, the points left unpaired after hunting (closed on either
 // surface's limits), a new point beside an equivalent one crossing the side the other way,
-// and the linking of segments.
+// the mark a settling split leaves on its parts, and the linking of segments.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -724,6 +724,49 @@ TEST(Hunting, CountedSplitsDeepenBothPartsAndUncountedOnesDoNot)
   RQTest::RecordingErrorHandler log;
   EXPECT_EQ(h.isect.SplitHuntingInterval(0, 0.75, 1, true), RQ::Error::Incomplete_intersection);
   EXPECT_EQ(h.isect.Inquire_Intervals().Size(), 2);
+}
+
+// A box of points along the curve u = 0.5: where one of them can both start and end the
+// curve, the box is split through it to settle its way there, and both parts are marked
+// made by a settling split (a stall they show is that split's alone); a split between the
+// pairs of a box marks neither, nor does a later split of a marked part.
+TEST(Hunting, ASplitThroughAPointToSettleItsWayMarksBothPartsAndNoOtherSplitDoes)
+{
+  struct Point
+  {
+    double v;
+    bool canStart, canEnd;
+  };
+  struct Case
+  {
+    char const* name;
+    std::vector<Point> points;
+    double splitV;
+    bool settling;
+  } const cases[] = {
+    {"through a point starting and ending", {{0.0, true, false}, {0.4, true, true}, {1.0, false, true}}, 0.4, true},
+    {"between two pairs",
+     {{0.1, true, false}, {0.3, false, true}, {0.7, true, false}, {0.9, false, true}},
+     0.5,
+     false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    std::vector<SurfSurfIsectPtInInterval> entries;
+    for (Point const& p : c.points)
+      entries.push_back(Entry(h.AddFlatPoint(0.5, p.v, 0, 1), p.canStart, p.canEnd));
+    h.AddInterval(UnitBox, entries);
+    ASSERT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+    ASSERT_EQ(h.isect.Inquire_Intervals().Size(), 2);
+    EXPECT_DOUBLE_EQ(h.isect.Inquire_Intervals()[0].box1.V().Min(), c.splitV);
+    for (int k = 0; k < 2; ++k)
+      EXPECT_EQ(h.isect.Inquire_Intervals()[k].settlingSplit, c.settling);
+    ASSERT_EQ(h.isect.SplitHuntingInterval(0, 0.75, 0, true), RQ::Error::No_errors);
+    EXPECT_FALSE(h.isect.Inquire_Intervals()[0].settlingSplit);
+    EXPECT_FALSE(h.isect.Inquire_Intervals()[2].settlingSplit);
+  }
 }
 
 TEST(Hunting, ALonePointInABoxTooSmallToSplitIsReportedUnlessItIsLinked)

@@ -2,8 +2,9 @@
 // by the plane x = 0.5: which pairs become segments and which boxes are split, the split
 // through a point the curve passes in the middle of a box, the widest compatible gap among
 // several points (kept a quarter of the box from its ends), the bend tests behind
-// compatibility and tracing, stalled boxes turning the next split the other way, and a
-// stalled box of interleaved pairs split in a band beside its nearest unjoinable pair.
+// compatibility and tracing, stalled boxes turning the next split the other way (unless a
+// settling split through a point made them), and a stalled box of interleaved pairs split in
+// a band beside its nearest unjoinable pair.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -143,9 +144,12 @@ TEST(HuntingSplitDecisions, ABoxIsSplitThroughAPointTheCurvePassesInItsMiddle)
     int const n = h.AddInterval(UnitBox, entries);
     double parameter = -1.0;
     unsigned char direction = 9;
-    EXPECT_TRUE(h.isect.DetermineHuntingSplitParm(&h.isect.Inquire_Intervals()[n], &parameter, &direction));
+    bool settling = false;
+    EXPECT_TRUE(
+      h.isect.DetermineHuntingSplitParm(&h.isect.Inquire_Intervals()[n], &parameter, &direction, &settling));
     EXPECT_EQ(direction, c.direction);
     EXPECT_DOUBLE_EQ(parameter, c.parameter);
+    EXPECT_TRUE(settling);
   }
 }
 
@@ -179,7 +183,10 @@ TEST(HuntingSplitDecisions, ASplitThroughAPointBesideASideWaitsWhileAPointLiesFa
     int const n = h.AddInterval(UnitBox, entries);
     double parameter = -1.0;
     unsigned char direction = 9;
-    EXPECT_TRUE(h.isect.DetermineHuntingSplitParm(&h.isect.Inquire_Intervals()[n], &parameter, &direction));
+    bool settling = !c.throughThePoint;
+    EXPECT_TRUE(
+      h.isect.DetermineHuntingSplitParm(&h.isect.Inquire_Intervals()[n], &parameter, &direction, &settling));
+    EXPECT_EQ(settling, c.throughThePoint);
     if (c.throughThePoint)
     {
       EXPECT_EQ(direction, 1);
@@ -461,6 +468,11 @@ TEST(HuntingSplitDecisions, PairsAreTracedWhenTheyBendLessThan15DegreesOrNearlyC
   }
 }
 
+// A box made by a settling split (through a point that could start and end the curve, to
+// settle its way there) stalls by that split alone, and does not turn: beside a horn torus's
+// centre, each u split of a box about two hairpins met their arms nearly along the line, the
+// settling v splits through those crossings stalled, the split turned back to u, and the v
+// split between the hairpins was never made down to the depth limit.
 TEST(HuntingSplitDecisions, StalledBoxesTurnTheNextSplitTheOtherWayWhenThereIsRoom)
 {
   struct Case
@@ -468,15 +480,17 @@ TEST(HuntingSplitDecisions, StalledBoxesTurnTheNextSplitTheOtherWayWhenThereIsRo
     char const* name;
     double uA, uB; // the two points' u; v is 0.1 and 0.9
     bool stalled;
+    bool settling;
     unsigned char lastDirection;
     unsigned char direction;
     double parameter;
   } const cases[] = {
-    {"not stalled", 0.4, 0.6, false, 1, 1, 0.5},
-    {"stalled after a v split", 0.4, 0.6, true, 1, 0, 0.5},
-    {"stalled after a u split", 0.4, 0.6, true, 0, 1, 0.5},
-    {"stalled, no room in u", 0.5, 0.5 + 5e-6, true, 1, 1, 0.5},
-    {"stalled, room in u near its end", 0.8, 0.9, true, 1, 0, 0.75},
+    {"not stalled", 0.4, 0.6, false, false, 1, 1, 0.5},
+    {"stalled after a v split", 0.4, 0.6, true, false, 1, 0, 0.5},
+    {"stalled after a u split", 0.4, 0.6, true, false, 0, 1, 0.5},
+    {"stalled, no room in u", 0.5, 0.5 + 5e-6, true, false, 1, 1, 0.5},
+    {"stalled, room in u near its end", 0.8, 0.9, true, false, 1, 0, 0.75},
+    {"stalled after a settling v split", 0.4, 0.6, true, true, 1, 1, 0.5},
   };
   for (Case const& c : cases)
   {
@@ -486,6 +500,7 @@ TEST(HuntingSplitDecisions, StalledBoxesTurnTheNextSplitTheOtherWayWhenThereIsRo
     int const b = h.AddFlatPoint(c.uB, 0.9, c.uB - c.uA, 0.8);
     int const n = h.AddInterval(UnitBox, {Entry(a, true, false), Entry(b, false, true)});
     h.isect.Edit_Intervals()[n].stalled = c.stalled;
+    h.isect.Edit_Intervals()[n].settlingSplit = c.settling;
     h.isect.Edit_Intervals()[n].lastSplitDirection = c.lastDirection;
     double parameter = -1.0;
     unsigned char direction = 9;

@@ -1663,6 +1663,21 @@ TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesWhoseImageReachesFarKeepsTheLoopT
   Expect_KeptCases("horn_centre_pairs", 20270918, {61581u});
 }
 
+// An upright cylinder of radius 1.55 first whose seam line passes 1.6e-4 from the axis of a
+// horn torus of radius 1.03 (the case's query with a partner beside the centre) meets the
+// tube 0.018 above and below the centre in two hairpins whose tips lie some 3e-5 past the
+// seam and whose arms run within 5 degrees of the cylinder's u lines. Each u split of the
+// box about both tips met the arms so nearly along the line that the crossings could start
+// or end the curve there; the v splits through them to settle their way left the box its
+// other points, stalled, and the stalled box turned its next split back to u, so the v split
+// between the hairpins was never made and the boxes reached the depth limit and were dropped
+// (4 of 170 points lost, up to 2.1e-4 off, 2080). A box made by such a settling split no
+// longer turns.
+TEST(QueriesReferenceKeptTest, ASettlingSplitsStallDoesNotTurnTheSplitAwayFromTwoHairpins)
+{
+  Expect_KeptCases("surface_pairs_swapped", 20270918, {92520u});
+}
+
 // A small horn torus first (major radius 0.004, the tolerance 1e-5) against a cylinder
 // through a point beside its centre: the tracing of a segment from the centre's strip split it
 // through the middle point of its test, which did not refine onto both surfaces there, where

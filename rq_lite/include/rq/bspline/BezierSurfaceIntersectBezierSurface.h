@@ -391,8 +391,11 @@ public:
   // with the parent as far beyond them as the tolerance reaches (ClassifyPtWithPartials).
   // A counted split that near a point of the box runs through it (SplitThroughNearPoint);
   // the uncounted ones along surface 1's creases stay on them. 2079 for
-  // a parameter outside the range, 2080 at depth 30, 2 when the split line fails.
-  RQ::Error SplitHuntingInterval(int n, double parameter, unsigned char direction, bool countDepth);
+  // a parameter outside the range, 2080 at depth 30, 2 when the split line fails. Both
+  // parts are marked made by a settling split (SurfSurfIsectInterval::settlingSplit) where
+  // `settling` says so.
+  RQ::Error SplitHuntingInterval(int n, double parameter, unsigned char direction, bool countDepth,
+                                 bool settling = false);
   // IConstParmCrv with the interval's boxes, each point offered to the interval and the
   // database (first, last, then those between).
   bool IConstParmCrvAndAddToDB(double parameter, unsigned char direction, SurfSurfIsectInterval* interval,
@@ -563,8 +566,11 @@ public:
   // that width from the line.
   bool SplitCutsSliverOffFarPoints(SurfSurfIsectInterval const* interval, unsigned char direction,
                                    double parameter) const;
+  // The split of a box that is not paired or dropped as it stands; *settling (where given)
+  // tells whether it runs through a doubly joinable point across the curve there only to
+  // settle the way the curve crosses there (Determine1DoublyJoinablePtSplitVar).
   bool DetermineHuntingSplitParm(SurfSurfIsectInterval const* interval, double* parameter,
-                                 unsigned char* direction) const;
+                                 unsigned char* direction, bool* settling = nullptr) const;
   bool IntervalNeedsSplittingGeometrically(SurfSurfIsectInterval const* interval, double* parameter,
                                            unsigned char* direction) const;
   // A box that no curve enters whose surface 1 has a minimum or maximum of the second

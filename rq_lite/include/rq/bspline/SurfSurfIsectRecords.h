@@ -245,8 +245,8 @@ struct SurfSurfIsectCreaseCorner
 };
 
 // One box of the hunting work list. A fresh interval has an empty point list, depth 0,
-// last split direction 0, stalled false and refining no bend; its boxes and cell are set
-// by its maker.
+// last split direction 0, stalled false, made by no settling split and refining no bend;
+// its boxes and cell are set by its maker.
 struct SurfSurfIsectInterval
 {
   // The box in surface 1's parameters.
@@ -264,6 +264,11 @@ struct SurfSurfIsectInterval
   unsigned char lastSplitDirection = 0;
   // The split that made this box left all of its parent's points (more than 2) in it.
   bool stalled = false;
+  // The split that made this box ran across the curve through a point of its parent that
+  // could both start and end a segment there, to settle which way the curve crosses there,
+  // not to part the parent's points: that point is filed in both parts, and the part that
+  // holds the others stalls by that alone.
+  bool settlingSplit = false;
   // The box, or one it was split from, held one pair that the curve joins by bending too
   // far to be traced: its splits refine that bend and may go deeper than the others.
   bool refiningBend = false;
