@@ -843,6 +843,52 @@ TEST(Hunting, ABoxOfUnjoinablePointsWithinTheSamePointDistanceOfOnePointIsDroppe
   }
 }
 
+// Three points at one place, 2e-6 apart along u, each with its copy across a seam of
+// surface 2 (declared closed in u for the test, the ends 2 on its two sides), in a stalled
+// box whose points the box beside it holds too. A box whose image lies within the stub
+// distance of them holds no stretch of curve and is dropped; a larger one, whose image
+// reaches beyond it, can hold a closed loop that leaves the points and comes back, and is
+// split. Beside a horn torus's centre, the box of the tube's upper half held only such
+// points, the two ends of a loop over the top of the tube, and dropped, lost the loop.
+TEST(Hunting, ABoxOfSeamCopiesIsDroppedOnlyWhereItsImageLiesWithinAStubOfThem)
+{
+  double const same = RQ::Tolerance::SamePoint_;
+  struct Case
+  {
+    char const* name;
+    double size; // of the box about the points
+    bool dropped;
+  } const cases[] = {
+    {"within a stub", 4.0 * same, true},
+    {"reaching beyond", 1e-3, false},
+  };
+  for (Case const& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    HuntingSetUp h = Crossing();
+    h.geometry.second.closedU = true;
+    std::vector<SurfSurfIsectPtInInterval> entries;
+    unsigned char const sides[3] = {SurfSurfIsectSideClass::SideUMin, SurfSurfIsectSideClass::SideUMax,
+                                    SurfSurfIsectSideClass::SideUMin};
+    for (int k = 0; k < 3; ++k)
+    {
+      int const a = h.AddFlatPoint(0.5 + 1e-6 * k, 0.5, 0, 1);
+      h.isect.Edit_Points()[a].end2.sideClass.sides = sides[k];
+      entries.push_back(Entry(a, true, true));
+    }
+    h.AddInterval(IntervalVector2D(0.4, 0.5, 0.4, 0.6), entries);
+    int const n = h.AddInterval(
+      IntervalVector2D(0.5 - 0.5 * c.size, 0.5 + 0.5 * c.size, 0.5 - 0.5 * c.size, 0.5 + 0.5 * c.size), entries);
+    h.isect.Edit_Intervals()[n].stalled = true;
+    RQTest::RecordingErrorHandler log;
+    EXPECT_EQ(h.isect.ProcessHuntingInterval(), RQ::Error::No_errors);
+    std::string const dropped = Prefix + "Hunting interval of 3 seam copies a stub apart - dropped!\n";
+    std::vector<std::string> const info = log.Texts("info");
+    EXPECT_EQ(std::find(info.begin(), info.end(), dropped) != info.end(), c.dropped);
+    EXPECT_EQ(h.isect.Inquire_Intervals().Size(), c.dropped ? 1 : 3);
+  }
+}
+
 TEST(Hunting, PointsLeftOpenAfterHuntingAreClosedOnTheLimitsAndUnpairedInside)
 {
   HuntingSetUp h = Crossing();
