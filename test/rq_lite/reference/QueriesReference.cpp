@@ -4156,6 +4156,44 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool
   }
 }
 
+// The reference foot of q at the middle of a bracket whose ends' feet are `flo` and `fhi`:
+// ReferenceFoot's, and with `thorough` on the spline kinds also the points that the descent
+// reaches from the parameters of either end's foot (RefineSurface), the nearest of them.
+// About a jump of the nearest point both sides' minima are there, equally near at the
+// jump, and both OpenCASCADE's projection and the sampled search may stay in the farther
+// one's dip past it: followed from the bracket's ends, the halving finds the nearer side
+// (a circle 75.75 off a B-spline sheet, its feet running 14 times its own speed towards a
+// jump of 5.9, kept the farther dip's feet 0.03 degrees of the circle past the jump, 5e-4
+// farther than the nearer dip's, and the halving found no jump of a tolerance there).
+bool BracketFoot(SurfaceCase const& c, Vector3D const& q, Vector3D const& flo, Vector3D const& fhi, Vector3D* foot,
+                 bool thorough)
+{
+  if (!ReferenceFoot(c, q, foot, thorough))
+    return false;
+  if (!thorough || c.occt.IsNull())
+    return true;
+  Nearest best;
+  best.distance = q.Distance(*foot);
+  try
+  {
+    for (Vector3D const* end : {&flo, &fhi})
+    {
+      GeomAPI_ProjectPointOnSurf own(gp_Pnt(end->X(), end->Y(), end->Z()), c.occt);
+      if (own.NbPoints() == 0)
+        continue;
+      double u = 0.0, v = 0.0;
+      own.LowerDistanceParameters(u, v);
+      RefineSurface(OcctMapOf(c.occt), c.box, q, Vector2D(u, v), &best);
+    }
+    if (best.distance < q.Distance(*foot))
+      *foot = FromGp(c.occt->Value(best.at.U(), best.at.V()));
+  }
+  catch (Standard_Failure const&)
+  {
+  }
+  return true;
+}
+
 // Whether the reference feet jump somewhere in the curve's range so that no one curve on
 // the surface holds the tolerance across the jump, sought in every gap of the samples (t,
 // with their feet) by halving: a half whose middle foot lies more than a quarter of a
@@ -4274,7 +4312,7 @@ bool FeetJumpBetweenSamples(SurfaceCase const& c, RQ::Curve const* curve, Interv
       return false;
     double const middle = 0.5 * (h.lo + h.hi);
     Vector3D q, f;
-    if (curve->Evaluate(middle, q) != Error::No_errors || !ReferenceFoot(c, q, &f, thorough))
+    if (curve->Evaluate(middle, q) != Error::No_errors || !BracketFoot(c, q, h.flo, h.fhi, &f, thorough))
       return false;
     double const bulge = Sub(f, Scaled(Add(h.flo, h.fhi), 0.5)).Magnitude();
     if (h.depth < 4 || bulge > 0.25 * tol)
@@ -4458,7 +4496,7 @@ Outcome JudgeNormalProjection(SurfaceCase const& c, Curve const* curve, Interval
         double const middle = 0.5 * (lo + hi);
         Vector3D q, f;
         curve->Evaluate(middle, q);
-        ok = ReferenceFoot(c, q, &f, thorough);
+        ok = BracketFoot(c, q, flo, fhi, &f, thorough);
         double const left = f.Distance(flo) / (q.Distance(qlo) + 1e-300);
         double const right = fhi.Distance(f) / (qhi.Distance(q) + 1e-300);
         if (left >= right)

@@ -2729,3 +2729,22 @@ TEST(QueriesReferenceKeptTest, FeetRunningOnceRoundATorusTubeAndMoreBetweenSampl
 {
   Expect_KeptCases("other_projection", 20270619, {67114u});
 }
+
+// A circle (radius 59.3, tolerance 0.70) projected normally onto a B-spline sheet of degree
+// 3 by 2 about 1,500 across, 75.75 off it, where the sheet's two dips are equally near: the
+// nearest point jumps by 5.9 (8.5 tolerances) at 63.135 degrees, its feet running 14 times
+// the circle's speed towards the jump, and the refusal (2054) is right. OpenCASCADE's
+// projection kept the farther dip's feet 0.14 degrees past the jump and the sampled
+// reference 0.03 degrees (5e-4 farther), the halving of the sampled feet found no jump of
+// a tolerance in their fast motion there, and the refusal counted as a fault (20270918
+// 40121). The sampled reference's foot at the middle of a bracket is now also followed
+// from the feet at its ends, and the jump holds no one curve.
+TEST(QueriesReferenceKeptTest, AJumpWhoseFarSideTheReferenceKeepsIsFoundFromTheBracketsEnds)
+{
+  FamilyResult const result = RunFamily("other_projection", 20270918, 40121, 1);
+  EXPECT_EQ(result.failures, 0u);
+  EXPECT_EQ(result.skipped, 1u);
+  auto const reason = result.skippedBy.find(
+      "the nearest point jumps by more than 2 tolerances, no one curve holds, refused, bspline");
+  EXPECT_TRUE(reason != result.skippedBy.end() && reason->second == 1u);
+}
