@@ -1106,6 +1106,16 @@ bool BezierSurfaceIntersectBezierSurface::SplitBesideSharpTurn(SurfSurfIsectInte
     double curvature = 0.0;
     if (!CurveCurvature(*geometry_, p, &curvature) || !(curvature * tolerance > 1.0))
       continue;
+    // Nor where an iso-parameter line of surface 1 through the point, across its limits,
+    // is no longer than a stub (a pole, or a horn torus's circle about its axis beside the
+    // centre): there the curvature is that of the surface closing up, which the hunt's
+    // rules beside such points handle. A horn torus first against a cone through a point
+    // beside its centre was split so along a strip beside the centre, and the hunt there
+    // took a minute and lost points among 181 curves.
+    RQ::IntervalVector2D const& limits = geometry_->first.limits;
+    double const stub = StubSegmentLength * tolerance;
+    if (!(p.end1.su.Magnitude() * limits.U().Width() > stub && p.end1.sv.Magnitude() * limits.V().Width() > stub))
+      continue;
     // The curve runs from the point into the box along its tangent where it starts there,
     // and comes to it along its tangent where it ends there.
     double const way = entries[i].canStart ? 1.0 : -1.0;

@@ -1650,6 +1650,17 @@ TEST(QueriesReferenceKeptTest, AHairpinWhoseTipLiesOnACylindersSeamIsSplitBeside
   Expect_KeptCases("horn_centre_pairs", 20270918, {20550u});
 }
 
+// A horn torus of radius 472 first against a cone through a point beside its centre: the
+// curve's radius of curvature falls below the tolerance where it passes the centre, where the
+// torus's circles about its axis close up, and the split beside a sharp turn cut a strip
+// along the centre off the tube's boxes; the hunt there took a minute and lost 2 of 126
+// points among 181 curves (2080). The split beside a sharp turn is no longer made at a point
+// on an iso-parameter line of the first surface no longer than a stub.
+TEST(QueriesReferenceKeptTest, NoSplitBesideASharpTurnIsMadeWhereTheFirstSurfaceClosesUp)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270918, {49813u, 54728u});
+}
+
 // A horn torus of radius 0.0128 first (the tolerance 1e-6) against an upright cylinder of
 // radius 0.0051 whose seam line passes 1.4e-7 from the torus's axis: above the centre the
 // cylinder cuts the tube in a loop from the centre over the top of the tube and back. The
