@@ -83,13 +83,15 @@ void KeepCrossingsInBox(RQ::IntervalVector2D const& box1, double tolerance,
 
 // Whether surface 1 over the box lies within `radius` of `centre` at the box's corners, the
 // middles of its sides and its middle (a box round a seam or a pole is seen by the samples
-// between).
+// between); the middle is not sampled where `centre` is its image.
 bool ImageWithin(SurfSurfIsectGeometry const& geometry, RQ::IntervalVector2D const& box, RQ::Vector3D const& centre,
-                 double radius)
+                 double radius, bool centreIsMiddle = false)
 {
   for (double fu : {0.0, 0.5, 1.0})
     for (double fv : {0.0, 0.5, 1.0})
     {
+      if (centreIsMiddle && fu == 0.5 && fv == 0.5)
+        continue;
       RQ::Vector3D P;
       if (geometry.first.surface->Evaluate(RQ::Vector2D(box.U().Interpolate(fu), box.V().Interpolate(fv)), P) !=
             Error::No_errors ||
@@ -106,7 +108,7 @@ bool ImageWithinSamePoint(SurfSurfIsectGeometry const& geometry, RQ::IntervalVec
   RQ::Vector3D middle;
   return geometry.first.surface->Evaluate(RQ::Vector2D(box.U().Midpoint(), box.V().Midpoint()), middle) ==
            Error::No_errors &&
-         ImageWithin(geometry, box, middle, geometry.samePointTolerance);
+         ImageWithin(geometry, box, middle, geometry.samePointTolerance, true);
 }
 
 // The normal curvature of an operand at a point's end along the curve there: its second
@@ -1101,12 +1103,7 @@ bool BezierSurfaceIntersectBezierSurface::SplitBesideSharpTurn(SurfSurfIsectInte
       continue;
     SurfSurfIsectPtOnCurve scratch;
     SurfSurfIsectPtOnCurve const& p = PointSeenFromBox(entries[i].point, interval->box1, &scratch);
-    // Only where the curve's radius of curvature at the point is below the same-point
-    // tolerance: its tangent there tells nothing of the way the curve runs a tolerance on.
-    double curvature = 0.0;
-    if (!CurveCurvature(*geometry_, p, &curvature) || !(curvature * tolerance > 1.0))
-      continue;
-    // Nor where an iso-parameter line of surface 1 through the point, across its limits,
+    // Not where an iso-parameter line of surface 1 through the point, across its limits,
     // is no longer than a stub (a pole, or a horn torus's circle about its axis beside the
     // centre): there the curvature is that of the surface closing up, which the hunt's
     // rules beside such points handle. A horn torus first against a cone through a point
@@ -1115,6 +1112,11 @@ bool BezierSurfaceIntersectBezierSurface::SplitBesideSharpTurn(SurfSurfIsectInte
     RQ::IntervalVector2D const& limits = geometry_->first.limits;
     double const stub = StubSegmentLength * tolerance;
     if (!(p.end1.su.Magnitude() * limits.U().Width() > stub && p.end1.sv.Magnitude() * limits.V().Width() > stub))
+      continue;
+    // Only where the curve's radius of curvature at the point is below the same-point
+    // tolerance: its tangent there tells nothing of the way the curve runs a tolerance on.
+    double curvature = 0.0;
+    if (!CurveCurvature(*geometry_, p, &curvature) || !(curvature * tolerance > 1.0))
       continue;
     // The curve runs from the point into the box along its tangent where it starts there,
     // and comes to it along its tangent where it ends there.
