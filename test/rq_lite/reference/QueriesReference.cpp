@@ -845,8 +845,14 @@ struct SurfaceCase
   double radius = 0.0, radius2 = 0.0;
   Handle(Geom_BSplineSurface) occt;  // for the spline kinds
   // The lines of constant u or v along the inner breaks of a Bezier sheet (its pieces join
-  // there with a kink), where the curve projection's reference seeks feet too.
-  std::vector<Handle(Geom_Curve)> creases;
+  // there with a kink), where the curve projection's reference seeks feet too: each line,
+  // and the surface parameter that runs along it (0 u, 1 v).
+  struct Crease
+  {
+    Handle(Geom_Curve) line;
+    int along = 0;
+  };
+  std::vector<Crease> creases;
   SplineSurfaceData spline;
   int grid = 64;
 };
@@ -4039,6 +4045,27 @@ SurfaceMap OcctMapOf(Handle(Geom_BSplineSurface) const& surface)
   };
 }
 
+// The point and derivatives of an OpenCASCADE curve, as MapOf gives them.
+CurveMap OcctCurveMapOf(Handle(Geom_Curve) const& curve)
+{
+  return [curve](double t, Vector3D* d) {
+    try
+    {
+      gp_Pnt P;
+      gp_Vec d1, d2;
+      curve->D2(t, P, d1, d2);
+      d[0] = FromGp(P);
+      d[1] = Vector3D(d1.X(), d1.Y(), d1.Z());
+      d[2] = Vector3D(d2.X(), d2.Y(), d2.Z());
+      return true;
+    }
+    catch (Standard_Failure const&)
+    {
+      return false;
+    }
+  };
+}
+
 // The foot of q on the surface of the case (its nearest point), false where the
 // reference has none. `thorough` adds, on the spline kinds, dense sampling of the
 // OpenCASCADE surface with its local minima refined, on a Bezier sheet piece by piece
@@ -4097,25 +4124,25 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool
     return false;
   // OpenCASCADE's projection gives the points where the distance is stationary: on a
   // crease of a Bezier sheet (a ridge), where the nearest point often lies, there is none,
-  // so the nearest points on the creases' lines are candidates too.
+  // so the nearest points on the creases' lines are candidates too, each polished by
+  // Newton's steps along its line: OpenCASCADE's extremum on the line stops within about
+  // 1e-9 of the distance, and where the distance is that flat along the crease its point
+  // lies far off (a line 0.18 above a bicubic sheet's crease had its feet 1.5e-5 either
+  // side of the nearest point, 4e-10 and 9e-10 farther, and they were taken for a jump of
+  // 2.1 tolerances that no curve holds).
   try
   {
     gp_Pnt const p(q.X(), q.Y(), q.Z());
     double best = RQ::Tolerance::Infinity;
+    std::optional<Vector2D> bestAt;  // the (u, v) of the best foot, where known
     GeomAPI_ProjectPointOnSurf projector(p, c.occt);
     if (projector.NbPoints() > 0)
     {
       *foot = FromGp(projector.NearestPoint());
       best = projector.LowerDistance();
-    }
-    for (Handle(Geom_Curve) const& crease : c.creases)
-    {
-      GeomAPI_ProjectPointOnCurve onCrease(p, crease);
-      if (onCrease.NbPoints() > 0 && onCrease.LowerDistance() < best)
-      {
-        *foot = FromGp(onCrease.NearestPoint());
-        best = onCrease.LowerDistance();
-      }
+      double u = 0.0, v = 0.0;
+      projector.LowerDistanceParameters(u, v);
+      bestAt = Vector2D(u, v);
     }
     if (thorough)
     {
@@ -4145,6 +4172,36 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool
         {
           *foot = FromGp(c.occt->Value(sampled.at.U(), sampled.at.V()));
           best = sampled.distance;
+          bestAt = sampled.at;
+        }
+      }
+    }
+    // Each crease's line is searched by Newton's steps along it from OpenCASCADE's nearest
+    // point on it and from the best foot's parameter along it: OpenCASCADE's extremum on
+    // the line can miss the nearest point of a line with kinks, and its projection onto the
+    // surface, next to a crease, stops within about 1e-9 of the distance, which where the
+    // distance along the crease is that flat leaves its point far off (a line 0.18 above the
+    // crease of a Bezier sheet of degree 2 by 3 had its feet 1.5e-5 either side of the
+    // nearest point on the crease, 4e-10 and 9e-10 farther, taken for a jump of 2.1
+    // tolerances that no curve holds).
+    for (SurfaceCase::Crease const& crease : c.creases)
+    {
+      Interval const line(crease.line->FirstParameter(), crease.line->LastParameter());
+      std::vector<double> starts;
+      GeomAPI_ProjectPointOnCurve onCrease(p, crease.line);
+      if (onCrease.NbPoints() > 0)
+        starts.push_back(onCrease.LowerDistanceParameter());
+      if (bestAt)
+        starts.push_back(line.ClampValue((*bestAt)[crease.along]));
+      for (double start : starts)
+      {
+        CurveNearest polished;
+        RefineCurveDistance(OcctCurveMapOf(crease.line), line, 0.1 * line.Width(), q, start,
+                            FromGp(crease.line->Value(start)).SquaredDistance(q), &polished);
+        if (polished.distance < best)
+        {
+          *foot = FromGp(crease.line->Value(polished.at));
+          best = polished.distance;
         }
       }
     }
@@ -4426,9 +4483,9 @@ void Add_Creases(SurfaceCase& c)
   if (c.kind != 8)
     return;
   for (std::size_t k = 1; k + 1 < c.spline.knotsU.size(); ++k)
-    c.creases.push_back(c.occt->UIso(c.spline.knotsU[k]));
+    c.creases.push_back({c.occt->UIso(c.spline.knotsU[k]), 1});
   for (std::size_t k = 1; k + 1 < c.spline.knotsV.size(); ++k)
-    c.creases.push_back(c.occt->VIso(c.spline.knotsV[k]));
+    c.creases.push_back({c.occt->VIso(c.spline.knotsV[k]), 0});
 }
 
 // The normal projection of the curve (over its range) onto the surface of the case at the

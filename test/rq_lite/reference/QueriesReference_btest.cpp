@@ -2759,3 +2759,16 @@ TEST(QueriesReferenceKeptTest, AJumpWhoseFarSideTheReferenceKeepsIsFoundFromTheB
       "the nearest point jumps by more than 2 tolerances, no one curve holds, refused, bspline");
   EXPECT_TRUE(reason != result.skippedBy.end() && reason->second == 1u);
 }
+
+// A line 0.18 above a Bezier sheet of degree 2 by 3 and 3 x 2 pieces (tolerance 1.4e-5)
+// whose nearest point runs along a crease, a joint of its pieces, where the distance along
+// the crease is flat: OpenCASCADE's projection onto the sheet gave feet beside the crease
+// 1.5e-5 either side of the nearest point on it, 4e-10 and 9e-10 farther, and its extremum
+// on the crease's line missed that point, so the reference took the feet for a jump of 2.1
+// tolerances that no curve holds and the library's answer, on the crease, for a fault
+// (20270919 42335). Each crease's line is now searched by Newton's steps from the best
+// foot's parameter along it too, and the feet run along the crease.
+TEST(QueriesReferenceKeptTest, FeetAlongACreaseWhereTheDistanceIsFlatAreFoundOnTheCrease)
+{
+  Expect_KeptCases("other_projection", 20270919, {42335u});
+}
