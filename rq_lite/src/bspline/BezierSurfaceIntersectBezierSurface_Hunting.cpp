@@ -111,6 +111,37 @@ bool ImageWithinSamePoint(SurfSurfIsectGeometry const& geometry, RQ::IntervalVec
          ImageWithin(geometry, box, middle, geometry.samePointTolerance, true);
 }
 
+// Whether the end lies beyond a side of the box in parameters (a crossing kept in the box by
+// the tolerance, as KeepCrossingsInBox keeps it) whose image over the box lies within the
+// same-point distance of one point, by its ends and its middle (beside a horn torus's centre
+// a side along a circle about the axis is one location in space).
+bool BeyondSideOfOneLocation(SurfSurfIsectGeometry const& geometry, RQ::IntervalVector2D const& box,
+                             RQ::IsectProjPointEnd const& end)
+{
+  for (unsigned char dir = 0; dir < 2; ++dir)
+  {
+    Interval const& range = box[dir];
+    double const p = end.s[dir];
+    if (!(p < range.Min() || p > range.Max()))
+      continue;
+    double const side = p < range.Min() ? range.Min() : range.Max();
+    Interval const& along = box[1 - dir];
+    auto const at = [&](double f) {
+      double const t = along.Interpolate(f);
+      return dir == 0 ? RQ::Vector2D(side, t) : RQ::Vector2D(t, side);
+    };
+    RQ::Vector3D middle, P;
+    if (geometry.first.surface->Evaluate(at(0.5), middle) != Error::No_errors)
+      return false;
+    for (double f : {0.0, 1.0})
+      if (geometry.first.surface->Evaluate(at(f), P) != Error::No_errors ||
+          !(P.Distance(middle) < geometry.samePointTolerance))
+        return false;
+    return true;
+  }
+  return false;
+}
+
 // The normal curvature of an operand at a point's end along the curve there: its second
 // fundamental form over its first along the curve's (du, dv). Zero for the plane operand
 // (no surface); false where the partials cannot be had.
@@ -1185,6 +1216,16 @@ bool BezierSurfaceIntersectBezierSurface::PairWindsInLargeBox(SurfSurfIsectInter
     // and the box, its full height left, was halved to the hunt's limit of passes.
     for (int k = found.Size() - 1; k >= 0; --k)
       if (LiesInPoleCap(geometry_->first, found[k].end1.end))
+        found.Remove(k);
+    // Nor is a crossing beyond a side of the box, kept by the tolerance, where that side's
+    // image lies within the same-point distance of one point: it is that location, which the
+    // box beyond holds, not a turn of the pair's curve, and every line across the box meets
+    // it again. Beside a horn torus's centre a cylinder crossing the axis where the tube lies
+    // within the tolerance of it met each u line of a strip of the tube 1e-6 beyond the side
+    // along that circle, and each pair of the curve across the strip was halved to the depth
+    // limit until the hunt ran out of passes.
+    for (int k = found.Size() - 1; k >= 0; --k)
+      if (BeyondSideOfOneLocation(*geometry_, interval->box1, found[k].end1.end))
         found.Remove(k);
     if (found.IsEmpty())
       return false;

@@ -505,7 +505,10 @@ public:
   // tolerance meets every such line across the cap there, and a box spanning the whole
   // range between the poles (a circle leaving the cap on the seam, its pair running from
   // its other seam crossing to its entry into the cap) was halved towards one end until
-  // the hunt stopped, and the curve was lost.
+  // the hunt stopped, and the curve was lost. Nor is a crossing beyond a side of the box,
+  // kept by the tolerance, where the side's image lies within the same-point distance of
+  // one point (beside a horn torus's centre): that location is the box beyond's, and every
+  // line across the box meets it again.
   bool PairWindsInLargeBox(SurfSurfIsectInterval const* interval, int start, int end, double* parameter,
                            unsigned char* direction) const;
   // Appends a fresh interval; its index.
