@@ -1674,6 +1674,21 @@ TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesWhoseImageReachesFarKeepsTheLoopT
   Expect_KeptCases("horn_centre_pairs", 20270918, {61581u});
 }
 
+// A horn torus of radius 286 first (the tolerance 1e-6) against a cylinder of radius 257
+// passing 0.009 from its centre and crossing its axis 0.032 from it, where the tube's circle
+// about the axis is 1.8e-6 in radius, one location: the curve there runs along that circle,
+// just past the side of the strip of the tube's boxes below it. Every u line across the
+// strip met it 1e-6 beyond the side, which the tolerance kept in the box; the winding probe
+// took it for a second crossing of each pair of the curve across the strip, and each pair was
+// halved to the depth limit until the hunt ran out of its 200,000 passes with the other
+// curves unfound (30 of 128 points lost, up to 335 off, 2054 after 65 s). The probe now
+// leaves out a crossing beyond a side whose image lies within the same-point distance of one
+// point.
+TEST(QueriesReferenceKeptTest, AWindingProbeLeavesOutTheLocationBeyondASideAlongAHornTorusCentre)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270919, {16397u});
+}
+
 // An upright cylinder of radius 1.55 first whose seam line passes 1.6e-4 from the axis of a
 // horn torus of radius 1.03 (the case's query with a partner beside the centre) meets the
 // tube 0.018 above and below the centre in two hairpins whose tips lie some 3e-5 past the
