@@ -1683,10 +1683,11 @@ TEST(QueriesReferenceKeptTest, ABoxOfSeamCopiesWhoseImageReachesFarKeepsTheLoopT
 // halved to the depth limit until the hunt ran out of its 200,000 passes with the other
 // curves unfound (30 of 128 points lost, up to 335 off, 2054 after 65 s). The probe now
 // leaves out a crossing beyond a side whose image lies within the same-point distance of one
-// point.
+// point. A horn torus of radius 192 against a cylinder of radius 216 beside its centre ran
+// out of its passes the same way (2 of 105 points lost, 2080 after 64 s: 30953).
 TEST(QueriesReferenceKeptTest, AWindingProbeLeavesOutTheLocationBeyondASideAlongAHornTorusCentre)
 {
-  Expect_KeptCases("horn_centre_pairs", 20270919, {16397u});
+  Expect_KeptCases("horn_centre_pairs", 20270919, {16397u, 30953u});
 }
 
 // An upright cylinder of radius 1.55 first whose seam line passes 1.6e-4 from the axis of a
