@@ -112,9 +112,9 @@ bool ImageWithinSamePoint(SurfSurfIsectGeometry const& geometry, RQ::IntervalVec
 }
 
 // Whether the end lies beyond a side of the box in parameters (a crossing kept in the box by
-// the tolerance, as KeepCrossingsInBox keeps it) whose image over the box lies within the
-// same-point distance of one point, by its ends and its middle (beside a horn torus's centre
-// a side along a circle about the axis is one location in space).
+// the tolerance, as KeepCrossingsInBox keeps it) whose image lies within the same-point
+// distance of one point (ImageWithinSamePoint of the side: beside a horn torus's centre a
+// side along a circle about the axis is one location in space).
 bool BeyondSideOfOneLocation(SurfSurfIsectGeometry const& geometry, RQ::IntervalVector2D const& box,
                              RQ::IsectProjPointEnd const& end)
 {
@@ -124,20 +124,9 @@ bool BeyondSideOfOneLocation(SurfSurfIsectGeometry const& geometry, RQ::Interval
     double const p = end.s[dir];
     if (!(p < range.Min() || p > range.Max()))
       continue;
-    double const side = p < range.Min() ? range.Min() : range.Max();
-    Interval const& along = box[1 - dir];
-    auto const at = [&](double f) {
-      double const t = along.Interpolate(f);
-      return dir == 0 ? RQ::Vector2D(side, t) : RQ::Vector2D(t, side);
-    };
-    RQ::Vector3D middle, P;
-    if (geometry.first.surface->Evaluate(at(0.5), middle) != Error::No_errors)
-      return false;
-    for (double f : {0.0, 1.0})
-      if (geometry.first.surface->Evaluate(at(f), P) != Error::No_errors ||
-          !(P.Distance(middle) < geometry.samePointTolerance))
-        return false;
-    return true;
+    RQ::IntervalVector2D side = box;
+    side[dir] = Interval(p < range.Min() ? range.Min() : range.Max());
+    return ImageWithinSamePoint(geometry, side);
   }
   return false;
 }

@@ -4124,12 +4124,7 @@ bool ReferenceFoot(SurfaceCase const& c, Vector3D const& q, Vector3D* foot, bool
     return false;
   // OpenCASCADE's projection gives the points where the distance is stationary: on a
   // crease of a Bezier sheet (a ridge), where the nearest point often lies, there is none,
-  // so the nearest points on the creases' lines are candidates too, each polished by
-  // Newton's steps along its line: OpenCASCADE's extremum on the line stops within about
-  // 1e-9 of the distance, and where the distance is that flat along the crease its point
-  // lies far off (a line 0.18 above a bicubic sheet's crease had its feet 1.5e-5 either
-  // side of the nearest point, 4e-10 and 9e-10 farther, and they were taken for a jump of
-  // 2.1 tolerances that no curve holds).
+  // so the nearest points on the creases' lines are candidates too (below).
   try
   {
     gp_Pnt const p(q.X(), q.Y(), q.Z());
