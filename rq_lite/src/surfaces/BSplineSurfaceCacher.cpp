@@ -207,10 +207,9 @@ Error NormalProject_WithinBudget(Surface const* surface, RQ::Curve const* model,
 // How far a parameter-space curve's points on the surface lie from the model curve's at
 // the same parameters: the largest distance, and the largest part of a distance along
 // the surface's normal there (the model curve's own distance from the surface, to first
-// order; where the partials give no normal nothing is added to it). Sampled at the
-// distinct knots of both curves and at seven points between each two neighbours, so that
-// each polynomial piece of either is seen whole. `evaluated` is false when a point could
-// not be evaluated.
+// order; where the partials give no normal nothing is added to it), sampled at both
+// curves' knots and between them (Sample_Parameters). `evaluated` is false when a point
+// could not be evaluated.
 struct MappedDeviation
 {
   double distance = 0.0;
@@ -235,6 +234,25 @@ void Append_Knots(RQ::Curve const* curve, RQ::Interval const& limits, std::vecto
       samples.push_back(knots[i]);
 }
 
+// The parameters at which a model curve and a curve over the same range (may be null) are
+// sampled: the distinct knots of both inside [limits], the limits themselves, and seven
+// points between each two neighbours, so that each polynomial piece of either is seen whole.
+std::vector<double> Sample_Parameters(RQ::Curve const* model, RQ::Curve const* other, RQ::Interval const& limits)
+{
+  std::vector<double> knots;
+  Append_Knots(model, limits, knots);
+  if (other)
+    Append_Knots(other, limits, knots);
+  std::sort(knots.begin(), knots.end());
+  knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
+  int const between = 8;
+  std::vector<double> samples;
+  for (std::size_t i = 0; i < knots.size(); ++i)
+    for (int j = 0; j < (i + 1 < knots.size() ? between : 1); ++j)
+      samples.push_back(j == 0 ? knots[i] : knots[i] + (knots[i + 1] - knots[i]) * j / between);
+  return samples;
+}
+
 MappedDeviation Measure_MappedDeviation(Surface const* surface, RQ::Curve const* model,
                                         BSplineCurve const* pspace)
 {
@@ -245,30 +263,22 @@ MappedDeviation Measure_MappedDeviation(Surface const* surface, RQ::Curve const*
     result.evaluated = false;
     return result;
   }
-  std::vector<double> knots;
-  Append_Knots(model, limits, knots);
-  Append_Knots(pspace, limits, knots);
-  std::sort(knots.begin(), knots.end());
-  knots.erase(std::unique(knots.begin(), knots.end()), knots.end());
-  int const between = 8;
-  for (std::size_t i = 0; i < knots.size(); ++i)
-    for (int j = 0; j < (i + 1 < knots.size() ? between : 1); ++j)
+  for (double const t : Sample_Parameters(model, pspace, limits))
+  {
+    Vector3D point, uv, S, Su, Sv;
+    if (model->Evaluate(t, point) != Error::No_errors || pspace->Evaluate(t, uv) != Error::No_errors ||
+        surface->Evaluate_Partials(Vector2D(uv[0], uv[1]), S, Su, Sv) != Error::No_errors)
     {
-      double const t = j == 0 ? knots[i] : knots[i] + (knots[i + 1] - knots[i]) * j / between;
-      Vector3D point, uv, S, Su, Sv;
-      if (model->Evaluate(t, point) != Error::No_errors || pspace->Evaluate(t, uv) != Error::No_errors ||
-          surface->Evaluate_Partials(Vector2D(uv[0], uv[1]), S, Su, Sv) != Error::No_errors)
-      {
-        result.evaluated = false;
-        return result;
-      }
-      Vector3D offset = point;
-      offset -= S;
-      result.distance = std::max(result.distance, offset.Magnitude());
-      Vector3D normal = Su.CrossProduct(Sv);
-      if (normal.Normalize())
-        result.alongNormal = std::max(result.alongNormal, std::fabs(offset.DotProduct(normal)));
+      result.evaluated = false;
+      return result;
     }
+    Vector3D offset = point;
+    offset -= S;
+    result.distance = std::max(result.distance, offset.Magnitude());
+    Vector3D normal = Su.CrossProduct(Sv);
+    if (normal.Normalize())
+      result.alongNormal = std::max(result.alongNormal, std::fabs(offset.DotProduct(normal)));
+  }
   return result;
 }
 
@@ -346,6 +356,23 @@ Error Project_ModelCurve(Surface const* surface, RQ::Curve const* model, double 
   return best.evaluated && best.distance > tolerance ? Error::Inaccurate_intersection : Error::No_errors;
 }
 
+// Whether every sampled point of the model curve (Sample_Parameters) lies within
+// `tolerance` of its start: at that tolerance the curve is one point of contact.
+bool Within_ToleranceOfOnePoint(RQ::Curve const* model, double tolerance)
+{
+  RQ::Interval limits = RQ::Interval::Invalid();
+  Vector3D start;
+  if (model->Inquire_Limits(limits) != Error::No_errors || model->Evaluate(limits.Min(), start) != Error::No_errors)
+    return false;
+  for (double const t : Sample_Parameters(model, nullptr, limits))
+  {
+    Vector3D point;
+    if (model->Evaluate(t, point) != Error::No_errors || !(point.Distance(start) <= tolerance))
+      return false;
+  }
+  return true;
+}
+
 } // namespace
 
 Error BSplineSurfaceCacher::Filter_IntersectionCurve(Surface const* surface, BSplineSurface const* bspline,
@@ -380,8 +407,17 @@ Error BSplineSurfaceCacher::Filter_IntersectionCurve(Surface const* surface, BSp
   if (reparameterized)
   {
     projected = Project_ModelCurve(surface, model, curve->Inquire_Tolerance(), &onSurface);
+    // A curve within its tolerance of one point is, at that tolerance, a point of contact,
+    // which no curve of the answer needs; where the surface's parameters turn about that
+    // point no parameter-space curve follows it, and it is left out rather than refused.
+    // Beside a horn torus's centre a cylinder cut the tube in a loop round the axis 8.2e-6
+    // long, traced at 1e-5: every angle about the axis lies within the tolerance of the
+    // loop, its normal projection onto the torus jumped about the axis, the fit split to
+    // its smallest pieces, and the whole intersection was refused with 2054.
     if (projected != Error::No_errors && projected != Error::Inaccurate_intersection)
-      return projected;
+      return projected != Error::Insufficient_memory && Within_ToleranceOfOnePoint(model, curve->Inquire_Tolerance())
+               ? Error::No_errors
+               : projected;
   }
   else if (!(onSurface = Copy_Of(curve->Inquire_PSpaceBSplineCurve(form))))
     return Error::Insufficient_memory;

@@ -1690,6 +1690,18 @@ TEST(QueriesReferenceKeptTest, AWindingProbeLeavesOutTheLocationBeyondASideAlong
   Expect_KeptCases("horn_centre_pairs", 20270919, {16397u, 30953u});
 }
 
+// A horn torus of radius 0.0082 first (the tolerance 1e-5) against a cylinder of radius
+// 0.0065 passing 1.4e-4 from its centre: besides three curves away from the centre, the
+// cylinder cuts the tube in a loop round the axis 1.6e-4 above the centre, 8.2e-6 long.
+// Every angle about the axis lies within the tolerance of that loop, so its normal
+// projection onto the torus jumped about the axis, the fit split to its smallest pieces,
+// and the intersection was refused with 2054. A curve within its tolerance of one point
+// whose parameter-space curve cannot be made is now left out as that point of contact.
+TEST(QueriesReferenceKeptTest, ALoopWithinTheToleranceOfAHornTorusAxisIsLeftOutAsAPoint)
+{
+  Expect_KeptCases("horn_centre_pairs", 20270919, {91231u});
+}
+
 // An upright cylinder of radius 1.55 first whose seam line passes 1.6e-4 from the axis of a
 // horn torus of radius 1.03 (the case's query with a partner beside the centre) meets the
 // tube 0.018 above and below the centre in two hairpins whose tips lie some 3e-5 past the
